@@ -1,0 +1,72 @@
+#!/usr/bin/env bash
+# Builds and runs every test: the normal build, then ASan+UBSan over all
+# tests, then ThreadSanitizer over the threaded subsystems, then a short run
+# of every fuzz target. Exits non-zero on any failure.
+set -uo pipefail
+root=$(cd "$(dirname "$0")/.." && pwd)
+"$root/scripts/install-deps.sh" || exit 1
+jobs=${ENGINE_JOBS:-$(nproc)}
+failed_steps=()
+total_passed=0
+total_failed=0
+
+run_ctest() { # run_ctest <build dir> [ctest args...]
+  local dir=$1; shift
+  local log
+  log=$(mktemp)
+  (cd "$dir" && timeout -k 10 1800 "$root/scripts/with-display.sh" \
+      ctest --output-on-failure --timeout 300 -j "$jobs" "$@") 2>&1 | tee "$log"
+  local rc=${PIPESTATUS[0]}
+  local line
+  line=$(grep -E 'tests passed, [0-9]+ tests failed out of [0-9]+' "$log" | tail -n 1)
+  if [ -n "$line" ]; then
+    local nfail ntotal
+    nfail=$(sed -E 's/.* ([0-9]+) tests failed out of ([0-9]+).*/\1/' <<<"$line")
+    ntotal=$(sed -E 's/.* ([0-9]+) tests failed out of ([0-9]+).*/\2/' <<<"$line")
+    total_passed=$((total_passed + ntotal - nfail))
+    total_failed=$((total_failed + nfail))
+  fi
+  rm -f "$log"
+  return "$rc"
+}
+
+step() { # step <name> <command...>
+  local name=$1; shift
+  echo "=== $name"
+  if ! "$@"; then
+    failed_steps+=("$name")
+  fi
+}
+
+step "build (release with assertions)" "$root/scripts/build.sh" "$root/build" -DCMAKE_BUILD_TYPE=RelWithAsserts
+step "tests (release with assertions)" run_ctest "$root/build"
+
+step "build (ASan+UBSan)" "$root/scripts/build.sh" "$root/build-asan" -DCMAKE_BUILD_TYPE=Debug \
+  -DENGINE_SANITIZE=address -DENGINE_DIRECT_ALLOC=ON -DENGINE_BENCH=OFF -DCMAKE_CXX_FLAGS=-O1
+step "tests (ASan+UBSan)" run_ctest "$root/build-asan"
+
+# ThreadSanitizer: only the subsystems that start threads.
+tsan() {
+  cmake -S "$root" -B "$root/build-tsan" -G Ninja -DCMAKE_BUILD_TYPE=Debug -DENGINE_SANITIZE=thread \
+    -DENGINE_DIRECT_ALLOC=ON -DENGINE_BENCH=OFF -DCMAKE_CXX_FLAGS=-O1 >/dev/null || return 1
+  local targets
+  targets=$(ninja -C "$root/build-tsan" -t targets all | grep -oE '^test_(foundation_pal|sound|network):' | tr -d ':' | sort -u)
+  [ -n "$targets" ] || return 0
+  cmake --build "$root/build-tsan" -j "$jobs" --target $targets || return 1
+  run_ctest "$root/build-tsan" -L '^(pal|sound|network)$'
+}
+step "ThreadSanitizer (pal, sound, network)" tsan
+
+if [ -d "$root/fuzz" ]; then
+  step "build (fuzz)" env CC=clang CXX=clang++ "$root/scripts/build.sh" "$root/build-fuzz" \
+    -DCMAKE_BUILD_TYPE=Debug -DENGINE_FUZZ=ON -DENGINE_TESTS=OFF -DENGINE_BENCH=OFF -DENGINE_DIRECT_ALLOC=ON
+  step "fuzz smoke" "$root/scripts/fuzz-smoke.sh" "$root/build-fuzz"
+fi
+
+echo
+echo "tests: $total_passed passed, $total_failed failed"
+if [ ${#failed_steps[@]} -ne 0 ]; then
+  printf 'FAILED step: %s\n' "${failed_steps[@]}"
+  exit 1
+fi
+echo "all steps passed"

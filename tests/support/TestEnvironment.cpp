@@ -1,0 +1,8 @@
+#include "tests/support/TestEnvironment.h"
+
+namespace Test
+{
+void PrepareTestProcess()
+{
+}
+} // namespace Test
