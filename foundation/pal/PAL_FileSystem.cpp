@@ -84,7 +84,14 @@ std::string ResolvePath(const char* path)
                 ::closedir(dir);
             }
             if (!matched)
-                return mapped;
+            {
+                // The rest does not exist (yet): keep what was found, then
+                // the remaining components as given (a file about to be made).
+                std::string rest = mapped.substr(end - component.size());
+                return resolved.empty()         ? rest
+                       : resolved.back() == '/' ? resolved + rest
+                                                : resolved + "/" + rest;
+            }
             usedFallback = true;
         }
         resolved = candidate;

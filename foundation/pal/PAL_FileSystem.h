@@ -18,7 +18,8 @@ std::string ToSystemPath(const char* path);
 
 // The system path of an existing file or directory: the path as given when it
 // exists, else the first case-insensitive match of each missing component in
-// its directory. Unmatched paths come back mapped but unresolved.
+// its directory. From the first component that matches nothing, the rest is
+// kept as given (so files can be made inside a directory found that way).
 std::string ResolvePath(const char* path);
 
 // fopen over ResolvePath.

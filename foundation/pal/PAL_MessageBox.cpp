@@ -17,6 +17,11 @@ void SetMessageBoxMode(MessageBoxMode newMode)
     modeSet = true;
 }
 
+void ResetMessageBoxMode()
+{
+    modeSet = false;
+}
+
 MessageBoxMode GetMessageBoxMode()
 {
     if (modeSet)

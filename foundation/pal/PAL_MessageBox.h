@@ -18,6 +18,8 @@ enum class MessageBoxMode
 // Stderr otherwise.
 void SetMessageBoxMode(MessageBoxMode mode);
 MessageBoxMode GetMessageBoxMode();
+// Forgets the mode set, going back to the choice by video driver.
+void ResetMessageBoxMode();
 
 // A modal box without owner window. Icon kinds 1-4 (information, warning,
 // error, question); button sets 34 OK/cancel, 66 retry/cancel, 72
