@@ -9,6 +9,9 @@
 #include "foundation/pal/Internal_SDLKeyMap.h"
 #include "foundation/pal/PAL_CallCheck.h"
 
+// Last: Xlib's macros must not meet the engine's headers.
+#include <SDL2/SDL_syswm.h>
+
 namespace PAL
 {
 namespace
@@ -27,6 +30,48 @@ SDL_Window* AsSDL(WindowHandle window)
 }
 
 Backend* installed = nullptr;
+
+// SDL's global mouse state on X11 is a cache that only raw input events
+// refresh, and synthetic input (XTEST) or a query made before the first move
+// leaves it stale. The pointer is asked for directly instead, through the
+// Xlib that SDL has loaded.
+bool QueryX11Pointer(SDL_Window* window, int32_t& x, int32_t& y, uint32_t& buttons)
+{
+#if defined(SDL_VIDEO_DRIVER_X11)
+    using QueryPointer = decltype(&XQueryPointer);
+    static QueryPointer query = []
+    {
+        void* xlib = SDL_LoadObject("libX11.so.6");
+        return xlib ? reinterpret_cast<QueryPointer>(SDL_LoadFunction(xlib, "XQueryPointer")) : nullptr;
+    }();
+    SDL_SysWMinfo info;
+    SDL_VERSION(&info.version);
+    if (!query || !window || !SDL_GetWindowWMInfo(window, &info) || info.subsystem != SDL_SYSWM_X11)
+        return false;
+    ::Window root = 0, child = 0;
+    int rootX = 0, rootY = 0, windowX = 0, windowY = 0;
+    unsigned int mask = 0;
+    if (!query(info.info.x11.display, info.info.x11.window, &root, &child, &rootX, &rootY, &windowX, &windowY,
+               &mask))
+        return false;
+    x = rootX;
+    y = rootY;
+    buttons = 0;
+    if (mask & Button1Mask)
+        buttons |= 1;
+    if (mask & Button2Mask)
+        buttons |= 2;
+    if (mask & Button3Mask)
+        buttons |= 4;
+    return true;
+#else
+    (void)window;
+    (void)x;
+    (void)y;
+    (void)buttons;
+    return false;
+#endif
+}
 } // namespace
 
 Backend& GetBackend()
@@ -119,7 +164,11 @@ WindowHandle SDLBackend::CreateWindow(const WindowCreateInfo& info)
         }
         SDL_Window* window = SDL_CreateWindow("", info.x, info.y, info.width, info.height, flags);
         if (window)
+        {
+            if (!firstWindow)
+                firstWindow = window;
             return window;
+        }
         if (info.openGL && samples > 0)
         {
             samples = 0; // no multisampled visual: take a plain one
@@ -134,6 +183,8 @@ bool SDLBackend::DestroyWindow(WindowHandle window)
 {
     if (!window)
         return true;
+    if (firstWindow == window)
+        firstWindow = nullptr;
     SDL_DestroyWindow(AsSDL(window));
     return true;
 }
@@ -308,8 +359,12 @@ void SDLBackend::GetKeyboardState(uint8_t keys[256])
     SDL_PumpEvents();
     int count = 0;
     const Uint8* state = SDL_GetKeyboardState(&count);
-    Uint32 buttons = SDL_GetGlobalMouseState(nullptr, nullptr);
-    BuildVirtualKeyState(state, count, buttons, keys);
+    int32_t x = 0, y = 0;
+    uint32_t buttons = 0;
+    GetCursorState(x, y, buttons);
+    Uint32 sdlButtons = ((buttons & 1) ? SDL_BUTTON_LMASK : 0) | ((buttons & 2) ? SDL_BUTTON_MMASK : 0) |
+                        ((buttons & 4) ? SDL_BUTTON_RMASK : 0);
+    BuildVirtualKeyState(state, count, sdlButtons, keys);
 }
 
 void SDLBackend::GetLockStates(bool& capsLock, bool& numLock)
@@ -324,6 +379,8 @@ void SDLBackend::GetCursorState(int32_t& x, int32_t& y, uint32_t& buttons)
     x = y = 0;
     buttons = 0;
     if (!SDL_WasInit(SDL_INIT_VIDEO))
+        return;
+    if (QueryX11Pointer(AsSDL(firstWindow), x, y, buttons))
         return;
     Uint32 sdl = SDL_GetGlobalMouseState(&x, &y);
     if (sdl & SDL_BUTTON_LMASK)

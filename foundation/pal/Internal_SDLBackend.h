@@ -44,5 +44,6 @@ public:
 
 private:
     bool videoStarted = false;
+    WindowHandle firstWindow = nullptr; // asked for the pointer on X11
 };
 } // namespace PAL

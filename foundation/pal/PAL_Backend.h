@@ -25,7 +25,7 @@ struct WindowCreateInfo
 // Window events, in the order the platform delivered them.
 enum class EventType
 {
-    None,
+    Empty, // no event (not "None": X11 headers define that name)
     Quit,  // the quit message: ends the pump, later events stay queued
     Close, // the user asked to close the window
     Shown,
@@ -42,7 +42,7 @@ enum class EventType
 
 struct Event
 {
-    EventType type = EventType::None;
+    EventType type = EventType::Empty;
     WindowHandle window = nullptr;
     int32_t data1 = 0, data2 = 0;
 };
