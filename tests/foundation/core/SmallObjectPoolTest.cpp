@@ -66,15 +66,24 @@ TEST(SmallObjectPool, GrowsByChunksOf256AndKeepsThem)
     if (PoolIsBypassed())
         GTEST_SKIP() << "allocations go straight to the C heap in this build";
     const std::size_t size = 1013;
-    ASSERT_EQ(SmallObjectPool::GetInstance().GetChunkCount(size), 0u);
+    auto chunks = [&] { return SmallObjectPool::GetInstance().GetChunkCount(size); };
+    // Take blocks until a chunk is added (on a fresh size class, the first
+    // request adds it); that chunk then serves 256 blocks.
+    const std::size_t before = chunks();
     std::vector<void*> blocks;
-    blocks.push_back(Allocate(size));
-    EXPECT_EQ(SmallObjectPool::GetInstance().GetChunkCount(size), 1u);
-    while (blocks.size() < 256)
+    do
         blocks.push_back(Allocate(size));
-    EXPECT_EQ(SmallObjectPool::GetInstance().GetChunkCount(size), 1u);
+    while (chunks() == before);
+    EXPECT_EQ(chunks(), before + 1);
+    if (before == 0)
+    {
+        EXPECT_EQ(blocks.size(), 1u);
+    }
+    for (int i = 1; i < 256; ++i)
+        blocks.push_back(Allocate(size));
+    EXPECT_EQ(chunks(), before + 1);
     blocks.push_back(Allocate(size));
-    EXPECT_EQ(SmallObjectPool::GetInstance().GetChunkCount(size), 2u);
+    EXPECT_EQ(chunks(), before + 2);
 
     // Every live block is distinct and none overlaps the next.
     std::vector<void*> sorted = blocks;
@@ -84,7 +93,7 @@ TEST(SmallObjectPool, GrowsByChunksOf256AndKeepsThem)
 
     for (void* block : blocks)
         Free(block, size);
-    EXPECT_EQ(SmallObjectPool::GetInstance().GetChunkCount(size), 2u);
+    EXPECT_EQ(chunks(), before + 2);
 }
 
 TEST(SmallObjectPool, SizeLimitsAndAlignment)

@@ -162,7 +162,7 @@ TEST(ThreadManager, DestructorReportsAThreadIgnoringItsStopAndJoinsIt)
 {
     auto manager = std::make_unique<ThreadManager>();
     Probe probe;
-    probe.busyMilliseconds.store(600);
+    probe.busyMilliseconds.store(650);
     ASSERT_NE(manager->CreateThread(&BusyMain, &MarkExited, &probe, PAL::ThreadPriority::Normal(), true),
               nullptr);
     WaitUntilStarted(probe);
