@@ -52,6 +52,8 @@ const SegmentPairCase kSegmentPairs[] = {
      Seg(0, 0, 10, 0)},
     // Cross product exactly -1: still collinear for the member test.
     {"parallel at the band's edge", Seg(0, 0, 1, 0), Seg(2, 1, 3, 1), COLLINEAR_APART, PARALLEL, {}, {}},
+    {"parallel at the band's other edge", Seg(0, 0, 1, 0), Seg(2, -1, 3, -1), COLLINEAR_APART, PARALLEL, {}, {}},
+    {"parallel just outside the band", Seg(0, 0, 1, 0), Seg(2, -1.01f, 3, -1.01f), PARALLEL, PARALLEL, {}, {}},
     {"other inside this", Seg(0, 0, 10, 0), Seg(2, 0, 5, 0), COINCIDENT, COINCIDENT, {}, Seg(2, 0, 5, 0)},
     {"shorter other, same direction",
      Seg(0, 0, 10, 0),
