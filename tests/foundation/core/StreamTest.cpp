@@ -133,7 +133,8 @@ TEST_F(Stream, SharedObjectIsWrittenOnceAndReadOnce)
     // A stream's ids are shared by writing and reading: read with a new one.
     MemoryFile reader(file.GetData(), file.GetSize());
     Pointer<Node> first(reader.ReadObjectAs<Node>());
-    Node* second = reader.ReadObjectAs<Node>();
+    Node* second = nullptr;
+    Core::ReadRawPointer(reader, second);
     ASSERT_TRUE(first);
     EXPECT_EQ(second, first.Get());
     EXPECT_EQ(first->value, 7);
