@@ -5,6 +5,7 @@
 
 #include "foundation/core/Core_Object.h"
 #include "foundation/input/Input_InputRecord.h"
+#include "foundation/math/Math_Point2D.h"
 #include "foundation/pal/PAL_Backend.h"
 
 namespace Input
@@ -50,6 +51,8 @@ public:
 
     virtual void Update() = 0;
     virtual void SetPosition(int32_t x, int32_t y) = 0;
+    // The integer position as two floats.
+    virtual Math::Point2D GetPosition() = 0;
     virtual void GetPosition(int32_t& x, int32_t& y) = 0;
     virtual int32_t GetPositionX() = 0;
     virtual int32_t GetPositionY() = 0;

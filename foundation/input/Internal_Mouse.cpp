@@ -148,6 +148,13 @@ void MouseImp::GetPosition(int32_t& x, int32_t& y)
     y = Clamp(height - 1 - row, 0, height - 1);
 }
 
+Math::Point2D MouseImp::GetPosition()
+{
+    int32_t x = 0, y = 0;
+    GetPosition(x, y);
+    return Math::Point2D(float(x), float(y));
+}
+
 int32_t MouseImp::GetPositionX()
 {
     int32_t x = 0, y = 0;

@@ -25,6 +25,7 @@ public:
 
     void Update() override;
     void SetPosition(int32_t x, int32_t y) override;
+    Math::Point2D GetPosition() override;
     void GetPosition(int32_t& x, int32_t& y) override;
     int32_t GetPositionX() override;
     int32_t GetPositionY() override;

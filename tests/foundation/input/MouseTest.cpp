@@ -167,6 +167,9 @@ TEST_F(MouseFixture, PositionIsBottomUpAndClamped)
         EXPECT_EQ(y, c.y) << c.clientX << "," << c.clientRow;
         EXPECT_EQ(mouse->GetPositionX(), c.x);
         EXPECT_EQ(mouse->GetPositionY(), c.y);
+        Math::Point2D point = mouse->GetPosition();
+        EXPECT_EQ(point.x, float(c.x));
+        EXPECT_EQ(point.y, float(c.y));
         EXPECT_EQ(mouse->IsInWindow(), c.inWindow) << c.clientX << "," << c.clientRow;
     }
 }
