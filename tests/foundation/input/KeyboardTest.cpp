@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <cstring>
+
 #include "foundation/input/Input_KeyTable.h"
 #include "foundation/input/Internal_Keyboard.h"
 #include "foundation/pal/PAL_FakeBackend.h"
@@ -236,7 +238,9 @@ TEST_F(KeyboardFixture, RemoteKeyboardTakesWholeEntriesOnly)
     Input::EncodeKeyboardEntry(InputRecord{1, 1, 1, 1, 0}, kVkA, block);
     Input::EncodeKeyboardEntry(InputRecord{1, 0, 1, 0, 0}, 300, block + 12); // no such key: skipped
     Input::EncodeKeyboardEntry(InputRecord{0, 0, 0, 0, 1}, kVkReturn, block + 24);
-    Input::EncodeKeyboardEntry(InputRecord{1, 1, 1, 1, 0}, 32, block + 36); // cut short: ignored
+    uint8_t last[12];
+    Input::EncodeKeyboardEntry(InputRecord{1, 1, 1, 1, 0}, 32, last);
+    std::memcpy(block + 36, last, 5); // cut short: ignored
 
     remote->SetState(block, sizeof block);
     EXPECT_TRUE(remote->IsTriggered(Input::kKeyA));
