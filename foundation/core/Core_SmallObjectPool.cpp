@@ -40,7 +40,8 @@ SmallObjectPool::SmallObjectPool()
 SmallObjectPool& SmallObjectPool::GetInstance()
 {
     // Built on first use and never destroyed: statics may free into it at exit.
-    static SmallObjectPool* instance = [] {
+    static SmallObjectPool* instance = []
+    {
         void* memory = std::malloc(sizeof(SmallObjectPool));
         if (!memory)
             std::abort();
@@ -70,7 +71,8 @@ void* SmallObjectPool::Allocate(std::size_t size)
         auto* chunk = static_cast<Pool::Chunk*>(std::malloc(sizeof(Pool::Chunk)));
         if (!chunk)
             return nullptr;
-        auto* block = static_cast<unsigned char*>(std::aligned_alloc(kAlignment, kItemsPerChunk * pool->itemSize));
+        auto* block =
+            static_cast<unsigned char*>(std::aligned_alloc(kAlignment, kItemsPerChunk * pool->itemSize));
         if (!block)
         {
             std::free(chunk);

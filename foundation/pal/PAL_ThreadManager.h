@@ -66,10 +66,13 @@ public:
                          bool inheritScheduling);
     void StopThread(Thread* thread, bool dropPriority);
     void StopAllThreads(bool dropPriority = false);
-    // Waits for the thread to end and frees its record.
+    // Waits for the thread to end and frees its record. False for a null
+    // thread, one this manager does not list, or the calling thread itself.
     bool JoinThread(Thread* thread);
     // Stops every thread and joins them all.
     void StopAndJoinAll();
+    // Number of threads started and not yet joined.
+    int GetThreadCount();
 
     MutexHandle CreateMutex(int type = 0);
     void DestroyMutex(MutexHandle mutex);
@@ -90,6 +93,9 @@ public:
 
 private:
     static void* ThreadEntry(void* record);
+    void RequestStopAll(bool dropPriority);
+    bool HasRunningThreads();
+    void ReportSurvivors();
 
     std::list<Thread*> threads;
     std::list<pthread_mutex_t> mutexes;
