@@ -360,25 +360,33 @@ TEST_F(SoundDataTest, SixChannelOggComesOutInOpenALOrder)
 TEST_F(SoundDataTest, BadOggStreamsGiveAnErrorCode)
 {
     const uint32_t rate = 22050;
-    const Bytes good = EncodeOgg(MakeTone(440.0, rate, rate, 1), 1, rate);
-    ASSERT_GT(good.size(), 4000u);
+    const Bytes good = EncodeOgg(MakeTone(440.0, rate, rate * 12, 1), 1, rate);
+    ASSERT_GT(good.size(), 12000u);
+    auto cut = [&good](const char* name, size_t size) {
+        return WriteFile(name, Bytes(good.begin(), good.begin() + static_cast<std::ptrdiff_t>(size)));
+    };
 
     SoundData data;
     EXPECT_EQ(data.Open(WriteFile("three.ogg", EncodeOgg(MakeTone(440.0, rate, 4096, 3), 3, rate)).c_str()),
               kSoundUnusable);
     EXPECT_EQ(data.Open(WriteFile("text.ogg", Bytes{'h', 'e', 'l', 'l', 'o'}).c_str()), kSoundUnusable);
     EXPECT_EQ(data.Open(WriteFile("empty.ogg", Bytes{}).c_str()), kSoundUnusable);
-    // Cut inside the headers.
-    EXPECT_EQ(data.Open(WriteFile("cut.ogg", Bytes(good.begin(), good.begin() + 100)).c_str()), kSoundUnusable);
-    EXPECT_FALSE(data.IsOpen());
-    EXPECT_EQ(data.LoadWhole(TempPath("cut.ogg").c_str()), kSoundUnusable);
-    EXPECT_EQ(data.GetPcm(), nullptr);
-    // Cut inside the audio: what is left still decodes, and no further.
-    const std::string half = WriteFile("half.ogg", Bytes(good.begin(), good.begin() + good.size() / 2));
-    SoundData part;
-    ASSERT_EQ(part.LoadWhole(half.c_str()), kSoundOk);
-    EXPECT_GT(part.GetFormat().dataSize, 0u);
-    EXPECT_LT(part.GetFormat().dataSize, rate * 2u);
+    // Cut inside the headers, or before the first whole page of audio.
+    for (size_t size : {size_t{100}, size_t{3000}, size_t{5000}})
+    {
+        SCOPED_TRACE(size);
+        const std::string name = cut("cut.ogg", size);
+        EXPECT_EQ(data.Open(name.c_str()), kSoundUnusable);
+        EXPECT_FALSE(data.IsOpen());
+        EXPECT_EQ(data.LoadWhole(name.c_str()), kSoundUnusable);
+        EXPECT_EQ(data.GetPcm(), nullptr);
+    }
+    // Cut further on: the whole pages that are left decode, and no more.
+    const std::string part = cut("part.ogg", good.size() * 2 / 3);
+    SoundData rest;
+    ASSERT_EQ(rest.LoadWhole(part.c_str()), kSoundOk);
+    EXPECT_GT(rest.GetFormat().dataSize, rate * 2u);
+    EXPECT_LT(rest.GetFormat().dataSize, rate * 24u);
 }
 
 TEST_F(SoundDataTest, OggNeedsTheDecoderTable)

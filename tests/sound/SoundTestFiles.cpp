@@ -17,6 +17,12 @@ namespace SoundTest
 {
 namespace
 {
+void Append(Bytes& out, const uint8_t* bytes, size_t count)
+{
+    for (size_t i = 0; i < count; ++i)
+        out.push_back(bytes[i]);
+}
+
 void PutU16(Bytes& out, uint16_t value)
 {
     out.push_back(static_cast<uint8_t>(value));
@@ -31,14 +37,14 @@ void PutU32(Bytes& out, uint32_t value)
 
 void PutId(Bytes& out, const char* id)
 {
-    out.insert(out.end(), id, id + 4);
+    Append(out, reinterpret_cast<const uint8_t*>(id), 4);
 }
 
 void PutChunk(Bytes& out, const char* id, uint32_t size, const Bytes& contents)
 {
     PutId(out, id);
     PutU32(out, size);
-    out.insert(out.end(), contents.begin(), contents.end());
+    Append(out, contents.data(), contents.size());
     if (contents.size() % 2 != 0)
         out.push_back(0);
 }
@@ -80,7 +86,7 @@ Bytes MakeWav(const WavSpec& spec)
         PutU32(format, spec.channelMask);
         // KSDATAFORMAT_SUBTYPE_PCM
         const uint8_t pcmGuid[16] = {1, 0, 0, 0, 0, 0, 0x10, 0, 0x80, 0, 0, 0xAA, 0, 0x38, 0x9B, 0x71};
-        format.insert(format.end(), pcmGuid, pcmGuid + 16);
+        Append(format, pcmGuid, 16);
     }
     format.resize(spec.formatChunkSize, 0);
 
@@ -99,7 +105,7 @@ Bytes MakeWav(const WavSpec& spec)
     Bytes out;
     PutId(out, "RIFF");
     PutU32(out, static_cast<uint32_t>(body.size()));
-    out.insert(out.end(), body.begin(), body.end());
+    Append(out, body.data(), body.size());
     return out;
 }
 
@@ -156,8 +162,8 @@ Bytes EncodeOgg(const std::vector<int16_t>& samples, uint16_t channels, uint32_t
     ogg_stream_init(&stream, 1234);
 
     auto takePage = [&out](const ogg_page& page) {
-        out.insert(out.end(), page.header, page.header + page.header_len);
-        out.insert(out.end(), page.body, page.body + page.body_len);
+        Append(out, page.header, static_cast<size_t>(page.header_len));
+        Append(out, page.body, static_cast<size_t>(page.body_len));
     };
 
     ogg_packet header, headerComment, headerCode;
