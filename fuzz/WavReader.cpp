@@ -23,10 +23,12 @@ std::string InputPath()
             std::abort();
         path = std::string(directory) + "/input.wav";
         static std::string folder = directory;
-        std::atexit([] {
-            unlink(path.c_str());
-            rmdir(folder.c_str());
-        });
+        std::atexit(
+            []
+            {
+                unlink(path.c_str());
+                rmdir(folder.c_str());
+            });
     }
     return path;
 }

@@ -283,8 +283,8 @@ uint32_t SoundData::DecodeVorbis(OggVorbis_File* stream, uint8_t* buffer, uint32
     while (total < length)
     {
         const uint32_t wanted = std::min<uint32_t>(length - total, 1u << 30);
-        const long got = decoder.read(stream, reinterpret_cast<char*>(buffer + total), static_cast<int>(wanted),
-                                      0, 2, 1, &section);
+        const long got = decoder.read(stream, reinterpret_cast<char*>(buffer + total),
+                                      static_cast<int>(wanted), 0, 2, 1, &section);
         if (got <= 0)
             break;
         total += static_cast<uint32_t>(got);

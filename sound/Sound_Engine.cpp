@@ -63,8 +63,8 @@ bool SoundEngine::Initialize(int deviceIndex, int intervalMs)
     if (ok)
     {
         threadExited = false;
-        streamThread =
-            threads.CreateThread(&SoundEngine::StreamThread, nullptr, this, PAL::ThreadPriority::Normal(), false);
+        streamThread = threads.CreateThread(&SoundEngine::StreamThread, nullptr, this,
+                                            PAL::ThreadPriority::Normal(), false);
         ok = streamThread != nullptr;
     }
 
@@ -72,7 +72,8 @@ bool SoundEngine::Initialize(int deviceIndex, int intervalMs)
     {
         const bool chosen = deviceIndex >= 0 && static_cast<size_t>(deviceIndex) < deviceNames.size();
         const int32_t index = chosen ? deviceIndex : defaultDevice;
-        const char* name = static_cast<size_t>(index) < deviceNames.size() ? deviceNames[index].c_str() : nullptr;
+        const char* name =
+            static_cast<size_t>(index) < deviceNames.size() ? deviceNames[index].c_str() : nullptr;
         device = alcOpenDevice(name);
         ok = device != nullptr;
     }
@@ -210,7 +211,8 @@ void SoundEngine::StreamThread(PAL::Thread* thread)
             engine->RunStreamingPass();
             PAL::ThreadManager::UnlockMutex(engine->engineLock);
         }
-        PAL::SleepThread(static_cast<uint32_t>(engine->streamInterval > 0 ? engine->streamInterval : 0), thread);
+        PAL::SleepThread(static_cast<uint32_t>(engine->streamInterval > 0 ? engine->streamInterval : 0),
+                         thread);
     }
     PAL::ThreadManager::LockMutex(engine->stopMutex);
     engine->threadExited = true;

@@ -69,7 +69,8 @@ SoundData* SoundEngine::LoadStream(const char* fileName, float seconds, uint32_t
     count = std::max<uint32_t>(count, 2);
     // Whole sample frames, at least one, never more than the whole audio.
     const double wanted = static_cast<double>(format.averageBytesPerSecond) * static_cast<double>(seconds);
-    uint32_t chunk = wanted > 0.0 ? static_cast<uint32_t>(std::min(wanted, static_cast<double>(kMaxChunkBytes))) : 0;
+    uint32_t chunk =
+        wanted > 0.0 ? static_cast<uint32_t>(std::min(wanted, static_cast<double>(kMaxChunkBytes))) : 0;
     chunk = std::min(chunk, format.dataSize);
     chunk -= chunk % format.blockAlign;
     chunk = std::max<uint32_t>(chunk, format.blockAlign);

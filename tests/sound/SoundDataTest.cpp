@@ -362,9 +362,8 @@ TEST_F(SoundDataTest, BadOggStreamsGiveAnErrorCode)
     const uint32_t rate = 22050;
     const Bytes good = EncodeOgg(MakeTone(440.0, rate, rate * 12, 1), 1, rate);
     ASSERT_GT(good.size(), 12000u);
-    auto cut = [&good](const char* name, size_t size) {
-        return WriteFile(name, Bytes(good.begin(), good.begin() + static_cast<std::ptrdiff_t>(size)));
-    };
+    auto cut = [&good](const char* name, size_t size)
+    { return WriteFile(name, Bytes(good.begin(), good.begin() + static_cast<std::ptrdiff_t>(size))); };
 
     SoundData data;
     EXPECT_EQ(data.Open(WriteFile("three.ogg", EncodeOgg(MakeTone(440.0, rate, 4096, 3), 3, rate)).c_str()),

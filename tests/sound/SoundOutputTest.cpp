@@ -80,16 +80,19 @@ TEST(SoundOutput, GeneratedToneComesOutAtItsFrequencyLengthAndVolume)
                  "[wave]\nfile = %s\n",
                  output.c_str());
     std::fclose(file);
-    const std::string tone = WriteFile(
-        "tone.wav", [] {
-            WavSpec spec;
-            spec.rate = 22050;
-            spec.audio = ToBytes(MakeTone(kToneHz, 22050, static_cast<uint32_t>(22050 * kToneSeconds), 1));
-            return MakeWav(spec);
-        }());
+    const std::string tone =
+        WriteFile("tone.wav",
+                  []
+                  {
+                      WavSpec spec;
+                      spec.rate = 22050;
+                      spec.audio =
+                          ToBytes(MakeTone(kToneHz, 22050, static_cast<uint32_t>(22050 * kToneSeconds), 1));
+                      return MakeWav(spec);
+                  }());
 
-    ASSERT_EQ(RunChildTest("DISABLED_SoundOutputChild.*", {"ALSOFT_DRIVERS=wave", "ALSOFT_CONF=" + config,
-                                                           "SOUND_TEST_TONE=" + tone}),
+    ASSERT_EQ(RunChildTest("DISABLED_SoundOutputChild.*",
+                           {"ALSOFT_DRIVERS=wave", "ALSOFT_CONF=" + config, "SOUND_TEST_TONE=" + tone}),
               0);
 
     std::FILE* written = std::fopen(output.c_str(), "rb");

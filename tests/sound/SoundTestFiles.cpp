@@ -70,8 +70,8 @@ struct TempDirectory
 Bytes MakeWav(const WavSpec& spec)
 {
     Bytes format;
-    const uint16_t blockAlign =
-        spec.blockAlign >= 0 ? static_cast<uint16_t>(spec.blockAlign) : static_cast<uint16_t>(spec.channels * spec.bits / 8);
+    const uint16_t blockAlign = spec.blockAlign >= 0 ? static_cast<uint16_t>(spec.blockAlign)
+                                                     : static_cast<uint16_t>(spec.channels * spec.bits / 8);
     PutU16(format, spec.formatTag);
     PutU16(format, spec.channels);
     PutU32(format, spec.rate);
@@ -90,14 +90,15 @@ Bytes MakeWav(const WavSpec& spec)
     }
     format.resize(spec.formatChunkSize, 0);
 
-    const uint32_t dataSize =
-        spec.claimedDataSize >= 0 ? static_cast<uint32_t>(spec.claimedDataSize) : static_cast<uint32_t>(spec.audio.size());
+    const uint32_t dataSize = spec.claimedDataSize >= 0 ? static_cast<uint32_t>(spec.claimedDataSize)
+                                                        : static_cast<uint32_t>(spec.audio.size());
     Bytes body;
     PutId(body, "WAVE");
     if (!spec.dataBeforeFormat)
         PutChunk(body, "fmt ", spec.formatChunkSize, format);
     if (!spec.extraChunkId.empty())
-        PutChunk(body, spec.extraChunkId.c_str(), static_cast<uint32_t>(spec.extraChunk.size()), spec.extraChunk);
+        PutChunk(body, spec.extraChunkId.c_str(), static_cast<uint32_t>(spec.extraChunk.size()),
+                 spec.extraChunk);
     PutChunk(body, "data", dataSize, spec.audio);
     if (spec.dataBeforeFormat)
         PutChunk(body, "fmt ", spec.formatChunkSize, format);
@@ -109,8 +110,8 @@ Bytes MakeWav(const WavSpec& spec)
     return out;
 }
 
-std::vector<int16_t> MakeTone(double frequency, uint32_t rate, uint32_t frames, uint16_t channels, int onlyChannel,
-                              double amplitude)
+std::vector<int16_t> MakeTone(double frequency, uint32_t rate, uint32_t frames, uint16_t channels,
+                              int onlyChannel, double amplitude)
 {
     std::vector<int16_t> samples(static_cast<size_t>(frames) * channels);
     for (uint32_t i = 0; i < frames; ++i)
@@ -119,7 +120,8 @@ std::vector<int16_t> MakeTone(double frequency, uint32_t rate, uint32_t frames, 
         for (uint16_t c = 0; c < channels; ++c)
         {
             const bool sounding = onlyChannel < 0 || onlyChannel == c;
-            samples[static_cast<size_t>(i) * channels + c] = sounding ? static_cast<int16_t>(std::lround(value)) : 0;
+            samples[static_cast<size_t>(i) * channels + c] =
+                sounding ? static_cast<int16_t>(std::lround(value)) : 0;
         }
     }
     return samples;
@@ -161,7 +163,8 @@ Bytes EncodeOgg(const std::vector<int16_t>& samples, uint16_t channels, uint32_t
     ogg_stream_state stream;
     ogg_stream_init(&stream, 1234);
 
-    auto takePage = [&out](const ogg_page& page) {
+    auto takePage = [&out](const ogg_page& page)
+    {
         Append(out, page.header, static_cast<size_t>(page.header_len));
         Append(out, page.body, static_cast<size_t>(page.body_len));
     };
@@ -175,7 +178,8 @@ Bytes EncodeOgg(const std::vector<int16_t>& samples, uint16_t channels, uint32_t
     while (ogg_stream_flush(&stream, &page) != 0)
         takePage(page);
 
-    auto drain = [&]() {
+    auto drain = [&]()
+    {
         while (vorbis_analysis_blockout(&dsp, &block) == 1)
         {
             vorbis_analysis(&block, nullptr);
@@ -247,7 +251,8 @@ int RunChildTest(const std::string& testName, const std::vector<std::string>& en
         std::string text(*entry);
         bool replaced = false;
         for (const std::string& change : environment)
-            replaced = replaced || text.compare(0, change.find('=') + 1, change, 0, change.find('=') + 1) == 0;
+            replaced =
+                replaced || text.compare(0, change.find('=') + 1, change, 0, change.find('=') + 1) == 0;
         if (!replaced)
             env.push_back(text);
     }

@@ -16,7 +16,7 @@ struct WavSpec
     uint16_t channels = 1;
     uint32_t rate = 22050;
     uint16_t bits = 16;
-    int32_t blockAlign = -1;      // -1: channels x bits / 8
+    int32_t blockAlign = -1;       // -1: channels x bits / 8
     uint32_t formatChunkSize = 16; // 16, 18 or 40 (extensible)
     uint32_t channelMask = 0;
     Bytes audio;
