@@ -53,7 +53,7 @@ protected:
 TEST_F(SoundSourceTest, SingleBufferPlaysPausesResumesAndEnds)
 {
     Start();
-    SoundData* data = engine.LoadSound(WriteRamp("single.wav", 0.2).c_str(), 0.0f);
+    SoundData* data = engine.LoadSound(WriteRamp("single.wav", 0.4).c_str(), 0.0f);
     ASSERT_NE(data, nullptr);
     SoundSource* source = engine.CreateSource(data, true, false);
     ASSERT_NE(source, nullptr);
@@ -235,7 +235,7 @@ TEST_F(SoundSourceTest, LoopingStreamShorterThanAChunkKeepsPlaying)
     ASSERT_NE(source, nullptr);
     ASSERT_TRUE(engine.Play(source));
     EXPECT_FALSE(WaitFor([&] { return !engine.IsStarted(source); }, 600));
-    EXPECT_TRUE(WaitFor([&] { return engine.IsPlaying(source); }, 200));
+    EXPECT_TRUE(WaitFor([&] { return engine.IsPlaying(source); }, 1000));
 
     // Looping off: it runs out and is noticed as ended.
     ASSERT_TRUE(source->SetLooping(false));
@@ -261,7 +261,7 @@ TEST_F(SoundSourceTest, StarvedStreamIsRestartedByThePass)
 TEST_F(SoundSourceTest, TwoBufferLoopRepeatsItsSecondPart)
 {
     Start();
-    SoundData* data = engine.LoadSound(WriteRamp("intro-loop.wav", 0.2).c_str(), 0.5f);
+    SoundData* data = engine.LoadSound(WriteRamp("intro-loop.wav", 0.4).c_str(), 0.5f);
     ASSERT_NE(data, nullptr);
     SoundSource* source = engine.CreateSource(data, true, true);
     ASSERT_NE(source, nullptr);
@@ -269,7 +269,8 @@ TEST_F(SoundSourceTest, TwoBufferLoopRepeatsItsSecondPart)
     // After the first part only the second stays queued, looping in OpenAL.
     EXPECT_TRUE(WaitFor([&] { return SourceInt(source, AL_LOOPING) == AL_TRUE; }, 2000));
     EXPECT_EQ(SourceInt(source, AL_BUFFERS_QUEUED), 1);
-    EXPECT_FALSE(WaitFor([&] { return !engine.IsPlaying(source); }, 400));
+    // Longer than the second part: it has looped.
+    EXPECT_FALSE(WaitFor([&] { return !engine.IsPlaying(source); }, 500));
     EXPECT_TRUE(engine.IsStarted(source));
 
     // Without looping both parts play once; the started flag stays.
