@@ -4,6 +4,8 @@
 #include <cstdint>
 #include <vector>
 
+#include "foundation/core/Core_Pointer.h"
+
 namespace Core
 {
 class Object;
@@ -101,6 +103,20 @@ private:
     uint32_t depth = 0;
     bool failed = false;
 };
+
+// Reads an object reference into a plain or a counted pointer; a reference to
+// an object of another class fails the stream and gives null.
+template <class T> File& ReadRawPointer(File& file, T*& pointer)
+{
+    pointer = file.ReadObjectAs<T>();
+    return file;
+}
+
+template <class T> File& ReadPointer(File& file, Pointer<T>& pointer)
+{
+    pointer = file.ReadObjectAs<T>();
+    return file;
+}
 
 static_assert(__BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__, "the stream formats are little-endian");
 } // namespace Core

@@ -257,7 +257,10 @@ void ThreadManager::StopAllThreads(bool dropPriority)
     RequestStopAll(dropPriority);
     if (!closing)
         return;
-    for (int i = 0; i < waitLimit && HasRunningThreads(); ++i)
+    // 500 sleeps of 1 ms, and no longer than 500 ms when sleeps overrun.
+    Core::Stopwatch waited;
+    waited.Start();
+    for (int i = 0; i < waitLimit && waited.GetElapsed() < waitLimit && HasRunningThreads(); ++i)
         Core::SleepMilliseconds(1);
     ReportSurvivors();
 }

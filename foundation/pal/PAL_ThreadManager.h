@@ -26,7 +26,8 @@ struct ThreadPriority
 };
 
 // One thread started by a ThreadManager. Stopping is cooperative: the thread's
-// main function loops while KeepRunning() and waits with SleepThread().
+// main function loops while KeepRunning() and waits with SleepThread(). The
+// record belongs to the manager and is freed when the thread is joined.
 class Thread
 {
 public:
@@ -74,6 +75,9 @@ public:
     // Number of threads started and not yet joined.
     int GetThreadCount();
 
+    // Locks are destroyed after their users are joined. Destroying one that is
+    // still held reports it on stderr and leaves it alone (never unlocked by
+    // the destroyer); a manager going away keeps such a lock's memory.
     MutexHandle CreateMutex(int type = 0);
     void DestroyMutex(MutexHandle mutex);
     RWLockHandle CreateRWLock();
