@@ -15,11 +15,11 @@ void RefillOneBufferEach(benchmark::State& state)
     using namespace SoundTest;
     const uint32_t rate = 44100;
     const std::vector<int16_t> music = MakeTone(220.0, rate, rate * 3, 2);
-    WavSpec spec;
-    spec.channels = 2;
-    spec.rate = rate;
-    spec.audio = ToBytes(music);
-    const std::string wav = WriteFile("bench.wav", MakeWav(spec));
+    WavDescription description;
+    description.channels = 2;
+    description.rate = rate;
+    description.audio = ToBytes(music);
+    const std::string wav = WriteFile("bench.wav", MakeWav(description));
     const std::string ogg = WriteFile("bench.ogg", EncodeOgg(music, 2, rate));
 
     SoundEngine engine;

@@ -19,13 +19,13 @@ protected:
     void SetUp() override { LoadVorbisEntryPoints(); }
 };
 
-WavSpec Stereo16(size_t bytes)
+WavDescription Stereo16(size_t bytes)
 {
-    WavSpec spec;
-    spec.channels = 2;
-    spec.bits = 16;
-    spec.audio = CountingBytes(bytes);
-    return spec;
+    WavDescription wav;
+    wav.channels = 2;
+    wav.bits = 16;
+    wav.audio = CountingBytes(bytes);
+    return wav;
 }
 
 int32_t OpenBytes(SoundData& data, const std::string& name, const Bytes& bytes)
@@ -51,10 +51,10 @@ TEST_F(SoundDataTest, FileKindComesFromTheLastThreeCharactersInAnyCase)
 
 TEST_F(SoundDataTest, WavOpensAtTheStartOfItsAudio)
 {
-    WavSpec spec = Stereo16(1000);
-    spec.rate = 8000;
+    WavDescription wav = Stereo16(1000);
+    wav.rate = 8000;
     SoundData data;
-    ASSERT_EQ(OpenBytes(data, "plain.wav", MakeWav(spec)), kSoundOk);
+    ASSERT_EQ(OpenBytes(data, "plain.wav", MakeWav(wav)), kSoundOk);
     const SoundFormatInfo& format = data.GetFormat();
     EXPECT_EQ(format.formatKind, kFormatPcm);
     EXPECT_EQ(format.channels, 2);
@@ -95,29 +95,29 @@ TEST_F(SoundDataTest, WavLayoutsThatAreRead)
     struct Case
     {
         const char* what;
-        WavSpec spec;
+        WavDescription wav;
     };
     std::vector<Case> cases;
     for (uint32_t size : {16u, 18u, 40u})
     {
-        WavSpec spec = Stereo16(400);
-        spec.formatChunkSize = size;
+        WavDescription wav = Stereo16(400);
+        wav.formatChunkSize = size;
         if (size == 40)
         {
-            spec.formatTag = 0xFFFE;
-            spec.channelMask = 0x3;
+            wav.formatTag = 0xFFFE;
+            wav.channelMask = 0x3;
         }
-        cases.push_back({size == 16 ? "fmt of 16" : size == 18 ? "fmt of 18" : "fmt of 40", spec});
+        cases.push_back({size == 16 ? "fmt of 16" : size == 18 ? "fmt of 18" : "fmt of 40", wav});
     }
-    WavSpec odd = Stereo16(400);
+    WavDescription odd = Stereo16(400);
     odd.extraChunkId = "LIST";
     odd.extraChunk = CountingBytes(7, 200);
     cases.push_back({"odd chunk before data", odd});
-    WavSpec upper = Stereo16(400);
+    WavDescription upper = Stereo16(400);
     upper.extraChunkId = "junk";
     upper.extraChunk = CountingBytes(10);
     cases.push_back({"even chunk before data", upper});
-    WavSpec late = Stereo16(400);
+    WavDescription late = Stereo16(400);
     late.dataBeforeFormat = true;
     cases.push_back({"data before fmt", late});
 
@@ -125,7 +125,7 @@ TEST_F(SoundDataTest, WavLayoutsThatAreRead)
     {
         SCOPED_TRACE(c.what);
         SoundData data;
-        ASSERT_EQ(OpenBytes(data, "layout.wav", MakeWav(c.spec)), kSoundOk);
+        ASSERT_EQ(OpenBytes(data, "layout.wav", MakeWav(c.wav)), kSoundOk);
         EXPECT_EQ(data.GetFormat().dataSize, 400u);
         EXPECT_EQ(data.GetALFormat(), alGetEnumValue("AL_FORMAT_STEREO16"));
         EXPECT_DOUBLE_EQ(data.GetDuration(), 400.0 / (22050.0 * 4));
@@ -145,47 +145,47 @@ TEST_F(SoundDataTest, BadWavFilesGiveUnusableAndNothingElse)
         Bytes bytes;
     };
     std::vector<Case> cases;
-    auto add = [&cases](const char* what, WavSpec spec) { cases.push_back({what, MakeWav(spec)}); };
+    auto add = [&cases](const char* what, WavDescription wav) { cases.push_back({what, MakeWav(wav)}); };
 
-    WavSpec spec = Stereo16(400);
-    spec.blockAlign = 0;
-    add("zero block align", spec);
-    spec = Stereo16(400);
-    spec.blockAlign = 3;
-    add("block align not matching the channels", spec);
-    spec = Stereo16(400);
-    spec.claimedDataSize = 401;
-    add("data size one byte beyond the file", spec);
-    spec = Stereo16(400);
-    spec.claimedDataSize = 0xFFFFFFF0;
-    add("data size far beyond the file", spec);
-    spec = Stereo16(0);
-    add("no audio", spec);
-    spec = Stereo16(3);
-    add("less than one sample frame", spec);
-    spec = Stereo16(600);
-    spec.bits = 24;
-    add("24-bit", spec);
-    spec = Stereo16(400);
-    spec.bits = 32;
-    spec.formatTag = 3;
-    add("float format", spec);
-    spec = Stereo16(400);
-    spec.channels = 0;
-    spec.blockAlign = 0;
-    add("no channels", spec);
-    spec = Stereo16(400);
-    spec.channels = 3;
-    add("three channels", spec);
-    spec = Stereo16(400);
-    spec.formatChunkSize = 42;
-    add("fmt larger than the extensible record", spec);
-    spec = Stereo16(400);
-    spec.formatTag = 0xFFFE;
-    spec.formatChunkSize = 40;
-    spec.channelMask = 0x30;
-    spec.bits = 8;
-    add("rear pair of 8 bits", spec);
+    WavDescription wav = Stereo16(400);
+    wav.blockAlign = 0;
+    add("zero block align", wav);
+    wav = Stereo16(400);
+    wav.blockAlign = 3;
+    add("block align not matching the channels", wav);
+    wav = Stereo16(400);
+    wav.claimedDataSize = 401;
+    add("data size one byte beyond the file", wav);
+    wav = Stereo16(400);
+    wav.claimedDataSize = 0xFFFFFFF0;
+    add("data size far beyond the file", wav);
+    wav = Stereo16(0);
+    add("no audio", wav);
+    wav = Stereo16(3);
+    add("less than one sample frame", wav);
+    wav = Stereo16(600);
+    wav.bits = 24;
+    add("24-bit", wav);
+    wav = Stereo16(400);
+    wav.bits = 32;
+    wav.formatTag = 3;
+    add("float format", wav);
+    wav = Stereo16(400);
+    wav.channels = 0;
+    wav.blockAlign = 0;
+    add("no channels", wav);
+    wav = Stereo16(400);
+    wav.channels = 3;
+    add("three channels", wav);
+    wav = Stereo16(400);
+    wav.formatChunkSize = 42;
+    add("fmt larger than the extensible record", wav);
+    wav = Stereo16(400);
+    wav.formatTag = 0xFFFE;
+    wav.formatChunkSize = 40;
+    wav.channelMask = 0x30;
+    wav.bits = 8;
+    add("rear pair of 8 bits", wav);
 
     Bytes good = MakeWav(Stereo16(400));
     Bytes noData(good.begin(), good.begin() + 36);
@@ -217,8 +217,8 @@ TEST_F(SoundDataTest, BadWavFilesGiveUnusableAndNothingElse)
 
 TEST_F(SoundDataTest, HeaderIdsIgnoreCaseAndATrailingPartialFrameIsDropped)
 {
-    WavSpec spec = Stereo16(402);
-    Bytes bytes = MakeWav(spec);
+    WavDescription wav = Stereo16(402);
+    Bytes bytes = MakeWav(wav);
     std::memcpy(bytes.data(), "riff", 4);
     std::memcpy(bytes.data() + 8, "wave", 4);
     std::memcpy(bytes.data() + 12, "FMT ", 4);
@@ -290,12 +290,12 @@ TEST(SoundFormatTable, ChoosesTheOpenALFormatOfEachLayout)
 
 TEST_F(SoundDataTest, ExtensibleRearPairOf16BitsOpens)
 {
-    WavSpec spec = Stereo16(400);
-    spec.formatTag = 0xFFFE;
-    spec.formatChunkSize = 40;
-    spec.channelMask = 0x30;
+    WavDescription wav = Stereo16(400);
+    wav.formatTag = 0xFFFE;
+    wav.formatChunkSize = 40;
+    wav.channelMask = 0x30;
     SoundData data;
-    ASSERT_EQ(OpenBytes(data, "rear.wav", MakeWav(spec)), kSoundOk);
+    ASSERT_EQ(OpenBytes(data, "rear.wav", MakeWav(wav)), kSoundOk);
     EXPECT_EQ(data.GetFormat().formatKind, kFormatExtensible);
     EXPECT_EQ(data.GetFormat().channelMask, 0x30u);
     EXPECT_EQ(data.GetALFormat(), alGetEnumValue("AL_FORMAT_REAR16"));

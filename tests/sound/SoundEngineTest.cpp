@@ -13,11 +13,11 @@ namespace
 {
 std::string WriteWav(const std::string& name, uint16_t channels, uint16_t bits, size_t bytes)
 {
-    WavSpec spec;
-    spec.channels = channels;
-    spec.bits = bits;
-    spec.audio = CountingBytes(bytes);
-    return WriteFile(name, MakeWav(spec));
+    WavDescription wav;
+    wav.channels = channels;
+    wav.bits = bits;
+    wav.audio = CountingBytes(bytes);
+    return WriteFile(name, MakeWav(wav));
 }
 
 ALint BufferSize(ALuint buffer)
@@ -218,7 +218,7 @@ TEST_F(SoundEngineTest, FailedLoadsLeaveNothingBehind)
 {
     EXPECT_EQ(engine.LoadSound(TempPath("missing.wav").c_str(), 0.0f), nullptr);
     EXPECT_EQ(engine.LoadSound("song.mp3", 0.0f), nullptr);
-    WavSpec bad;
+    WavDescription bad;
     bad.audio = CountingBytes(100);
     bad.blockAlign = 0;
     const std::string badName = WriteFile("zero-align.wav", MakeWav(bad));

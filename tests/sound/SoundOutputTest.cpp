@@ -84,11 +84,11 @@ TEST(SoundOutput, GeneratedToneComesOutAtItsFrequencyLengthAndVolume)
         WriteFile("tone.wav",
                   []
                   {
-                      WavSpec spec;
-                      spec.rate = 22050;
-                      spec.audio =
+                      WavDescription wav;
+                      wav.rate = 22050;
+                      wav.audio =
                           ToBytes(MakeTone(kToneHz, 22050, static_cast<uint32_t>(22050 * kToneSeconds), 1));
-                      return MakeWav(spec);
+                      return MakeWav(wav);
                   }());
 
     ASSERT_EQ(RunChildTest("DISABLED_SoundOutputChild.*",

@@ -20,10 +20,10 @@ std::string WriteRamp(const std::string& name, double seconds)
     std::vector<int16_t> samples(frames);
     for (uint32_t i = 0; i < frames; ++i)
         samples[i] = static_cast<int16_t>(i & 0x7FFF);
-    WavSpec spec;
-    spec.rate = kRate;
-    spec.audio = ToBytes(samples);
-    return WriteFile(name, MakeWav(spec));
+    WavDescription wav;
+    wav.rate = kRate;
+    wav.audio = ToBytes(samples);
+    return WriteFile(name, MakeWav(wav));
 }
 
 ALint SourceInt(const SoundSource* source, ALenum parameter)

@@ -67,41 +67,41 @@ struct TempDirectory
 };
 } // namespace
 
-Bytes MakeWav(const WavSpec& spec)
+Bytes MakeWav(const WavDescription& wav)
 {
     Bytes format;
-    const uint16_t blockAlign = spec.blockAlign >= 0 ? static_cast<uint16_t>(spec.blockAlign)
-                                                     : static_cast<uint16_t>(spec.channels * spec.bits / 8);
-    PutU16(format, spec.formatTag);
-    PutU16(format, spec.channels);
-    PutU32(format, spec.rate);
-    PutU32(format, spec.rate * blockAlign);
+    const uint16_t blockAlign = wav.blockAlign >= 0 ? static_cast<uint16_t>(wav.blockAlign)
+                                                    : static_cast<uint16_t>(wav.channels * wav.bits / 8);
+    PutU16(format, wav.formatTag);
+    PutU16(format, wav.channels);
+    PutU32(format, wav.rate);
+    PutU32(format, wav.rate * blockAlign);
     PutU16(format, blockAlign);
-    PutU16(format, spec.bits);
-    if (spec.formatChunkSize >= 18)
-        PutU16(format, static_cast<uint16_t>(spec.formatChunkSize >= 40 ? 22 : 0));
-    if (spec.formatChunkSize >= 40)
+    PutU16(format, wav.bits);
+    if (wav.formatChunkSize >= 18)
+        PutU16(format, static_cast<uint16_t>(wav.formatChunkSize >= 40 ? 22 : 0));
+    if (wav.formatChunkSize >= 40)
     {
-        PutU16(format, spec.bits);
-        PutU32(format, spec.channelMask);
+        PutU16(format, wav.bits);
+        PutU32(format, wav.channelMask);
         // KSDATAFORMAT_SUBTYPE_PCM
         const uint8_t pcmGuid[16] = {1, 0, 0, 0, 0, 0, 0x10, 0, 0x80, 0, 0, 0xAA, 0, 0x38, 0x9B, 0x71};
         Append(format, pcmGuid, 16);
     }
-    format.resize(spec.formatChunkSize, 0);
+    format.resize(wav.formatChunkSize, 0);
 
-    const uint32_t dataSize = spec.claimedDataSize >= 0 ? static_cast<uint32_t>(spec.claimedDataSize)
-                                                        : static_cast<uint32_t>(spec.audio.size());
+    const uint32_t dataSize = wav.claimedDataSize >= 0 ? static_cast<uint32_t>(wav.claimedDataSize)
+                                                       : static_cast<uint32_t>(wav.audio.size());
     Bytes body;
     PutId(body, "WAVE");
-    if (!spec.dataBeforeFormat)
-        PutChunk(body, "fmt ", spec.formatChunkSize, format);
-    if (!spec.extraChunkId.empty())
-        PutChunk(body, spec.extraChunkId.c_str(), static_cast<uint32_t>(spec.extraChunk.size()),
-                 spec.extraChunk);
-    PutChunk(body, "data", dataSize, spec.audio);
-    if (spec.dataBeforeFormat)
-        PutChunk(body, "fmt ", spec.formatChunkSize, format);
+    if (!wav.dataBeforeFormat)
+        PutChunk(body, "fmt ", wav.formatChunkSize, format);
+    if (!wav.extraChunkId.empty())
+        PutChunk(body, wav.extraChunkId.c_str(), static_cast<uint32_t>(wav.extraChunk.size()),
+                 wav.extraChunk);
+    PutChunk(body, "data", dataSize, wav.audio);
+    if (wav.dataBeforeFormat)
+        PutChunk(body, "fmt ", wav.formatChunkSize, format);
 
     Bytes out;
     PutId(out, "RIFF");

@@ -10,7 +10,7 @@ using Bytes = std::vector<uint8_t>;
 
 // Describes a RIFF WAVE file for the writer; sizes left at their defaults
 // are computed from the contents.
-struct WavSpec
+struct WavDescription
 {
     uint16_t formatTag = 1;
     uint16_t channels = 1;
@@ -27,7 +27,7 @@ struct WavSpec
     Bytes extraChunk;
 };
 
-Bytes MakeWav(const WavSpec& spec);
+Bytes MakeWav(const WavDescription& wav);
 
 // A sine tone of 16-bit samples, interleaved over the channels (every
 // channel the same unless `onlyChannel` names one; the others are silent).
