@@ -54,7 +54,8 @@ TEST(Pointer, CountsHoldersAndDeletesAtZero)
         a = nullptr;
         EXPECT_EQ(Tracked::live, 0);
         Pointer<Tracked> empty;
-        empty = empty; // releasing null does nothing
+        Pointer<Tracked>& alias = empty;
+        empty = alias; // releasing null does nothing
     }
     EXPECT_EQ(Tracked::live, 0);
 }
@@ -64,7 +65,8 @@ TEST(Pointer, SelfAssignmentAtCountOneKeepsTheObject)
     Pointer<Tracked> a(new (__FILE__, __LINE__) Tracked());
     Tracked* raw = a.Get();
     a = raw;
-    a = a;
+    Pointer<Tracked>& alias = a;
+    a = alias;
     EXPECT_EQ(Tracked::live, 1);
     EXPECT_EQ(raw->GetReferenceCount(), 1);
     a = nullptr;
