@@ -30,6 +30,10 @@ SoundData* SoundEngine::LoadSound(const char* fileName, float split)
         return nullptr;
     }
     const uint32_t size = data->format.dataSize;
+    // Values below the range (and NaN) count as 0: one buffer. Two buffers
+    // with an empty first part would be fed as a stream that has no file,
+    // and the sound would play only once.
+    split = split > 0.0f ? std::min(split, 1.0f) : 0.0f;
     bool ok = false;
     if (split == 0.0f)
     {
@@ -37,8 +41,6 @@ SoundData* SoundEngine::LoadSound(const char* fileName, float split)
     }
     else
     {
-        // NaN counts as 0, like any value below the range.
-        split = split >= 0.0f ? std::min(split, 1.0f) : 0.0f;
         data->splitFraction = split;
         uint32_t first = static_cast<uint32_t>(static_cast<double>(size) * static_cast<double>(split));
         first -= first % data->format.blockAlign;

@@ -134,14 +134,20 @@ TEST_F(SoundEngineTest, LoadSoundSplitsIntoTwoBuffersOnWholeSampleFrames)
     EXPECT_EQ(BufferSize(over->GetBuffers()[0]), 1000);
     EXPECT_EQ(BufferSize(over->GetBuffers()[1]), 0);
 
+    // Below the range is 0: one buffer that plays again and again.
+    SoundData* negative = engine.LoadSound(name.c_str(), -0.5f);
+    ASSERT_NE(negative, nullptr);
+    EXPECT_EQ(negative->GetBufferCount(), 1u);
+    EXPECT_EQ(negative->GetSplitFraction(), 0.0f);
+
     // The cache is keyed by name and the stored (clamped) split value.
     EXPECT_EQ(engine.FindSoundData(name.c_str(), 0.0f), whole);
     EXPECT_EQ(engine.FindSoundData(name.c_str(), 0.25f), quarter);
     EXPECT_EQ(engine.FindSoundData(name.c_str(), 1.0f), over);
     EXPECT_EQ(engine.FindSoundData(name.c_str(), 1.5f), nullptr);
     EXPECT_EQ(engine.FindSoundData("other.wav", 0.0f), nullptr);
-    EXPECT_EQ(engine.GetSoundDataCount(), 3u);
-    EXPECT_EQ(engine.GetCacheSize(), 3u);
+    EXPECT_EQ(engine.GetSoundDataCount(), 4u);
+    EXPECT_EQ(engine.GetCacheSize(), 4u);
 }
 
 TEST_F(SoundEngineTest, LoadSoundOrStreamStreamsFromTheThreshold)
