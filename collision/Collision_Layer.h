@@ -8,6 +8,7 @@
 #include "collision/Collision_Handle.h"
 #include "collision/Collision_ScriptHooks.h"
 #include "collision/Collision_Utilities.h"
+#include "foundation/core/Core_Base.h"
 #include "foundation/math/Math_Point2D.h"
 #include "foundation/math/Math_Vector2D.h"
 
@@ -46,7 +47,7 @@ template <class T> struct CollisionSlots
 // One layer's collision objects (dynamic objects, static circles, static
 // line segments and tile maps, each kind in its own slot array) with its
 // broadphase grid. Objects of different layers never meet.
-class CollisionLayer
+class CollisionLayer : public Core::Base
 {
 public:
     // A layer with the given index and the default grid: origin (0, 0),

@@ -147,7 +147,9 @@ TEST_F(EngineTest, EveryByHandleOperationChecksLayerKindAndSlot)
     EXPECT_EQ(engine.GetCollisionObject(dynamic ^ (0x7Fu << 16)), engine.GetCollisionObject(dynamic));
     EXPECT_NE(engine.GetCollisionData(dynamic), nullptr);
     EXPECT_FALSE(engine.ClearStaticShapes(5));
-    EXPECT_EQ(engine.AddCollision(MakeCircle(0, 0, 1), 7, Point2D()), 0u) << "unknown layer";
+    StaticCollisionCircle* stray = MakeCircle(0, 0, 1);
+    EXPECT_EQ(engine.AddCollision(stray, 7, Point2D()), 0u) << "unknown layer";
+    delete stray;
 }
 
 TEST_F(EngineTest, RefusedObjectsStayWithTheCaller)

@@ -425,9 +425,8 @@ TEST(ResultRecordsTest, HostileContainerStreamsFailCleanly)
          [&]
          {
              Stream s;
-             emptyLists(s, 0);
-             s.bytes.resize(s.bytes.size() - 4); // drop the tile-map count
-             s.I(1).Zeros(20).I(5).I(0).I(21).I(20).I(20).Zeros(21 * 17);
+             s.I(5).I(0).I(5).I(0).I(5).I(0).I(5).I(0).I(20).I(1);
+             s.Zeros(20).I(5).I(0).I(21).I(20).I(20).Zeros(21 * 17);
              return s.I(5).I(20);
          }},
     };
