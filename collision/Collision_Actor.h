@@ -27,7 +27,7 @@ public:
     CollisionAnimation& operator=(const CollisionAnimation&) = delete;
     virtual ~CollisionAnimation() = default;
 
-    virtual LuaScript* GetScriptEngine() const { return nullptr; }
+    virtual void* GetScriptEngine() { return nullptr; }
     virtual void PushToLua(lua_State*) {}
 
     void AddCollisionFrame(CollisionFrame* frame) { frames.push_back(frame); }
@@ -53,7 +53,7 @@ public:
     CollisionActor& operator=(const CollisionActor&) = delete;
     virtual ~CollisionActor() = default;
 
-    virtual LuaScript* GetScriptEngine() const { return nullptr; }
+    virtual void* GetScriptEngine() { return nullptr; }
     virtual void PushToLua(lua_State*) {}
 
     void AddCollisionAnimation(CollisionAnimation* animation) { animations.push_back(animation); }

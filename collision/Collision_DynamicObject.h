@@ -26,7 +26,7 @@ public:
     DynamicObject& operator=(const DynamicObject&) = delete;
     virtual ~DynamicObject() = default;
 
-    virtual LuaScript* GetScriptEngine() const { return nullptr; }
+    virtual void* GetScriptEngine() { return nullptr; }
     virtual void PushToLua(lua_State*) {}
 
     DynamicObject* Clone() const;

@@ -41,7 +41,7 @@ public:
     uint32_t userId = 0;
 
     virtual ~DynamicCollisionLineSegment() = default;
-    virtual LuaScript* GetScriptEngine() const { return nullptr; }
+    virtual void* GetScriptEngine() { return nullptr; }
     virtual void PushToLua(lua_State*) {}
 
     Math::LineSegment2D& GetVariant(FlipVariant variant);
@@ -63,7 +63,7 @@ public:
     uint32_t userId = 0;
 
     virtual ~DynamicCollisionCircle() = default;
-    virtual LuaScript* GetScriptEngine() const { return nullptr; }
+    virtual void* GetScriptEngine() { return nullptr; }
     virtual void PushToLua(lua_State*) {}
 
     Math::Circle2D& GetVariant(FlipVariant variant);
@@ -85,7 +85,7 @@ public:
     Math::Point2D hotSpotVFlip;
 
     virtual ~DynamicCollisionHotSpot() = default;
-    virtual LuaScript* GetScriptEngine() const { return nullptr; }
+    virtual void* GetScriptEngine() { return nullptr; }
     virtual void PushToLua(lua_State*) {}
 
     Math::Point2D& GetVariant(FlipVariant variant);

@@ -32,7 +32,7 @@ public:
     CollisionEngine& operator=(const CollisionEngine&) = delete;
     virtual ~CollisionEngine();
 
-    virtual LuaScript* GetScriptEngine() const { return nullptr; }
+    virtual void* GetScriptEngine() { return nullptr; }
     virtual void PushToLua(lua_State*) {}
 
     // Appends a layer that takes the engine-wide layer counter as its index;

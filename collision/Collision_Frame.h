@@ -34,7 +34,7 @@ public:
     CollisionFrame& operator=(const CollisionFrame&) = delete;
     virtual ~CollisionFrame();
 
-    virtual LuaScript* GetScriptEngine() const { return nullptr; }
+    virtual void* GetScriptEngine() { return nullptr; }
     virtual void PushToLua(lua_State*) {}
 
     // With flip false the flipped variants are copies of the given shape;

@@ -57,7 +57,7 @@ public:
     CollisionLayer& operator=(const CollisionLayer&) = delete;
     virtual ~CollisionLayer();
 
-    virtual LuaScript* GetScriptEngine() const { return nullptr; }
+    virtual void* GetScriptEngine() { return nullptr; }
     virtual void PushToLua(lua_State*) {}
 
     // Stores the object by its kind and returns its handle; the layer owns it

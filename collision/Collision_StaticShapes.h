@@ -27,7 +27,7 @@ public:
     StaticCollisionCircle& operator=(const StaticCollisionCircle&) = delete;
     virtual ~StaticCollisionCircle() = default;
 
-    virtual LuaScript* GetScriptEngine() const { return nullptr; }
+    virtual void* GetScriptEngine() { return nullptr; }
     virtual void PushToLua(lua_State*) {}
 
     StaticCollisionCircle* Clone() const;
@@ -69,7 +69,7 @@ public:
     StaticCollisionLineSegment& operator=(const StaticCollisionLineSegment&) = delete;
     virtual ~StaticCollisionLineSegment() = default;
 
-    virtual LuaScript* GetScriptEngine() const { return nullptr; }
+    virtual void* GetScriptEngine() { return nullptr; }
     virtual void PushToLua(lua_State*) {}
 
     StaticCollisionLineSegment* Clone() const;

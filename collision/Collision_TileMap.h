@@ -25,7 +25,7 @@ public:
     TileMap& operator=(const TileMap&) = delete;
     virtual ~TileMap() = default;
 
-    virtual LuaScript* GetScriptEngine() const { return nullptr; }
+    virtual void* GetScriptEngine() { return nullptr; }
     virtual void PushToLua(lua_State*) {}
 
     TileMap* Clone() const;

@@ -27,7 +27,7 @@ public:
     ZemRect(const ZemRect&) = default;
     ZemRect& operator=(const ZemRect&) = default;
 
-    virtual LuaScript* GetScriptEngine() const { return nullptr; }
+    virtual void* GetScriptEngine() { return nullptr; }
     virtual void PushToLua(lua_State*) {}
 
     bool operator==(const ZemRect& other) const
