@@ -94,9 +94,18 @@ Sheet Button(const std::string& name, const std::string& label, int frameWidth)
 {
     const int h = 50;
     Sheet s(name, 2, 1, 2, frameWidth * 2, h);
-    int scale = 3;
-    while (scale > 1 && (Font().Measure(label, scale) > frameWidth - 28 || PixelFont::CapHeight * scale > h - 16))
-        --scale;
+    // The largest lettering that fits, closing up the letters before shrinking them.
+    int scale = 3, advance = PixelFont::Advance;
+    while (scale > 1 && Font().Measure(label, scale, advance) > frameWidth - 28)
+    {
+        if (advance == PixelFont::Advance)
+            advance = PixelFont::Advance - 1;
+        else
+        {
+            advance = PixelFont::Advance;
+            --scale;
+        }
+    }
     for (int k = 0; k < 2; ++k)
     {
         Canvas f(frameWidth, h);
@@ -117,7 +126,7 @@ Sheet Button(const std::string& name, const std::string& label, int frameWidth)
                     lit ? Rgb(226, 58, 40) : Rgb(118, 112, 104));
         Canvas text(frameWidth, h);
         Colour ink = lit ? Rgb(255, 236, 222) : Rgb(196, 190, 178);
-        Font().DrawCentred(text, frameWidth / 2, h / 2, label, scale, ink);
+        Font().DrawCentred(text, frameWidth / 2, h / 2, label, scale, ink, advance);
         if (lit)
             f.Blit(Glow(text, 2, Rgb(255, 60, 40), 1.2f), 0, 0);
         else
@@ -352,7 +361,7 @@ Canvas TutorialPaper(int w, int h, const std::string& heading, uint32_t seed)
 {
     Canvas c(w, h);
     DarkSurface(c, Rgb(58, 60, 52), seed);
-    c.FillShape([=](float px, float py) { return std::fabs(BoxDistance(px, py, w * 0.5f, h * 0.5f, w * 0.5f - 18, h * 0.5f - 18)) - 1; },
+    c.FillShape([=](float px, float py) { return std::fabs(BoxDistance(px, py, w * 0.5f, h * 0.5f, w * 0.5f - 12, h * 0.5f - 12)) - 1; },
                 Rgb(140, 132, 110, 0.6f));
     Heading(c, 52, heading);
     return c;
@@ -503,8 +512,9 @@ Sheet BrasswickSplash()
     // A wick flame rising from the hub.
     c.FillShape(
         [](float px, float py) {
+            // Narrow at the tip (top), round at the base.
             float dx = (px - 512) / 22, dy = (py - 300) / 60;
-            return (std::hypot(dx * (1.4f + dy), dy) - 1.0f) * 20;
+            return (std::hypot(dx * std::max(0.6f, 1.2f - 0.8f * dy), dy) - 1.0f) * 20;
         },
         Rgb(220, 60, 20, 0.9f));
     c.FillShape([](float px, float py) { return (std::hypot((px - 512) / 10, (py - 318) / 28) - 1.0f) * 10; },

@@ -145,6 +145,30 @@ void WriteReview(const std::string& dir, const std::vector<Sheet>& sheets, const
     for (int i = 0; i < 9; ++i)
         scene.BlitTinted(ceiling.image, (i % 3) * 256, (i / 3) * 256, Rgb(51, 51, 51), 1.0f);
     WritePng(dir + "/scene_mock.png", scene);
+
+    // The main menu with its buttons where the menu places them (START lit).
+    Canvas menu = find("MENU").image;
+    const std::pair<const char*, int> buttons[] = {
+        {"STARTBUTTON", 150}, {"TIMETRIAL", 50}, {"CONTROLSBUTTON", -50}, {"CREDITSBUTTON", -150}, {"EXITBUTTON", -250}};
+    for (const auto& b : buttons)
+    {
+        const Sheet& s = find(b.first);
+        int frame = b.second == 150 ? 1 : 0;
+        menu.Blit(s.image.Crop(s.FrameX(frame), s.FrameY(frame), s.FrameWidth(), s.FrameHeight()),
+                  512 - s.FrameWidth() / 2, 384 - b.second - s.FrameHeight() / 2);
+    }
+    WritePng(dir + "/menu_mock.png", menu);
+
+    // A tutorial page under the blinking hint, drawn where the game draws it.
+    static const PixelFont font;
+    Canvas page(1024, 768);
+    page.Fill(Rgb(64, 64, 64));
+    const Sheet& t1 = find("TUTORIAL1");
+    page.Blit(t1.image, 512 - t1.image.Width() / 2, 384 - t1.image.Height() / 2);
+    // Text quads rise from the pen: the first line spans y -356 .. -340.
+    font.Draw(page, 512 + 270 + PixelFont::InkLeft, 384 + 356 - 16 + PixelFont::InkTop, "Press spacebar to skip.", 1,
+              Rgb(255, 255, 255));
+    WritePng(dir + "/tutorial_mock.png", page);
 }
 } // namespace
 
