@@ -1,0 +1,30 @@
+#pragma once
+
+#include <cstddef>
+#include <new>
+
+// The engine's allocation layer: every engine allocation names its source
+// file and line, and all of it runs under one allocator mutex.
+//
+//   new (__FILE__, __LINE__) T(...)    global form with file and line
+//   Core::Base-derived classes take their blocks from the small-object pool.
+
+void* operator new(std::size_t size, const char* file, int line);
+void* operator new[](std::size_t size, const char* file, int line);
+void operator delete(void* block, const char* file, int line) noexcept;
+void operator delete[](void* block, const char* file, int line) noexcept;
+
+namespace Core
+{
+// Thrown when the heap is exhausted; what() is "bad allocation".
+class BadAllocation : public std::bad_alloc
+{
+public:
+    const char* what() const noexcept override { return "bad allocation"; }
+};
+
+// Locks and unlocks the allocator mutex; both do nothing (and return false)
+// before Core start-up and after shut-down.
+bool LockAllocator();
+bool UnlockAllocator();
+} // namespace Core

@@ -1,0 +1,86 @@
+#include "foundation/core/Core_DiskFile.h"
+
+#include <cstring>
+#include <string>
+#include <sys/stat.h>
+
+namespace Core
+{
+DiskFile::DiskFile(const char* path, int mode)
+{
+    Open(path, mode);
+}
+
+DiskFile::~DiskFile()
+{
+    Close();
+}
+
+void DiskFile::Close()
+{
+    if (handle)
+    {
+        if (std::fclose(handle) != 0)
+            SetFailed();
+        handle = nullptr;
+    }
+    size = 0;
+    ResetObjectTable();
+}
+
+void DiskFile::Open(const char* path, int mode)
+{
+    Close();
+    if (!path || (mode != kRead && mode != kWrite))
+        return;
+    std::string native(path);
+    for (char& c : native)
+        if (c == '\\')
+            c = '/';
+    handle = std::fopen(native.c_str(), mode == kRead ? "rb" : "wb");
+    if (!handle)
+        return;
+    if (mode == kRead)
+    {
+        struct stat info;
+        if (fstat(fileno(handle), &info) == 0 && S_ISREG(info.st_mode))
+            size = static_cast<uint64_t>(info.st_size);
+    }
+}
+
+void DiskFile::Write(const void* bytes, uint32_t count)
+{
+    if (!handle)
+    {
+        SetFailed();
+        return;
+    }
+    if (count && std::fwrite(bytes, 1, count, handle) != count)
+        SetFailed();
+}
+
+void DiskFile::Read(void* bytes, uint32_t count)
+{
+    std::size_t got = handle && count ? std::fread(bytes, 1, count, handle) : 0;
+    if (got < count)
+    {
+        std::memset(static_cast<uint8_t*>(bytes) + got, 0, count - got);
+        SetFailed();
+    }
+}
+
+uint64_t DiskFile::GetRemaining() const
+{
+    if (!handle)
+        return 0;
+    off_t position = ftello(handle);
+    if (position < 0 || static_cast<uint64_t>(position) > size)
+        return 0;
+    return size - static_cast<uint64_t>(position);
+}
+
+bool DiskFile::HasFailed() const
+{
+    return !handle || File::HasFailed() || std::ferror(handle);
+}
+} // namespace Core

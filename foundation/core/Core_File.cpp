@@ -1,0 +1,148 @@
+#include "foundation/core/Core_File.h"
+
+#include <cstring>
+
+#include "foundation/core/Core_ClassRegistry.h"
+#include "foundation/core/Core_Object.h"
+#include "foundation/core/Core_String.h"
+
+namespace Core
+{
+namespace
+{
+constexpr uint32_t kMaxClassNameLength = 256;
+constexpr uint32_t kMaxNestingDepth = 256;
+} // namespace
+
+bool File::CanRead(uint64_t count, uint64_t recordSize)
+{
+    if (failed)
+        return false;
+    // count * recordSize without overflow.
+    if (recordSize != 0 && count > GetRemaining() / recordSize)
+    {
+        failed = true;
+        return false;
+    }
+    return true;
+}
+
+uint8_t File::ReadByte()
+{
+    uint8_t value = 0;
+    Read(&value, 1);
+    return value;
+}
+
+int32_t File::ReadInt32()
+{
+    int32_t value = 0;
+    Read(&value, 4);
+    return value;
+}
+
+uint32_t File::ReadUInt32()
+{
+    uint32_t value = 0;
+    Read(&value, 4);
+    return value;
+}
+
+float File::ReadFloat()
+{
+    float value = 0;
+    Read(&value, 4);
+    return value;
+}
+
+double File::ReadDouble()
+{
+    double value = 0;
+    Read(&value, 8);
+    return value;
+}
+
+void File::ResetObjectTable()
+{
+    objectTable.clear();
+    lastId = 0;
+}
+
+void File::WriteObject(Object* object)
+{
+    if (!object)
+    {
+        WriteByte(0);
+        return;
+    }
+    WriteByte(1);
+    String name(object->GetClassName());
+    for (const Entry& entry : objectTable)
+    {
+        if (entry.object == object)
+        {
+            WriteCoreString(*this, name);
+            WriteUInt32(entry.id);
+            return;
+        }
+    }
+    ++lastId;
+    // The entry exists before the fields are written, so references back to
+    // this object from inside its own fields become back references.
+    objectTable.push_back({lastId, object});
+    WriteCoreString(*this, name);
+    WriteUInt32(lastId);
+    object->Save(*this);
+}
+
+Object* File::ReadObject()
+{
+    if (failed)
+        return nullptr;
+    uint8_t presence = ReadByte();
+    if (failed || presence == 0)
+        return nullptr;
+    uint32_t nameLength = ReadUInt32();
+    if (failed || nameLength == 0 || nameLength > kMaxClassNameLength || !CanRead(nameLength))
+    {
+        failed = true;
+        return nullptr;
+    }
+    char name[kMaxClassNameLength + 1] = {};
+    Read(name, nameLength);
+    uint32_t id = ReadUInt32();
+    if (failed)
+        return nullptr;
+
+    for (const Entry& entry : objectTable)
+    {
+        if (entry.id == id)
+        {
+            // A back reference must name the class the object was made as.
+            if (!entry.object || std::strcmp(entry.object->GetClassName(), name) != 0)
+            {
+                failed = true;
+                return nullptr;
+            }
+            return entry.object;
+        }
+    }
+
+    Object* object = ClassRegistry::Create(name);
+    if (!object || depth >= kMaxNestingDepth)
+    {
+        if (object)
+        {
+            object->AddReference();
+            object->Release();
+        }
+        failed = true;
+        return nullptr;
+    }
+    objectTable.push_back({id, object});
+    ++depth;
+    object->Load(*this);
+    --depth;
+    return object;
+}
+} // namespace Core

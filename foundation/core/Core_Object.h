@@ -1,0 +1,40 @@
+#pragma once
+
+#include <cstdint>
+
+#include "foundation/core/Core_Base.h"
+
+struct lua_State;
+
+namespace Core
+{
+class File;
+
+// Reference-counted engine object. Counts are plain integers: an object is
+// counted by one thread at a time. Objects start at count 0.
+class Object : public Base
+{
+public:
+    Object() = default;
+    Object(const Object&) : referenceCount(0) {}
+    Object& operator=(const Object&) = delete;
+    virtual ~Object() = default;
+
+    // Virtual operations in the engine's fixed order.
+    virtual void* GetScriptEngine();
+    virtual void PushToLua(lua_State* state);
+    virtual Object* Clone() const;
+    virtual void Save(File& file);
+    virtual void Load(File& file);
+    virtual const char* GetClassName() const;
+    virtual uint32_t GetSize() const;
+
+    void AddReference() { ++referenceCount; }
+    // Drops one reference; deletes the object when the count reaches 0.
+    void Release();
+    int32_t GetReferenceCount() const { return referenceCount; }
+
+private:
+    int32_t referenceCount = 0;
+};
+} // namespace Core

@@ -1,0 +1,54 @@
+#pragma once
+
+#include <cstddef>
+
+namespace Core
+{
+// Intrusive counted pointer: counts the new object before releasing the old
+// one, so assigning an object that only the old one keeps alive is safe.
+template <class T> class Pointer
+{
+public:
+    Pointer() = default;
+    Pointer(std::nullptr_t) {}
+    Pointer(T* object) : object(object) { AddRef(object); }
+    Pointer(const Pointer& other) : object(other.object) { AddRef(object); }
+    template <class U> Pointer(const Pointer<U>& other) : object(other.Get()) { AddRef(object); }
+    ~Pointer() { Drop(object); }
+
+    Pointer& operator=(const Pointer& other) { return Assign(other.object); }
+    Pointer& operator=(T* other) { return Assign(other); }
+    template <class U> Pointer& operator=(const Pointer<U>& other) { return Assign(other.Get()); }
+
+    T* Get() const { return object; }
+    T* operator->() const { return object; }
+    T& operator*() const { return *object; }
+    explicit operator bool() const { return object != nullptr; }
+    bool operator==(const Pointer& other) const { return object == other.object; }
+    bool operator==(const T* other) const { return object == other; }
+
+private:
+    Pointer& Assign(T* other)
+    {
+        if (other == object)
+            return *this;
+        AddRef(other);
+        T* old = object;
+        object = other;
+        Drop(old);
+        return *this;
+    }
+    static void AddRef(T* o)
+    {
+        if (o)
+            o->AddReference();
+    }
+    static void Drop(T* o)
+    {
+        if (o)
+            o->Release();
+    }
+
+    T* object = nullptr;
+};
+} // namespace Core

@@ -1,0 +1,44 @@
+#pragma once
+
+#include <cstddef>
+
+#include "foundation/core/Core_Allocator.h"
+#include "foundation/core/Core_SmallObjectPool.h"
+
+namespace Core
+{
+// Standard allocator over the small-object pool, for engine strings and
+// containers. Takes the allocator mutex: strings are also freed on network
+// threads.
+template <class T> class PoolAllocator
+{
+public:
+    using value_type = T;
+
+    PoolAllocator() noexcept = default;
+    template <class U> PoolAllocator(const PoolAllocator<U>&) noexcept {}
+
+    T* allocate(std::size_t n)
+    {
+        if (n > static_cast<std::size_t>(-1) / sizeof(T))
+            throw BadAllocation();
+        LockAllocator();
+        void* block = SmallObjectPool::GetInstance().Allocate(n * sizeof(T));
+        UnlockAllocator();
+        if (!block)
+            throw BadAllocation();
+        return static_cast<T*>(block);
+    }
+
+    void deallocate(T* block, std::size_t n) noexcept
+    {
+        if (!block)
+            return;
+        LockAllocator();
+        SmallObjectPool::GetInstance().Free(block, n * sizeof(T));
+        UnlockAllocator();
+    }
+
+    template <class U> bool operator==(const PoolAllocator<U>&) const noexcept { return true; }
+};
+} // namespace Core

@@ -1,0 +1,120 @@
+#include "foundation/core/Core_SmallObjectPool.h"
+
+#include <cstdlib>
+#include <cstring>
+#include <new>
+
+namespace Core
+{
+namespace
+{
+// Items are aligned for any object: the stride is rounded up to 16 bytes and
+// is never smaller than the free-list link.
+constexpr std::size_t kAlignment = alignof(std::max_align_t);
+
+[[maybe_unused]] std::size_t ItemStride(std::size_t size)
+{
+    std::size_t stride = size < sizeof(void*) ? sizeof(void*) : size;
+    return (stride + kAlignment - 1) / kAlignment * kAlignment;
+}
+} // namespace
+
+struct SmallObjectPool::Pool
+{
+    struct Chunk
+    {
+        void* block;
+        Chunk* next;
+    };
+    Chunk* chunks = nullptr;
+    void* freeList = nullptr;
+    std::size_t itemSize = 0;
+    std::size_t chunkCount = 0;
+};
+
+SmallObjectPool::SmallObjectPool()
+{
+    std::memset(pools, 0, sizeof(pools));
+}
+
+SmallObjectPool& SmallObjectPool::GetInstance()
+{
+    // Built on first use and never destroyed: statics may free into it at exit.
+    static SmallObjectPool* instance = [] {
+        void* memory = std::malloc(sizeof(SmallObjectPool));
+        if (!memory)
+            std::abort();
+        return new (memory) SmallObjectPool();
+    }();
+    return *instance;
+}
+
+void* SmallObjectPool::Allocate(std::size_t size)
+{
+#if defined(ENGINE_DIRECT_ALLOC)
+    return std::malloc(size ? size : 1);
+#else
+    if (size >= kLargeBlock)
+        return std::malloc(size);
+    Pool*& pool = pools[size];
+    if (!pool)
+    {
+        void* memory = std::malloc(sizeof(Pool));
+        if (!memory)
+            return nullptr;
+        pool = new (memory) Pool();
+        pool->itemSize = ItemStride(size);
+    }
+    if (!pool->freeList)
+    {
+        auto* chunk = static_cast<Pool::Chunk*>(std::malloc(sizeof(Pool::Chunk)));
+        if (!chunk)
+            return nullptr;
+        auto* block = static_cast<unsigned char*>(std::aligned_alloc(kAlignment, kItemsPerChunk * pool->itemSize));
+        if (!block)
+        {
+            std::free(chunk);
+            return nullptr;
+        }
+        chunk->block = block;
+        chunk->next = pool->chunks;
+        pool->chunks = chunk;
+        ++pool->chunkCount;
+        // Thread the free list through the items in ascending address order.
+        for (std::size_t i = 0; i < kItemsPerChunk; ++i)
+        {
+            void* next = i + 1 < kItemsPerChunk ? block + (i + 1) * pool->itemSize : nullptr;
+            std::memcpy(block + i * pool->itemSize, &next, sizeof(next));
+        }
+        pool->freeList = block;
+    }
+    void* item = pool->freeList;
+    std::memcpy(&pool->freeList, item, sizeof(void*));
+    return item;
+#endif
+}
+
+void SmallObjectPool::Free(void* block, std::size_t size)
+{
+#if defined(ENGINE_DIRECT_ALLOC)
+    (void)size;
+    std::free(block);
+#else
+    if (size >= kLargeBlock)
+    {
+        std::free(block);
+        return;
+    }
+    Pool* pool = pools[size];
+    std::memcpy(block, &pool->freeList, sizeof(void*));
+    pool->freeList = block;
+#endif
+}
+
+std::size_t SmallObjectPool::GetChunkCount(std::size_t size) const
+{
+    if (size >= kLargeBlock || !pools[size])
+        return 0;
+    return pools[size]->chunkCount;
+}
+} // namespace Core

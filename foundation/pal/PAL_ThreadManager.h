@@ -1,0 +1,106 @@
+#pragma once
+
+#include <atomic>
+#include <cstdint>
+#include <list>
+#include <pthread.h>
+
+namespace PAL
+{
+class ThreadManager;
+class Thread;
+
+using ThreadFunction = void (*)(Thread*);
+using MutexHandle = pthread_mutex_t*;
+using RWLockHandle = pthread_rwlock_t*;
+using ConditionHandle = pthread_cond_t*;
+
+// Scheduling priorities (all equal under the default Linux policy).
+struct ThreadPriority
+{
+    static int Lowest();
+    static int Low();
+    static int Normal();
+    static int High();
+    static int Highest();
+};
+
+// One thread started by a ThreadManager. Stopping is cooperative: the thread's
+// main function loops while KeepRunning() and waits with SleepThread().
+class Thread
+{
+public:
+    // True while no stop was asked; otherwise sets the result to -1.
+    bool KeepRunning();
+    void* GetArgument() const { return argument; }
+    int32_t GetResult() const { return result.load(); }
+    bool IsStopRequested() const { return stopFlag.load(); }
+
+private:
+    friend class ThreadManager;
+    friend bool SleepThread(uint32_t milliseconds, Thread* thread);
+
+    pthread_t id{};
+    ThreadFunction mainFunction = nullptr;
+    ThreadFunction exitFunction = nullptr;
+    void* argument = nullptr;
+    ThreadManager* owner = nullptr;
+    std::atomic<bool> stopFlag{false};
+    std::atomic<bool> finished{false};
+    std::atomic<int32_t> result{0};
+};
+
+// Starts joinable threads and makes mutexes, reader-writer locks and
+// condition variables. Whoever starts threads stops and joins them before
+// freeing what they use; a manager being destroyed stops its threads, waits
+// up to 500 x 1 ms, reports the ones still running and joins them.
+class ThreadManager
+{
+public:
+    ThreadManager();
+    ~ThreadManager();
+    ThreadManager(const ThreadManager&) = delete;
+    ThreadManager& operator=(const ThreadManager&) = delete;
+
+    Thread* CreateThread(ThreadFunction main, ThreadFunction exit, void* argument, int priority,
+                         bool inheritScheduling);
+    void StopThread(Thread* thread, bool dropPriority);
+    void StopAllThreads(bool dropPriority = false);
+    // Waits for the thread to end and frees its record.
+    bool JoinThread(Thread* thread);
+    // Stops every thread and joins them all.
+    void StopAndJoinAll();
+
+    MutexHandle CreateMutex(int type = 0);
+    void DestroyMutex(MutexHandle mutex);
+    RWLockHandle CreateRWLock();
+    void DestroyRWLock(RWLockHandle lock);
+    ConditionHandle CreateCondition();
+    void DestroyCondition(ConditionHandle condition);
+
+    static bool LockMutex(MutexHandle mutex);
+    static bool UnlockMutex(MutexHandle mutex);
+    static bool ReadLock(RWLockHandle lock);
+    static bool WriteLock(RWLockHandle lock);
+    static bool TryWriteLock(RWLockHandle lock);
+    static bool UnlockRWLock(RWLockHandle lock);
+    static bool SignalCondition(ConditionHandle condition, bool all);
+    // Callers loop on their own predicate around this wait.
+    static bool WaitCondition(ConditionHandle condition, MutexHandle mutex);
+
+private:
+    static void* ThreadEntry(void* record);
+
+    std::list<Thread*> threads;
+    std::list<pthread_mutex_t> mutexes;
+    std::list<pthread_rwlock_t> rwLocks;
+    std::list<pthread_cond_t> conditions;
+    MutexHandle ownMutex = nullptr;
+    bool closing = false;
+    int waitLimit = 500;
+};
+
+// Sleeps up to the given time, ending early (false) when the thread is told
+// to stop. A null thread or 0 ms sleeps plainly and returns true.
+bool SleepThread(uint32_t milliseconds, Thread* thread);
+} // namespace PAL
