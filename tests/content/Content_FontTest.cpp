@@ -81,7 +81,8 @@ TEST(ContentFont, EveryPrintableGlyphIsDrawnInsideItsCell)
             const uint8_t* p = pixel(x, y);
             if (p[3] == 0)
                 continue;
-            EXPECT_TRUE(p[0] == 255 && p[1] == 255 && p[2] == 255) << "glyphs are white, at " << x << "," << y;
+            EXPECT_TRUE(p[0] == 255 && p[1] == 255 && p[2] == 255)
+                << "glyphs are white, at " << x << "," << y;
             // Rows of cells count from the top of the image, ten cells to a row.
             int col = x / cell, row = y / cell;
             int index = row * 10 + col;

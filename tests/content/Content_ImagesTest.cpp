@@ -31,39 +31,68 @@ struct SheetSpec
 
 // Name, grid and frame size of every sprite sheet the game loads.
 const SheetSpec Sheets[] = {
-    {"REDGLOW", 1, 1, 1024, 768},       {"YES", 2, 1, 150, 50},
-    {"NO", 2, 1, 150, 50},              {"FILMGRID", 1, 1, 1024, 768},
-    {"FILMGRAIN", 2, 2, 332, 250},      {"TOGGLEFULLSCREEN", 2, 1, 450, 50},
-    {"TOGGLESOUND", 2, 1, 300, 50},     {"RESUMEGAME", 2, 1, 264, 50},
-    {"QUITGAME", 2, 1, 264, 50},        {"RETICULE", 2, 2, 32, 32},
-    {"ROOM", 3, 3, 256, 256},           {"ITEM", 1, 1, 64, 64},
-    {"TRIGGER", 1, 1, 128, 128},        {"BULLET", 1, 1, 8, 8},
-    {"SHADOW", 1, 1, 32, 32},           {"PLAYERFRONT", 2, 2, 32, 32},
-    {"PLAYERBACK", 2, 2, 32, 32},       {"PLAYERLEFT", 2, 1, 32, 32},
-    {"PLAYERRIGHT", 2, 1, 32, 32},      {"PLAYERFRONTLEFT", 2, 2, 32, 32},
-    {"PLAYERFRONTRIGHT", 2, 2, 32, 32}, {"PLAYERBACKLEFT", 2, 2, 32, 32},
-    {"PLAYERBACKRIGHT", 2, 2, 32, 32},  {"ENEMYFRONT", 2, 2, 32, 32},
-    {"ENEMYBACK", 2, 2, 32, 32},        {"ENEMYLEFT", 2, 1, 32, 32},
-    {"ENEMYRIGHT", 2, 1, 32, 32},       {"ENEMYFRONTLEFT", 2, 2, 32, 32},
-    {"ENEMYFRONTRIGHT", 2, 2, 32, 32},  {"ENEMYBACKLEFT", 2, 2, 32, 32},
-    {"ENEMYBACKRIGHT", 2, 2, 32, 32},   {"SPOTLIGHT", 1, 1, 1300, 1300},
-    {"FADE", 1, 1, 1300, 1300},         {"CEILING", 1, 1, 256, 256},
-    {"COMPASS", 1, 1, 64, 64},          {"MENU", 1, 1, 1024, 768},
-    {"CONTROLS", 1, 1, 1024, 768},      {"CREDITS", 1, 1, 1024, 768},
-    {"STARTBUTTON", 2, 1, 400, 50},     {"TIMETRIAL", 2, 1, 400, 50},
-    {"CONTROLSBUTTON", 2, 1, 250, 50},  {"CREDITSBUTTON", 2, 1, 250, 50},
-    {"EXITBUTTON", 2, 1, 250, 50},      {"FULLSCREEN", 2, 1, 400, 50},
-    {"MUTE", 2, 1, 400, 50},            {"BACKBUTTON", 2, 1, 250, 50},
-    {"CURSOR", 1, 1, 32, 32},           {"INTRO", 1, 1, 1024, 768},
-    {"TUTORIAL1", 1, 1, 1032, 740},     {"TUTORIAL2", 1, 1, 1032, 740},
-    {"TUTORIAL3", 1, 1, 1032, 740},     {"TUTORIAL4", 1, 1, 1032, 740},
-    {"TUTORIAL5", 1, 1, 1020, 768},     {"BRASSWICK", 1, 1, 1024, 768},
-    {"ZEMIRA", 1, 1, 800, 180},         {"HALVARD", 1, 1, 800, 192},
+    {"REDGLOW", 1, 1, 1024, 768},
+    {"YES", 2, 1, 150, 50},
+    {"NO", 2, 1, 150, 50},
+    {"FILMGRID", 1, 1, 1024, 768},
+    {"FILMGRAIN", 2, 2, 332, 250},
+    {"TOGGLEFULLSCREEN", 2, 1, 450, 50},
+    {"TOGGLESOUND", 2, 1, 300, 50},
+    {"RESUMEGAME", 2, 1, 264, 50},
+    {"QUITGAME", 2, 1, 264, 50},
+    {"RETICULE", 2, 2, 32, 32},
+    {"ROOM", 3, 3, 256, 256},
+    {"ITEM", 1, 1, 64, 64},
+    {"TRIGGER", 1, 1, 128, 128},
+    {"BULLET", 1, 1, 8, 8},
+    {"SHADOW", 1, 1, 32, 32},
+    {"PLAYERFRONT", 2, 2, 32, 32},
+    {"PLAYERBACK", 2, 2, 32, 32},
+    {"PLAYERLEFT", 2, 1, 32, 32},
+    {"PLAYERRIGHT", 2, 1, 32, 32},
+    {"PLAYERFRONTLEFT", 2, 2, 32, 32},
+    {"PLAYERFRONTRIGHT", 2, 2, 32, 32},
+    {"PLAYERBACKLEFT", 2, 2, 32, 32},
+    {"PLAYERBACKRIGHT", 2, 2, 32, 32},
+    {"ENEMYFRONT", 2, 2, 32, 32},
+    {"ENEMYBACK", 2, 2, 32, 32},
+    {"ENEMYLEFT", 2, 1, 32, 32},
+    {"ENEMYRIGHT", 2, 1, 32, 32},
+    {"ENEMYFRONTLEFT", 2, 2, 32, 32},
+    {"ENEMYFRONTRIGHT", 2, 2, 32, 32},
+    {"ENEMYBACKLEFT", 2, 2, 32, 32},
+    {"ENEMYBACKRIGHT", 2, 2, 32, 32},
+    {"SPOTLIGHT", 1, 1, 1300, 1300},
+    {"FADE", 1, 1, 1300, 1300},
+    {"CEILING", 1, 1, 256, 256},
+    {"COMPASS", 1, 1, 64, 64},
+    {"MENU", 1, 1, 1024, 768},
+    {"CONTROLS", 1, 1, 1024, 768},
+    {"CREDITS", 1, 1, 1024, 768},
+    {"STARTBUTTON", 2, 1, 400, 50},
+    {"TIMETRIAL", 2, 1, 400, 50},
+    {"CONTROLSBUTTON", 2, 1, 250, 50},
+    {"CREDITSBUTTON", 2, 1, 250, 50},
+    {"EXITBUTTON", 2, 1, 250, 50},
+    {"FULLSCREEN", 2, 1, 400, 50},
+    {"MUTE", 2, 1, 400, 50},
+    {"BACKBUTTON", 2, 1, 250, 50},
+    {"CURSOR", 1, 1, 32, 32},
+    {"INTRO", 1, 1, 1024, 768},
+    {"TUTORIAL1", 1, 1, 1032, 740},
+    {"TUTORIAL2", 1, 1, 1032, 740},
+    {"TUTORIAL3", 1, 1, 1032, 740},
+    {"TUTORIAL4", 1, 1, 1032, 740},
+    {"TUTORIAL5", 1, 1, 1020, 768},
+    {"BRASSWICK", 1, 1, 1024, 768},
+    {"ZEMIRA", 1, 1, 800, 180},
+    {"HALVARD", 1, 1, 800, 192},
 };
 
 uint8_t Alpha(SDL_Surface* s, int x, int y)
 {
-    Uint32 pixel = *reinterpret_cast<const Uint32*>(static_cast<const uint8_t*>(s->pixels) + y * s->pitch + x * 4);
+    Uint32 pixel =
+        *reinterpret_cast<const Uint32*>(static_cast<const uint8_t*>(s->pixels) + y * s->pitch + x * 4);
     Uint8 r, g, b, a;
     SDL_GetRGBA(pixel, s->format, &r, &g, &b, &a);
     return a;
@@ -95,7 +124,8 @@ TEST(ContentImages, EverySpriteSheetHasItsGridAndFrameSize)
 TEST(ContentImages, EveryWalkCycleFrameHoldsAFigureAndUnusedCellsStayEmpty)
 {
     for (const char* who : {"PLAYER", "ENEMY"})
-        for (const char* facing : {"FRONT", "BACK", "LEFT", "RIGHT", "FRONTLEFT", "FRONTRIGHT", "BACKLEFT", "BACKRIGHT"})
+        for (const char* facing :
+             {"FRONT", "BACK", "LEFT", "RIGHT", "FRONTLEFT", "FRONTRIGHT", "BACKLEFT", "BACKRIGHT"})
         {
             std::string name = std::string(who) + facing;
             SCOPED_TRACE(name);
@@ -123,7 +153,8 @@ TEST(ContentImages, RoomCageFramesAreOverlaysAndWalkableFloorIsOpaque)
 {
     Surface s = LoadRgba(TreePath("Resources/Animations/ROOM.png"));
     ASSERT_TRUE(s);
-    auto alphaAt = [&](int frame, int localX, int localY) {
+    auto alphaAt = [&](int frame, int localX, int localY)
+    {
         // Room-local coordinates, centred, y up.
         int x = (frame % 3) * 256 + 128 + localX;
         int y = (2 - frame / 3) * 256 + 127 - localY;

@@ -162,7 +162,8 @@ TEST(ContentSounds, MusicLoopsAreLongAndJoinTheirEnds)
         // ordinary step inside the piece.
         double biggestStep = 0;
         for (size_t i = 1; i < w.samples.size(); ++i)
-            biggestStep = std::max(biggestStep, std::fabs(static_cast<double>(w.samples[i]) - w.samples[i - 1]));
+            biggestStep =
+                std::max(biggestStep, std::fabs(static_cast<double>(w.samples[i]) - w.samples[i - 1]));
         double seam = std::fabs(static_cast<double>(w.samples.front()) - w.samples.back());
         EXPECT_LE(seam, biggestStep);
     }

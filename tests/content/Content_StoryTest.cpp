@@ -14,8 +14,9 @@ struct Story
     size_t maxColumns; // characters between line breaks
 };
 
-const Story Stories[] = {{"intro.varnok", 70}, {"act2.varnok", 70},   {"act3.varnok", 70},   {"act4.varnok", 70},
-                         {"act5.varnok", 70},  {"report.varnok", 30}, {"report2.varnok", 70}};
+const Story Stories[] = {{"intro.varnok", 70},  {"act2.varnok", 70}, {"act3.varnok", 70},
+                         {"act4.varnok", 70},   {"act5.varnok", 70}, {"report.varnok", 30},
+                         {"report2.varnok", 70}};
 
 std::vector<std::string> SplitOn(const std::string& text, char sep)
 {

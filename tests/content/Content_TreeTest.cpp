@@ -16,16 +16,19 @@ namespace
 std::set<std::string> ExpectedResources()
 {
     std::set<std::string> files;
-    const char* sheets[] = {"REDGLOW", "YES", "NO", "FILMGRID", "FILMGRAIN", "TOGGLEFULLSCREEN", "TOGGLESOUND",
-                            "RESUMEGAME", "QUITGAME", "RETICULE", "ROOM", "ITEM", "TRIGGER", "BULLET", "SHADOW",
-                            "SPOTLIGHT", "FADE", "CEILING", "COMPASS", "MENU", "CONTROLS", "CREDITS", "STARTBUTTON",
-                            "TIMETRIAL", "CONTROLSBUTTON", "CREDITSBUTTON", "EXITBUTTON", "FULLSCREEN", "MUTE",
-                            "BACKBUTTON", "CURSOR", "INTRO", "TUTORIAL1", "TUTORIAL2", "TUTORIAL3", "TUTORIAL4",
-                            "TUTORIAL5", "BRASSWICK", "ZEMIRA", "HALVARD"};
+    const char* sheets[] = {
+        "REDGLOW",        "YES",           "NO",         "FILMGRID",   "FILMGRAIN",   "TOGGLEFULLSCREEN",
+        "TOGGLESOUND",    "RESUMEGAME",    "QUITGAME",   "RETICULE",   "ROOM",        "ITEM",
+        "TRIGGER",        "BULLET",        "SHADOW",     "SPOTLIGHT",  "FADE",        "CEILING",
+        "COMPASS",        "MENU",          "CONTROLS",   "CREDITS",    "STARTBUTTON", "TIMETRIAL",
+        "CONTROLSBUTTON", "CREDITSBUTTON", "EXITBUTTON", "FULLSCREEN", "MUTE",        "BACKBUTTON",
+        "CURSOR",         "INTRO",         "TUTORIAL1",  "TUTORIAL2",  "TUTORIAL3",   "TUTORIAL4",
+        "TUTORIAL5",      "BRASSWICK",     "ZEMIRA",     "HALVARD"};
     for (const char* s : sheets)
         files.insert(std::string("Animations/") + s + ".png");
     for (const char* who : {"PLAYER", "ENEMY"})
-        for (const char* facing : {"FRONT", "BACK", "LEFT", "RIGHT", "FRONTLEFT", "FRONTRIGHT", "BACKLEFT", "BACKRIGHT"})
+        for (const char* facing :
+             {"FRONT", "BACK", "LEFT", "RIGHT", "FRONTLEFT", "FRONTRIGHT", "BACKLEFT", "BACKRIGHT"})
             files.insert(std::string("Animations/") + who + facing + ".png");
     files.insert("ParticleSystems/Particle_Texture.png");
     files.insert("ParticleSystems/120px-Sparkle_sprite2.png");
@@ -48,7 +51,8 @@ std::set<std::string> ExpectedResources()
     files.insert("JukeBoxes/JukeBox1/51 - Just For Me.wav");
     for (int level = 0; level < 5; ++level)
         for (int layer = 0; layer < 3; ++layer)
-            files.insert("Layers Collisions/level" + std::to_string(level) + "_layer" + std::to_string(layer) + ".txt");
+            files.insert("Layers Collisions/level" + std::to_string(level) + "_layer" +
+                         std::to_string(layer) + ".txt");
     files.insert("GameIcon/GameIcon.ico");
     files.insert("Cursors/Arrow.png");
     return files;
@@ -77,8 +81,8 @@ TEST(ContentTree, HoldsExactlyTheFilesTheGameOpens)
         EXPECT_TRUE(expected.count(f)) << "unexpected: Resources/" << f;
 
     std::set<std::string> scripts = FilesUnder(TreePath("Scripts"));
-    std::set<std::string> story = {"intro.varnok", "act2.varnok", "act3.varnok", "act4.varnok",
-                                   "act5.varnok", "report.varnok", "report2.varnok"};
+    std::set<std::string> story = {"intro.varnok", "act2.varnok",   "act3.varnok",   "act4.varnok",
+                                   "act5.varnok",  "report.varnok", "report2.varnok"};
     EXPECT_EQ(scripts, story);
 }
 

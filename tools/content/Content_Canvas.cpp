@@ -51,9 +51,7 @@ float SegmentDistance(float px, float py, float ax, float ay, float bx, float by
     return std::sqrt(dx * dx + dy * dy);
 }
 
-Canvas::Canvas(int w, int h) : width(w), height(h), pixels(static_cast<size_t>(w) * h)
-{
-}
+Canvas::Canvas(int w, int h) : width(w), height(h), pixels(static_cast<size_t>(w) * h) {}
 
 void Canvas::Fill(const Colour& c)
 {
@@ -127,8 +125,8 @@ void Canvas::Line(float x0, float y0, float x1, float y1, float thickness, const
     int by0 = static_cast<int>(std::floor(std::min(y0, y1) - r - 2));
     int bx1 = static_cast<int>(std::ceil(std::max(x0, x1) + r + 2));
     int by1 = static_cast<int>(std::ceil(std::max(y0, y1) + r + 2));
-    FillShape([=](float px, float py) { return SegmentDistance(px, py, x0, y0, x1, y1) - r; }, c, bx0, by0, bx1,
-              by1);
+    FillShape([=](float px, float py) { return SegmentDistance(px, py, x0, y0, x1, y1) - r; }, c, bx0, by0,
+              bx1, by1);
 }
 
 void Canvas::Circle(float cx, float cy, float radius, const Colour& c)
@@ -142,7 +140,8 @@ void Canvas::Circle(float cx, float cy, float radius, const Colour& c)
 void Canvas::Ring(float cx, float cy, float radius, float thickness, const Colour& c)
 {
     int m = static_cast<int>(std::ceil(radius + thickness + 2));
-    FillShape([=](float px, float py) { return std::fabs(std::hypot(px - cx, py - cy) - radius) - thickness * 0.5f; },
+    FillShape([=](float px, float py)
+              { return std::fabs(std::hypot(px - cx, py - cy) - radius) - thickness * 0.5f; },
               c, static_cast<int>(cx) - m, static_cast<int>(cy) - m, static_cast<int>(cx) + m + 1,
               static_cast<int>(cy) + m + 1);
 }

@@ -39,14 +39,16 @@ Canvas RenderFigure(const std::vector<Part>& parts, float angleDegrees, const Co
     // Forward and right in image coordinates (y down).
     float fx = std::cos(a), fy = -std::sin(a);
     float rx = std::sin(a), ry = std::cos(a);
-    auto toLocal = [=](float px, float py, float& u, float& v) {
+    auto toLocal = [=](float px, float py, float& u, float& v)
+    {
         float dx = px - 16, dy = py - 16;
         u = dx * fx + dy * fy;
         v = dx * rx + dy * ry;
     };
     Canvas f(32, 32);
     f.FillShape(
-        [&](float px, float py) {
+        [&](float px, float py)
+        {
             float u, v, d = 1e9f;
             toLocal(px, py, u, v);
             for (const Part& p : parts)
@@ -56,11 +58,14 @@ Canvas RenderFigure(const std::vector<Part>& parts, float angleDegrees, const Co
         },
         outline);
     for (const Part& p : parts)
-        f.FillShape([&](float px, float py) {
-            float u, v;
-            toLocal(px, py, u, v);
-            return p.shape(u, v);
-        }, p.colour);
+        f.FillShape(
+            [&](float px, float py)
+            {
+                float u, v;
+                toLocal(px, py, u, v);
+                return p.shape(u, v);
+            },
+            p.colour);
     return f;
 }
 
@@ -68,8 +73,8 @@ Canvas RenderFigure(const std::vector<Part>& parts, float angleDegrees, const Co
 std::vector<Part> Player(float step)
 {
     const Colour gown = Rgb(206, 216, 226), gownShade = Rgb(160, 172, 186), sleeve = Rgb(178, 190, 204),
-                 skin = Rgb(236, 196, 170), hair = Rgb(58, 48, 46), shoe = Rgb(52, 54, 64), gun = Rgb(36, 38, 44),
-                 lamp = Rgb(255, 246, 206);
+                 skin = Rgb(236, 196, 170), hair = Rgb(58, 48, 46), shoe = Rgb(52, 54, 64),
+                 gun = Rgb(36, 38, 44), lamp = Rgb(255, 246, 206);
     float stride = 5.0f * step;
     std::vector<Part> p;
     p.push_back({[=](float u, float v) { return Ellipse(u, v, stride - 1, -3.4f, 3.0f, 2.0f); }, shoe, true});
@@ -80,7 +85,8 @@ std::vector<Part> Player(float step)
     for (int side = -1; side <= 1; side += 2)
     {
         float sv = static_cast<float>(side);
-        p.push_back({[=](float u, float v) {
+        p.push_back({[=](float u, float v)
+                     {
                          return std::min(Capsule(u, v, -0.8f, 7.2f * sv, 3.6f, 6.4f * sv, 1.5f),
                                          Capsule(u, v, 3.6f, 6.4f * sv, 7.0f, 1.8f * sv, 1.4f));
                      },
@@ -92,8 +98,8 @@ std::vector<Part> Player(float step)
     p.push_back({[=](float u, float v) { return std::max(Ellipse(u, v, -1.0f, 0, 4.0f, 8.8f), u + 2.2f); },
                  gownShade, false});
     p.push_back({[=](float u, float v) { return Ellipse(u, v, 0.2f, 0, 3.8f, 3.5f); }, skin, true});
-    p.push_back({[=](float u, float v) { return std::max(Ellipse(u, v, 0.0f, 0, 3.7f, 3.4f), u - 1.6f); }, hair,
-                 false});
+    p.push_back({[=](float u, float v) { return std::max(Ellipse(u, v, 0.0f, 0, 3.7f, 3.4f), u - 1.6f); },
+                 hair, false});
     return p;
 }
 
@@ -103,29 +109,35 @@ std::vector<Part> Enemy(float step)
                  eye = Rgb(255, 40, 20);
     float stride = 3.5f * step;
     std::vector<Part> p;
-    auto ragged = [](float u, float v, float d) { return d + (ValueNoise(u * 1.3f + 7, v * 1.3f + 3, 0xE7) - 0.5f) * 1.6f; };
-    p.push_back({[=](float u, float v) { return Ellipse(u, v, stride - 2, -4.0f, 3.8f, 2.4f); }, hideDark, true});
-    p.push_back({[=](float u, float v) { return Ellipse(u, v, -stride - 2, 4.0f, 3.8f, 2.4f); }, hideDark, true});
+    auto ragged = [](float u, float v, float d)
+    { return d + (ValueNoise(u * 1.3f + 7, v * 1.3f + 3, 0xE7) - 0.5f) * 1.6f; };
+    p.push_back(
+        {[=](float u, float v) { return Ellipse(u, v, stride - 2, -4.0f, 3.8f, 2.4f); }, hideDark, true});
+    p.push_back(
+        {[=](float u, float v) { return Ellipse(u, v, -stride - 2, 4.0f, 3.8f, 2.4f); }, hideDark, true});
     // Long arms swinging against the legs, ending in claws.
     float swing = -2.5f * step;
     for (int side = -1; side <= 1; side += 2)
     {
         float s = static_cast<float>(side);
         float hu = 9.5f + swing * s, hv = 9.0f * s;
-        p.push_back({[=](float u, float v) { return Capsule(u, v, -0.5f, 6.5f * s, hu, hv, 1.7f); }, hide, true});
+        p.push_back(
+            {[=](float u, float v) { return Capsule(u, v, -0.5f, 6.5f * s, hu, hv, 1.7f); }, hide, true});
         for (int k = -1; k <= 1; ++k)
         {
             float tu = hu + 3.2f, tv = hv + k * 1.8f;
             p.push_back({[=](float u, float v) { return Capsule(u, v, hu, hv, tu, tv, 0.45f); }, claw, true});
         }
     }
-    p.push_back({[=](float u, float v) { return ragged(u, v, Ellipse(u, v, -1.5f, 0, 6.0f, 8.5f)); }, hide, true});
+    p.push_back(
+        {[=](float u, float v) { return ragged(u, v, Ellipse(u, v, -1.5f, 0, 6.0f, 8.5f)); }, hide, true});
     p.push_back({[=](float u, float v) { return Ellipse(u, v, -3.5f, 0, 2.5f, 5.5f); }, hideDark, false});
     // Spine ridges along the back.
     for (int k = 0; k < 3; ++k)
     {
         float cu = -5.5f + k * 2.4f;
-        p.push_back({[=](float u, float v) { return Ellipse(u, v, cu, 0, 0.9f, 0.9f); }, Rgb(120, 96, 100), false});
+        p.push_back(
+            {[=](float u, float v) { return Ellipse(u, v, cu, 0, 0.9f, 0.9f); }, Rgb(120, 96, 100), false});
     }
     p.push_back({[=](float u, float v) { return Ellipse(u, v, 4.2f, 0, 4.4f, 3.8f); }, hide, true});
     p.push_back({[=](float u, float v) { return Ellipse(u, v, 7.0f, -1.7f, 1.1f, 1.1f); }, eye, false});
@@ -133,7 +145,8 @@ std::vector<Part> Enemy(float step)
     return p;
 }
 
-void Facing(std::vector<Sheet>& out, const std::string& prefix, const std::string& facing, float angle, bool enemy)
+void Facing(std::vector<Sheet>& out, const std::string& prefix, const std::string& facing, float angle,
+            bool enemy)
 {
     bool wide = facing == "LEFT" || facing == "RIGHT";
     int frames = wide ? 2 : 3;
@@ -159,7 +172,7 @@ std::vector<Sheet> MakeCharacterSheets()
     {
         const char* name;
         float angle;
-    } facings[] = {{"FRONT", 270}, {"BACK", 90},       {"LEFT", 180},     {"RIGHT", 0},
+    } facings[] = {{"FRONT", 270},     {"BACK", 90},        {"LEFT", 180},     {"RIGHT", 0},
                    {"FRONTLEFT", 225}, {"FRONTRIGHT", 315}, {"BACKLEFT", 135}, {"BACKRIGHT", 45}};
     std::vector<Sheet> out;
     for (const auto& f : facings)

@@ -13,7 +13,8 @@ Canvas FitInto(const Canvas& src, int maxW, int maxH, float& scale)
     scale = std::min(static_cast<float>(maxW) / src.Width(), static_cast<float>(maxH) / src.Height());
     if (scale >= 1)
         scale = std::min(4.0f, std::floor(scale));
-    int w = std::max(1, static_cast<int>(src.Width() * scale)), h = std::max(1, static_cast<int>(src.Height() * scale));
+    int w = std::max(1, static_cast<int>(src.Width() * scale)),
+        h = std::max(1, static_cast<int>(src.Height() * scale));
     Canvas out(w, h);
     for (int y = 0; y < h; ++y)
         for (int x = 0; x < w; ++x)
@@ -77,8 +78,10 @@ Canvas MakeContactSheet(const std::vector<Sheet>& sheets, const Canvas& fontText
         if (s.columns * s.rows > 1)
             for (int k = 0; k < s.columns * s.rows; ++k)
             {
-                int cx = px + static_cast<int>(s.FrameX(k) * scale), cy = py + static_cast<int>(s.FrameY(k) * scale);
-                int cw = static_cast<int>(s.FrameWidth() * scale), ch = static_cast<int>(s.FrameHeight() * scale);
+                int cx = px + static_cast<int>(s.FrameX(k) * scale),
+                    cy = py + static_cast<int>(s.FrameY(k) * scale);
+                int cw = static_cast<int>(s.FrameWidth() * scale),
+                    ch = static_cast<int>(s.FrameHeight() * scale);
                 Colour edge = Rgb(0, 230, 255, 0.8f);
                 out.FillRect(cx, cy, cw, 1, edge);
                 out.FillRect(cx, cy + ch - 1, cw, 1, edge);

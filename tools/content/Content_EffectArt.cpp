@@ -16,14 +16,16 @@ const float Pi = 3.14159265358979f;
 Sheet RedGlow()
 {
     Sheet s("REDGLOW", 1, 1, 1, 1024, 768);
-    s.image.Shade([](float x, float y) {
-        float nx = (x - 512) / 512, ny = (y - 384) / 384;
-        float r = std::sqrt(nx * nx * 0.9f + ny * ny);
-        float veins = FractalNoise(x / 90, y / 90, 4, 11);
-        float a = SmoothStep(0.45f, 1.25f, r + (veins - 0.5f) * 0.35f);
-        Colour c = Mix(Rgb(120, 0, 0), Rgb(200, 10, 10), veins);
-        return WithAlpha(c, Clamp01(a * 0.95f));
-    });
+    s.image.Shade(
+        [](float x, float y)
+        {
+            float nx = (x - 512) / 512, ny = (y - 384) / 384;
+            float r = std::sqrt(nx * nx * 0.9f + ny * ny);
+            float veins = FractalNoise(x / 90, y / 90, 4, 11);
+            float a = SmoothStep(0.45f, 1.25f, r + (veins - 0.5f) * 0.35f);
+            Colour c = Mix(Rgb(120, 0, 0), Rgb(200, 10, 10), veins);
+            return WithAlpha(c, Clamp01(a * 0.95f));
+        });
     return s;
 }
 
@@ -70,10 +72,12 @@ Sheet FilmGrid()
         }
     }
     // Darker edges of the frame.
-    c.Shade([](float x, float y) {
-        float e = std::min(std::min(x, 1024 - x), std::min(y, 768 - y));
-        return Rgb(0, 0, 0, 1.0f - SmoothStep(0, 24, e));
-    });
+    c.Shade(
+        [](float x, float y)
+        {
+            float e = std::min(std::min(x, 1024 - x), std::min(y, 768 - y));
+            return Rgb(0, 0, 0, 1.0f - SmoothStep(0, 24, e));
+        });
     return s;
 }
 
@@ -115,8 +119,9 @@ Sheet Reticule()
         {
             float a = q * Pi / 2;
             float c = std::cos(a), sn = std::sin(a);
-            f.Line(16 + c * (r + 2), 16 + sn * (r + 2), 16 + c * 15, 16 + sn * 15, 2.8f, Rgb(0, 0, 0, 0.6f));
-            f.Line(16 + c * (r + 2), 16 + sn * (r + 2), 16 + c * 15, 16 + sn * 15, 1.2f, ink);
+            f.Line(16 + c * (r + 2), 16 + sn * (r + 2), 16 + c * 13.5f, 16 + sn * 13.5f, 2.8f,
+                   Rgb(0, 0, 0, 0.6f));
+            f.Line(16 + c * (r + 2), 16 + sn * (r + 2), 16 + c * 13.5f, 16 + sn * 13.5f, 1.2f, ink);
         }
         f.Circle(16, 16, 2.2f, glow);
         f.Circle(16, 16, 1.1f, ink);
@@ -151,44 +156,50 @@ Sheet Trigger()
 Sheet Bullet()
 {
     Sheet s("BULLET", 1, 1, 1, 8, 8);
-    s.image.Shade([](float x, float y) {
-        float r = std::hypot(x - 4, y - 4);
-        Colour c = Mix(Rgb(255, 255, 240), Rgb(255, 190, 90), SmoothStep(0.5f, 3.0f, r));
-        return WithAlpha(c, 1.0f - SmoothStep(1.8f, 4.0f, r));
-    });
+    s.image.Shade(
+        [](float x, float y)
+        {
+            float r = std::hypot(x - 4, y - 4);
+            Colour c = Mix(Rgb(255, 255, 240), Rgb(255, 190, 90), SmoothStep(0.5f, 3.0f, r));
+            return WithAlpha(c, 1.0f - SmoothStep(1.8f, 4.0f, r));
+        });
     return s;
 }
 
 Sheet Shadow()
 {
     Sheet s("SHADOW", 1, 1, 1, 32, 32);
-    s.image.Shade([](float x, float y) {
-        float r = std::hypot(x - 16, y - 16);
-        return Rgb(0, 0, 0, 0.85f * (1.0f - SmoothStep(5, 15.5f, r)));
-    });
+    s.image.Shade(
+        [](float x, float y)
+        {
+            float r = std::hypot(x - 16, y - 16);
+            return Rgb(0, 0, 0, 0.85f * (1.0f - SmoothStep(5, 15.5f, r)));
+        });
     return s;
 }
 
 Sheet Spotlight()
 {
     Sheet s("SPOTLIGHT", 1, 1, 1, 1300, 1300);
-    s.image.Shade([](float x, float y) {
-        float dx = x - 650, dy = y - 650;
-        float d = std::hypot(dx, dy);
-        float angle = std::fabs(std::atan2(dy, dx)) * 180.0f / Pi;
-        // The beam: a soft-edged cone toward +x that dies out with distance.
-        float width = 24.0f + 4.0f * SmoothStep(0, 500, d);
-        float cone = 1.0f - SmoothStep(width - 7, width + 5, angle);
-        cone *= 1.0f - SmoothStep(260, 600, d);
-        cone *= SmoothStep(6, 40, d) * 0.4f + 0.6f;
-        // Dust hanging in the beam.
-        float dust = FractalNoise(x / 40, y / 40, 3, 0x5B07);
-        cone *= 0.85f + 0.3f * dust;
-        // A small pool of light around the bearer, so the player is never lost.
-        float halo = 1.0f - SmoothStep(18, 70, d);
-        float light = Clamp01(std::max(cone, halo * 0.85f));
-        return Rgb(0, 0, 0, 1.0f - light);
-    });
+    s.image.Shade(
+        [](float x, float y)
+        {
+            float dx = x - 650, dy = y - 650;
+            float d = std::hypot(dx, dy);
+            float angle = std::fabs(std::atan2(dy, dx)) * 180.0f / Pi;
+            // The beam: a soft-edged cone toward +x that dies out with distance.
+            float width = 24.0f + 4.0f * SmoothStep(0, 500, d);
+            float cone = 1.0f - SmoothStep(width - 7, width + 5, angle);
+            cone *= 1.0f - SmoothStep(260, 600, d);
+            cone *= SmoothStep(6, 40, d) * 0.4f + 0.6f;
+            // Dust hanging in the beam.
+            float dust = FractalNoise(x / 40, y / 40, 3, 0x5B07);
+            cone *= 0.85f + 0.3f * dust;
+            // A small pool of light around the bearer, so the player is never lost.
+            float halo = 1.0f - SmoothStep(18, 70, d);
+            float light = Clamp01(std::max(cone, halo * 0.85f));
+            return Rgb(0, 0, 0, 1.0f - light);
+        });
     return s;
 }
 
@@ -203,19 +214,21 @@ Sheet Ceiling()
 {
     Sheet s("CEILING", 1, 1, 1, 256, 256);
     // Dark slabs over the corners, which are solid in every room layout.
-    s.image.Shade([](float x, float y) {
-        float lx = x - 128, ly = 128 - y;
-        float ax = std::fabs(lx), ay = std::fabs(ly);
-        float inside = std::min(ax - 64, ay - 64);
-        if (inside < -0.5f)
-            return Colour{};
-        float n = FractalNoise(x / 12, y / 12, 3, 0xCE11, 0);
-        float edge = 1.0f - SmoothStep(0, 5, inside);
-        // Near black: the slabs hide the light that falls on the walls below.
-        Colour base = Mix(Rgb(22, 22, 24), Rgb(34, 32, 32), n);
-        base = Mix(base, Rgb(110, 108, 104), edge * 0.5f);
-        return WithAlpha(base, Clamp01(inside + 0.5f));
-    });
+    s.image.Shade(
+        [](float x, float y)
+        {
+            float lx = x - 128, ly = 128 - y;
+            float ax = std::fabs(lx), ay = std::fabs(ly);
+            float inside = std::min(ax - 64, ay - 64);
+            if (inside < -0.5f)
+                return Colour{};
+            float n = FractalNoise(x / 12, y / 12, 3, 0xCE11, 0);
+            float edge = 1.0f - SmoothStep(0, 5, inside);
+            // Near black: the slabs hide the light that falls on the walls below.
+            Colour base = Mix(Rgb(22, 22, 24), Rgb(34, 32, 32), n);
+            base = Mix(base, Rgb(110, 108, 104), edge * 0.5f);
+            return WithAlpha(base, Clamp01(inside + 0.5f));
+        });
     return s;
 }
 
@@ -223,7 +236,8 @@ Sheet Compass()
 {
     Sheet s("COMPASS", 1, 1, 1, 64, 64);
     Canvas& c = s.image;
-    auto arrow = [](float px, float py, float grow) {
+    auto arrow = [](float px, float py, float grow)
+    {
         // Shaft and head of an arrow along +x, centred on the image.
         float shaft = BoxDistance(px, py, 24, 32, 16, 3.5f);
         float hx = px - 58, hy = std::fabs(py - 32);
@@ -234,7 +248,8 @@ Sheet Compass()
     };
     c.FillShape([&](float px, float py) { return arrow(px, py, 2.0f); }, Rgb(0, 0, 0, 0.8f));
     c.FillShape([&](float px, float py) { return arrow(px, py, 0.0f); }, Rgb(214, 204, 180));
-    c.FillShape([&](float px, float py) { return std::max(arrow(px, py, 0.0f), 44.0f - px); }, Rgb(196, 30, 26));
+    c.FillShape([&](float px, float py) { return std::max(arrow(px, py, 0.0f), 44.0f - px); },
+                Rgb(196, 30, 26));
     c.Circle(12, 32, 5, Rgb(0, 0, 0, 0.8f));
     c.Circle(12, 32, 3.5f, Rgb(214, 204, 180));
     return s;
@@ -244,9 +259,12 @@ Sheet Cursor()
 {
     Sheet s("CURSOR", 1, 1, 1, 32, 32);
     Canvas& c = s.image;
-    auto diamond = [](float px, float py, float r) { return (std::fabs(px - 16) + std::fabs(py - 16) - r) * 0.7071f; };
-    c.FillShape([&](float px, float py) { return std::fabs(diamond(px, py, 10)) - 2.2f; }, Rgb(0, 0, 0, 0.7f));
-    c.FillShape([&](float px, float py) { return std::fabs(diamond(px, py, 10)) - 0.9f; }, Rgb(230, 220, 205));
+    auto diamond = [](float px, float py, float r)
+    { return (std::fabs(px - 16) + std::fabs(py - 16) - r) * 0.7071f; };
+    c.FillShape([&](float px, float py) { return std::fabs(diamond(px, py, 10)) - 2.2f; },
+                Rgb(0, 0, 0, 0.7f));
+    c.FillShape([&](float px, float py) { return std::fabs(diamond(px, py, 10)) - 0.9f; },
+                Rgb(230, 220, 205));
     c.Circle(16, 16, 2.6f, Rgb(0, 0, 0, 0.7f));
     c.Circle(16, 16, 1.6f, Rgb(210, 40, 30));
     return s;
@@ -275,33 +293,38 @@ std::vector<Sheet> MakeEffectSheets()
 Canvas MakeSmokeTexture()
 {
     Canvas c(64, 64);
-    c.Shade([](float x, float y) {
-        float r = std::hypot(x - 32, y - 32) / 31.0f;
-        float n = FractalNoise(x / 10, y / 10, 3, 0x5140);
-        float a = 1.0f - SmoothStep(0.15f, 1.0f, r + (n - 0.5f) * 0.25f);
-        return Rgb(255, 255, 255, Clamp01(a * (0.8f + 0.2f * n)));
-    });
+    c.Shade(
+        [](float x, float y)
+        {
+            float r = std::hypot(x - 32, y - 32) / 31.0f;
+            float n = FractalNoise(x / 10, y / 10, 3, 0x5140);
+            float a = 1.0f - SmoothStep(0.15f, 1.0f, r + (n - 0.5f) * 0.25f);
+            return Rgb(255, 255, 255, Clamp01(a * (0.8f + 0.2f * n)));
+        });
     return c;
 }
 
 Canvas MakeSparkleTexture()
 {
     Canvas c(120, 120);
-    c.Shade([](float x, float y) {
-        float dx = x - 60, dy = y - 60;
-        float r = std::hypot(dx, dy);
-        float glow = std::exp(-r / 9.0f);
-        auto ray = [&](float along, float across, float len, float width) {
-            along = std::fabs(along);
-            if (along > len)
-                return 0.0f;
-            return std::exp(-std::fabs(across) / width) * (1.0f - along / len);
-        };
-        float main = std::max(ray(dx, dy, 58, 1.6f), ray(dy, dx, 58, 1.6f));
-        float d1 = (dx + dy) * 0.7071f, d2 = (dx - dy) * 0.7071f;
-        float diag = std::max(ray(d1, d2, 30, 1.1f), ray(d2, d1, 30, 1.1f)) * 0.7f;
-        return Rgb(255, 255, 255, Clamp01(std::max(glow, std::max(main, diag))));
-    });
+    c.Shade(
+        [](float x, float y)
+        {
+            float dx = x - 60, dy = y - 60;
+            float r = std::hypot(dx, dy);
+            float glow = std::exp(-r / 9.0f);
+            auto ray = [&](float along, float across, float len, float width)
+            {
+                along = std::fabs(along);
+                if (along > len)
+                    return 0.0f;
+                return std::exp(-std::fabs(across) / width) * (1.0f - along / len);
+            };
+            float main = std::max(ray(dx, dy, 58, 1.6f), ray(dy, dx, 58, 1.6f));
+            float d1 = (dx + dy) * 0.7071f, d2 = (dx - dy) * 0.7071f;
+            float diag = std::max(ray(d1, d2, 30, 1.1f), ray(d2, d1, 30, 1.1f)) * 0.7f;
+            return Rgb(255, 255, 255, Clamp01(std::max(glow, std::max(main, diag))));
+        });
     return c;
 }
 } // namespace Content

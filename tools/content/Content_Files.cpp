@@ -2,8 +2,8 @@
 
 #include <png.h>
 
-#include <csetjmp>
 #include <cmath>
+#include <csetjmp>
 #include <cstdio>
 #include <filesystem>
 #include <stdexcept>
@@ -68,15 +68,17 @@ std::vector<uint8_t> EncodePng(const Canvas& canvas)
     }
     png_set_write_fn(
         png, &out,
-        [](png_structp p, png_bytep data, png_size_t length) {
+        [](png_structp p, png_bytep data, png_size_t length)
+        {
             auto* sink = static_cast<std::vector<uint8_t>*>(png_get_io_ptr(p));
             sink->insert(sink->end(), data, data + length);
         },
         nullptr);
     // A light compression level keeps the whole tree quick to write.
     png_set_compression_level(png, 3);
-    png_set_IHDR(png, info, static_cast<png_uint_32>(canvas.Width()), static_cast<png_uint_32>(canvas.Height()), 8,
-                 PNG_COLOR_TYPE_RGBA, PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
+    png_set_IHDR(png, info, static_cast<png_uint_32>(canvas.Width()),
+                 static_cast<png_uint_32>(canvas.Height()), 8, PNG_COLOR_TYPE_RGBA, PNG_INTERLACE_NONE,
+                 PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
     png_write_info(png, info);
     for (int y = 0; y < canvas.Height(); ++y)
         png_write_row(png, rgba.data() + static_cast<size_t>(y) * canvas.Width() * 4);

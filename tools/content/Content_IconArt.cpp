@@ -8,7 +8,8 @@ Canvas MakeIcon(int size)
 {
     Canvas c(size, size);
     float k = size / 48.0f;
-    auto ground = [=](float px, float py) { return BoxDistance(px, py, 24 * k, 24 * k, 20 * k, 20 * k) - 3 * k; };
+    auto ground = [=](float px, float py)
+    { return BoxDistance(px, py, 24 * k, 24 * k, 20 * k, 20 * k) - 3 * k; };
     c.FillShape(ground, Rgb(22, 22, 26));
     for (int i = 1; i < 3; ++i)
     {
@@ -16,7 +17,8 @@ Canvas MakeIcon(int size)
         c.Line(o, 6 * k, o, 42 * k, 1.0f, Rgb(90, 96, 90, 0.8f));
         c.Line(6 * k, o, 42 * k, o, 1.0f, Rgb(90, 96, 90, 0.8f));
     }
-    auto lens = [=](float px, float py) {
+    auto lens = [=](float px, float py)
+    {
         float dx = (px - 24 * k) / (15 * k), dy = (py - 24 * k) / (15 * k);
         float a = std::hypot(dx, dy - 0.6f) - 1.0f;
         float b = std::hypot(dx, dy + 0.6f) - 1.0f;
@@ -34,7 +36,8 @@ Canvas MakeArrowCursor()
 {
     Canvas c(32, 32);
     // Arrow head with its point at (0, 0), and a tail toward the lower right.
-    auto head = [](float px, float py) {
+    auto head = [](float px, float py)
+    {
         // Triangle (0,0), (0,20), (20,0) plus a slanted shaft.
         float tri = std::max(std::max(-px, -py), (px + py - 20) * 0.7071f);
         float shaft = SegmentDistance(px, py, 8, 8, 26, 26) - 3.0f;

@@ -76,18 +76,20 @@ void ShadowTextCentred(Canvas& canvas, int cx, int y, const std::string& text, i
 void DarkSurface(Canvas& c, const Colour& base, uint32_t seed)
 {
     int w = c.Width(), h = c.Height();
-    c.Shade([&](float x, float y) {
-        float n = FractalNoise(x / 160, y / 160, 4, seed);
-        float grain = LatticeHash(static_cast<int>(x), static_cast<int>(y), seed + 3) - 0.5f;
-        float nx = (x - w * 0.5f) / (w * 0.5f), ny = (y - h * 0.5f) / (h * 0.5f);
-        float vignette = 1.0f - 0.75f * SmoothStep(0.35f, 1.5f, std::sqrt(nx * nx + ny * ny));
-        // Damp stains: darker patches with a darker rim where the water dried.
-        float m = FractalNoise(x / 70 + 13, y / 70 + 7, 3, seed + 9);
-        float stain = SmoothStep(0.60f, 0.64f, m);
-        float rim = 1.0f - SmoothStep(0.0f, 0.012f, std::fabs(m - 0.61f));
-        float k = (0.6f + 0.8f * n) * vignette * (1.0f - 0.1f * stain - 0.12f * rim) + grain * 0.06f;
-        return Colour{Clamp01(base.r * k), Clamp01(base.g * k), Clamp01(base.b * k), 1.0f};
-    });
+    c.Shade(
+        [&](float x, float y)
+        {
+            float n = FractalNoise(x / 160, y / 160, 4, seed);
+            float grain = LatticeHash(static_cast<int>(x), static_cast<int>(y), seed + 3) - 0.5f;
+            float nx = (x - w * 0.5f) / (w * 0.5f), ny = (y - h * 0.5f) / (h * 0.5f);
+            float vignette = 1.0f - 0.75f * SmoothStep(0.35f, 1.5f, std::sqrt(nx * nx + ny * ny));
+            // Damp stains: darker patches with a darker rim where the water dried.
+            float m = FractalNoise(x / 70 + 13, y / 70 + 7, 3, seed + 9);
+            float stain = SmoothStep(0.60f, 0.64f, m);
+            float rim = 1.0f - SmoothStep(0.0f, 0.012f, std::fabs(m - 0.61f));
+            float k = (0.6f + 0.8f * n) * vignette * (1.0f - 0.1f * stain - 0.12f * rim) + grain * 0.06f;
+            return Colour{Clamp01(base.r * k), Clamp01(base.g * k), Clamp01(base.b * k), 1.0f};
+        });
 }
 
 Sheet Button(const std::string& name, const std::string& label, int frameWidth)
@@ -114,12 +116,14 @@ Sheet Button(const std::string& name, const std::string& label, int frameWidth)
         float cx = frameWidth * 0.5f, cy = h * 0.5f;
         auto panel = [=](float px, float py) { return BoxDistance(px, py, cx, cy, hw - 4, hh - 4) - 4; };
         if (lit)
-            f.Blit(Glow([&] {
-                       Canvas m(frameWidth, h);
-                       m.FillShape(panel, Rgb(255, 255, 255));
-                       return m;
-                   }(),
-                        3, Rgb(220, 30, 20), 0.8f),
+            f.Blit(Glow(
+                       [&]
+                       {
+                           Canvas m(frameWidth, h);
+                           m.FillShape(panel, Rgb(255, 255, 255));
+                           return m;
+                       }(),
+                       3, Rgb(220, 30, 20), 0.8f),
                    0, 0);
         f.FillShape(panel, lit ? Rgb(46, 10, 10, 0.92f) : Rgb(12, 12, 14, 0.82f));
         f.FillShape([=](float px, float py) { return std::fabs(panel(px, py)) - (lit ? 1.2f : 0.7f); },
@@ -160,7 +164,8 @@ void GridMotif(Canvas& c, float cx, float cy, float cell, const Colour& ink)
 
 void Eye(Canvas& c, float cx, float cy, float size, float opacity)
 {
-    auto lens = [=](float px, float py) {
+    auto lens = [=](float px, float py)
+    {
         float dx = (px - cx) / size, dy = (py - cy) / size;
         // Intersection of two discs: an almond.
         float a = std::hypot(dx, dy - 0.55f) - 1.0f;
@@ -168,10 +173,12 @@ void Eye(Canvas& c, float cx, float cy, float size, float opacity)
         return std::max(a, b) * size;
     };
     c.FillShape(lens, Rgb(150, 140, 120, 0.5f * opacity));
-    c.FillShape([=](float px, float py) { return std::max(lens(px, py), std::hypot(px - cx, py - cy) - size * 0.42f); },
+    c.FillShape([=](float px, float py)
+                { return std::max(lens(px, py), std::hypot(px - cx, py - cy) - size * 0.42f); },
                 Rgb(120, 12, 10, 0.9f * opacity));
     c.Circle(cx, cy, size * 0.18f, Rgb(0, 0, 0, opacity));
-    c.FillShape([=](float px, float py) { return std::fabs(lens(px, py)) - 1.5f; }, Rgb(0, 0, 0, 0.8f * opacity));
+    c.FillShape([=](float px, float py) { return std::fabs(lens(px, py)) - 1.5f; },
+                Rgb(0, 0, 0, 0.8f * opacity));
 }
 
 Sheet MenuPage()
@@ -224,8 +231,11 @@ Sheet ControlsPage()
     Canvas& c = s.image;
     DarkSurface(c, Rgb(50, 54, 56), 0xC047);
     Heading(c, 44, "CONTROLS");
-    const char* rows[][2] = {{"W A S D", "MOVE"},       {"MOUSE", "AIM THE LAMP"}, {"LEFT CLICK", "FIRE"},
-                             {"SPACE", "SKIP A LINE"}, {"ESCAPE", "PAUSE"}};
+    const char* rows[][2] = {{"W A S D", "MOVE"},
+                             {"MOUSE", "AIM THE LAMP"},
+                             {"LEFT CLICK", "FIRE"},
+                             {"SPACE", "SKIP A LINE"},
+                             {"ESCAPE", "PAUSE"}};
     int y = 96;
     for (auto& r : rows)
     {
@@ -282,7 +292,8 @@ Sheet CreditsPage()
 void KeyCap(Canvas& c, int x, int y, int w, const std::string& label, bool lit = false)
 {
     const int h = 40;
-    auto box = [=](float px, float py) { return BoxDistance(px, py, x + w * 0.5f, y + h * 0.5f, w * 0.5f - 5, h * 0.5f - 5) - 5; };
+    auto box = [=](float px, float py)
+    { return BoxDistance(px, py, x + w * 0.5f, y + h * 0.5f, w * 0.5f - 5, h * 0.5f - 5) - 5; };
     c.FillShape([=](float px, float py) { return box(px - 2, py - 3); }, Rgb(0, 0, 0, 0.5f));
     c.FillShape(box, lit ? Rgb(110, 30, 24) : Rgb(70, 68, 64));
     c.FillShape([=](float px, float py) { return std::fabs(box(px, py)) - 1; }, Rgb(170, 164, 150));
@@ -295,7 +306,8 @@ void Mouse(Canvas& c, float cx, float cy, bool leftLit)
     c.FillShape([=](float px, float py) { return body(px - 2, py - 3); }, Rgb(0, 0, 0, 0.5f));
     c.FillShape(body, Rgb(70, 68, 64));
     if (leftLit)
-        c.FillShape([=](float px, float py) { return std::max(body(px, py), std::max(px - cx, py - (cy - 6))); },
+        c.FillShape([=](float px, float py)
+                    { return std::max(body(px, py), std::max(px - cx, py - (cy - 6))); },
                     Rgb(190, 40, 30));
     c.FillShape([=](float px, float py) { return std::fabs(body(px, py)) - 1; }, Rgb(170, 164, 150));
     c.Line(cx - 30, cy - 6, cx + 30, cy - 6, 1.5f, Rgb(170, 164, 150));
@@ -304,7 +316,8 @@ void Mouse(Canvas& c, float cx, float cy, bool leftLit)
 
 void Heart(Canvas& c, float cx, float cy, float size)
 {
-    auto heart = [=](float px, float py) {
+    auto heart = [=](float px, float py)
+    {
         float dx = (px - cx) / size, dy = (py - cy) / size;
         float a = std::hypot(dx + 0.5f, dy + 0.35f) - 0.55f;
         float b = std::hypot(dx - 0.5f, dy + 0.35f) - 0.55f;
@@ -319,16 +332,18 @@ void Heart(Canvas& c, float cx, float cy, float size)
 
 void Sparkle(Canvas& c, float cx, float cy, float size)
 {
-    c.Shade([=](float x, float y) {
-        float dx = x - cx, dy = y - cy;
-        float r = std::hypot(dx, dy);
-        float rays = std::max(std::exp(-std::fabs(dy) / 1.5f) * Clamp01(1 - std::fabs(dx) / size),
-                              std::exp(-std::fabs(dx) / 1.5f) * Clamp01(1 - std::fabs(dy) / size));
-        float glow = std::exp(-r / (size * 0.15f));
-        return Rgb(255, 250, 220, Clamp01(std::max(rays, glow)));
-    },
-            static_cast<int>(cx - size), static_cast<int>(cy - size), static_cast<int>(cx + size),
-            static_cast<int>(cy + size));
+    c.Shade(
+        [=](float x, float y)
+        {
+            float dx = x - cx, dy = y - cy;
+            float r = std::hypot(dx, dy);
+            float rays = std::max(std::exp(-std::fabs(dy) / 1.5f) * Clamp01(1 - std::fabs(dx) / size),
+                                  std::exp(-std::fabs(dx) / 1.5f) * Clamp01(1 - std::fabs(dy) / size));
+            float glow = std::exp(-r / (size * 0.15f));
+            return Rgb(255, 250, 220, Clamp01(std::max(rays, glow)));
+        },
+        static_cast<int>(cx - size), static_cast<int>(cy - size), static_cast<int>(cx + size),
+        static_cast<int>(cy + size));
 }
 
 void Smoke(Canvas& c, float cx, float cy, uint32_t seed)
@@ -338,10 +353,10 @@ void Smoke(Canvas& c, float cx, float cy, uint32_t seed)
     {
         float x = cx + rnd.Range(-40, 40), y = cy + rnd.Range(-26, 20);
         float r = rnd.Range(14, 26);
-        c.Shade([=](float px, float py) {
-            return Rgb(150, 150, 150, 0.22f * (1 - SmoothStep(0, r, std::hypot(px - x, py - y))));
-        },
-                static_cast<int>(x - r), static_cast<int>(y - r), static_cast<int>(x + r), static_cast<int>(y + r));
+        c.Shade([=](float px, float py)
+                { return Rgb(150, 150, 150, 0.22f * (1 - SmoothStep(0, r, std::hypot(px - x, py - y)))); },
+                static_cast<int>(x - r), static_cast<int>(y - r), static_cast<int>(x + r),
+                static_cast<int>(y + r));
     }
 }
 
@@ -349,7 +364,8 @@ void CompassArrow(Canvas& c, float cx, float cy)
 {
     c.Line(cx - 40, cy, cx + 20, cy, 7, Rgb(214, 204, 180));
     c.FillShape(
-        [=](float px, float py) {
+        [=](float px, float py)
+        {
             float hx = px - (cx + 44), hy = std::fabs(py - cy);
             return std::max(std::max(-(hx + 28), hy + hx * 16.0f / 28.0f), hx);
         },
@@ -361,8 +377,10 @@ Canvas TutorialPaper(int w, int h, const std::string& heading, uint32_t seed)
 {
     Canvas c(w, h);
     DarkSurface(c, Rgb(58, 60, 52), seed);
-    c.FillShape([=](float px, float py) { return std::fabs(BoxDistance(px, py, w * 0.5f, h * 0.5f, w * 0.5f - 12, h * 0.5f - 12)) - 1; },
-                Rgb(140, 132, 110, 0.6f));
+    c.FillShape(
+        [=](float px, float py)
+        { return std::fabs(BoxDistance(px, py, w * 0.5f, h * 0.5f, w * 0.5f - 12, h * 0.5f - 12)) - 1; },
+        Rgb(140, 132, 110, 0.6f));
     Heading(c, 52, heading);
     return c;
 }
@@ -382,8 +400,8 @@ Sheet IntroPage()
     s.image = TutorialPaper(1024, 768, "SUBJECT ORIENTATION", 0x1A70);
     Paragraph(s.image, 96, 150,
               {"YOU WILL WAKE IN THE CENTRE OF A GRID OF", "ROOMS, NINE BY NINE, WITH NO LIGHT BUT",
-               "THE LAMP IN YOUR HAND.", "", "THESE PAGES ARE ALL THE HELP YOU WILL GET.",
-               "READ THEM.", "", "PRESS SPACE TO TURN A PAGE."});
+               "THE LAMP IN YOUR HAND.", "", "THESE PAGES ARE ALL THE HELP YOU WILL GET.", "READ THEM.", "",
+               "PRESS SPACE TO TURN A PAGE."});
     Eye(s.image, 512, 560, 60, 0.7f);
     Font().DrawCentred(s.image, 512, 660, "FILE 0 OF 5", 1, Rgb(150, 140, 120));
     return s;
@@ -439,7 +457,8 @@ Sheet TutorialPage3()
     {
         float cx = 300 + i * 200.0f, cy = 560;
         float half = 80 - i * 24.0f;
-        c.FillShape([=](float px, float py) { return BoxDistance(px, py, cx, cy, 80, 60); }, Rgb(0, 0, 0, 0.8f));
+        c.FillShape([=](float px, float py) { return BoxDistance(px, py, cx, cy, 80, 60); },
+                    Rgb(0, 0, 0, 0.8f));
         c.FillShape([=](float px, float py) { return BoxDistance(px, py, cx, cy, half, half * 0.75f); },
                     Rgb(120, 116, 104, 0.9f));
         c.Circle(cx, cy, 4, Rgb(230, 220, 200));
@@ -498,20 +517,24 @@ Sheet BrasswickSplash()
     Sheet s("BRASSWICK", 1, 1, 1, 1024, 768);
     Canvas& c = s.image;
     c.Fill(Rgb(250, 248, 244));
-    c.FillShape([](float px, float py) { return Cog(px - 4, py - 6, 512, 300, 120, 12); }, Rgb(0, 0, 0, 0.15f));
-    c.Shade([](float x, float y) {
-        float d = Cog(x, y, 512, 300, 120, 12);
-        if (d > 0.5f)
-            return Colour{};
-        float t = Clamp01((y - 170) / 280);
-        Colour brass = Mix(Rgb(214, 176, 92), Rgb(132, 92, 36), t);
-        float ring = std::fabs(std::hypot(x - 512, y - 300) - 92);
-        brass = Mix(brass, Rgb(100, 70, 30), 1.0f - SmoothStep(0, 3, ring));
-        return WithAlpha(brass, Clamp01(0.5f - d));
-    });
+    c.FillShape([](float px, float py) { return Cog(px - 4, py - 6, 512, 300, 120, 12); },
+                Rgb(0, 0, 0, 0.15f));
+    c.Shade(
+        [](float x, float y)
+        {
+            float d = Cog(x, y, 512, 300, 120, 12);
+            if (d > 0.5f)
+                return Colour{};
+            float t = Clamp01((y - 170) / 280);
+            Colour brass = Mix(Rgb(214, 176, 92), Rgb(132, 92, 36), t);
+            float ring = std::fabs(std::hypot(x - 512, y - 300) - 92);
+            brass = Mix(brass, Rgb(100, 70, 30), 1.0f - SmoothStep(0, 3, ring));
+            return WithAlpha(brass, Clamp01(0.5f - d));
+        });
     // A wick flame rising from the hub.
     c.FillShape(
-        [](float px, float py) {
+        [](float px, float py)
+        {
             // Narrow at the tip (top), round at the base.
             float dx = (px - 512) / 22, dy = (py - 300) / 60;
             return (std::hypot(dx * std::max(0.6f, 1.2f - 0.8f * dy), dy) - 1.0f) * 20;
@@ -549,14 +572,16 @@ Sheet HalvardSplash()
     Sheet s("HALVARD", 1, 1, 1, 800, 192);
     Canvas& c = s.image;
     // A tower emblem: a shield with a gate.
-    auto shield = [](float px, float py) {
+    auto shield = [](float px, float py)
+    {
         float box = BoxDistance(px, py, 90, 80, 50, 40);
         float tip = std::hypot(px - 90, py - 100) - 60;
         return std::max(std::min(box, std::max(tip, py - 180)), py - 168 + std::fabs(px - 90) * 0.9f);
     };
     c.FillShape(shield, Rgb(92, 20, 24));
     c.FillShape([&](float px, float py) { return std::fabs(shield(px, py)) - 2; }, Rgb(200, 170, 90));
-    c.FillShape([](float px, float py) { return std::min(BoxDistance(px, py, 90, 112, 14, 20), std::hypot(px - 90, py - 92) - 14); },
+    c.FillShape([](float px, float py)
+                { return std::min(BoxDistance(px, py, 90, 112, 14, 20), std::hypot(px - 90, py - 92) - 14); },
                 Rgb(20, 10, 10));
     for (int i = 0; i < 3; ++i)
         c.FillRect(60 + i * 24, 30, 14, 14, Rgb(200, 170, 90));

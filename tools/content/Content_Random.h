@@ -21,7 +21,10 @@ public:
     // Uniform in [0, 1).
     float Unit() { return (Next() >> 8) * (1.0f / 16777216.0f); }
     float Range(float lo, float hi) { return lo + (hi - lo) * Unit(); }
-    int Int(int lo, int hiInclusive) { return lo + static_cast<int>(Next() % static_cast<uint32_t>(hiInclusive - lo + 1)); }
+    int Int(int lo, int hiInclusive)
+    {
+        return lo + static_cast<int>(Next() % static_cast<uint32_t>(hiInclusive - lo + 1));
+    }
 
 private:
     uint64_t state;

@@ -58,30 +58,32 @@ Colour Solid(float x, float y)
 Canvas RoomFrame(const std::vector<Rect>& open, bool hasWalls, bool damaged, uint32_t seed)
 {
     Canvas f(256, 256);
-    f.Shade([&](float px, float py) {
-        float x = px - 128, y = 128 - py;
-        float d = hasWalls ? Walkable(open, x, y) : -100.0f;
-        if (damaged)
-            d += (FractalNoise(px / 9, py / 9, 3, seed + 5) - 0.5f) * 5.0f;
-        if (d < 0)
+    f.Shade(
+        [&](float px, float py)
         {
-            Colour c = Floor(x, y, 0xF100);
-            // Dark where the floor meets the wall.
-            float ao = 1.0f - 0.55f * (1.0f - SmoothStep(0, 14, -d));
-            return Colour{c.r * ao, c.g * ao, c.b * ao, 1.0f};
-        }
-        if (d < 1.5f)
-            return Rgb(24, 22, 22);
-        if (d < 6.0f)
-        {
-            // The wall's top face, lit.
-            float t = (d - 1.5f) / 4.5f;
-            return Mix(Rgb(196, 190, 178), Rgb(150, 144, 136), t);
-        }
-        if (d < 7.5f)
-            return Rgb(34, 32, 32);
-        return Solid(x, y);
-    });
+            float x = px - 128, y = 128 - py;
+            float d = hasWalls ? Walkable(open, x, y) : -100.0f;
+            if (damaged)
+                d += (FractalNoise(px / 9, py / 9, 3, seed + 5) - 0.5f) * 5.0f;
+            if (d < 0)
+            {
+                Colour c = Floor(x, y, 0xF100);
+                // Dark where the floor meets the wall.
+                float ao = 1.0f - 0.55f * (1.0f - SmoothStep(0, 14, -d));
+                return Colour{c.r * ao, c.g * ao, c.b * ao, 1.0f};
+            }
+            if (d < 1.5f)
+                return Rgb(24, 22, 22);
+            if (d < 6.0f)
+            {
+                // The wall's top face, lit.
+                float t = (d - 1.5f) / 4.5f;
+                return Mix(Rgb(196, 190, 178), Rgb(150, 144, 136), t);
+            }
+            if (d < 7.5f)
+                return Rgb(34, 32, 32);
+            return Solid(x, y);
+        });
     if (!damaged && hasWalls)
         return f;
     Random rnd(seed);
@@ -120,7 +122,8 @@ Canvas Cage()
 {
     Canvas f(256, 256);
     const float x0 = -61, x1 = 58, y0 = -63, y1 = 61;
-    auto box = [=](float px, float py) {
+    auto box = [=](float px, float py)
+    {
         float x = px - 128, y = 128 - py;
         return std::fabs(BoxDistance(x, y, (x0 + x1) / 2, (y0 + y1) / 2, (x1 - x0) / 2, (y1 - y0) / 2));
     };

@@ -77,7 +77,8 @@ std::vector<float> HeartBeats(float bpm, int beats, uint32_t seed)
     const float beat = static_cast<float>(60.0 / bpm);
     const float gap = std::min(0.30f, 0.36f * beat);
     Random rnd(seed);
-    auto thump = [&](int start, float f0, float f1, float decay, float gain) {
+    auto thump = [&](int start, float f0, float f1, float decay, float gain)
+    {
         Filter lp;
         float phase = 0;
         int n = Samples(decay * 7);
@@ -247,7 +248,8 @@ std::vector<SoundFile> MakeSoundEffects()
 {
     std::vector<SoundFile> out;
     const std::string dir = "Sounds/";
-    out.push_back({dir + "59 - Synth Energy Zap #6- Single Burst. Slower And Lower Pitched Than Fx 58.wav", Shot()});
+    out.push_back(
+        {dir + "59 - Synth Energy Zap #6- Single Burst. Slower And Lower Pitched Than Fx 58.wav", Shot()});
     out.push_back({dir + "66 - Heart Beat, Slow- 63 Beats Per Minute.wav", HeartBeats(63, 4, 0x4E01)});
     out.push_back({dir + "67 - Heart Beat, Medium- 80 Beats Per Minute.wav", HeartBeats(80, 4, 0x4E02)});
     out.push_back({dir + "68 - Heart Beat, Fast- 106 Beats Per Minute.wav", HeartBeats(106, 8, 0x4E03)});

@@ -10,14 +10,14 @@
 #include <malloc.h>
 
 #include <atomic>
-#include <utility>
 #include <exception>
 #include <functional>
 #include <future>
 #include <mutex>
-#include <thread>
 #include <stdexcept>
 #include <string>
+#include <thread>
+#include <utility>
 #include <vector>
 
 #include "tools/content/Content_CollisionTexts.h"
@@ -39,7 +39,8 @@ void ParallelFor(size_t count, const std::function<void(size_t)>& body)
     std::atomic<size_t> next{0};
     std::mutex failureLock;
     std::exception_ptr failure;
-    auto worker = [&] {
+    auto worker = [&]
+    {
         for (size_t i; (i = next.fetch_add(1)) < count;)
         {
             try
@@ -73,7 +74,8 @@ void Append(std::vector<Sheet>& all, std::vector<Sheet>&& more)
 // Enlarged details for a person to look at.
 void WriteReview(const std::string& dir, const std::vector<Sheet>& sheets, const Canvas& fontTexture)
 {
-    auto find = [&](const std::string& name) -> const Sheet& {
+    auto find = [&](const std::string& name) -> const Sheet&
+    {
         for (const Sheet& s : sheets)
             if (s.name == name)
                 return s;
@@ -109,12 +111,14 @@ void WriteReview(const std::string& dir, const std::vector<Sheet>& sheets, const
     // Single frames, much enlarged.
     Canvas zoom(6 * 32 * 10, 32 * 10);
     zoom.Fill(Rgb(90, 92, 88));
-    const std::pair<const char*, int> frames[] = {{"PLAYERFRONT", 0}, {"PLAYERFRONT", 1}, {"PLAYERRIGHT", 0},
-                                                  {"ENEMYFRONT", 0},  {"ENEMYFRONT", 2},  {"ENEMYBACKRIGHT", 1}};
+    const std::pair<const char*, int> frames[] = {{"PLAYERFRONT", 0}, {"PLAYERFRONT", 1},
+                                                  {"PLAYERRIGHT", 0}, {"ENEMYFRONT", 0},
+                                                  {"ENEMYFRONT", 2},  {"ENEMYBACKRIGHT", 1}};
     for (int i = 0; i < 6; ++i)
     {
         const Sheet& s = find(frames[i].first);
-        zoom.BlitScaled(s.image, s.FrameX(frames[i].second), s.FrameY(frames[i].second), 32, 32, i * 320, 0, 10);
+        zoom.BlitScaled(s.image, s.FrameX(frames[i].second), s.FrameY(frames[i].second), 32, 32, i * 320, 0,
+                        10);
     }
     WritePng(dir + "/figures_x10.png", zoom);
 
@@ -148,8 +152,11 @@ void WriteReview(const std::string& dir, const std::vector<Sheet>& sheets, const
 
     // The main menu with its buttons where the menu places them (START lit).
     Canvas menu = find("MENU").image;
-    const std::pair<const char*, int> buttons[] = {
-        {"STARTBUTTON", 150}, {"TIMETRIAL", 50}, {"CONTROLSBUTTON", -50}, {"CREDITSBUTTON", -150}, {"EXITBUTTON", -250}};
+    const std::pair<const char*, int> buttons[] = {{"STARTBUTTON", 150},
+                                                   {"TIMETRIAL", 50},
+                                                   {"CONTROLSBUTTON", -50},
+                                                   {"CREDITSBUTTON", -150},
+                                                   {"EXITBUTTON", -250}};
     for (const auto& b : buttons)
     {
         const Sheet& s = find(b.first);
@@ -166,8 +173,8 @@ void WriteReview(const std::string& dir, const std::vector<Sheet>& sheets, const
     const Sheet& t1 = find("TUTORIAL1");
     page.Blit(t1.image, 512 - t1.image.Width() / 2, 384 - t1.image.Height() / 2);
     // Text quads rise from the pen: the first line spans y -356 .. -340.
-    font.Draw(page, 512 + 270 + PixelFont::InkLeft, 384 + 356 - 16 + PixelFont::InkTop, "Press spacebar to skip.", 1,
-              Rgb(255, 255, 255));
+    font.Draw(page, 512 + 270 + PixelFont::InkLeft, 384 + 356 - 16 + PixelFont::InkTop,
+              "Press spacebar to skip.", 1, Rgb(255, 255, 255));
     WritePng(dir + "/tutorial_mock.png", page);
 }
 } // namespace
@@ -199,7 +206,8 @@ int main(int argc, char** argv)
         Append(sheets, rooms.get());
         Append(sheets, effects.get());
         Append(sheets, interface.get());
-        ParallelFor(sheets.size(), [&](size_t i) { WritePng(res + "Animations/" + sheets[i].name + ".png", sheets[i].image); });
+        ParallelFor(sheets.size(), [&](size_t i)
+                    { WritePng(res + "Animations/" + sheets[i].name + ".png", sheets[i].image); });
 
         WritePng(res + "ParticleSystems/Particle_Texture.png", MakeSmokeTexture());
         WritePng(res + "ParticleSystems/120px-Sparkle_sprite2.png", MakeSparkleTexture());
