@@ -450,8 +450,9 @@ Sheet TutorialPage3()
     Heart(c, 200, 230, 60);
     Paragraph(c, 320, 170,
               {"YOUR HEART IS LISTENING. AS FEAR", "GROWS IT BEATS FASTER AND LOUDER,",
-               "AND THE EDGES OF THE SCREEN BLEED.", "", "THE WORLD NARROWS AROUND YOU AS YOU",
-               "ARE HURT. WHEN THE DARK CLOSES IN", "COMPLETELY, THE TEST IS OVER."});
+               "AND THE EDGES OF THE SCREEN BLEED.", "", "THE DARK CLOSES IN A LITTLE EVERY",
+               "MOMENT, AND FASTER WHEN SOMETHING", "TOUCHES YOU. REACHING A MARK LETS",
+               "THE LIGHT BACK IN. WHEN THE DARK", "CLOSES COMPLETELY, THE TEST IS OVER."});
     // Three views, each narrower than the last.
     for (int i = 0; i < 3; ++i)
     {
