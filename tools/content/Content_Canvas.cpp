@@ -104,13 +104,6 @@ void Canvas::Shade(const std::function<Colour(float, float)>& shade, int x0, int
             Blend(x, y, shade(x + 0.5f, y + 0.5f), 1.0f);
 }
 
-void Canvas::Map(const std::function<Colour(int, int, const Colour&)>& shade)
-{
-    for (int y = 0; y < height; ++y)
-        for (int x = 0; x < width; ++x)
-            At(x, y) = shade(x, y, At(x, y));
-}
-
 void Canvas::FillRect(int x, int y, int w, int h, const Colour& c)
 {
     for (int j = std::max(y, 0); j < std::min(y + h, height); ++j)

@@ -39,8 +39,6 @@ public:
     // Calls shade(x, y) for every pixel centre and composites the colour it returns.
     void Shade(const std::function<Colour(float, float)>& shade, int x0, int y0, int x1, int y1);
     void Shade(const std::function<Colour(float, float)>& shade) { Shade(shade, 0, 0, width, height); }
-    // Replaces every pixel by shade(x, y, current colour).
-    void Map(const std::function<Colour(int, int, const Colour&)>& shade);
 
     void FillRect(int x, int y, int w, int h, const Colour& c);
     void Line(float x0, float y0, float x1, float y1, float thickness, const Colour& c);
