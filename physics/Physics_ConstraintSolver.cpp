@@ -148,12 +148,19 @@ void ConstraintSolver::Solve()
         b[5] = i2 * j[5];
     }
 
-    // Record pointers per row; a body without a record takes no part.
+    // Record pointers per row. A body that the row cannot move (its part of
+    // the inverse-mass row is zero, as for the static body) only ever gets
+    // zero added, so it is left out: its record stays zero, and rows of
+    // different bodies no longer wait on each other through the world's
+    // record. A body without a record takes no part either.
     rowRecords.resize(static_cast<size_t>(rowCount) * 2);
     for (uint32_t i = 0; i < rowCount; ++i)
     {
-        rowRecords[2 * i] = links[i].body1 ? links[i].body1->GetConstraintRecord() : nullptr;
-        rowRecords[2 * i + 1] = links[i].body2 ? links[i].body2->GetConstraintRecord() : nullptr;
+        const float* b = &inverseMassRows[static_cast<size_t>(i) * kStride];
+        const bool moves1 = b[0] != 0.0f || b[1] != 0.0f || b[2] != 0.0f;
+        const bool moves2 = b[3] != 0.0f || b[4] != 0.0f || b[5] != 0.0f;
+        rowRecords[2 * i] = links[i].body1 && moves1 ? links[i].body1->GetConstraintRecord() : nullptr;
+        rowRecords[2 * i + 1] = links[i].body2 && moves2 ? links[i].body2->GetConstraintRecord() : nullptr;
     }
 
     if (warmStart)
