@@ -91,7 +91,8 @@ void EngineFrame(benchmark::State& state)
             Physics2D::MassProperties(1.0f, 0.0f, Math::Point2D()), 0, &WriteBack, &WriteBack, &owners[i]);
         scene.positions[i] = Math::Point2D(kSpacing * static_cast<float>(i), kRadius);
         body->SetPosition(scene.positions[i]);
-        body->AddForce(new (__FILE__, __LINE__) Physics2D::GravityForce(Math::Vector2D(0.0f, -1.0f), kGravity));
+        body->AddForce(new (__FILE__, __LINE__)
+                           Physics2D::GravityForce(Math::Vector2D(0.0f, -1.0f), kGravity));
         scene.ids.push_back(scene.engine->AddRigidBody(body));
     }
     // Settle: the contact list fills up with retained contacts.
@@ -122,8 +123,8 @@ void RetentionWorstCase(benchmark::State& state)
     Physics2D::RegisterClasses();
     Core::Pointer<Physics2D::PhysicsEngine> engine = new (__FILE__, __LINE__) Physics2D::PhysicsEngine();
     engine->SetAccuracy(150);
-    Physics2D::RigidBody* body = new (__FILE__, __LINE__)
-        Physics2D::RigidBody(Physics2D::MassProperties(1.0f, 0.0f, Math::Point2D()), 0, nullptr, nullptr, nullptr);
+    Physics2D::RigidBody* body = new (__FILE__, __LINE__) Physics2D::RigidBody(
+        Physics2D::MassProperties(1.0f, 0.0f, Math::Point2D()), 0, nullptr, nullptr, nullptr);
     const uint32_t id = engine->AddRigidBody(body);
     struct Plan
     {
@@ -131,14 +132,16 @@ void RetentionWorstCase(benchmark::State& state)
         int count;
     } plan{id, 500};
     engine->SetContactListUpdateData(&plan);
-    engine->SetContactListUpdate([](Physics2D::PhysicsEngine* physics, void* data) {
-        Plan* p = static_cast<Plan*>(data);
-        for (int i = 0; i < p->count; ++i)
-            physics->AddContact(p->id, 0,
-                                new (__FILE__, __LINE__) Physics2D::Contact(
-                                    Math::Point2D(), Math::Vector2D(0.0f, 1.0f), Math::Point2D(), Math::Point2D(),
-                                    0.0f, 0.3f, 0.5f, false));
-    });
+    engine->SetContactListUpdate(
+        [](Physics2D::PhysicsEngine* physics, void* data)
+        {
+            Plan* p = static_cast<Plan*>(data);
+            for (int i = 0; i < p->count; ++i)
+                physics->AddContact(p->id, 0,
+                                    new (__FILE__, __LINE__) Physics2D::Contact(
+                                        Math::Point2D(), Math::Vector2D(0.0f, 1.0f), Math::Point2D(),
+                                        Math::Point2D(), 0.0f, 0.3f, 0.5f, false));
+        });
     for (auto _ : state)
     {
         state.PauseTiming();

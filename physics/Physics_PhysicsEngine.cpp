@@ -216,6 +216,8 @@ bool PhysicsEngine::GetRigidBodyCenterOfMass(uint32_t id, Math::Point2D& center)
 
 bool PhysicsEngine::AddRigidBodyForce(uint32_t id, Force* force, uint32_t* index)
 {
+    // Held here, so a refused force that nobody else holds is freed.
+    Core::Pointer<Force> held(force);
     RigidBody* body = GetRigidBody(id);
     if (!body || !force)
         return false;

@@ -17,10 +17,9 @@ protected:
     {
         const Math::Point2D& position = engine->GetRigidBody(id)->GetPosition();
         return engine->AddContact(id, 0,
-                                  new (__FILE__, __LINE__) Contact(Math::Point2D(position.x, 0.0f),
-                                                                   Math::Vector2D(0.0f, 2.0f), position,
-                                                                   Math::Point2D(), penetration, restitution,
-                                                                   friction, false));
+                                  new (__FILE__, __LINE__) Contact(
+                                      Math::Point2D(position.x, 0.0f), Math::Vector2D(0.0f, 2.0f), position,
+                                      Math::Point2D(), penetration, restitution, friction, false));
     }
 
     Core::Pointer<PhysicsEngine> engine = new (__FILE__, __LINE__) PhysicsEngine();
@@ -29,8 +28,8 @@ protected:
 
 TEST_F(ContactTest, ConstructionNormalisesTheNormal)
 {
-    Contact contact(Math::Point2D(1.0f, 2.0f), Math::Vector2D(0.0f, 2.0f), Math::Point2D(), Math::Point2D(), 0.5f,
-                    0.3f, 0.5f, true);
+    Contact contact(Math::Point2D(1.0f, 2.0f), Math::Vector2D(0.0f, 2.0f), Math::Point2D(), Math::Point2D(),
+                    0.5f, 0.3f, 0.5f, true);
     EXPECT_EQ(contact.GetNormal(), Math::Vector2D(0.0f, 1.0f));
     EXPECT_EQ(contact.GetTangent(), Math::Vector2D(-1.0f, 0.0f));
     EXPECT_EQ(contact.GetKind(), Joint::kContact);
@@ -79,9 +78,9 @@ TEST_F(ContactTest, BodiesPushEachOtherByInverseMass)
     engine->SetRigidBodyPosition(top, Math::Point2D(0.0f, 1.0f));
     engine->SetRigidBodyVelocity(top, Math::Vector2D(0.0f, -4.0f));
     engine->AddContact(top, bottom,
-                       new (__FILE__, __LINE__) Contact(Math::Point2D(0.0f, 0.5f), Math::Vector2D(0.0f, 1.0f),
-                                                        Math::Point2D(0.0f, 1.0f), Math::Point2D(), 0.0f, 0.0f,
-                                                        0.0f, true));
+                       new (__FILE__, __LINE__)
+                           Contact(Math::Point2D(0.0f, 0.5f), Math::Vector2D(0.0f, 1.0f),
+                                   Math::Point2D(0.0f, 1.0f), Math::Point2D(), 0.0f, 0.0f, 0.0f, true));
     engine->Update(0.01f);
     // Plastic impact: both end at the common velocity, momentum kept.
     EXPECT_NEAR(engine->GetRigidBody(top)->GetVelocity().y, -1.0f, 1e-4f);
@@ -109,7 +108,8 @@ TEST_F(ContactTest, FrictionRubsUpToTheCoefficientTimesTheNormalForce)
         engine->Reset();
         const uint32_t id = engine->AddRigidBody(MakeBody());
         engine->SetRigidBodyVelocity(id, Math::Vector2D(5.0f, 0.0f));
-        engine->AddRigidBodyForce(id, new (__FILE__, __LINE__) ConstantForce(Math::Vector2D(0.0f, -10.0f), 0.0f));
+        engine->AddRigidBodyForce(id,
+                                  new (__FILE__, __LINE__) ConstantForce(Math::Vector2D(0.0f, -10.0f), 0.0f));
         Touch(id, 0.0f, 0.0f, friction);
         engine->Update(0.02f);
         EXPECT_NEAR(engine->GetRigidBody(id)->GetVelocity().x, 4.9f, 1e-4f) << friction;
@@ -137,14 +137,17 @@ TEST_F(ContactTest, PositionPassRemovesThePenetration)
     engine->SetRigidBodyPosition(id, Math::Point2D(3.0f, -0.25f));
     Scene scene{engine.Get(), id, nullptr};
     engine->SetContactListUpdateData(&scene);
-    engine->SetContactListUpdate([](PhysicsEngine* physics, void* data) {
-        Scene* s = static_cast<Scene*>(data);
-        const Math::Point2D position = physics->GetRigidBody(s->id)->GetPosition();
-        s->made = physics->AddContact(
-            s->id, 0,
-            new (__FILE__, __LINE__) Contact(Math::Point2D(position.x, -0.25f), Math::Vector2D(0.0f, 1.0f),
-                                             position, Math::Point2D(), 0.25f, 0.3f, 0.5f, false));
-    });
+    engine->SetContactListUpdate(
+        [](PhysicsEngine* physics, void* data)
+        {
+            Scene* s = static_cast<Scene*>(data);
+            const Math::Point2D position = physics->GetRigidBody(s->id)->GetPosition();
+            s->made =
+                physics->AddContact(s->id, 0,
+                                    new (__FILE__, __LINE__)
+                                        Contact(Math::Point2D(position.x, -0.25f), Math::Vector2D(0.0f, 1.0f),
+                                                position, Math::Point2D(), 0.25f, 0.3f, 0.5f, false));
+        });
     engine->PostCollisionUpdate(1.0f / 60.0f);
     ASSERT_NE(scene.made, nullptr);
     EXPECT_NEAR(engine->GetRigidBody(id)->GetPosition().y, 0.0f, 1e-5f);
@@ -161,11 +164,11 @@ TEST_F(ContactTest, PenetrationIsMeasuredAlongTheNormalUntilThePointsCross)
     engine->SetRigidBodyPosition(a, Math::Point2D(0.0f, 1.0f));
     engine->SetRigidBodyPosition(b, Math::Point2D(0.0f, -1.0f));
     // Reference positions set so that point 2 starts 0.5 above point 1.
-    Contact* contact = engine->AddContact(
-        a, b,
-        new (__FILE__, __LINE__) Contact(Math::Point2D(0.0f, 0.0f), Math::Vector2D(0.0f, 1.0f),
-                                         Math::Point2D(0.0f, 1.0f), Math::Point2D(0.0f, -1.5f), 0.5f, 0.0f, 0.0f,
-                                         true));
+    Contact* contact = engine->AddContact(a, b,
+                                          new (__FILE__, __LINE__)
+                                              Contact(Math::Point2D(0.0f, 0.0f), Math::Vector2D(0.0f, 1.0f),
+                                                      Math::Point2D(0.0f, 1.0f), Math::Point2D(0.0f, -1.5f),
+                                                      0.5f, 0.0f, 0.0f, true));
     ConstraintSolver& solver = engine->GetSolver();
     solver.Prepare(2, 0);
     contact->SetRowView(solver.GetRows(0));
@@ -184,11 +187,11 @@ TEST_F(ContactTest, PenetrationIsMeasuredAlongTheNormalUntilThePointsCross)
     // Points that start apart (point 2 below point 1) and then pass each
     // other leave no depth, although the separation along the normal is
     // positive afterwards.
-    Contact* apart = engine->AddContact(
-        a, b,
-        new (__FILE__, __LINE__) Contact(Math::Point2D(0.0f, 0.0f), Math::Vector2D(0.0f, 1.0f),
-                                         Math::Point2D(0.0f, 0.0f), Math::Point2D(0.0f, -0.5f), 0.0f, 0.0f, 0.0f,
-                                         true));
+    Contact* apart = engine->AddContact(a, b,
+                                        new (__FILE__, __LINE__)
+                                            Contact(Math::Point2D(0.0f, 0.0f), Math::Vector2D(0.0f, 1.0f),
+                                                    Math::Point2D(0.0f, 0.0f), Math::Point2D(0.0f, -0.5f),
+                                                    0.0f, 0.0f, 0.0f, true));
     apart->SetRowView(solver.GetRows(0));
     apart->FillRows();
     EXPECT_EQ(apart->GetPoint2().y - apart->GetPoint1().y, -0.5f);

@@ -158,7 +158,8 @@ TEST_F(ForcesTest, ConstantForceModes)
 
 TEST_F(ForcesTest, GravityUsesTheBodysMassAlongAUnitDirection)
 {
-    Core::Pointer<GravityForce> gravity = new (__FILE__, __LINE__) GravityForce(Math::Vector2D(3.0f, 4.0f), 9.8f);
+    Core::Pointer<GravityForce> gravity =
+        new (__FILE__, __LINE__) GravityForce(Math::Vector2D(3.0f, 4.0f), 9.8f);
     EXPECT_FLOAT_EQ(gravity->GetDirection().x, 0.6f);
     EXPECT_FLOAT_EQ(gravity->GetDirection().y, 0.8f);
     gravity->Update(0.1f); // no body: nothing changes

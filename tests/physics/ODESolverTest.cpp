@@ -138,7 +138,8 @@ TEST(ODESolver, AnalyticSolutionsConvergeWithTheMethodsOrder)
         float growthTolerance;
         float oscillatorTolerance;
     };
-    const Case cases[] = {{Kind::Euler, 2e-2f, 1e-2f}, {Kind::Heun, 1e-4f, 1e-4f}, {Kind::RungeKutta, 2e-5f, 2e-5f}};
+    const Case cases[] = {
+        {Kind::Euler, 2e-2f, 1e-2f}, {Kind::Heun, 1e-4f, 1e-4f}, {Kind::RungeKutta, 2e-5f, 2e-5f}};
     for (const Case& c : cases)
     {
         Core::Pointer<ODESolver> growth = Make(c.kind, &Growth, {1.0f});
@@ -149,8 +150,10 @@ TEST(ODESolver, AnalyticSolutionsConvergeWithTheMethodsOrder)
             oscillator->Step(0.01f);
         }
         EXPECT_NEAR(growth->GetState()[0], std::exp(1.0), c.growthTolerance) << static_cast<int>(c.kind);
-        EXPECT_NEAR(oscillator->GetState()[0], std::cos(1.0), c.oscillatorTolerance) << static_cast<int>(c.kind);
-        EXPECT_NEAR(oscillator->GetState()[1], -std::sin(1.0), c.oscillatorTolerance) << static_cast<int>(c.kind);
+        EXPECT_NEAR(oscillator->GetState()[0], std::cos(1.0), c.oscillatorTolerance)
+            << static_cast<int>(c.kind);
+        EXPECT_NEAR(oscillator->GetState()[1], -std::sin(1.0), c.oscillatorTolerance)
+            << static_cast<int>(c.kind);
     }
     // Euler's error is really first order: well above Heun's.
     Core::Pointer<ODESolver> euler = Make(Kind::Euler, &Growth, {1.0f});

@@ -30,9 +30,9 @@ public:
 
 Contact* MakeContact()
 {
-    return new (__FILE__, __LINE__) Contact(Math::Point2D(0.0f, 0.0f), Math::Vector2D(0.0f, 1.0f),
-                                            Math::Point2D(5.0f, 5.0f), Math::Point2D(7.0f, 7.0f), 0.0f, 0.3f,
-                                            0.5f, false);
+    return new (__FILE__, __LINE__)
+        Contact(Math::Point2D(0.0f, 0.0f), Math::Vector2D(0.0f, 1.0f), Math::Point2D(5.0f, 5.0f),
+                Math::Point2D(7.0f, 7.0f), 0.0f, 0.3f, 0.5f, false);
 }
 } // namespace
 
@@ -195,11 +195,10 @@ TEST_F(Engine, DestroyedEngineLeavesNoStaticBodyBehind)
 
 TEST_F(Engine, ClassesAreRegisteredByName)
 {
-    const char* names[] = {"Physics2D::PhysicsEngine",     "Physics2D::ConstantForce",
-                           "Physics2D::GravityForce",      "Physics2D::DragForce",
-                           "Physics2D::RigidBody",         "Physics2D::Contact",
-                           "Physics2D::ODESolverEuler",    "Physics2D::ODESolverHeun",
-                           "Physics2D::ODESolverRungeKuttaN4"};
+    const char* names[] = {
+        "Physics2D::PhysicsEngine",  "Physics2D::ConstantForce", "Physics2D::GravityForce",
+        "Physics2D::DragForce",      "Physics2D::RigidBody",     "Physics2D::Contact",
+        "Physics2D::ODESolverEuler", "Physics2D::ODESolverHeun", "Physics2D::ODESolverRungeKuttaN4"};
     for (const char* name : names)
     {
         Core::Pointer<Core::Object> made = Core::ClassRegistry::Create(name);
@@ -216,7 +215,8 @@ TEST_F(Engine, BodyRegistrationReportsBeforeTheIdExists)
         int calls = 0;
         bool foundById = false;
     } seen{engine.Get()};
-    auto callback = [](RigidBody* body, void* data) {
+    auto callback = [](RigidBody* body, void* data)
+    {
         Seen* s = static_cast<Seen*>(data);
         ++s->calls;
         s->foundById = s->engine->GetRigidBody(1) == body;
@@ -272,10 +272,10 @@ TEST_F(Engine, AddingAJointRefreshesBothBodies)
 {
     int calls = 0;
     auto count = [](RigidBody*, void* data) { ++*static_cast<int*>(data); };
-    const uint32_t a = engine->AddRigidBody(
-        new (__FILE__, __LINE__) RigidBody(MassProperties(1.0f, 0.0f, Math::Point2D()), 0, count, nullptr, &calls));
-    const uint32_t b = engine->AddRigidBody(
-        new (__FILE__, __LINE__) RigidBody(MassProperties(1.0f, 0.0f, Math::Point2D()), 0, nullptr, count, &calls));
+    const uint32_t a = engine->AddRigidBody(new (__FILE__, __LINE__) RigidBody(
+        MassProperties(1.0f, 0.0f, Math::Point2D()), 0, count, nullptr, &calls));
+    const uint32_t b = engine->AddRigidBody(new (__FILE__, __LINE__) RigidBody(
+        MassProperties(1.0f, 0.0f, Math::Point2D()), 0, nullptr, count, &calls));
     calls = 0;
     engine->AddJoint(a, b, new (__FILE__, __LINE__) CountingJoint());
     EXPECT_EQ(calls, 2);
@@ -289,9 +289,12 @@ TEST_F(Engine, RemovingABodyRepointsJointsAndDropsItsContacts)
     const uint32_t b = engine->AddRigidBody(MakeBody());
     const uint32_t c = engine->AddRigidBody(MakeBody());
     RigidBody* world = engine->GetOwnStaticBody();
-    CountingJoint* first = static_cast<CountingJoint*>(engine->AddJoint(a, b, new (__FILE__, __LINE__) CountingJoint()));
-    CountingJoint* second = static_cast<CountingJoint*>(engine->AddJoint(c, a, new (__FILE__, __LINE__) CountingJoint()));
-    CountingJoint* untouched = static_cast<CountingJoint*>(engine->AddJoint(b, c, new (__FILE__, __LINE__) CountingJoint()));
+    CountingJoint* first =
+        static_cast<CountingJoint*>(engine->AddJoint(a, b, new (__FILE__, __LINE__) CountingJoint()));
+    CountingJoint* second =
+        static_cast<CountingJoint*>(engine->AddJoint(c, a, new (__FILE__, __LINE__) CountingJoint()));
+    CountingJoint* untouched =
+        static_cast<CountingJoint*>(engine->AddJoint(b, c, new (__FILE__, __LINE__) CountingJoint()));
     engine->AddContact(a, b, MakeContact());
     engine->AddContact(c, a, MakeContact());
     engine->AddContact(b, c, MakeContact());

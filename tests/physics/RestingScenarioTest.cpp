@@ -39,9 +39,10 @@ void GroundContacts(PhysicsEngine* engine, void* data)
         return;
     const float depth = gap < 0.0f ? -gap : 0.0f;
     engine->AddContact(ball->id, 0,
-                       new (__FILE__, __LINE__) Contact(Math::Point2D(ball->position.x, gap < 0.0f ? gap : 0.0f),
-                                                        Math::Vector2D(0.0f, 1.0f), ball->position, Math::Point2D(),
-                                                        depth, 0.3f, 0.5f, false));
+                       new (__FILE__, __LINE__)
+                           Contact(Math::Point2D(ball->position.x, gap < 0.0f ? gap : 0.0f),
+                                   Math::Vector2D(0.0f, 1.0f), ball->position, Math::Point2D(), depth, 0.3f,
+                                   0.5f, false));
 }
 
 class RestingScenario : public PhysicsTest::PhysicsFixture

@@ -186,7 +186,8 @@ TEST_F(RigidBodyTest, CallbacksPickedByPass)
         const char* afterIntegrate;
         const char* afterPostCollision;
     };
-    const Case cases[] = {{true, true, "U", "P"}, {true, false, "U", ""}, {false, true, "P", "P"}, {false, false, "", ""}};
+    const Case cases[] = {
+        {true, true, "U", "P"}, {true, false, "U", ""}, {false, true, "P", "P"}, {false, false, "", ""}};
     for (const Case& c : cases)
     {
         CallLog log;

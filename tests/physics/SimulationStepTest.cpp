@@ -76,9 +76,9 @@ void AddPlannedContacts(PhysicsEngine* engine, void* data)
 {
     for (const auto& pair : static_cast<ContactPlan*>(data)->pairs)
         engine->AddContact(pair.first, pair.second,
-                           new (__FILE__, __LINE__) Contact(Math::Point2D(), Math::Vector2D(0.0f, 1.0f),
-                                                            Math::Point2D(), Math::Point2D(), 0.0f, 0.0f, 0.0f,
-                                                            false));
+                           new (__FILE__, __LINE__)
+                               Contact(Math::Point2D(), Math::Vector2D(0.0f, 1.0f), Math::Point2D(),
+                                       Math::Point2D(), 0.0f, 0.0f, 0.0f, false));
 }
 } // namespace
 
@@ -109,8 +109,8 @@ TEST_F(Step, RestingBodyStaysButReportsEveryUpdate)
 {
     int calls = 0;
     auto count = [](RigidBody*, void* data) { ++*static_cast<int*>(data); };
-    const uint32_t id = engine->AddRigidBody(
-        new (__FILE__, __LINE__) RigidBody(MassProperties(1.0f, 1.0f, Math::Point2D()), 0, count, nullptr, &calls));
+    const uint32_t id = engine->AddRigidBody(new (__FILE__, __LINE__) RigidBody(
+        MassProperties(1.0f, 1.0f, Math::Point2D()), 0, count, nullptr, &calls));
     engine->SetRigidBodyPosition(id, Math::Point2D(4.0f, 5.0f));
     calls = 0;
     for (int i = 0; i < 5; ++i)
@@ -126,7 +126,8 @@ TEST_F(Step, ForcesMoveBodiesAndExpire)
 {
     PhysicsEngine::SetScale(15.0f);
     const uint32_t id = engine->AddRigidBody(MakeBody());
-    engine->AddRigidBodyForce(id, new (__FILE__, __LINE__) ConstantForce(Math::Vector2D(1.0f, 0.0f), 0.011764706f));
+    engine->AddRigidBodyForce(id, new (__FILE__, __LINE__)
+                                      ConstantForce(Math::Vector2D(1.0f, 0.0f), 0.011764706f));
     engine->Update(1.0f / 60.0f);
     // Scaled force 15 on mass 1 for one step; the velocity read by id is unscaled.
     Math::Vector2D velocity;
@@ -203,7 +204,7 @@ TEST_F(Step, JointToTheWorldJoinsWhenAContactTouchesTheWorld)
     EXPECT_TRUE(InPositionPass(anchored));
     EXPECT_TRUE(Touched(a));
 
-    plan.pairs = {{b, a}}; // only dynamic bodies touched now: the world is
+    plan.pairs = {{b, a}};              // only dynamic bodies touched now: the world is
     engine->PostCollisionUpdate(0.01f); // reached through the joint's A side
     EXPECT_TRUE(InPositionPass(anchored));
 }
@@ -211,7 +212,8 @@ TEST_F(Step, JointToTheWorldJoinsWhenAContactTouchesTheWorld)
 TEST_F(Step, ExternalForcesTakeNoPartInThePositionPass)
 {
     const uint32_t id = engine->AddRigidBody(MakeBody());
-    engine->AddRigidBodyForce(id, new (__FILE__, __LINE__) ConstantForce(Math::Vector2D(0.0f, -100.0f), 0.0f));
+    engine->AddRigidBodyForce(id,
+                              new (__FILE__, __LINE__) ConstantForce(Math::Vector2D(0.0f, -100.0f), 0.0f));
     engine->Update(0.01f);
     EXPECT_EQ(engine->GetRigidBody(id)->GetForce().y, -100.0f);
     ContactPlan plan{{{id, 0}}};
@@ -232,7 +234,8 @@ TEST_F(Step, PositionCorrectionLastsOnlyWhenWrittenBack)
         uint32_t id = 0;
         bool writeBack;
     };
-    auto writeBack = [](RigidBody* body, void* data) {
+    auto writeBack = [](RigidBody* body, void* data)
+    {
         Owner* owner = static_cast<Owner*>(data);
         if (owner->writeBack)
             owner->engine->SetRigidBodyPosition(owner->id, body->GetPosition());
@@ -249,13 +252,16 @@ TEST_F(Step, PositionCorrectionLastsOnlyWhenWrittenBack)
             uint32_t id;
         } plan{owner.id};
         engine->SetContactListUpdateData(&plan);
-        engine->SetContactListUpdate([](PhysicsEngine* physics, void* data) {
-            const uint32_t body = static_cast<Plan*>(data)->id;
-            const Math::Point2D position = physics->GetRigidBody(body)->GetPosition();
-            physics->AddContact(body, 0,
-                                new (__FILE__, __LINE__) Contact(Math::Point2D(0.0f, -0.5f), Math::Vector2D(0.0f, 1.0f),
-                                                                 position, Math::Point2D(), 0.5f, 0.0f, 0.0f, false));
-        });
+        engine->SetContactListUpdate(
+            [](PhysicsEngine* physics, void* data)
+            {
+                const uint32_t body = static_cast<Plan*>(data)->id;
+                const Math::Point2D position = physics->GetRigidBody(body)->GetPosition();
+                physics->AddContact(body, 0,
+                                    new (__FILE__, __LINE__)
+                                        Contact(Math::Point2D(0.0f, -0.5f), Math::Vector2D(0.0f, 1.0f),
+                                                position, Math::Point2D(), 0.5f, 0.0f, 0.0f, false));
+            });
         engine->PostCollisionUpdate(0.01f);
         EXPECT_NEAR(engine->GetRigidBody(owner.id)->GetPosition().y, 0.0f, 1e-5f);
         engine->SetContactListUpdate(nullptr);
@@ -356,7 +362,8 @@ TEST_F(Step, CallbacksMayChangeTheWorldWhileItSteps)
         PhysicsEngine* engine;
         int calls = 0;
     };
-    auto remover = [](RigidBody*, void* data) {
+    auto remover = [](RigidBody*, void* data)
+    {
         Chaos* chaos = static_cast<Chaos*>(data);
         if (++chaos->calls == 1)
         {
