@@ -1,5 +1,6 @@
 #include "foundation/math/Math_Circle2D.h"
 
+#include "foundation/core/Core_File.h"
 #include "foundation/math/Math_LineSegment2D.h"
 
 #include <cmath>
@@ -70,5 +71,17 @@ ClassificationResult Circle2D::ClassifyToLineSegment(const LineSegment2D& segmen
                                                      Point2D& second) const
 {
     return segment.ClassifyToCircle(*this, first, second);
+}
+
+void Circle2D::Write(Core::File& file) const
+{
+    center.Write(file);
+    file.WriteFloat(radius);
+}
+
+void Circle2D::Read(Core::File& file)
+{
+    center.Read(file);
+    radius = file.ReadFloat();
 }
 } // namespace Math

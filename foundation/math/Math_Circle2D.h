@@ -4,7 +4,6 @@
 #include "foundation/math/Math_Point2D.h"
 
 struct lua_State;
-class LuaScript;
 
 namespace Math
 {
@@ -24,7 +23,7 @@ public:
 
     // Script hooks: no script engine of its own; a push hands the script this
     // shape under the table "Circle2D".
-    virtual LuaScript* GetScriptEngine() const { return nullptr; }
+    virtual void* GetScriptEngine() { return nullptr; }
     virtual void PushToLua(lua_State* state);
 
     const Point2D& GetCenter() const { return center; }

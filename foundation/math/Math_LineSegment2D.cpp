@@ -1,5 +1,6 @@
 #include "foundation/math/Math_LineSegment2D.h"
 
+#include "foundation/core/Core_File.h"
 #include "foundation/math/Math_Circle2D.h"
 #include "foundation/math/Math_Line2D.h"
 #include "foundation/math/Math_Ray2D.h"
@@ -300,5 +301,17 @@ float LineSegment2D::AngleBetween(const LineSegment2D& other) const
     d2.Normalize();
     float cosine = d1.Dot(d2) / (d1.GetLength() * d2.GetLength());
     return std::acos(ClampCosine(cosine));
+}
+
+void LineSegment2D::Write(Core::File& file) const
+{
+    a.Write(file);
+    b.Write(file);
+}
+
+void LineSegment2D::Read(Core::File& file)
+{
+    a.Read(file);
+    b.Read(file);
 }
 } // namespace Math

@@ -4,7 +4,6 @@
 #include "foundation/math/Math_Point2D.h"
 
 struct lua_State;
-class LuaScript;
 
 namespace Math
 {
@@ -27,7 +26,7 @@ public:
 
     // Script hooks: no script engine of its own; a push hands the script this
     // shape under the table "LineSegment2D".
-    virtual LuaScript* GetScriptEngine() const { return nullptr; }
+    virtual void* GetScriptEngine() { return nullptr; }
     virtual void PushToLua(lua_State* state);
 
     const Point2D& GetPointA() const { return a; }

@@ -1,5 +1,6 @@
 #include "foundation/math/Math_Matrix3.h"
 
+#include "foundation/core/Core_File.h"
 #include "foundation/math/Math_Constants.h"
 
 #include <cmath>
@@ -94,6 +95,22 @@ void Matrix3::GetInverse(const Matrix3& matrix, Matrix3& out)
     for (int i = 0; i < 9; ++i)
     {
         out.m[i] = adjugate[i] / determinant;
+    }
+}
+
+void Matrix3::Write(Core::File& file) const
+{
+    for (float element : m)
+    {
+        file.WriteFloat(element);
+    }
+}
+
+void Matrix3::Read(Core::File& file)
+{
+    for (float& element : m)
+    {
+        element = file.ReadFloat();
     }
 }
 

@@ -1,5 +1,6 @@
 #include "foundation/math/Math_Matrix4.h"
 
+#include "foundation/core/Core_File.h"
 #include "foundation/math/Math_Constants.h"
 
 #include <cmath>
@@ -216,5 +217,18 @@ Matrix4 operator*(const Matrix4& m, float s)
         result.m[i] = m.m[i] * s;
     }
     return result;
+}
+
+Core::File& WriteMatrix4(Core::File& file, const Matrix4& m)
+{
+    static_assert(sizeof(m.m) == 64);
+    file.Write(m.m, sizeof(m.m));
+    return file;
+}
+
+Core::File& ReadMatrix4(Core::File& file, Matrix4& m)
+{
+    file.Read(m.m, sizeof(m.m));
+    return file;
 }
 } // namespace Math

@@ -59,4 +59,9 @@ Vector3D operator*(const Matrix4& m, const Vector3D& p);
 Vector4D operator*(const Matrix4& m, const Vector4D& v);
 // Every element times s.
 Matrix4 operator*(const Matrix4& m, float s);
+
+// File form: the 16 elements in storage order as one 64-byte block of
+// little-endian floats. Both return the stream.
+Core::File& WriteMatrix4(Core::File& file, const Matrix4& m);
+Core::File& ReadMatrix4(Core::File& file, Matrix4& m);
 } // namespace Math

@@ -1,5 +1,6 @@
 #include "foundation/math/Math_Point2D.h"
 
+#include "foundation/core/Core_File.h"
 #include "foundation/math/Math_Circle2D.h"
 #include "foundation/math/Math_Constants.h"
 #include "foundation/math/Math_Line2D.h"
@@ -50,5 +51,17 @@ float Point2D::DistanceToLine(const Line2D& line, Point2D& foot) const
         return (*this - foot).GetLength();
     }
     return DistanceToLineThrough(line.point, line.direction, foot);
+}
+
+void Point2D::Write(Core::File& file) const
+{
+    file.WriteFloat(x);
+    file.WriteFloat(y);
+}
+
+void Point2D::Read(Core::File& file)
+{
+    x = file.ReadFloat();
+    y = file.ReadFloat();
 }
 } // namespace Math

@@ -5,7 +5,6 @@
 #include "foundation/math/Math_Vector2D.h"
 
 struct lua_State;
-class LuaScript;
 
 namespace Math
 {
@@ -31,7 +30,7 @@ public:
 
     // Script hooks: no script engine of its own; a push hands the script this
     // shape under the table "Ray2D".
-    virtual LuaScript* GetScriptEngine() const { return nullptr; }
+    virtual void* GetScriptEngine() { return nullptr; }
     virtual void PushToLua(lua_State* state);
 
     const Point2D& GetOrigin() const { return origin; }

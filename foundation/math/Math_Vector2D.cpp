@@ -1,5 +1,6 @@
 #include "foundation/math/Math_Vector2D.h"
 
+#include "foundation/core/Core_File.h"
 #include "foundation/math/Math_Constants.h"
 
 namespace Math
@@ -39,5 +40,19 @@ Vector2D GetNormalized(const Vector2D& v)
         return Vector2D(0.0f, 0.0f);
     }
     return Vector2D(v.x / length, v.y / length);
+}
+
+Core::File& WriteVector2D(Core::File& file, const Vector2D& v)
+{
+    file.WriteFloat(v.x);
+    file.WriteFloat(v.y);
+    return file;
+}
+
+Core::File& ReadVector2D(Core::File& file, Vector2D& v)
+{
+    v.x = file.ReadFloat();
+    v.y = file.ReadFloat();
+    return file;
 }
 } // namespace Math

@@ -92,4 +92,9 @@ inline Vector2D operator/(const Vector2D& v, float s)
 {
     return Vector2D(v.x / s, v.y / s);
 }
+
+// File form: x then y, each a 4-byte little-endian float. Both return the
+// stream so that calls can be chained.
+Core::File& WriteVector2D(Core::File& file, const Vector2D& v);
+Core::File& ReadVector2D(Core::File& file, Vector2D& v);
 } // namespace Math

@@ -32,4 +32,9 @@ public:
         return *this;
     }
 };
+
+// File form of every saved colour: x, y, z, w (R, G, B, A), each a 4-byte
+// little-endian float. Both return the stream so that calls can be chained.
+Core::File& WriteVector4D(Core::File& file, const Vector4D& v);
+Core::File& ReadVector4D(Core::File& file, Vector4D& v);
 } // namespace Math

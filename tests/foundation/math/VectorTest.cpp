@@ -55,6 +55,29 @@ TEST(Vector2D, ArithmeticKeepsPointsAndVectorsApart)
     EXPECT_EQ(zeroed, Vector2D());
 }
 
+TEST(Point2D, SameArithmeticAsVectors)
+{
+    Point2D p(1, 2);
+    EXPECT_EQ(p * 2.0f, Point2D(2, 4));
+    EXPECT_EQ(2.0f * p, Point2D(2, 4));
+    EXPECT_EQ(p / 2.0f, Point2D(0.5f, 1));
+    EXPECT_EQ(-p, Point2D(-1, -2));
+    EXPECT_EQ(p + Point2D(1, 1), Point2D(2, 3));
+    EXPECT_FLOAT_EQ(p.Dot(Point2D(3, 4)), 11.0f);
+    EXPECT_FLOAT_EQ(Point2D(3, 4).GetLength(), 5.0f);
+
+    p += Vector2D(1, 1);
+    EXPECT_EQ(p, Point2D(2, 3));
+    p -= Vector2D(2, 2);
+    EXPECT_EQ(p, Point2D(0, 1));
+    p += Point2D(1, 1);
+    p -= Point2D(0, 1);
+    p *= 3.0f;
+    EXPECT_EQ(p, Point2D(3, 3));
+    p.SetZero();
+    EXPECT_EQ(p, Point2D());
+}
+
 TEST(Vector2D, NormalizeLeavesTinyVectorsAlone)
 {
     struct Row

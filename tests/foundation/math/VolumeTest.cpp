@@ -60,7 +60,8 @@ TEST(Plane, PointClassificationUsesDistanceFromTheStoredPoint)
     };
     const Row rows[] = {
         {Vector3D(0, 0.04f, 0), INTERSECT}, // near the stored point, although in front
-        {Vector3D(0.03f, -0.03f, 0), INTERSECT}, {Vector3D(0, 1, 0), IN_FRONT}, {Vector3D(0, -1, 0), BEHIND},
+        {Vector3D(0.03f, -0.03f, 0), INTERSECT}, {Vector3D(0, 0.06f, 0), IN_FRONT},
+        {Vector3D(0, 1, 0), IN_FRONT},           {Vector3D(0, -1, 0), BEHIND},
         {Vector3D(10, 0.01f, 0), IN_FRONT}, // close to the plane but far from its point
         {Vector3D(5, 0, -5), INTERSECT},    // exactly on the plane
     };
