@@ -154,6 +154,49 @@ void RetentionWorstCase(benchmark::State& state)
 }
 BENCHMARK(RetentionWorstCase)->Unit(benchmark::kMicrosecond);
 
+// A one-row link between two bodies, standing in for a joint kind.
+class Link : public Physics2D::Joint
+{
+public:
+    Link() { baseRows = 1; }
+    void FillRows() override
+    {
+        rowView.SetJacobian(0, 1.0f, 0.0f, 0.0f, -1.0f, 0.0f, 0.0f);
+        rowView.SetBounds(0, Physics2D::PhysicsEngine::GetMinusInfinity(),
+                          Physics2D::PhysicsEngine::GetPlusInfinity());
+    }
+};
+
+// The position pass's joint flood at its worst: a chain of 200 joints listed
+// from the far end, with the frame's only contact on the near end, so that
+// every newly reached body restarts the scan of the joint list.
+void JointChainFlood(benchmark::State& state)
+{
+    Physics2D::RegisterClasses();
+    Core::Pointer<Physics2D::PhysicsEngine> engine = new (__FILE__, __LINE__) Physics2D::PhysicsEngine();
+    engine->SetAccuracy(150);
+    std::vector<uint32_t> ids;
+    for (int i = 0; i <= 200; ++i)
+        ids.push_back(engine->AddRigidBody(new (__FILE__, __LINE__) Physics2D::RigidBody(
+            Physics2D::MassProperties(1.0f, 0.0f, Math::Point2D()), 0, nullptr, nullptr, nullptr)));
+    for (int i = 199; i >= 0; --i)
+        engine->AddJoint(ids[i], ids[i + 1], new (__FILE__, __LINE__) Link());
+    static uint32_t end;
+    end = ids[200];
+    engine->SetContactListUpdate(
+        [](Physics2D::PhysicsEngine* physics, void*)
+        {
+            physics->AddContact(end, 0,
+                                new (__FILE__, __LINE__) Physics2D::Contact(
+                                    Math::Point2D(), Math::Vector2D(0.0f, 1.0f), Math::Point2D(),
+                                    Math::Point2D(), 0.0f, 0.3f, 0.5f, false));
+        });
+    for (auto _ : state)
+        engine->PostCollisionUpdate(kFrame);
+    state.counters["constraints"] = static_cast<double>(engine->GetActiveConstraints().size());
+}
+BENCHMARK(JointChainFlood)->Unit(benchmark::kMicrosecond);
+
 #if defined(ENGINE_BENCH_BOX2D)
 // The same resting scene in Box2D: circles of mass 1 on a static edge, the
 // scaled weight as gravity, one step of 1/60 s with 8 velocity and 3
