@@ -52,9 +52,10 @@ private:
     Math::Vector2D offset2;
     Math::Vector2D fillSeparation;
     Math::Vector2D currentSeparation;
+    // Saved and loaded with the contact, used nowhere else.
     Math::Point2D reservedPoint;
-    float reservedFloat1 = 0.0f;
-    float reservedFloat2 = 0.0f;
+    [[maybe_unused]] float reservedFloat1 = 0.0f;
+    [[maybe_unused]] float reservedFloat2 = 0.0f;
     Math::Point2D localPoint1;
     Math::Point2D localPoint2;
     Math::Point2D point1;
