@@ -12,7 +12,7 @@ namespace
 // is never smaller than the free-list link.
 constexpr std::size_t kAlignment = alignof(std::max_align_t);
 
-std::size_t ItemStride(std::size_t size)
+[[maybe_unused]] std::size_t ItemStride(std::size_t size)
 {
     std::size_t stride = size < sizeof(void*) ? sizeof(void*) : size;
     return (stride + kAlignment - 1) / kAlignment * kAlignment;
