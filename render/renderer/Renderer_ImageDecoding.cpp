@@ -213,7 +213,8 @@ DecodedImage ScaleImage(const DecodedImage& source, int32_t width, int32_t heigh
                 const double fx = std::clamp((x + 0.5) * sx - 0.5, 0.0, double(source.width - 1));
                 const double fy = std::clamp((y + 0.5) * sy - 0.5, 0.0, double(source.height - 1));
                 const int32_t ix = int32_t(fx), iy = int32_t(fy);
-                const int32_t jx = std::min(ix + 1, source.width - 1), jy = std::min(iy + 1, source.height - 1);
+                const int32_t jx = std::min(ix + 1, source.width - 1),
+                              jy = std::min(iy + 1, source.height - 1);
                 const double tx = fx - ix, ty = fy - iy;
                 acc.Add(source.At(ix, iy), (1 - tx) * (1 - ty));
                 acc.Add(source.At(jx, iy), tx * (1 - ty));

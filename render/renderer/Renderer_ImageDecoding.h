@@ -18,7 +18,10 @@ struct DecodedImage
     int32_t height = 0;
     std::vector<uint8_t> pixels;
 
-    const uint8_t* At(int32_t x, int32_t y) const { return &pixels[(static_cast<size_t>(y) * width + x) * 4]; }
+    const uint8_t* At(int32_t x, int32_t y) const
+    {
+        return &pixels[(static_cast<size_t>(y) * width + x) * 4];
+    }
     uint8_t* At(int32_t x, int32_t y) { return &pixels[(static_cast<size_t>(y) * width + x) * 4]; }
 };
 

@@ -10,8 +10,8 @@ using Renderer::ImageLevelSize;
 
 TEST(PowerOfTwoTest, NearestNextAndPrevious)
 {
-    const int32_t nearest[][2] = {{1, 1}, {3, 4}, {5, 4}, {6, 8}, {90, 64}, {96, 128}, {100, 128}, {128, 128},
-                                  {0, 1}, {2, 2}, {1023, 1024}};
+    const int32_t nearest[][2] = {{1, 1},     {3, 4},     {5, 4}, {6, 8}, {90, 64},    {96, 128},
+                                  {100, 128}, {128, 128}, {0, 1}, {2, 2}, {1023, 1024}};
     for (const auto& c : nearest)
         EXPECT_EQ(Renderer::NearestPowerOfTwo(c[0]), c[1]) << c[0];
     EXPECT_FALSE(Renderer::IsPowerOfTwo(0));
@@ -41,7 +41,12 @@ TEST(ImageLevelsTest, LevelSizes)
         {4, 3, false, false, 4096, {{4, 4}}},
         {1, 1, true, false, 4096, {{1, 1}}},
         {8, 2, true, true, 4096, {{8, 2}, {4, 1}, {2, 1}, {1, 1}}},
-        {300, 100, true, false, 128, {{128, 128}, {64, 64}, {32, 32}, {16, 16}, {8, 8}, {4, 4}, {2, 2}, {1, 1}}},
+        {300,
+         100,
+         true,
+         false,
+         128,
+         {{128, 128}, {64, 64}, {32, 32}, {16, 16}, {8, 8}, {4, 4}, {2, 2}, {1, 1}}},
         {100, 60, false, true, 64, {{64, 60}}},
     };
     for (const auto& c : cases)
@@ -56,8 +61,8 @@ TEST(ImageLevelsTest, LevelsAreBuiltFromTheDecodedFile)
     ASSERT_TRUE(TestImages::WritePng(folder.Path("a.png"), 4, 3, std::vector<TestImages::Pixel>(12, teal)));
     int32_t width = 0, height = 0;
     std::vector<Core::Pointer<Renderer::Surface>> levels;
-    ASSERT_TRUE(Renderer::LoadImageLevels(Core::String(folder.Path("a.png")), true, false, 4096, width, height,
-                                          levels));
+    ASSERT_TRUE(Renderer::LoadImageLevels(Core::String(folder.Path("a.png")), true, false, 4096, width,
+                                          height, levels));
     EXPECT_EQ(width, 4);
     EXPECT_EQ(height, 3);
     ASSERT_EQ(levels.size(), 3u);
@@ -81,8 +86,8 @@ TEST(ImageLevelsTest, LevelsAreBuiltFromTheDecodedFile)
                                            height, levels));
     EXPECT_EQ(width, 0);
     EXPECT_TRUE(levels.empty());
-    EXPECT_FALSE(Renderer::LoadImageLevels(Core::String(folder.Path("a.tga")), true, false, 4096, width, height,
-                                           levels));
+    EXPECT_FALSE(Renderer::LoadImageLevels(Core::String(folder.Path("a.tga")), true, false, 4096, width,
+                                           height, levels));
 }
 
 TEST(ImageLevelsTest, ScalingKeepsInvisibleColoursOutOfVisiblePixels)

@@ -71,10 +71,9 @@ TEST(SurfaceTest, ImageNamesAreRecognisedByEndingInAnyCase)
     {
         const char* name;
         bool image;
-    } cases[] = {{"a.png", true},      {"a.PNG", true},    {"a.Png", true},       {"a.bmp", true},
-                 {"a.BMP", true},      {"a.jpg", true},    {"dir\\b.JpG", true},  {"a.jpeg", false},
-                 {"a.tga", false},     {"png", false},     {"", false},           {"a.png.raw", false},
-                 {".png", true},       {"a.pn", false}};
+    } cases[] = {{"a.png", true}, {"a.PNG", true},      {"a.Png", true},   {"a.bmp", true},  {"a.BMP", true},
+                 {"a.jpg", true}, {"dir\\b.JpG", true}, {"a.jpeg", false}, {"a.tga", false}, {"png", false},
+                 {"", false},     {"a.png.raw", false}, {".png", true},    {"a.pn", false}};
     for (const auto& c : cases)
         EXPECT_EQ(Renderer::IsImageFileName(Core::String(c.name)), c.image) << c.name;
 }
@@ -190,8 +189,8 @@ TEST(SurfaceTest, UnreadableFilesGiveThePlaceholderPattern)
     TestImages::TempFolder folder;
     ASSERT_TRUE(TestImages::WriteBytes(folder.Path("broken.png"), {0x89, 'P', 'N', 'G', 1, 2, 3}));
     // A PNG signature would be a huge width for the raw reader: it must not get there.
-    ASSERT_TRUE(TestImages::WriteBytes(folder.Path("text.jpg"),
-                                       {0x89, 'P', 'N', 'G', 13, 10, 26, 10, 0, 0, 0, 13, 'I', 'H', 'D', 'R'}));
+    ASSERT_TRUE(TestImages::WriteBytes(
+        folder.Path("text.jpg"), {0x89, 'P', 'N', 'G', 13, 10, 26, 10, 0, 0, 0, 13, 'I', 'H', 'D', 'R'}));
     const std::string names[] = {"\\Resources\\Animations\\PLAYERFRONT.png", "", folder.Path("missing.raw"),
                                  folder.Path("broken.png"), folder.Path("text.jpg")};
     for (const std::string& name : names)
@@ -210,7 +209,8 @@ TEST(SurfaceTest, RawSurfaceFilesReadBackExactly)
     // Other endings (including .jpeg and .tga) go to the raw reader.
     for (const char* name : {"s.raw", "s.jpeg", "s.tga", "noext"})
     {
-        ASSERT_TRUE(TestImages::WriteBytes(folder.Path(name), TestImages::RawSurfaceBytes(7, 2, 1, 99, pixels)));
+        ASSERT_TRUE(
+            TestImages::WriteBytes(folder.Path(name), TestImages::RawSurfaceBytes(7, 2, 1, 99, pixels)));
         Core::Pointer<Surface> surface = Load(folder.Path(name));
         ASSERT_EQ(surface->GetWidth(), 2) << name;
         ASSERT_EQ(surface->GetHeight(), 1) << name;
