@@ -62,20 +62,21 @@ OGLRenderer::OGLRenderer(const DisplaySettings& displaySettings) : settings(disp
     ApplyVSync();
     ApplyFixedSettings();
 
-    world = MatrixElements();
+    world = Math::Matrix4();
     LoadModelView();
-    view = MatrixElements();
+    view = Math::Matrix4();
     LoadModelView();
-    projection = MatrixElements();
+    projection = Math::Matrix4();
     glMatrixMode(GL_PROJECTION);
-    glLoadMatrixf(projection.e);
-    textureMatrices[0] = MatrixElements();
+    glLoadMatrixf(projection.m);
+    textureMatrices[0] = Math::Matrix4();
     activeTextureUnit = 0;
-    const bool selectUnit = multitextureAvailable && textureUnitCount >= 1 && GetExtensionProcs().activeTexture;
+    const bool selectUnit =
+        multitextureAvailable && textureUnitCount >= 1 && GetExtensionProcs().activeTexture;
     if (selectUnit)
         GetExtensionProcs().activeTexture(GL_TEXTURE0_ARB);
     glMatrixMode(GL_TEXTURE);
-    glLoadMatrixf(textureMatrices[0].e);
+    glLoadMatrixf(textureMatrices[0].m);
     if (selectUnit)
         GetExtensionProcs().activeTexture(GL_TEXTURE0_ARB);
 
@@ -154,13 +155,15 @@ void OGLRenderer::WriteInformationFile() const
     if (!IsDiagnosticsEnabled())
         return;
     std::string text;
-    auto section = [&text](const char* title, const char* rule) {
+    auto section = [&text](const char* title, const char* rule)
+    {
         text += title;
         text += "\n";
         text += rule;
         text += "\n";
     };
-    auto list = [&text](const std::vector<std::string>& names) {
+    auto list = [&text](const std::vector<std::string>& names)
+    {
         for (const std::string& name : names)
             text += name + "\n";
         text += "\n";
@@ -277,7 +280,8 @@ void OGLRenderer::ToggleFullscreen()
     else
     {
         if (adapter)
-            adapter->SetRequestedDisplayMode({settings.width, settings.height, settings.colorBits, settings.refreshRate});
+            adapter->SetRequestedDisplayMode(
+                {settings.width, settings.height, settings.colorBits, settings.refreshRate});
         if (!adapter || !adapter->IsDisplayModeAvailable())
         {
             ApplyVSync();

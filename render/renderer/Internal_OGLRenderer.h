@@ -6,11 +6,11 @@
 #include <vector>
 
 #include "foundation/core/Core_Pointer.h"
+#include "foundation/math/Math_Matrix4.h"
 #include "render/renderer/Renderer_IRenderer.h"
 #include "render/renderer/Renderer_ITexture.h"
 #include "render/renderer/Renderer_IVertexBuffer.h"
 #include "render/renderer/Renderer_Light.h"
-#include "render/renderer/Renderer_MatrixElements.h"
 #include "render/renderer/Renderer_RasterCommand.h"
 #include "render/renderer/Renderer_RenderingContext.h"
 
@@ -89,11 +89,11 @@ public:
     void SetViewport(const Viewport& viewport) override;
     Viewport GetViewport() const override;
     void SetWorldMatrix(const Math::Matrix4& matrix) override;
-    Math::Matrix4 GetWorldMatrix() const override { return FromElements(world); }
+    Math::Matrix4 GetWorldMatrix() const override { return world; }
     void SetViewMatrix(const Math::Matrix4& matrix) override;
-    Math::Matrix4 GetViewMatrix() const override { return FromElements(view); }
+    Math::Matrix4 GetViewMatrix() const override { return view; }
     void SetProjectionMatrix(const Math::Matrix4& matrix) override;
-    Math::Matrix4 GetProjectionMatrix() const override { return FromElements(projection); }
+    Math::Matrix4 GetProjectionMatrix() const override { return projection; }
     void SetTextureMatrix(int32_t unit, const Math::Matrix4& matrix) override;
     Math::Matrix4 GetTextureMatrix(int32_t unit) const override;
     bool ObjectToWindow(const Math::Vector3D& objectPoint, Math::Vector3D& windowPoint) const override;
@@ -156,8 +156,8 @@ private:
     int32_t textureUnitCount = 1;
     bool swapControlAvailable = false;
     Core::Pointer<ITexture> textures[kTextureSlots];
-    MatrixElements world, view, modelView, projection;
-    MatrixElements textureMatrices[kTextureMatrixCount];
+    Math::Matrix4 world, view, modelView, projection;
+    Math::Matrix4 textureMatrices[kTextureMatrixCount];
     Viewport viewport;
     int32_t activeTextureUnit = 0;
     Core::Pointer<IVertexBuffer> vertexBuffers[kStreamCount];

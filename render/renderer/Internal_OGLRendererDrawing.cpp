@@ -357,12 +357,13 @@ void OGLRenderer::SetIndexBuffer(const Core::Pointer<IIndexBuffer>& buffer)
         buffer->Bind();
 }
 
-void OGLRenderer::DrawSurface(const Core::Pointer<Surface>& surface, int32_t destinationX, int32_t destinationY,
-                              int32_t sourceX, int32_t sourceY, int32_t width, int32_t height,
-                              bool flipHorizontally, bool flipVertically)
+void OGLRenderer::DrawSurface(const Core::Pointer<Surface>& surface, int32_t destinationX,
+                              int32_t destinationY, int32_t sourceX, int32_t sourceY, int32_t width,
+                              int32_t height, bool flipHorizontally, bool flipVertically)
 {
-    rasterCommands.push_back(new (__FILE__, __LINE__) DrawSurfaceCommand(
-        surface, destinationX, destinationY, sourceX, sourceY, width, height, flipHorizontally, flipVertically));
+    rasterCommands.push_back(new (__FILE__, __LINE__)
+                                 DrawSurfaceCommand(surface, destinationX, destinationY, sourceX, sourceY,
+                                                    width, height, flipHorizontally, flipVertically));
 }
 
 void OGLRenderer::DrawRectangle(float x1, float y1, float x2, float y2)
@@ -409,28 +410,28 @@ Viewport OGLRenderer::GetViewport() const
 
 void OGLRenderer::LoadModelView()
 {
-    modelView = Multiply(view, world);
+    modelView = view * world;
     glMatrixMode(GL_MODELVIEW);
-    glLoadMatrixf(modelView.e);
+    glLoadMatrixf(modelView.m);
 }
 
 void OGLRenderer::SetWorldMatrix(const Math::Matrix4& matrix)
 {
-    world = ToElements(matrix);
+    world = matrix;
     LoadModelView();
 }
 
 void OGLRenderer::SetViewMatrix(const Math::Matrix4& matrix)
 {
-    view = ToElements(matrix);
+    view = matrix;
     LoadModelView();
 }
 
 void OGLRenderer::SetProjectionMatrix(const Math::Matrix4& matrix)
 {
-    projection = ToElements(matrix);
+    projection = matrix;
     glMatrixMode(GL_PROJECTION);
-    glLoadMatrixf(projection.e);
+    glLoadMatrixf(projection.m);
 }
 
 void OGLRenderer::SetTextureMatrix(int32_t unit, const Math::Matrix4& matrix)
@@ -438,24 +439,24 @@ void OGLRenderer::SetTextureMatrix(int32_t unit, const Math::Matrix4& matrix)
     if (unit < 0 || unit >= kTextureMatrixCount)
         return;
     SelectTextureUnit(unit, kTextureSlots);
-    textureMatrices[unit] = ToElements(matrix);
+    textureMatrices[unit] = matrix;
     glMatrixMode(GL_TEXTURE);
-    glLoadMatrixf(textureMatrices[unit].e);
+    glLoadMatrixf(textureMatrices[unit].m);
 }
 
 Math::Matrix4 OGLRenderer::GetTextureMatrix(int32_t unit) const
 {
     if (unit < 0 || unit >= kTextureMatrixCount)
         return Math::Matrix4();
-    return FromElements(textureMatrices[unit]);
+    return textureMatrices[unit];
 }
 
 namespace
 {
-void Widen(const MatrixElements& m, GLdouble out[16])
+void Widen(const Math::Matrix4& m, GLdouble out[16])
 {
     for (int i = 0; i < 16; ++i)
-        out[i] = m.e[i];
+        out[i] = m.m[i];
 }
 } // namespace
 

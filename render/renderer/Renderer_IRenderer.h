@@ -5,8 +5,10 @@
 
 #include "foundation/core/Core_Object.h"
 #include "foundation/core/Core_Pointer.h"
+#include "foundation/math/Math_Matrix4.h"
+#include "foundation/math/Math_Vector3D.h"
+#include "foundation/math/Math_Vector4D.h"
 #include "render/renderer/Renderer_DisplaySettings.h"
-#include "render/renderer/Renderer_MathStandIn.h"
 
 namespace Renderer
 {
@@ -76,9 +78,9 @@ public:
     virtual void SetIndexBuffer(const Core::Pointer<IIndexBuffer>& buffer) = 0;
 
     // 2D: queued for the 2D pass of Present.
-    virtual void DrawSurface(const Core::Pointer<Surface>& surface, int32_t destinationX, int32_t destinationY,
-                             int32_t sourceX, int32_t sourceY, int32_t width, int32_t height,
-                             bool flipHorizontally, bool flipVertically) = 0;
+    virtual void DrawSurface(const Core::Pointer<Surface>& surface, int32_t destinationX,
+                             int32_t destinationY, int32_t sourceX, int32_t sourceY, int32_t width,
+                             int32_t height, bool flipHorizontally, bool flipVertically) = 0;
     virtual void DrawRectangle(float x1, float y1, float x2, float y2) = 0;
 
     // Line stipple.

@@ -1,7 +1,8 @@
 #pragma once
 
 #include "foundation/core/Core_Object.h"
-#include "render/renderer/Renderer_MathStandIn.h"
+#include "foundation/math/Math_Vector3D.h"
+#include "foundation/math/Math_Vector4D.h"
 
 namespace Renderer
 {

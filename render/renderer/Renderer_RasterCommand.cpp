@@ -10,8 +10,9 @@ namespace Renderer
 DrawSurfaceCommand::DrawSurfaceCommand(const Core::Pointer<Surface>& surface, int32_t destinationX,
                                        int32_t destinationY, int32_t sourceX, int32_t sourceY, int32_t width,
                                        int32_t height, bool flipHorizontally, bool flipVertically)
-    : surface(surface), destinationX(destinationX), destinationY(destinationY), sourceX(sourceX), sourceY(sourceY),
-      width(width), height(height), flipHorizontally(flipHorizontally), flipVertically(flipVertically)
+    : surface(surface), destinationX(destinationX), destinationY(destinationY), sourceX(sourceX),
+      sourceY(sourceY), width(width), height(height), flipHorizontally(flipHorizontally),
+      flipVertically(flipVertically)
 {
 }
 
@@ -84,8 +85,8 @@ void DrawSurfaceCommand::Execute(OGLRenderer& renderer)
     // a valid one from the origin by a zero-size bitmap keeps it valid.
     glRasterPos2i(0, 0);
     glBitmap(0, 0, 0.0f, 0.0f, static_cast<GLfloat>(drawX), static_cast<GLfloat>(drawY), nullptr);
-    glDrawPixels(static_cast<GLsizei>(clippedWidth), static_cast<GLsizei>(clippedHeight), GL_RGBA, GL_UNSIGNED_BYTE,
-                 surface->GetPixels());
+    glDrawPixels(static_cast<GLsizei>(clippedWidth), static_cast<GLsizei>(clippedHeight), GL_RGBA,
+                 GL_UNSIGNED_BYTE, surface->GetPixels());
 
     glPixelStorei(GL_UNPACK_ALIGNMENT, alignment);
     glPixelStorei(GL_UNPACK_ROW_LENGTH, rowLength);

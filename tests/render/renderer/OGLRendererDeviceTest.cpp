@@ -139,15 +139,16 @@ TEST_F(SwitchingDisplayTest, ToggleGoesFullScreenAndBackToTheSavedPlace)
     EXPECT_EQ(display.target, window->GetSDLWindow());
     ASSERT_EQ(display.setModes.size(), 1u);
     EXPECT_EQ(display.setModes[0].width, kWidth);
-    const std::vector<std::string> goingFull = {"hidden", "undecorated", "position 0,0", "size 50x30", "shown",
-                                                "topmost"};
+    const std::vector<std::string> goingFull = {"hidden",     "undecorated", "position 0,0",
+                                                "size 50x30", "shown",       "topmost"};
     EXPECT_EQ(window->calls, goingFull);
 
     window->calls.clear();
     gl->ToggleFullscreen();
     EXPECT_FALSE(gl->GetDisplaySettings().fullScreen);
     EXPECT_EQ(display.restores, 1);
-    const std::vector<std::string> goingBack = {"decorated", "size 50x30", "position 40,30", "shown", "not topmost"};
+    const std::vector<std::string> goingBack = {"decorated", "size 50x30", "position 40,30", "shown",
+                                                "not topmost"};
     EXPECT_EQ(window->calls, goingBack);
 }
 
