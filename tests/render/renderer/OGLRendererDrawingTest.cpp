@@ -13,8 +13,8 @@ const RGB kGreen{0, 255, 0};
 
 // Two triangles over the left half of the view, then two over the right
 // half, in clip coordinates (every matrix is the identity).
-const float kHalves[] = {-1, -1, 0, 0,  -1, 0, 0, 1, 0, -1, -1, 0, 0, 1, 0, -1, 1, 0,
-                         0,  -1, 0, 1,  -1, 0, 1, 1, 0, 0,  -1, 0, 1, 1, 0, 0,  1, 0};
+const float kHalves[] = {-1, -1, 0, 0, -1, 0, 0, 1, 0, -1, -1, 0, 0, 1, 0, -1, 1, 0,
+                         0,  -1, 0, 1, -1, 0, 1, 1, 0, 0,  -1, 0, 1, 1, 0, 0,  1, 0};
 
 class OGLRendererDrawingTest : public RendererFixture
 {
@@ -353,7 +353,8 @@ TEST_F(OGLRendererDrawingTest, PresentRunsTheQueueAndRestoresWhatItChanged)
 
 TEST_F(OGLRendererDrawingTest, LightsAreSentByKindAndSwitchedOffWithNull)
 {
-    auto light = [](int index, GLenum what) {
+    auto light = [](int index, GLenum what)
+    {
         GLfloat v[4] = {-9, -9, -9, -9};
         glGetLightfv(GL_LIGHT0 + index, what, v);
         return std::vector<float>(v, v + 4);
@@ -387,7 +388,8 @@ TEST_F(OGLRendererDrawingTest, LightsAreSentByKindAndSwitchedOffWithNull)
     gl->SetLight(1, point);
     EXPECT_EQ(light(1, GL_SPOT_CUTOFF)[0], 180) << "a point light is no spot";
 
-    Core::Pointer<Renderer::DirectionalLight> directional = new (__FILE__, __LINE__) Renderer::DirectionalLight();
+    Core::Pointer<Renderer::DirectionalLight> directional =
+        new (__FILE__, __LINE__) Renderer::DirectionalLight();
     directional->enabled = true;
     directional->direction = {0, -1, 0};
     gl->SetLight(0, directional);
@@ -459,7 +461,8 @@ TEST_F(SingleUnitTest, WithoutMultitextureEveryUnitBindsOnTheSelectedOne)
 {
     EXPECT_FALSE(gl->IsMultitextureAvailable());
     EXPECT_EQ(gl->GetTextureUnitCount(), 1);
-    EXPECT_FALSE(Renderer::OGLRenderer::GlobalHasExtension("GL_ARB_multitexture")) << "the override is the global's";
+    EXPECT_FALSE(Renderer::OGLRenderer::GlobalHasExtension("GL_ARB_multitexture"))
+        << "the override is the global's";
     Core::Pointer<Renderer::ITexture> texture = new (__FILE__, __LINE__) TestTexture(1);
     gl->SetTexture(3, texture);
     EXPECT_EQ(gl->GetActiveTextureUnit(), 0);

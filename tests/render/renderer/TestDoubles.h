@@ -45,7 +45,10 @@ private:
 class TestVertexBuffer : public Renderer::IVertexBuffer
 {
 public:
-    explicit TestVertexBuffer(std::vector<std::string>& log, std::string name) : log(log), name(std::move(name)) {}
+    explicit TestVertexBuffer(std::vector<std::string>& log, std::string name)
+        : log(log), name(std::move(name))
+    {
+    }
     void Bind() override { log.push_back("bind " + name); }
     void Unbind() override { log.push_back("unbind " + name); }
 
