@@ -1,11 +1,13 @@
 #include "tests/support/TestEnvironment.h"
 
 #include "foundation/core/Core_ClassRegistry.h"
+#include "foundation/pal/PAL_MessageBox.h"
 
 namespace Test
 {
 void PrepareTestProcess()
 {
+    PAL::SetMessageBoxMode(PAL::MessageBoxMode::Stderr);
     Core::RegisterClasses();
 }
 } // namespace Test
