@@ -17,8 +17,6 @@ public:
         options.openGL = true;
         return options;
     }
-
-    void Position(int32_t& x, int32_t& y) const { GetPosition(x, y); }
 };
 
 // Starts SDL's video part for the lifetime of the object.

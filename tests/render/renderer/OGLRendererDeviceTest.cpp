@@ -122,28 +122,49 @@ TEST_F(OGLRendererDeviceTest, PresentWithoutQueueShowsTheFrame)
     EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
 }
 
-// The headless display lists no usable mode: full screen falls back to the window.
-
-// The headless display lists no usable mode: full screen falls back to the window.
-TEST_F(OGLRendererDeviceTest, FullScreenTogglingFallsBackToTheWindow)
+// On the real display: the headless one lists no usable mode, so full screen
+// falls back to the window; a display that can switch (X) goes there and back.
+TEST_F(OGLRendererDeviceTest, FullScreenTogglingOnThisDisplay)
 {
-    ASSERT_FALSE(adapter->Get()->IsDisplayModeAvailable()) << "this test needs a display that cannot switch";
     const Placement before = PlacementOf(*window);
+    if (!adapter->Get()->IsDisplayModeAvailable())
+    {
+        gl->ToggleFullscreen();
+        EXPECT_FALSE(gl->GetDisplaySettings().fullScreen);
+        EXPECT_TRUE(PlacementOf(*window) == before) << "the window is left alone";
+        return;
+    }
+    gl->ToggleFullscreen();
+    EXPECT_TRUE(gl->GetDisplaySettings().fullScreen);
+    EXPECT_TRUE(adapter->Get()->IsDisplayModeChanged());
+    EXPECT_EQ(SDL_GetWindowFlags(window->GetSDLWindow()) & SDL_WINDOW_FULLSCREEN, SDL_WINDOW_FULLSCREEN);
     gl->ToggleFullscreen();
     EXPECT_FALSE(gl->GetDisplaySettings().fullScreen);
-    EXPECT_TRUE(PlacementOf(*window) == before) << "the window is left alone";
+    EXPECT_FALSE(adapter->Get()->IsDisplayModeChanged());
+    EXPECT_EQ(SDL_GetWindowFlags(window->GetSDLWindow()) & SDL_WINDOW_FULLSCREEN, 0u);
 }
 
+// A display that lists the mode but refuses to take it.
 class FullScreenRequestTest : public RendererFixture
 {
 protected:
+    FullScreenRequestTest() { display.acceptModes = false; }
     void Customise(Renderer::DisplaySettings& settings) override { settings.fullScreen = true; }
+    FakeDisplay display{{{kWidth, kHeight, 32, 60}}};
 };
 
 TEST_F(FullScreenRequestTest, UnmatchedFullScreenRequestRunsInTheWindow)
 {
     EXPECT_FALSE(gl->GetDisplaySettings().fullScreen);
     EXPECT_FALSE(adapter->Get()->IsDisplayModeChanged());
+    EXPECT_TRUE(display.setModes.empty());
+
+    // From the window, with no mode to be had, nothing changes.
+    const Placement before = PlacementOf(*window);
+    gl->ToggleFullscreen();
+    EXPECT_FALSE(gl->GetDisplaySettings().fullScreen);
+    EXPECT_TRUE(display.setModes.empty());
+    EXPECT_TRUE(PlacementOf(*window) == before);
 }
 
 // A display that can switch, for the window choreography.
