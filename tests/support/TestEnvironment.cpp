@@ -2,6 +2,7 @@
 
 #include "foundation/core/Core_ClassRegistry.h"
 #include "foundation/pal/PAL_MessageBox.h"
+#include "physics/Physics_Registration.h"
 
 namespace Test
 {
@@ -9,5 +10,6 @@ void PrepareTestProcess()
 {
     PAL::SetMessageBoxMode(PAL::MessageBoxMode::Stderr);
     Core::RegisterClasses();
+    Physics2D::RegisterClasses();
 }
 } // namespace Test
