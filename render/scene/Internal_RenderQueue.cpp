@@ -93,12 +93,23 @@ bool RenderQueue::IsLastViewport()
            sceneGraph->viewportIndex == sceneGraph->viewportCount - 1;
 }
 
+namespace
+{
+// A range the mesh does not have would be read out of bounds when drawn.
+bool HasRange(const RenderItem& item)
+{
+    return item.range >= 0 && static_cast<size_t>(item.range) < item.mesh->GetRangeCount();
+}
+} // namespace
+
 void RenderQueue::Add(RenderItem& item)
 {
     if (item.spriteQuad)
     {
         item.effect = spriteEffect;
         item.mesh = unitQuad;
+        if (!HasRange(item))
+            return;
         if (!item.overlay)
             transparent.push_back(item);
         else if (IsLastViewport())
@@ -111,14 +122,15 @@ void RenderQueue::Add(RenderItem& item)
             return;
         if (item.particle)
             item.effect = particleEffect;
+        if (item.mesh && !HasRange(item))
+            return;
         overlay.push_back(item);
         return;
     }
     const bool effectTransparent = item.effect && item.effect->transparent;
     if (item.mesh)
     {
-        // A range the mesh does not have would be read out of bounds.
-        if (item.range < 0 || static_cast<size_t>(item.range) >= item.mesh->GetRangeCount())
+        if (!HasRange(item))
             return;
         if (item.particle)
             item.effect = particleEffect;

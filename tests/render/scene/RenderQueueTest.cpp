@@ -88,6 +88,8 @@ TEST_F(RenderQueueTest, ClassifiesItemsIntoTheirLists)
             item.effect = MakeEffect(c.effectTransparent);
         item.primitiveType = c.primitiveType;
         item.spriteQuad = c.spriteQuad;
+        if (c.spriteQuad)
+            item.range = 0;
         item.overlay = c.overlay;
         item.particle = c.particle;
         Queue().Add(item);
@@ -99,6 +101,7 @@ TEST_F(RenderQueueTest, SpriteItemsTakeTheSpriteEffectAndUnitQuad)
 {
     Engine::RenderItem item = MakeItem(1);
     item.spriteQuad = true;
+    item.range = 0;
     item.effect = MakeEffect(false);
     item.mesh = MakeTriangleMesh(false);
     item.range = 0;
@@ -109,7 +112,7 @@ TEST_F(RenderQueueTest, SpriteItemsTakeTheSpriteEffectAndUnitQuad)
     EXPECT_EQ(Queue().GetTransparentItems()[0].mesh, Queue().GetUnitQuad());
 }
 
-TEST_F(RenderQueueTest, MeshItemWithRangeOutsideTheMeshIsDropped)
+TEST_F(RenderQueueTest, ItemsNamingARangeTheMeshLacksAreDropped)
 {
     Engine::RenderItem item = MakeItem(1);
     item.mesh = MakeTriangleMesh(false);
@@ -118,6 +121,12 @@ TEST_F(RenderQueueTest, MeshItemWithRangeOutsideTheMeshIsDropped)
         item.range = range;
         Queue().Add(item);
     }
+    // A sprite names a range of the unit quad, which has one.
+    Engine::RenderItem sprite = MakeItem(2);
+    sprite.spriteQuad = true;
+    Queue().Add(sprite);
+    sprite.range = 1;
+    Queue().Add(sprite);
     EXPECT_TRUE(Queue().GetOpaqueItems().empty());
     EXPECT_TRUE(Queue().GetTransparentItems().empty());
 }
@@ -164,6 +173,7 @@ TEST_F(RenderQueueTest, TransparentItemsDrawBackToFrontStably)
     {
         Engine::RenderItem item = MakeItem(id++);
         item.spriteQuad = true;
+        item.range = 0;
         item.worldMatrix = Math::Matrix4::Translation(100, 50, z);
         Queue().Add(item);
     }
@@ -177,10 +187,12 @@ TEST_F(RenderQueueTest, FlushDrawsBackgroundThenOpaqueThenTransparentThenOverlay
     auto texture = Core::Pointer<FakeTexture>(new (__FILE__, __LINE__) FakeTexture());
     Engine::RenderItem overlayItem = MakeItem(4);
     overlayItem.spriteQuad = true;
+    overlayItem.range = 0;
     overlayItem.overlay = true;
     Queue().Add(overlayItem);
     Engine::RenderItem transparentItem = MakeItem(3);
     transparentItem.spriteQuad = true;
+    transparentItem.range = 0;
     Queue().Add(transparentItem);
     Engine::RenderItem opaqueItem = MakeItem(2);
     opaqueItem.mesh = MakeTriangleMesh(false);
@@ -269,6 +281,7 @@ TEST_F(RenderQueueTest, OverlayDrawsOverTheWholeWindowWithOnePixelPerUnit)
 
     Engine::RenderItem item = MakeItem(1);
     item.spriteQuad = true;
+    item.range = 0;
     item.overlay = true;
     item.worldMatrix = Math::Matrix4::Translation(-320 + 10, 240 - 20, 0);
     Queue().Add(item);
@@ -353,6 +366,7 @@ TEST_F(RenderQueueTest, ClearEmptiesTheOverlayOnlyInTheLastViewport)
     scene->viewportIndex = 1;
     Engine::RenderItem item = MakeItem(1);
     item.spriteQuad = true;
+    item.range = 0;
     item.overlay = true;
     Queue().Add(item);
     scene->viewportIndex = 0;
@@ -369,10 +383,12 @@ TEST_F(RenderQueueTest, ViewIndependentItemsDrawWithTheIdentityView)
     renderer->SetViewMatrix(view);
     Engine::RenderItem item = MakeItem(1);
     item.spriteQuad = true;
+    item.range = 0;
     item.viewIndependent = true;
     Queue().Add(item);
     Engine::RenderItem other = MakeItem(2);
     other.spriteQuad = true;
+    other.range = 0;
     other.worldMatrix = Math::Matrix4::Translation(0, 0, 1);
     Queue().Add(other);
     Queue().Flush();

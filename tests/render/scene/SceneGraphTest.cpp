@@ -48,6 +48,7 @@ TEST_F(SceneGraphTest, ViewClearsAfterTheWalkAndDrawsTheBackgroundFirst)
     scene->AddChild(camera);
     Core::Pointer<ItemNode> node = new (__FILE__, __LINE__) ItemNode(MakeItem(7));
     node->item.spriteQuad = true;
+    node->item.range = 0;
     scene->AddChild(node);
     left->SetBackground(new (__FILE__, __LINE__) FakeTexture());
     RenderFrame({left.Get()});
@@ -75,10 +76,12 @@ TEST_F(SceneGraphTest, HeadUpItemsAreDrawnOncePerFrameInTheLastViewport)
     scene->AddChild(camera);
     Core::Pointer<ItemNode> hud = new (__FILE__, __LINE__) ItemNode(MakeItem(3));
     hud->item.spriteQuad = true;
+    hud->item.range = 0;
     hud->item.overlay = true;
     scene->AddChild(hud);
     Core::Pointer<ItemNode> world = new (__FILE__, __LINE__) ItemNode(MakeItem(4));
     world->item.spriteQuad = true;
+    world->item.range = 0;
     scene->AddChild(world);
 
     for (auto viewports : {std::vector<Engine::Viewport*>{left.Get()},
