@@ -47,6 +47,8 @@ void RecordingRenderer::Record(const char* name, int32_t a, int32_t b, int32_t c
 
 void RecordingRenderer::RecordDraw(const char* name, int32_t first, int32_t last)
 {
+    if (!recordDraws)
+        return;
     RecordedDraw draw;
     draw.name = name;
     draw.first = first;

@@ -57,8 +57,9 @@ public:
 
     std::vector<RecordedCall> calls;
     std::vector<RecordedDraw> draws;
-    // When false only draws are recorded (benchmarks).
+    // Benchmarks switch the logs off; the state is kept either way.
     bool recordCalls = true;
+    bool recordDraws = true;
 
     void ClearLog()
     {
