@@ -14,8 +14,6 @@
 
 namespace Renderer
 {
-void SetRendererInstance(IRenderer* renderer);
-
 namespace
 {
 bool Contains(const std::vector<std::string>& names, const char* name)
@@ -31,7 +29,7 @@ const char* Text(const GLubyte* text)
 
 OGLRenderer::OGLRenderer(const DisplaySettings& displaySettings) : settings(displaySettings)
 {
-    SetRendererInstance(this);
+    SetInstance(this);
     viewport = {0, 0, settings.width, settings.height, 0.0f, 1.0f};
     RenderWindow* window = settings.window;
     Core::Pointer<Adapter> adapter = Adapter::GetInstance();
@@ -108,7 +106,7 @@ OGLRenderer::~OGLRenderer()
     }
     context = nullptr;
     GetDisplayBackend().SetTargetWindow(nullptr);
-    SetRendererInstance(nullptr);
+    ClearInstance(this);
 }
 
 bool OGLRenderer::HasExtension(const char* name) const

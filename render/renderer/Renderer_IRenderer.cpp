@@ -11,11 +11,15 @@ namespace
 IRenderer* rendererInstance = nullptr;
 } // namespace
 
-void SetRendererInstance(IRenderer* renderer);
-
-void SetRendererInstance(IRenderer* renderer)
+void IRenderer::SetInstance(IRenderer* renderer)
 {
     rendererInstance = renderer;
+}
+
+void IRenderer::ClearInstance(const IRenderer* renderer)
+{
+    if (rendererInstance == renderer)
+        rendererInstance = nullptr;
 }
 
 Core::Pointer<IRenderer> IRenderer::Create(const DisplaySettings& settings)
@@ -32,8 +36,7 @@ Core::Pointer<IRenderer> IRenderer::GetInstance()
 
 IRenderer::~IRenderer()
 {
-    if (rendererInstance == this)
-        rendererInstance = nullptr;
+    ClearInstance(this);
 }
 
 size_t GetReadPixelsSize(int32_t width, int32_t height)

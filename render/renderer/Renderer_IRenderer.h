@@ -137,6 +137,10 @@ public:
 
 protected:
     IRenderer() = default;
+    // A renderer registers itself while it is built, so that what it makes
+    // meanwhile finds it, and leaves before its members go.
+    static void SetInstance(IRenderer* renderer);
+    static void ClearInstance(const IRenderer* renderer);
 };
 
 // Bytes ReadPixels gives for a width x height back buffer.
