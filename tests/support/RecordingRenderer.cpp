@@ -2,12 +2,6 @@
 
 #include <cstring>
 
-namespace Renderer
-{
-// Defined beside IRenderer::Create: makes a renderer the process's renderer.
-void SetRendererInstance(IRenderer* renderer);
-} // namespace Renderer
-
 namespace Test
 {
 RecordingRenderer::RecordingRenderer(int32_t width, int32_t height)
@@ -17,7 +11,7 @@ RecordingRenderer::RecordingRenderer(int32_t width, int32_t height)
     settings.refreshRate = 60;
     settings.colorBits = 32;
     viewport = {0, 0, width, height, 0.0f, 1.0f};
-    Renderer::SetRendererInstance(this);
+    SetInstance(this);
 }
 
 RecordingRenderer::~RecordingRenderer() = default;
