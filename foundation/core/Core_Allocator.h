@@ -27,4 +27,18 @@ public:
 // before Core start-up and after shut-down.
 bool LockAllocator();
 bool UnlockAllocator();
+
+// Holds the allocator mutex for a scope. It unlocks the mutex it locked, so a
+// shut-down that withdraws the mutex meanwhile cannot leave it locked.
+class AllocatorLock
+{
+public:
+    AllocatorLock();
+    ~AllocatorLock();
+    AllocatorLock(const AllocatorLock&) = delete;
+    AllocatorLock& operator=(const AllocatorLock&) = delete;
+
+private:
+    void* mutex;
+};
 } // namespace Core

@@ -4,7 +4,10 @@
 
 namespace Core
 {
-// Published by Core start-up and withdrawn by shut-down; null meanwhile.
-void PublishAllocatorMutex(pthread_mutex_t* mutex);
+// Made by Core start-up through the allocator's own thread manager and
+// published; withdrawn and destroyed by the last shut-down. Null meanwhile,
+// and the allocator then runs without locking.
+void CreateAllocatorMutex();
+void DestroyAllocatorMutex();
 pthread_mutex_t* GetAllocatorMutex();
 } // namespace Core

@@ -6,9 +6,11 @@ namespace Core
 {
 void* Base::operator new(std::size_t size)
 {
-    LockAllocator();
-    void* block = SmallObjectPool::GetInstance().Allocate(size);
-    UnlockAllocator();
+    void* block;
+    {
+        AllocatorLock lock;
+        block = SmallObjectPool::GetInstance().Allocate(size);
+    }
     if (!block)
         throw BadAllocation();
     return block;
@@ -23,14 +25,18 @@ void Base::operator delete(void* block, std::size_t size) noexcept
 {
     if (!block)
         return;
-    LockAllocator();
+    AllocatorLock lock;
     SmallObjectPool::GetInstance().Free(block, size);
-    UnlockAllocator();
 }
 
-void Base::operator delete(void*, const char*, int) noexcept
+void Base::operator delete(void* block, const char*, int) noexcept
 {
-    LockAllocator();
-    UnlockAllocator();
+    AllocatorLock lock;
+#if defined(ENGINE_DIRECT_ALLOC)
+    // Direct blocks need no size to go back, so sanitizer runs see no leak.
+    SmallObjectPool::GetInstance().Free(block, 0);
+#else
+    (void)block;
+#endif
 }
 } // namespace Core

@@ -33,8 +33,8 @@ template <class T> struct HeapAllocator
     template <class U> bool operator==(const HeapAllocator<U>&) const { return true; }
 };
 
-using Registry = std::map<const char*, ClassFactory, NameOrder,
-                          HeapAllocator<std::pair<const char* const, ClassFactory>>>;
+using Registry =
+    std::map<const char*, ClassFactory, NameOrder, HeapAllocator<std::pair<const char* const, ClassFactory>>>;
 
 Registry& GetRegistry()
 {

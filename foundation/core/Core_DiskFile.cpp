@@ -37,15 +37,20 @@ void DiskFile::Open(const char* path, int mode)
     for (char& c : native)
         if (c == '\\')
             c = '/';
-    handle = std::fopen(native.c_str(), mode == kRead ? "rb" : "wb");
-    if (!handle)
+    std::FILE* opened = std::fopen(native.c_str(), mode == kRead ? "rb" : "wb");
+    if (!opened)
         return;
-    if (mode == kRead)
+    // Only a regular file opens (a directory opens for reading on Linux).
+    struct stat info;
+    if (fstat(fileno(opened), &info) != 0 || !S_ISREG(info.st_mode))
     {
-        struct stat info;
-        if (fstat(fileno(handle), &info) == 0 && S_ISREG(info.st_mode))
-            size = static_cast<uint64_t>(info.st_size);
+        std::fclose(opened);
+        return;
     }
+    handle = opened;
+    size = mode == kRead ? static_cast<uint64_t>(info.st_size) : 0;
+    // A stream that opens is in its good state again.
+    ClearFailed();
 }
 
 void DiskFile::Write(const void* bytes, uint32_t count)

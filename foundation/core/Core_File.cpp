@@ -95,10 +95,53 @@ void File::WriteObject(Object* object)
     object->Save(*this);
 }
 
+void File::BeginLoad()
+{
+    if (loadNesting++ == 0)
+    {
+        loadedObjects.clear();
+        loadTableStart = objectTable.size();
+    }
+}
+
+void File::KeepLoadedObject(Object* object)
+{
+    object->AddReference();
+    loadedObjects.push_back(object);
+}
+
+Object* File::EndLoad(Object* result)
+{
+    if (--loadNesting != 0)
+        return HasFailed() ? nullptr : result;
+    std::vector<Object*> loaded;
+    loaded.swap(loadedObjects);
+    if (!HasFailed())
+    {
+        for (Object* object : loaded)
+            object->ReleaseKeepingAlive();
+        return result;
+    }
+    // Forget the ids first: a freed address may come back for a new object.
+    if (objectTable.size() > loadTableStart)
+        objectTable.resize(loadTableStart);
+    // Newest first; an object whose count falls to 0 is deleted and releases
+    // what it holds. Every object is still kept alive by us until its turn.
+    for (auto it = loaded.rbegin(); it != loaded.rend(); ++it)
+        (*it)->Release();
+    return nullptr;
+}
+
 Object* File::ReadObject()
 {
-    if (failed)
+    if (HasFailed())
         return nullptr;
+    BeginLoad();
+    return EndLoad(ReadReference());
+}
+
+Object* File::ReadReference()
+{
     uint8_t presence = ReadByte();
     if (failed || presence == 0)
         return nullptr;
@@ -111,8 +154,12 @@ Object* File::ReadObject()
     char name[kMaxClassNameLength + 1] = {};
     Read(name, nameLength);
     uint32_t id = ReadUInt32();
-    if (failed)
+    // A name with a zero byte inside is no registered name.
+    if (failed || std::memchr(name, 0, nameLength))
+    {
+        failed = true;
         return nullptr;
+    }
 
     for (const Entry& entry : objectTable)
     {
@@ -128,17 +175,20 @@ Object* File::ReadObject()
         }
     }
 
-    Object* object = ClassRegistry::Create(name);
-    if (!object || depth >= kMaxNestingDepth)
+    if (depth >= kMaxNestingDepth)
     {
-        if (object)
-        {
-            object->AddReference();
-            object->Release();
-        }
         failed = true;
         return nullptr;
     }
+    Object* object = ClassRegistry::Create(name);
+    if (!object)
+    {
+        failed = true;
+        return nullptr;
+    }
+    KeepLoadedObject(object);
+    // The entry exists before the fields are read, so back references inside
+    // them resolve to the object being loaded.
     objectTable.push_back({id, object});
     ++depth;
     object->Load(*this);

@@ -1,7 +1,10 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <vector>
+
+#include "foundation/core/Core_Pointer.h"
 
 namespace Core
 {
@@ -26,7 +29,10 @@ public:
     // A short read fills what it can, zeroes the rest and marks the stream failed.
     virtual void Read(void* bytes, uint32_t count) = 0;
     virtual void WriteObject(Object* object);
-    // Null for a null reference; null and failed for a bad one.
+    // Null for a null reference; null and failed for a bad one. Objects come
+    // at count 0 (the receiver adds the first reference). When anything in a
+    // load fails, the whole load is abandoned: every object it made is
+    // released, and the result is null.
     virtual Object* ReadObject();
 
     virtual bool HasFailed() const { return failed; }
@@ -55,30 +61,62 @@ public:
     // another class fails the stream and gives null.
     template <class T> T* ReadObjectAs()
     {
-        Object* object = ReadObject();
-        if (!object)
+        if (HasFailed())
             return nullptr;
-        T* typed = dynamic_cast<T*>(object);
-        if (!typed)
+        BeginLoad();
+        Object* object = ReadObject();
+        T* typed = object ? dynamic_cast<T*>(object) : nullptr;
+        if (object && !typed)
             SetFailed();
-        return typed;
+        return EndLoad(object) ? typed : nullptr;
     }
 
 protected:
     // Forgets the object ids (a reopened disk file starts again at 1).
     void ResetObjectTable();
+    void ClearFailed() { failed = false; }
+
+    // A load: object readers (this one and those of derived streams) open a
+    // load, keep every object they make with KeepLoadedObject, and close it
+    // with EndLoad. Loads nest; when the outermost one ends on a failed
+    // stream, each kept object is released (objects that only others of the
+    // load held go with them) and their ids are forgotten. Otherwise the
+    // objects stay, at the counts their holders gave them. EndLoad returns
+    // the result, or null when the stream has failed.
+    void BeginLoad();
+    void KeepLoadedObject(Object* object);
+    Object* EndLoad(Object* result);
 
 private:
+    Object* ReadReference();
+
     struct Entry
     {
         uint32_t id;
         Object* object;
     };
     std::vector<Entry> objectTable;
+    std::vector<Object*> loadedObjects;
+    std::size_t loadTableStart = 0;
+    uint32_t loadNesting = 0;
     uint32_t lastId = 0;
     uint32_t depth = 0;
     bool failed = false;
 };
+
+// Reads an object reference into a plain or a counted pointer; a reference to
+// an object of another class fails the stream and gives null.
+template <class T> File& ReadRawPointer(File& file, T*& pointer)
+{
+    pointer = file.ReadObjectAs<T>();
+    return file;
+}
+
+template <class T> File& ReadPointer(File& file, Pointer<T>& pointer)
+{
+    pointer = file.ReadObjectAs<T>();
+    return file;
+}
 
 static_assert(__BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__, "the stream formats are little-endian");
 } // namespace Core

@@ -19,13 +19,9 @@ Object* Object::Clone() const
     return new (__FILE__, __LINE__) Object(*this);
 }
 
-void Object::Save(File&)
-{
-}
+void Object::Save(File&) {}
 
-void Object::Load(File&)
-{
-}
+void Object::Load(File&) {}
 
 const char* Object::GetClassName() const
 {

@@ -35,6 +35,11 @@ public:
     int32_t GetReferenceCount() const { return referenceCount; }
 
 private:
+    // A stream keeps the objects of a load alive while it reads them, and
+    // hands them over at their own count when the load succeeds.
+    friend class File;
+    void ReleaseKeepingAlive() { --referenceCount; }
+
     int32_t referenceCount = 0;
 };
 } // namespace Core

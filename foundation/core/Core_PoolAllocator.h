@@ -22,9 +22,11 @@ public:
     {
         if (n > static_cast<std::size_t>(-1) / sizeof(T))
             throw BadAllocation();
-        LockAllocator();
-        void* block = SmallObjectPool::GetInstance().Allocate(n * sizeof(T));
-        UnlockAllocator();
+        void* block;
+        {
+            AllocatorLock lock;
+            block = SmallObjectPool::GetInstance().Allocate(n * sizeof(T));
+        }
         if (!block)
             throw BadAllocation();
         return static_cast<T*>(block);
@@ -34,9 +36,8 @@ public:
     {
         if (!block)
             return;
-        LockAllocator();
+        AllocatorLock lock;
         SmallObjectPool::GetInstance().Free(block, n * sizeof(T));
-        UnlockAllocator();
     }
 
     template <class U> bool operator==(const PoolAllocator<U>&) const noexcept { return true; }

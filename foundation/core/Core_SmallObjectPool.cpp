@@ -8,6 +8,14 @@ namespace Core
 {
 namespace
 {
+// Sanitizer and valgrind builds send every block straight to the C heap; the
+// pool still compiles in them.
+#if defined(ENGINE_DIRECT_ALLOC)
+constexpr bool kDirect = true;
+#else
+constexpr bool kDirect = false;
+#endif
+
 // Items are aligned for any object: the stride is rounded up to 16 bytes and
 // is never smaller than the free-list link.
 constexpr std::size_t kAlignment = alignof(std::max_align_t);
@@ -40,7 +48,8 @@ SmallObjectPool::SmallObjectPool()
 SmallObjectPool& SmallObjectPool::GetInstance()
 {
     // Built on first use and never destroyed: statics may free into it at exit.
-    static SmallObjectPool* instance = [] {
+    static SmallObjectPool* instance = []
+    {
         void* memory = std::malloc(sizeof(SmallObjectPool));
         if (!memory)
             std::abort();
@@ -51,9 +60,8 @@ SmallObjectPool& SmallObjectPool::GetInstance()
 
 void* SmallObjectPool::Allocate(std::size_t size)
 {
-#if defined(ENGINE_DIRECT_ALLOC)
-    return std::malloc(size ? size : 1);
-#else
+    if (kDirect)
+        return std::malloc(size ? size : 1);
     if (size >= kLargeBlock)
         return std::malloc(size);
     Pool*& pool = pools[size];
@@ -70,7 +78,8 @@ void* SmallObjectPool::Allocate(std::size_t size)
         auto* chunk = static_cast<Pool::Chunk*>(std::malloc(sizeof(Pool::Chunk)));
         if (!chunk)
             return nullptr;
-        auto* block = static_cast<unsigned char*>(std::aligned_alloc(kAlignment, kItemsPerChunk * pool->itemSize));
+        auto* block =
+            static_cast<unsigned char*>(std::aligned_alloc(kAlignment, kItemsPerChunk * pool->itemSize));
         if (!block)
         {
             std::free(chunk);
@@ -91,16 +100,11 @@ void* SmallObjectPool::Allocate(std::size_t size)
     void* item = pool->freeList;
     std::memcpy(&pool->freeList, item, sizeof(void*));
     return item;
-#endif
 }
 
 void SmallObjectPool::Free(void* block, std::size_t size)
 {
-#if defined(ENGINE_DIRECT_ALLOC)
-    (void)size;
-    std::free(block);
-#else
-    if (size >= kLargeBlock)
+    if (kDirect || size >= kLargeBlock)
     {
         std::free(block);
         return;
@@ -108,7 +112,6 @@ void SmallObjectPool::Free(void* block, std::size_t size)
     Pool* pool = pools[size];
     std::memcpy(block, &pool->freeList, sizeof(void*));
     pool->freeList = block;
-#endif
 }
 
 std::size_t SmallObjectPool::GetChunkCount(std::size_t size) const

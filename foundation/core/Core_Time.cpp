@@ -1,8 +1,8 @@
 #include "foundation/core/Core_Time.h"
 
+#include <atomic>
 #include <cmath>
 #include <ctime>
-#include <pthread.h>
 #include <sched.h>
 
 #include "foundation/core/Core_AllocatorMutex.h"
@@ -24,20 +24,35 @@ double CalendarSeconds()
 }
 
 // Set statically, so a reading before start-up never jumps through null.
-ClockFunction clockSource = &MonotonicMilliseconds;
-ClockFunction calendarSource = &CalendarSeconds;
-const double processStart = MonotonicMilliseconds();
+// Atomic: threads read the clock while a test may swap it.
+std::atomic<ClockFunction> clockSource{&MonotonicMilliseconds};
+std::atomic<ClockFunction> calendarSource{&CalendarSeconds};
+
+double ProcessStart()
+{
+    static const double start = MonotonicMilliseconds();
+    return start;
+}
+// Fixes the origin when the program loads, not at the first reading.
+[[maybe_unused]] const double processStartAtLoad = ProcessStart();
+
+// Reduces a non-negative count modulo 2^32 without undefined conversions.
+uint32_t Wrap32(double value)
+{
+    if (!(value > 0.0))
+        return 0;
+    return static_cast<uint32_t>(std::fmod(std::floor(value), 4294967296.0));
+}
 
 int32_t startupCount = 0;
-pthread_mutex_t allocatorMutexStorage;
 } // namespace
 
 void Startup(StartupRecord& record)
 {
     if (startupCount++ != 0)
         return;
-    if (pthread_mutex_init(&allocatorMutexStorage, nullptr) == 0)
-        PublishAllocatorMutex(&allocatorMutexStorage);
+    CreateAllocatorMutex();
+    // The monotonic clock is always there: it plays the performance counter.
     record.usesPerformanceClock = true;
 }
 
@@ -45,13 +60,7 @@ void Shutdown(StartupRecord&)
 {
     if (startupCount == 0 || --startupCount != 0)
         return;
-    pthread_mutex_t* mutex = GetAllocatorMutex();
-    if (!mutex)
-        return;
-    pthread_mutex_lock(mutex);
-    PublishAllocatorMutex(nullptr);
-    pthread_mutex_unlock(mutex);
-    pthread_mutex_destroy(mutex);
+    DestroyAllocatorMutex();
 }
 
 int32_t GetStartupCount()
@@ -61,29 +70,26 @@ int32_t GetStartupCount()
 
 double GetTime()
 {
-    return clockSource();
+    return clockSource.load(std::memory_order_relaxed)();
 }
 
 uint32_t GetMilliseconds()
 {
-    double elapsed = clockSource() - (clockSource == &MonotonicMilliseconds ? processStart : 0.0);
-    if (!(elapsed > 0.0))
-        return 0;
-    return static_cast<uint32_t>(static_cast<uint64_t>(elapsed) & 0xFFFFFFFFu);
+    ClockFunction source = clockSource.load(std::memory_order_relaxed);
+    double now = source();
+    // A test clock counts from its own origin; the real one from process start.
+    return Wrap32(source == &MonotonicMilliseconds ? now - ProcessStart() : now);
 }
 
 uint32_t GetCalendarSeconds()
 {
-    double seconds = calendarSource();
-    if (!(seconds > 0.0))
-        return 0;
-    return static_cast<uint32_t>(static_cast<uint64_t>(std::fmod(seconds, 4294967296.0)));
+    return Wrap32(calendarSource.load(std::memory_order_relaxed)());
 }
 
 void SetClockSource(ClockFunction milliseconds, ClockFunction calendarSeconds)
 {
-    clockSource = milliseconds ? milliseconds : &MonotonicMilliseconds;
-    calendarSource = calendarSeconds ? calendarSeconds : &CalendarSeconds;
+    clockSource.store(milliseconds ? milliseconds : &MonotonicMilliseconds);
+    calendarSource.store(calendarSeconds ? calendarSeconds : &CalendarSeconds);
 }
 
 void SleepMilliseconds(uint32_t milliseconds)
@@ -93,7 +99,8 @@ void SleepMilliseconds(uint32_t milliseconds)
         sched_yield();
         return;
     }
-    timespec wait{static_cast<time_t>(milliseconds / 1000), static_cast<long>(milliseconds % 1000) * 1000000L};
+    timespec wait{static_cast<time_t>(milliseconds / 1000),
+                  static_cast<long>(milliseconds % 1000) * 1000000L};
     while (nanosleep(&wait, &wait) != 0)
     {
     }

@@ -26,7 +26,8 @@ struct ThreadPriority
 };
 
 // One thread started by a ThreadManager. Stopping is cooperative: the thread's
-// main function loops while KeepRunning() and waits with SleepThread().
+// main function loops while KeepRunning() and waits with SleepThread(). The
+// record belongs to the manager and is freed when the thread is joined.
 class Thread
 {
 public:
@@ -66,11 +67,17 @@ public:
                          bool inheritScheduling);
     void StopThread(Thread* thread, bool dropPriority);
     void StopAllThreads(bool dropPriority = false);
-    // Waits for the thread to end and frees its record.
+    // Waits for the thread to end and frees its record. False for a null
+    // thread, one this manager does not list, or the calling thread itself.
     bool JoinThread(Thread* thread);
     // Stops every thread and joins them all.
     void StopAndJoinAll();
+    // Number of threads started and not yet joined.
+    int GetThreadCount();
 
+    // Locks are destroyed after their users are joined. Destroying one that is
+    // still held reports it on stderr and leaves it alone (never unlocked by
+    // the destroyer); a manager going away keeps such a lock's memory.
     MutexHandle CreateMutex(int type = 0);
     void DestroyMutex(MutexHandle mutex);
     RWLockHandle CreateRWLock();
@@ -90,6 +97,9 @@ public:
 
 private:
     static void* ThreadEntry(void* record);
+    void RequestStopAll(bool dropPriority);
+    bool HasRunningThreads();
+    void ReportSurvivors();
 
     std::list<Thread*> threads;
     std::list<pthread_mutex_t> mutexes;

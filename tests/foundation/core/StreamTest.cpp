@@ -1,0 +1,393 @@
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "foundation/core/Core_ClassRegistry.h"
+#include "foundation/core/Core_DiskFile.h"
+#include "foundation/core/Core_MemoryFile.h"
+#include "foundation/core/Core_Object.h"
+#include "foundation/core/Core_Pointer.h"
+#include "foundation/core/Core_String.h"
+
+namespace
+{
+using Core::File;
+using Core::MemoryFile;
+using Core::Object;
+using Core::Pointer;
+using Core::String;
+
+// Fields: value, next (a counted reference), label, in that order, so a
+// reference sits between two plain fields.
+class Node : public Object
+{
+public:
+    static int live;
+    Node() { ++live; }
+    ~Node() override { --live; }
+    const char* GetClassName() const override { return "Test::Node"; }
+    void Save(File& file) override
+    {
+        file.WriteInt32(value);
+        file.WriteObject(next.Get());
+        Core::WriteCoreString(file, label);
+    }
+    void Load(File& file) override
+    {
+        value = file.ReadInt32();
+        Core::ReadPointer(file, next);
+        Core::ReadCoreString(file, label);
+    }
+
+    int32_t value = 0;
+    Pointer<Node> next;
+    String label;
+};
+int Node::live = 0;
+
+class Leaf : public Object
+{
+public:
+    const char* GetClassName() const override { return "Test::Leaf"; }
+    void Save(File& file) override { file.WriteFloat(weight); }
+    void Load(File& file) override { weight = file.ReadFloat(); }
+    float weight = 0;
+};
+
+// Little-endian byte builder for expected and hostile streams.
+struct Bytes
+{
+    std::vector<uint8_t> data;
+    Bytes& U8(uint8_t v)
+    {
+        data.push_back(v);
+        return *this;
+    }
+    Bytes& U32(uint32_t v)
+    {
+        for (int i = 0; i < 4; ++i)
+            data.push_back(static_cast<uint8_t>(v >> (8 * i)));
+        return *this;
+    }
+    Bytes& Str(const std::string& text)
+    {
+        U32(static_cast<uint32_t>(text.size()));
+        data.insert(data.end(), text.begin(), text.end());
+        return *this;
+    }
+    Bytes& Ref(const std::string& name, uint32_t id) { return U8(1).Str(name).U32(id); }
+    Bytes& Null() { return U8(0); }
+};
+
+std::vector<uint8_t> Contents(const MemoryFile& file)
+{
+    return std::vector<uint8_t>(file.GetData(), file.GetData() + file.GetSize());
+}
+
+class Stream : public ::testing::Test
+{
+protected:
+    static void SetUpTestSuite()
+    {
+        Core::ClassRegistry::Register("Test::Node",
+                                      []() -> Object* { return new (__FILE__, __LINE__) Node(); });
+        Core::ClassRegistry::Register("Test::Leaf",
+                                      []() -> Object* { return new (__FILE__, __LINE__) Leaf(); });
+    }
+    void SetUp() override { ASSERT_EQ(Node::live, 0); }
+    void TearDown() override { EXPECT_EQ(Node::live, 0) << "objects leaked or freed twice"; }
+
+    static Pointer<Node> MakeNode(int32_t value, const char* label)
+    {
+        Pointer<Node> node(new (__FILE__, __LINE__) Node());
+        node->value = value;
+        node->label = label;
+        return node;
+    }
+};
+
+TEST_F(Stream, NullReferenceIsOneZeroByte)
+{
+    MemoryFile file;
+    file.WriteObject(nullptr);
+    EXPECT_EQ(Contents(file), std::vector<uint8_t>{0});
+    EXPECT_EQ(file.ReadObject(), nullptr);
+    EXPECT_FALSE(file.HasFailed());
+    EXPECT_EQ(file.GetRemaining(), 0u);
+}
+
+TEST_F(Stream, SharedObjectIsWrittenOnceAndReadOnce)
+{
+    Pointer<Node> a = MakeNode(7, "a");
+    MemoryFile file;
+    file.WriteObject(a.Get());
+    file.WriteObject(a.Get());
+    Bytes expected;
+    expected.Ref("Test::Node", 1).U32(7).Null().Str("a");
+    expected.Ref("Test::Node", 1);
+    EXPECT_EQ(Contents(file), expected.data);
+    a = nullptr;
+
+    // A stream's ids are shared by writing and reading: read with a new one.
+    MemoryFile reader(file.GetData(), file.GetSize());
+    Pointer<Node> first(reader.ReadObjectAs<Node>());
+    Node* second = nullptr;
+    Core::ReadRawPointer(reader, second);
+    ASSERT_TRUE(first);
+    EXPECT_EQ(second, first.Get());
+    EXPECT_EQ(first->value, 7);
+    EXPECT_EQ(first->label, "a");
+    EXPECT_EQ(Node::live, 1);
+    EXPECT_EQ(first->GetReferenceCount(), 1); // handed out at count 0
+    EXPECT_FALSE(reader.HasFailed());
+}
+
+TEST_F(Stream, CycleIsWrittenWithABackReferenceAndRebuilt)
+{
+    Pointer<Node> a = MakeNode(1, "A");
+    Pointer<Node> b = MakeNode(2, "B");
+    a->next = b;
+    b->next = a;
+    MemoryFile file;
+    file.WriteObject(a.Get());
+    b->next = nullptr; // break the cycle so both can go
+    a = nullptr;
+    b = nullptr;
+
+    Bytes expected;
+    expected.Ref("Test::Node", 1).U32(1);                               // A's fields up to the reference
+    expected.Ref("Test::Node", 2).U32(2).Ref("Test::Node", 1).Str("B"); // B, pointing back at A
+    expected.Str("A");                                                  // the rest of A
+    EXPECT_EQ(Contents(file), expected.data);
+
+    MemoryFile reader(file.GetData(), file.GetSize());
+    Pointer<Node> readA(reader.ReadObjectAs<Node>());
+    ASSERT_TRUE(readA);
+    ASSERT_TRUE(readA->next);
+    EXPECT_EQ(readA->next->next.Get(), readA.Get());
+    EXPECT_EQ(readA->label, "A");
+    EXPECT_EQ(readA->next->label, "B");
+    EXPECT_EQ(Node::live, 2);
+    readA->next->next = nullptr;
+}
+
+TEST_F(Stream, TypedValuesAreLittleEndianAtTheirWidth)
+{
+    MemoryFile file;
+    file.WriteInt32(-2);
+    file.WriteFloat(1.5f);
+    file.WriteDouble(-0.25);
+    file.WriteBool(true);
+    Bytes expected;
+    expected.U32(0xFFFFFFFEu).U32(0x3FC00000u).U32(0).U32(0xBFD00000u).U8(1);
+    EXPECT_EQ(Contents(file), expected.data);
+    EXPECT_EQ(file.ReadInt32(), -2);
+    EXPECT_EQ(file.ReadFloat(), 1.5f);
+    EXPECT_EQ(file.ReadDouble(), -0.25);
+    EXPECT_TRUE(file.ReadBool());
+    EXPECT_FALSE(file.HasFailed());
+}
+
+TEST_F(Stream, ShortReadZeroFillsAndStaysFailed)
+{
+    const uint8_t bytes[] = {1, 2};
+    MemoryFile file(bytes, sizeof(bytes));
+    uint8_t out[4] = {9, 9, 9, 9};
+    file.Read(out, 4);
+    EXPECT_EQ(std::vector<uint8_t>(out, out + 4), (std::vector<uint8_t>{1, 2, 0, 0}));
+    EXPECT_TRUE(file.HasFailed());
+    file.Write(bytes, 2); // more data does not clear the failure
+    EXPECT_TRUE(file.HasFailed());
+    EXPECT_FALSE(file.CanRead(1));
+}
+
+TEST_F(Stream, CanReadGuardsCountTimesSizeWithoutOverflow)
+{
+    MemoryFile file;
+    file.WriteUInt32(0);
+    EXPECT_TRUE(file.CanRead(1, 4));
+    EXPECT_TRUE(file.CanRead(4, 1));
+    EXPECT_FALSE(file.CanRead(uint64_t(1) << 62, 8)); // would wrap to 0 in 64 bits
+    EXPECT_TRUE(file.HasFailed());
+}
+
+// Every hostile stream fails the load cleanly: null result, failed stream,
+// and no object of the load left behind.
+TEST_F(Stream, HostileStreamsFailTheWholeLoad)
+{
+    struct Case
+    {
+        const char* name;
+        Bytes bytes;
+    };
+    std::vector<Case> cases;
+    cases.push_back({"presence only", Bytes().U8(1)});
+    cases.push_back({"truncated class name", Bytes().U8(1).U32(10).U8('T')});
+    cases.push_back({"missing id", Bytes().U8(1).Str("Test::Node")});
+    cases.push_back({"truncated fields", Bytes().Ref("Test::Node", 1).U8(7)});
+    cases.push_back({"huge name length", Bytes().U8(1).U32(0xFFFFFFFFu).Str("x")});
+    {
+        Bytes longName;
+        longName.U8(1).Str(std::string(257, 'N')).U32(1);
+        cases.push_back({"name above the cap", longName});
+    }
+    cases.push_back({"empty name", Bytes().U8(1).U32(0).U32(1)});
+    cases.push_back({"unknown class", Bytes().Ref("Test::Nope", 1)});
+    cases.push_back(
+        {"zero byte inside the name", Bytes().U8(1).Str(std::string("Test::Node\0x", 12)).U32(1)});
+    cases.push_back({"id names an object of another class",
+                     Bytes().Ref("Test::Node", 1).U32(1).Ref("Test::Leaf", 1).Str("")});
+    cases.push_back({"reference of the wrong type",
+                     Bytes().Ref("Test::Node", 1).U32(1).Ref("Test::Leaf", 2).U32(0).Str("")});
+    cases.push_back({"failure deep inside a chain", Bytes()
+                                                        .Ref("Test::Node", 1)
+                                                        .U32(1)
+                                                        .Ref("Test::Node", 2)
+                                                        .U32(2)
+                                                        .Ref("Test::Node", 3)
+                                                        .U32(3)
+                                                        .Ref("Test::Nope", 4)});
+    cases.push_back(
+        {"truncated after a complete child",
+         Bytes().Ref("Test::Node", 1).U32(1).Ref("Test::Node", 2).U32(2).Null().Str("child").U32(9)});
+
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        MemoryFile file(c.bytes.data.data(), static_cast<uint32_t>(c.bytes.data.size()));
+        EXPECT_EQ(file.ReadObject(), nullptr);
+        EXPECT_TRUE(file.HasFailed());
+        EXPECT_EQ(Node::live, 0);
+        // A failed stream reads nothing more.
+        EXPECT_EQ(file.ReadObject(), nullptr);
+    }
+}
+
+TEST_F(Stream, NestingIsCappedAt256)
+{
+    auto chain = [](int length)
+    {
+        Bytes bytes;
+        for (int i = 1; i <= length; ++i)
+            bytes.Ref("Test::Node", static_cast<uint32_t>(i)).U32(static_cast<uint32_t>(i));
+        bytes.Null();
+        for (int i = 1; i <= length; ++i)
+            bytes.Str("");
+        return bytes;
+    };
+    Bytes ok = chain(256);
+    MemoryFile okFile(ok.data.data(), static_cast<uint32_t>(ok.data.size()));
+    Pointer<Node> root(okFile.ReadObjectAs<Node>());
+    EXPECT_TRUE(root);
+    EXPECT_FALSE(okFile.HasFailed());
+    EXPECT_EQ(Node::live, 256);
+    root = nullptr;
+
+    Bytes tooDeep = chain(257);
+    MemoryFile deepFile(tooDeep.data.data(), static_cast<uint32_t>(tooDeep.data.size()));
+    EXPECT_EQ(deepFile.ReadObject(), nullptr);
+    EXPECT_TRUE(deepFile.HasFailed());
+}
+
+TEST_F(Stream, TopLevelReferenceOfTheWrongTypeIsReleased)
+{
+    Bytes bytes;
+    bytes.Ref("Test::Node", 1).U32(5).Null().Str("n");
+    MemoryFile file(bytes.data.data(), static_cast<uint32_t>(bytes.data.size()));
+    EXPECT_EQ(file.ReadObjectAs<Leaf>(), nullptr);
+    EXPECT_TRUE(file.HasFailed());
+}
+
+TEST_F(Stream, FailedLoadLeavesObjectsOfEarlierLoadsAlone)
+{
+    Bytes bytes;
+    bytes.Ref("Test::Node", 1).U32(1).Null().Str("kept");
+    // The second load refers back to the first object, then runs out.
+    bytes.Ref("Test::Node", 2).U32(2).Ref("Test::Node", 1);
+    MemoryFile file(bytes.data.data(), static_cast<uint32_t>(bytes.data.size()));
+
+    Pointer<Node> kept(file.ReadObjectAs<Node>());
+    ASSERT_TRUE(kept);
+    EXPECT_EQ(file.ReadObject(), nullptr);
+    EXPECT_TRUE(file.HasFailed());
+    EXPECT_EQ(Node::live, 1);
+    EXPECT_EQ(kept->GetReferenceCount(), 1);
+    EXPECT_EQ(kept->label, "kept");
+}
+
+class DiskStream : public Stream
+{
+protected:
+    std::string path = ::testing::TempDir() + "core_stream_test.bin";
+    void TearDown() override
+    {
+        std::remove(path.c_str());
+        Stream::TearDown();
+    }
+};
+
+TEST_F(DiskStream, ReopeningRestartsIdsAndClearsTheFailure)
+{
+    Pointer<Node> a = MakeNode(3, "disk");
+    Core::DiskFile file(path.c_str(), Core::DiskFile::kWrite);
+    ASSERT_FALSE(file.HasFailed());
+    file.WriteObject(a.Get());
+    file.WriteObject(a.Get());
+    file.Open(path.c_str(), Core::DiskFile::kWrite);
+    file.WriteObject(a.Get());
+    file.Close();
+
+    Bytes expected;
+    expected.Ref("Test::Node", 1).U32(3).Null().Str("disk");
+    Core::DiskFile reader(path.c_str(), Core::DiskFile::kRead);
+    ASSERT_FALSE(reader.HasFailed());
+    EXPECT_EQ(reader.GetRemaining(), expected.data.size());
+    std::vector<uint8_t> read(expected.data.size());
+    reader.Read(read.data(), static_cast<uint32_t>(read.size()));
+    EXPECT_EQ(read, expected.data);
+    EXPECT_FALSE(reader.HasFailed());
+    EXPECT_EQ(reader.ReadByte(), 0); // past the end
+    EXPECT_TRUE(reader.HasFailed());
+
+    reader.Open(path.c_str(), Core::DiskFile::kRead);
+    EXPECT_FALSE(reader.HasFailed());
+    Pointer<Node> back(reader.ReadObjectAs<Node>());
+    ASSERT_TRUE(back);
+    EXPECT_EQ(back->label, "disk");
+}
+
+TEST_F(DiskStream, ModesOtherThanReadAndWriteOpenNothing)
+{
+    {
+        Core::DiskFile create(path.c_str(), Core::DiskFile::kWrite);
+        create.WriteInt32(1);
+    }
+    for (int mode : {2, -1})
+    {
+        Core::DiskFile file(path.c_str(), mode);
+        EXPECT_TRUE(file.HasFailed()) << mode;
+        EXPECT_EQ(file.ReadInt32(), 0);
+    }
+    EXPECT_TRUE(Core::DiskFile((path + ".missing").c_str(), Core::DiskFile::kRead).HasFailed());
+    EXPECT_TRUE(Core::DiskFile(::testing::TempDir().c_str(), Core::DiskFile::kRead).HasFailed());
+    Core::DiskFile empty;
+    EXPECT_TRUE(empty.HasFailed());
+}
+
+TEST_F(DiskStream, BackslashPathsOpenTheNativePath)
+{
+    std::string windowsForm = path;
+    for (char& c : windowsForm)
+        if (c == '/')
+            c = '\\';
+    {
+        Core::DiskFile file(windowsForm.c_str(), Core::DiskFile::kWrite);
+        ASSERT_FALSE(file.HasFailed());
+        file.WriteUInt32(0xCAFEF00Du);
+    }
+    Core::DiskFile file(path.c_str(), Core::DiskFile::kRead);
+    EXPECT_EQ(file.ReadUInt32(), 0xCAFEF00Du);
+}
+} // namespace
