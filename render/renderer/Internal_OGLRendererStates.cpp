@@ -10,21 +10,19 @@ namespace
 {
 GLenum ToBlendFactor(int32_t code)
 {
-    switch (code)
-    {
-    case 0: return GL_ZERO;
-    case 1: return GL_ONE;
-    case 2: return GL_SRC_COLOR;
-    case 3: return GL_ONE_MINUS_SRC_COLOR;
-    case 4: return GL_DST_COLOR;
-    case 5: return GL_ONE_MINUS_DST_COLOR;
-    case 6: return GL_SRC_ALPHA;
-    case 7: return GL_ONE_MINUS_SRC_ALPHA;
-    case 8: return GL_DST_ALPHA;
-    case 9: return GL_ONE_MINUS_DST_ALPHA;
-    case 10: return GL_SRC_ALPHA_SATURATE;
-    default: return GL_ZERO;
-    }
+    static const GLenum factors[11] = {GL_ZERO,
+                                       GL_ONE,
+                                       GL_SRC_COLOR,
+                                       GL_ONE_MINUS_SRC_COLOR,
+                                       GL_DST_COLOR,
+                                       GL_ONE_MINUS_DST_COLOR,
+                                       GL_SRC_ALPHA,
+                                       GL_ONE_MINUS_SRC_ALPHA,
+                                       GL_DST_ALPHA,
+                                       GL_ONE_MINUS_DST_ALPHA,
+                                       GL_SRC_ALPHA_SATURATE};
+    // Codes outside the table blend with zero.
+    return code >= 0 && code < 11 ? factors[code] : GL_ZERO;
 }
 
 void Enable(GLenum capability, bool on)

@@ -21,11 +21,11 @@ uint64_t Mesh::NextSerial()
 }
 
 Mesh::Mesh(const Mesh& other)
-    : Core::Object(other), ranges(other.ranges), vertices(other.vertices), secondVertices(other.secondVertices),
-      normals(other.normals), secondNormals(other.secondNormals), colors(other.colors),
-      secondaryColors(other.secondaryColors), textureCoordinates(other.textureCoordinates),
-      indices(other.indices), effects(other.effects), vertexBuffer(other.vertexBuffer),
-      indexBuffer(other.indexBuffer), primitiveType(other.primitiveType)
+    : Core::Object(other), ranges(other.ranges), vertices(other.vertices),
+      secondVertices(other.secondVertices), normals(other.normals), secondNormals(other.secondNormals),
+      colors(other.colors), secondaryColors(other.secondaryColors),
+      textureCoordinates(other.textureCoordinates), indices(other.indices), effects(other.effects),
+      vertexBuffer(other.vertexBuffer), indexBuffer(other.indexBuffer), primitiveType(other.primitiveType)
 {
 }
 

@@ -103,7 +103,8 @@ void SceneGraph::RenderView(const Core::Pointer<Camera>& camera, const Core::Poi
 void SceneGraph::ClearWindow(const Math::Vector4D& color)
 {
     const Renderer::DisplaySettings settings = renderer->GetDisplaySettings();
-    Core::Pointer<Viewport> window = new (__FILE__, __LINE__) Viewport(0, 0, settings.width, settings.height, 0);
+    Core::Pointer<Viewport> window =
+        new (__FILE__, __LINE__) Viewport(0, 0, settings.width, settings.height, 0);
     window->Begin(*renderer);
     window->SetClearColor(color);
     window->Clear(*renderer);

@@ -7,8 +7,8 @@
 namespace Engine
 {
 Viewport::Viewport(int32_t x, int32_t y, int32_t width, int32_t height, int32_t cameraIndex)
-    : x(x), y(y), width(width), height(height), cameraIndex(cameraIndex),
-      savedViewport{x, y, width, height, 0.0f, 1.0f}
+    : x(x), y(y), width(width), height(height),
+      cameraIndex(cameraIndex), savedViewport{x, y, width, height, 0.0f, 1.0f}
 {
 }
 

@@ -182,18 +182,18 @@ void RenderQueue::DrawBackgrounds()
     const Math::Matrix4 savedView = r.GetViewMatrix();
     r.SetViewMatrix(Math::Matrix4());
     const Math::Matrix4 savedProjection = r.GetProjectionMatrix();
-    r.SetProjectionMatrix(Math::Matrix4::Orthographic(static_cast<float>(viewport.x),
-                                                      static_cast<float>(viewport.x + viewport.width),
-                                                      static_cast<float>(viewport.y),
-                                                      static_cast<float>(viewport.y + viewport.height)));
+    r.SetProjectionMatrix(Math::Matrix4::Orthographic(
+        static_cast<float>(viewport.x), static_cast<float>(viewport.x + viewport.width),
+        static_cast<float>(viewport.y), static_cast<float>(viewport.y + viewport.height)));
 
     struct Binding
     {
         Core::Pointer<Renderer::ITexture> texture;
         Drawing drawing;
     };
-    auto bindingOf = [](const TextRenderContext& quad)
-    { return Binding{quad.GetTexture(), DrawingOf(quad.GetEffect())}; };
+    auto bindingOf = [](const TextRenderContext& quad) {
+        return Binding{quad.GetTexture(), DrawingOf(quad.GetEffect())};
+    };
 
     Binding previous;
     Binding current;
@@ -249,8 +249,8 @@ void RenderQueue::SortOpaque()
     {
         const RenderItem& item = opaque[i];
         // No effect (or mesh) sorts first: serials start at 1.
-        opaqueKeys.push_back({item.effect ? item.effect->GetSerial() : 0, item.mesh ? item.mesh->GetSerial() : 0,
-                              item.range, static_cast<uint32_t>(i)});
+        opaqueKeys.push_back({item.effect ? item.effect->GetSerial() : 0,
+                              item.mesh ? item.mesh->GetSerial() : 0, item.range, static_cast<uint32_t>(i)});
     }
     std::stable_sort(opaqueKeys.begin(), opaqueKeys.end(),
                      [](const OpaqueKey& a, const OpaqueKey& b)
@@ -365,8 +365,8 @@ void RenderQueue::DrawOverlay()
 
     const Math::Matrix4 savedView = r.GetViewMatrix();
     const Math::Matrix4 savedProjection = r.GetProjectionMatrix();
-    r.SetProjectionMatrix(Math::Matrix4::Perspective(45.0f, static_cast<float>(width) / static_cast<float>(height),
-                                                     1.0f, 10000.0f));
+    r.SetProjectionMatrix(Math::Matrix4::Perspective(
+        45.0f, static_cast<float>(width) / static_cast<float>(height), 1.0f, 10000.0f));
     // At this distance the plane z = 0 shows one unit per pixel.
     const float distance = static_cast<float>(height) / (2.0f * std::tan(22.5f * 3.14159265358979f / 180.0f));
     r.SetViewMatrix(Math::Matrix4::Translation(0.0f, 0.0f, -distance));

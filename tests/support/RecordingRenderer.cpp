@@ -33,7 +33,8 @@ size_t RecordingRenderer::CountCalls(const char* name) const
     return count;
 }
 
-void RecordingRenderer::Record(const char* name, int32_t a, int32_t b, int32_t c, int32_t d, const void* pointer)
+void RecordingRenderer::Record(const char* name, int32_t a, int32_t b, int32_t c, int32_t d,
+                               const void* pointer)
 {
     if (recordCalls)
         calls.push_back({name, a, b, c, d, pointer});

@@ -100,9 +100,9 @@ public:
     void SetVertexBuffer(int32_t stream, const Core::Pointer<Renderer::IVertexBuffer>& buffer) override;
     void SetIndexBuffer(const Core::Pointer<Renderer::IIndexBuffer>& buffer) override;
 
-    void DrawSurface(const Core::Pointer<Renderer::Surface>& surface, int32_t destinationX, int32_t destinationY,
-                     int32_t sourceX, int32_t sourceY, int32_t width, int32_t height, bool flipHorizontally,
-                     bool flipVertically) override;
+    void DrawSurface(const Core::Pointer<Renderer::Surface>& surface, int32_t destinationX,
+                     int32_t destinationY, int32_t sourceX, int32_t sourceY, int32_t width, int32_t height,
+                     bool flipHorizontally, bool flipVertically) override;
     void DrawRectangle(float x1, float y1, float x2, float y2) override;
 
     void SetLineStipple(bool on) override;

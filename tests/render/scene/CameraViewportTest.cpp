@@ -22,7 +22,8 @@ TEST_F(CameraViewportTest, CameraAtTheOriginLooksDownNegativeZ)
     scene->UpdateScene(0.0f);
     camera->SetProjection(*renderer, 640, 480);
     EXPECT_TRUE(SameMatrix(renderer->GetViewMatrix(), Math::Matrix4()));
-    EXPECT_TRUE(SameMatrix(renderer->GetProjectionMatrix(), Math::Matrix4::Perspective(45, 640.0f / 480.0f, 1, 1000)));
+    EXPECT_TRUE(SameMatrix(renderer->GetProjectionMatrix(),
+                           Math::Matrix4::Perspective(45, 640.0f / 480.0f, 1, 1000)));
     // Near corners at z = -1, far corners at z = -1000.
     EXPECT_FLOAT_EQ(camera->GetFrustum().corners[0].z, -1.0f);
     EXPECT_NEAR(camera->GetFrustum().corners[2].z, -1000.0f, 0.01f);
@@ -72,7 +73,8 @@ TEST_F(CameraViewportTest, ViewRestoresProjectionViewViewportAndScissor)
     const Renderer::ScissorState scissor(5, 6, 7, 8, false);
     renderer->SetScissor(scissor);
 
-    Core::Pointer<Engine::Viewport> viewport = new (__FILE__, __LINE__) Engine::Viewport(100, 50, 200, 100, 0);
+    Core::Pointer<Engine::Viewport> viewport =
+        new (__FILE__, __LINE__) Engine::Viewport(100, 50, 200, 100, 0);
     viewport->Begin(*renderer);
     camera->SetProjection(*renderer, viewport->width, viewport->height);
     EXPECT_EQ(renderer->GetViewport().x, 100);
@@ -93,7 +95,8 @@ TEST_F(CameraViewportTest, ViewRestoresProjectionViewViewportAndScissor)
 
 TEST_F(CameraViewportTest, ViewportClearsOnlyItsRectangle)
 {
-    Core::Pointer<Engine::Viewport> viewport = new (__FILE__, __LINE__) Engine::Viewport(100, 50, 200, 100, 0);
+    Core::Pointer<Engine::Viewport> viewport =
+        new (__FILE__, __LINE__) Engine::Viewport(100, 50, 200, 100, 0);
     viewport->SetClearColor(Math::Vector4D(0.5f, 0, 0, 1));
     viewport->Begin(*renderer);
     viewport->Clear(*renderer);

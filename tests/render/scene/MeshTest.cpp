@@ -8,7 +8,7 @@ namespace
 class MeshTest : public ::testing::Test
 {
 protected:
-    Core::Pointer<::Test::RecordingRenderer> renderer = new (__FILE__, __LINE__) ::Test::RecordingRenderer();
+    Core::Pointer<::Test::RecordingRenderer> renderer = new (__FILE__, __LINE__)::Test::RecordingRenderer();
     Core::Pointer<Engine::Mesh> mesh = new (__FILE__, __LINE__) Engine::Mesh();
 };
 } // namespace
@@ -20,8 +20,9 @@ TEST_F(MeshTest, BindArraysBindsWhatTheMeshHasAndNullsTheRest)
     mesh->primitiveType = 5;
     mesh->BindArrays(*renderer);
     EXPECT_EQ(renderer->CallNames(),
-              (std::vector<std::string>{"SetVertexArray", "SetIndexArray32", "SetNormalArray", "SetColorArray",
-                                        "SetSecondaryColorArray", "SetTextureCoordinateArray", "SetPrimitiveType"}));
+              (std::vector<std::string>{"SetVertexArray", "SetIndexArray32", "SetNormalArray",
+                                        "SetColorArray", "SetSecondaryColorArray",
+                                        "SetTextureCoordinateArray", "SetPrimitiveType"}));
     EXPECT_EQ(renderer->calls[0].pointer, &mesh->vertices[0].x);
     EXPECT_EQ(renderer->calls[2].pointer, nullptr);
     EXPECT_EQ(renderer->calls[3].pointer, nullptr); // no colours: the current colour applies

@@ -60,7 +60,8 @@ TEST_F(NodeTest, NewNodeDefaultsAndKinds)
     EXPECT_EQ(node->GetKind(), 0);
     EXPECT_TRUE(node->IsLeaf());
     EXPECT_EQ(Core::Pointer<Engine::Group>(new (__FILE__, __LINE__) Engine::Group())->GetKind(), 3);
-    EXPECT_EQ(Core::Pointer<Engine::Node>(new (__FILE__, __LINE__) Engine::TransformationGroup())->GetKind(), 4);
+    EXPECT_EQ(Core::Pointer<Engine::Node>(new (__FILE__, __LINE__) Engine::TransformationGroup())->GetKind(),
+              4);
     EXPECT_EQ(scene->GetKind(), 5);
     EXPECT_FALSE(scene->IsLeaf());
     for (const char* name : {"Engine::Node", "Engine::Group", "Engine::TransformationGroup"})
@@ -149,7 +150,8 @@ TEST_F(NodeTest, ChildListHooksAndParentLinks)
 
 TEST_F(NodeTest, CloneGivesFreshChildrenUnderTheCopy)
 {
-    Core::Pointer<Engine::TransformationGroup> source = new (__FILE__, __LINE__) Engine::TransformationGroup();
+    Core::Pointer<Engine::TransformationGroup> source =
+        new (__FILE__, __LINE__) Engine::TransformationGroup();
     source->SetName("source");
     source->SetTransformation(Math::Matrix4::Translation(1, 2, 3));
     Core::Pointer<Engine::Node> child = new (__FILE__, __LINE__) HookNode("child");
@@ -157,7 +159,8 @@ TEST_F(NodeTest, CloneGivesFreshChildrenUnderTheCopy)
     scene->AddChild(source);
     log.clear();
 
-    Core::Pointer<Engine::TransformationGroup> copy = static_cast<Engine::TransformationGroup*>(source->Clone());
+    Core::Pointer<Engine::TransformationGroup> copy =
+        static_cast<Engine::TransformationGroup*>(source->Clone());
     EXPECT_TRUE(log.empty());
     ASSERT_EQ(copy->GetChildren().size(), 1u);
     EXPECT_NE(copy->GetChildren()[0], child);

@@ -60,17 +60,22 @@ TEST_F(RenderQueueTest, ClassifiesItemsIntoTheirLists)
     const ClassifyCase cases[] = {
         {"opaque mesh, no effect", true, false, false, false, 4, false, false, false, true, List::Opaque},
         {"opaque mesh, opaque effect", true, false, true, false, 4, false, false, false, true, List::Opaque},
-        {"opaque range, transparent effect", true, false, true, true, 4, false, false, false, true, List::Transparent},
+        {"opaque range, transparent effect", true, false, true, true, 4, false, false, false, true,
+         List::Transparent},
         {"transparent range", true, true, true, false, 4, false, false, false, true, List::Transparent},
-        {"particle keeps own effect's choice", true, false, true, false, 4, false, false, true, true, List::Opaque},
+        {"particle keeps own effect's choice", true, false, true, false, 4, false, false, true, true,
+         List::Opaque},
         {"lines without mesh", false, false, true, false, 1, false, false, false, true, List::Transparent},
         {"points without mesh", false, false, false, false, 0, false, false, false, true, List::Transparent},
         {"triangles without mesh", false, false, true, false, 4, false, false, false, true, List::Dropped},
         {"sprite", false, false, false, false, 4, true, false, false, false, List::Transparent},
-        {"sprite overlay, last viewport", false, false, false, false, 4, true, true, false, true, List::Overlay},
-        {"sprite overlay, earlier viewport", false, false, false, false, 4, true, true, false, false, List::Dropped},
+        {"sprite overlay, last viewport", false, false, false, false, 4, true, true, false, true,
+         List::Overlay},
+        {"sprite overlay, earlier viewport", false, false, false, false, 4, true, true, false, false,
+         List::Dropped},
         {"overlay mesh, last viewport", true, false, true, false, 4, false, true, false, true, List::Overlay},
-        {"overlay mesh, earlier viewport", true, false, true, false, 4, false, true, false, false, List::Dropped},
+        {"overlay mesh, earlier viewport", true, false, true, false, 4, false, true, false, false,
+         List::Dropped},
     };
     float id = 1;
     for (const auto& c : cases)
@@ -147,7 +152,7 @@ TEST_F(RenderQueueTest, OpaqueItemsGroupByEffectMeshAndRange)
     };
     const Entry entries[] = {
         {1, e1.Get(), m1.Get(), 5}, {2, e2.Get(), m1.Get(), 0}, {3, e1.Get(), m1.Get(), 3},
-        {4, e1.Get(), m2.Get(), 0}, {5, nullptr, m1.Get(), 0}, {6, e1.Get(), m1.Get(), 3},
+        {4, e1.Get(), m2.Get(), 0}, {5, nullptr, m1.Get(), 0},  {6, e1.Get(), m1.Get(), 3},
         {7, e2.Get(), m2.Get(), 1}, {8, e2.Get(), m1.Get(), 0},
     };
     for (const auto& entry : entries)

@@ -95,7 +95,7 @@ class SceneFixture : public ::testing::Test
 {
 protected:
     SceneFixture()
-        : renderer(new (__FILE__, __LINE__) ::Test::RecordingRenderer(640, 480)),
+        : renderer(new (__FILE__, __LINE__)::Test::RecordingRenderer(640, 480)),
           scene(new (__FILE__, __LINE__) Engine::SceneGraph(renderer.Get()))
     {
         scene->viewportCount = 1;
