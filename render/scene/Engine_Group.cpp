@@ -1,11 +1,35 @@
 #include "render/scene/Engine_Group.h"
 
 #include <algorithm>
+#include <unordered_set>
 
 #include "foundation/core/Core_File.h"
 
 namespace Engine
 {
+namespace
+{
+// Whether target lies in the tree below (and including) from.
+bool Reaches(Node* from, const Node* target)
+{
+    std::vector<Node*> pending{from};
+    std::unordered_set<const Node*> seen;
+    while (!pending.empty())
+    {
+        Node* node = pending.back();
+        pending.pop_back();
+        if (node == target)
+            return true;
+        if (!seen.insert(node).second)
+            continue;
+        if (auto* group = dynamic_cast<Group*>(node))
+            for (const auto& child : group->GetChildren())
+                pending.push_back(child.Get());
+    }
+    return false;
+}
+} // namespace
+
 Group::Group(const Group& other) : Node(other)
 {
     children.reserve(other.children.size());
@@ -47,8 +71,15 @@ void Group::Load(Core::File& file)
     for (uint32_t i = 0; i < count && !file.HasFailed(); ++i)
     {
         Core::Pointer<Node> child = file.ReadObjectAs<Node>();
-        if (child)
-            children.push_back(child);
+        if (!child)
+            continue;
+        // A group inside its own subtree would make every walk endless.
+        if (Reaches(child.Get(), this))
+        {
+            file.SetFailed();
+            return;
+        }
+        children.push_back(child);
     }
 }
 

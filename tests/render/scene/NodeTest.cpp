@@ -283,3 +283,19 @@ TEST_F(NodeTest, LoadOfATruncatedOrHostileGroupFailsCleanly)
         EXPECT_TRUE(loaded->GetChildren().empty());
     }
 }
+
+TEST_F(NodeTest, LoadRefusesAGroupInsideItsOwnSubtree)
+{
+    Core::Pointer<Engine::Group> outer = NamedGroup("outer");
+    Core::Pointer<Engine::Group> inner = NamedGroup("inner");
+    outer->AddChild(inner);
+    inner->AddChild(outer);
+    Core::MemoryFile out;
+    out.WriteObject(outer.Get());
+    inner->RemoveAllChildren();
+
+    Core::MemoryFile in(out.GetData(), out.GetSize());
+    Core::Pointer<Engine::Group> loaded = in.ReadObjectAs<Engine::Group>();
+    EXPECT_TRUE(in.HasFailed());
+    EXPECT_FALSE(loaded);
+}
