@@ -83,6 +83,11 @@ void Node::Notify() {}
 
 void Node::CallUpdateCallback(float dt)
 {
+    // The default does nothing; skipping it also spares nodes that nothing
+    // counts (a root held by value) the counted reference, whose release
+    // would delete them.
+    if (updateCallback == DoNothing)
+        return;
     Core::Pointer<Node> self(this);
     updateCallback(self, dt);
 }
