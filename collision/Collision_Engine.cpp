@@ -1,0 +1,230 @@
+#include "collision/Collision_Engine.h"
+
+#include "collision/Collision_DynamicObject.h"
+#include "collision/Collision_EngineState.h"
+#include "collision/Collision_Layer.h"
+#include "collision/Collision_StaticShapes.h"
+#include "collision/Collision_TileMap.h"
+
+namespace Collision2D
+{
+namespace
+{
+constexpr int32_t kMinimumCellSize = 50;
+} // namespace
+
+CollisionEngine::~CollisionEngine()
+{
+    Clear();
+}
+
+int32_t CollisionEngine::AddLayer()
+{
+    if (GetLayerCount() >= kMaxLayers)
+        return -1;
+    uint8_t index = EngineState::GetLayerCounter();
+    layers.push_back(new (__FILE__, __LINE__) CollisionLayer(index));
+    EngineState::SetLayerCounter(static_cast<uint8_t>(index + 1));
+    return GetLayerCount() - 1;
+}
+
+CollisionLayer* CollisionEngine::GetLayer(int32_t layerIndex) const
+{
+    if (layerIndex < 0 || layerIndex >= GetLayerCount())
+        return nullptr;
+    return layers[static_cast<size_t>(layerIndex)];
+}
+
+bool CollisionEngine::SetLayerGrid(int32_t layerIndex, const Math::Point2D& origin, int32_t width,
+                                   int32_t height, int32_t cellSize)
+{
+    CollisionLayer* layer = GetLayer(layerIndex);
+    if (!layer || width < 0 || height < 0)
+        return false;
+    int32_t cell = cellSize < kMinimumCellSize ? kMinimumCellSize : cellSize;
+    int32_t columns = width / cell + 1;
+    int32_t rows = height / cell + 1;
+    return layer->SetGrid(origin, width, height, rows, columns, cell);
+}
+
+CollisionHandle CollisionEngine::AddCollision(MainCollisionObject* object, uint8_t layerIndex,
+                                              const Math::Point2D& position)
+{
+    CollisionLayer* layer = GetLayer(layerIndex);
+    if (!layer)
+        return 0;
+    return layer->AddCollision(object, position);
+}
+
+MainCollisionObject* CollisionEngine::Resolve(CollisionHandle handle, int32_t& kind) const
+{
+    uint32_t index;
+    uint8_t layerIndex;
+    uint8_t z;
+    DecodeCollisionHandle(handle, index, layerIndex, z);
+    CollisionKind found;
+    int32_t slot;
+    kind = KIND_NONE;
+    CollisionLayer* layer = GetLayer(layerIndex);
+    if (!layer || !SplitHandleIndex(index, found, slot))
+        return nullptr;
+    MainCollisionObject* object = layer->GetObject(found, slot);
+    if (object)
+        kind = found;
+    return object;
+}
+
+CollisionHandle CollisionEngine::CloneCollision(CollisionHandle handle, const Math::Point2D& position,
+                                                void* owner)
+{
+    int32_t kind;
+    if (!Resolve(handle, kind))
+        return 0;
+    uint32_t index;
+    uint8_t layerIndex;
+    uint8_t z;
+    DecodeCollisionHandle(handle, index, layerIndex, z);
+    return GetLayer(layerIndex)->CloneCollision(index, position, owner);
+}
+
+bool CollisionEngine::RemoveCollision(CollisionHandle handle)
+{
+    int32_t kind;
+    if (!Resolve(handle, kind))
+        return false;
+    uint32_t index;
+    uint8_t layerIndex;
+    uint8_t z;
+    DecodeCollisionHandle(handle, index, layerIndex, z);
+    CollisionLayer* layer = GetLayer(layerIndex);
+    int32_t slot = static_cast<int32_t>(index - GetKindBase(kind));
+    switch (kind)
+    {
+    case KIND_DYNAMIC_OBJECT:
+        return layer->RemoveDynamicObject(slot);
+    case KIND_STATIC_CIRCLE:
+        return layer->RemoveStaticCircle(slot);
+    case KIND_STATIC_LINE_SEGMENT:
+        return layer->RemoveStaticLineSegment(slot);
+    case KIND_TILE_MAP:
+        return layer->RemoveTileMap(slot);
+    default:
+        return false;
+    }
+}
+
+bool CollisionEngine::ClearStaticShapes(int32_t layerIndex)
+{
+    CollisionLayer* layer = GetLayer(layerIndex);
+    if (!layer)
+        return false;
+    layer->ClearStaticCircles();
+    layer->ClearStaticLineSegments();
+    return true;
+}
+
+CollisionResults* CollisionEngine::GetCollisionData(CollisionHandle handle) const
+{
+    int32_t kind;
+    MainCollisionObject* object = Resolve(handle, kind);
+    if (kind != KIND_DYNAMIC_OBJECT)
+        return nullptr;
+    return static_cast<DynamicObject*>(object)->GetCollisionResults();
+}
+
+MainCollisionObject* CollisionEngine::GetCollisionObject(CollisionHandle handle) const
+{
+    int32_t kind;
+    return Resolve(handle, kind);
+}
+
+MainCollisionObject* CollisionEngine::GetCollisionObjectByResultHandle(CollisionHandle handle) const
+{
+    uint32_t index;
+    uint8_t layerIndex;
+    uint8_t z;
+    DecodeCollisionHandle(handle, index, layerIndex, z);
+    CollisionKind kind;
+    int32_t number;
+    CollisionLayer* layer = GetLayer(layerIndex);
+    if (!layer || !SplitHandleIndex(index, kind, number))
+        return nullptr;
+    switch (kind)
+    {
+    case KIND_DYNAMIC_OBJECT:
+        return layer->GetDynamicObject(number);
+    case KIND_STATIC_CIRCLE:
+        return layer->GetStaticCircleById(number);
+    case KIND_STATIC_LINE_SEGMENT:
+        return layer->GetStaticLineSegmentById(number);
+    case KIND_TILE_MAP:
+        return layer->GetTileMapById(number);
+    default:
+        return nullptr;
+    }
+}
+
+bool CollisionEngine::SetObjectPosition(CollisionHandle handle, const Math::Point2D& point)
+{
+    int32_t kind;
+    MainCollisionObject* object = Resolve(handle, kind);
+    if (kind == KIND_DYNAMIC_OBJECT)
+        static_cast<DynamicObject*>(object)->SetPosition(point);
+    else if (kind == KIND_TILE_MAP)
+        static_cast<TileMap*>(object)->SetPosition(point);
+    else
+        return false;
+    return true;
+}
+
+bool CollisionEngine::SetObjectOldPosition(CollisionHandle handle, const Math::Point2D& point)
+{
+    int32_t kind;
+    MainCollisionObject* object = Resolve(handle, kind);
+    if (kind != KIND_DYNAMIC_OBJECT)
+        return false;
+    static_cast<DynamicObject*>(object)->SetOldPosition(point);
+    return true;
+}
+
+bool CollisionEngine::SetObjectOrientation(CollisionHandle handle, float degrees)
+{
+    int32_t kind;
+    MainCollisionObject* object = Resolve(handle, kind);
+    if (kind != KIND_DYNAMIC_OBJECT)
+        return false;
+    static_cast<DynamicObject*>(object)->SetOrientation(degrees);
+    return true;
+}
+
+bool CollisionEngine::SetObjectOldOrientation(CollisionHandle handle, float degrees)
+{
+    int32_t kind;
+    MainCollisionObject* object = Resolve(handle, kind);
+    if (kind != KIND_DYNAMIC_OBJECT)
+        return false;
+    static_cast<DynamicObject*>(object)->SetOldOrientation(degrees);
+    return true;
+}
+
+bool CollisionEngine::SetObjectCenter(CollisionHandle handle, const Math::Point2D& point)
+{
+    int32_t kind;
+    MainCollisionObject* object = Resolve(handle, kind);
+    if (kind == KIND_DYNAMIC_OBJECT)
+        static_cast<DynamicObject*>(object)->SetCenter(point);
+    else if (kind == KIND_TILE_MAP)
+        static_cast<TileMap*>(object)->SetCenter(point);
+    else
+        return false;
+    return true;
+}
+
+void CollisionEngine::Clear()
+{
+    for (CollisionLayer* layer : layers)
+        delete layer;
+    layers.clear();
+    EngineState::ResetCounters();
+}
+} // namespace Collision2D

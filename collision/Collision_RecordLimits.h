@@ -1,0 +1,35 @@
+#pragma once
+
+#include <cstdint>
+
+namespace Collision2D
+{
+// Bounds the readers of the collision records check before they allocate.
+// Counts that are backed by records are also checked against the bytes left
+// in the stream; reserves are not backed by bytes, so they are capped here.
+constexpr int32_t kMaxResultReserve = 4096;           // entries of one result list
+constexpr int32_t kMaxResultGrowth = 1024;            // a list's growth step
+constexpr int64_t kMaxResultEntriesPerRead = 1 << 17; // all entries one results read may make
+constexpr int32_t kMaxAssetCount = 1 << 20;           // animations, frames or shapes in one list
+constexpr int32_t kMaxGridCells = 1 << 20;            // columns x rows of one grid
+constexpr int32_t kMaxGridIds = 1 << 20;              // capacity of one cell list
+
+// Counts the entries one read may still create, so that nested reserves
+// (lists of records that hold lists) cannot multiply into a huge allocation.
+class ReadBudget
+{
+public:
+    explicit ReadBudget(int64_t entries = kMaxResultEntriesPerRead) : remaining(entries) {}
+
+    bool Take(int64_t entries)
+    {
+        if (entries < 0 || entries > remaining)
+            return false;
+        remaining -= entries;
+        return true;
+    }
+
+private:
+    int64_t remaining;
+};
+} // namespace Collision2D

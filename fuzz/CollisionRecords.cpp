@@ -1,0 +1,229 @@
+// Fuzzes the readers of the collision records: result containers and their
+// records, the broadphase grid, collision actors and frames, and static
+// shapes. The first byte picks the record; a record that loads must satisfy
+// the list invariants, survive a step of recording, and write back to the
+// same bytes it was read from.
+#include <cstddef>
+#include <cstdint>
+#include <cstdlib>
+#include <vector>
+
+#include "collision/Collision_Actor.h"
+#include "collision/Collision_EngineState.h"
+#include "collision/Collision_Grid.h"
+#include "collision/Collision_Results.h"
+#include "collision/Collision_StaticShapes.h"
+#include "foundation/core/Core_MemoryFile.h"
+
+using namespace Collision2D;
+
+namespace
+{
+void Check(bool condition)
+{
+    if (!condition)
+        std::abort();
+}
+
+template <class T> void CheckList(const std::vector<T>& list, int32_t buffer, int32_t current)
+{
+    Check(buffer >= 1 && current >= 0 && current < buffer && list.size() >= static_cast<size_t>(buffer));
+}
+
+void CheckResults(const CollisionResults& r)
+{
+    CheckList(r.boundingRectangles, r.buffer_BoundingRectangles, r.currentBoundingRectanglesNumber);
+    CheckList(r.dynamicGeometries, r.buffer_DynamicGeometries, r.currentDynamicGeometriesNumber);
+    CheckList(r.circles, r.buffer_Circles, r.currentCirclesNumber);
+    CheckList(r.lineSegments, r.buffer_LineSegments, r.currentLineSegmentsNumber);
+    CheckList(r.tileMaps, r.buffer_TileMaps, r.currentTileMapsNumber);
+    Check(r.deltaBuffer >= 1);
+    for (const DGEO_C& g : r.dynamicGeometries)
+    {
+        CheckList(g.lineSegments, g.buffer_LineSegments, g.currentLineSegmentsNumber);
+        CheckList(g.circles, g.buffer_Circles, g.currentCirclesNumber);
+        Check(g.deltaBuffer >= 1);
+    }
+    for (const TMAP_C& t : r.tileMaps)
+    {
+        CheckList(t.newEntries, t.buffer_NewIds, t.currentNewIdsNumber);
+        CheckList(t.staticEntries, t.buffer_StaticIds, t.currentStaticIdsNumber);
+        Check(t.deltaBuffer >= 1);
+    }
+}
+
+// One step of recording on a loaded container, as the collision update does.
+void Record(CollisionResults& r)
+{
+    r.Reset();
+    for (int i = 0; i < 3; ++i)
+    {
+        r.boundingRectangles[static_cast<size_t>(r.currentBoundingRectanglesNumber)].contactOrientation = 1;
+        r.NextBoundingRectangle();
+        DGEO_C& g = r.dynamicGeometries[static_cast<size_t>(r.currentDynamicGeometriesNumber)];
+        g.circles[static_cast<size_t>(g.currentCirclesNumber)].numberOfIntersectedPoints = 1;
+        g.NextCircle();
+        g.NextLineSegment();
+        r.NextDynamicGeometry();
+        r.circles[static_cast<size_t>(r.currentCirclesNumber)].userId = 1;
+        r.NextCircle();
+        r.NextLineSegment();
+        r.tileMaps[static_cast<size_t>(r.currentTileMapsNumber)].AddNewEntry(TMAP_DATA());
+        r.tileMaps[static_cast<size_t>(r.currentTileMapsNumber)].AddStaticEntry(TMAP_DATA_BASE());
+        r.NextTileMap();
+    }
+    CheckResults(r);
+}
+
+// Reads a record, and when it loads writes it again: the bytes read must be
+// exactly the bytes written.
+template <class T, class Read, class Inspect>
+void RoundTrip(const uint8_t* data, size_t size, T& record, Read read, Inspect inspect)
+{
+    Core::MemoryFile file(data, static_cast<uint32_t>(size));
+    if (!read(record, file))
+    {
+        Check(file.HasFailed());
+        return;
+    }
+    Check(!file.HasFailed());
+    uint32_t consumed = file.GetReadPosition();
+    Core::MemoryFile written;
+    record.Write(written);
+    Check(written.GetSize() == consumed);
+    for (uint32_t i = 0; i < consumed; ++i)
+        Check(written.GetData()[i] == data[i]);
+    inspect(record);
+}
+
+void DeleteAnimations(CollisionActor& actor)
+{
+    for (CollisionAnimation* animation : actor.animations)
+    {
+        for (CollisionFrame* frame : animation->frames)
+            delete frame;
+        delete animation;
+    }
+    actor.animations.clear();
+}
+} // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
+{
+    if (size < 1 || size > (1u << 20))
+        return 0;
+    const uint8_t selector = data[0];
+    ++data;
+    --size;
+    auto nothing = [](auto&) {};
+    switch (selector % 9)
+    {
+    case 0:
+    {
+        CollisionResults results;
+        RoundTrip(
+            data, size, results, [](CollisionResults& r, Core::File& f) { return r.Read(f); },
+            [](CollisionResults& r)
+            {
+                CheckResults(r);
+                Record(r);
+            });
+        CheckResults(results);
+        break;
+    }
+    case 1:
+    {
+        DGEO_C record;
+        RoundTrip(
+            data, size, record, [](DGEO_C& r, Core::File& f) { return r.Read(f); },
+            [](DGEO_C& r)
+            {
+                CheckList(r.lineSegments, r.buffer_LineSegments, r.currentLineSegmentsNumber);
+                CheckList(r.circles, r.buffer_Circles, r.currentCirclesNumber);
+                r.NextCircle();
+                r.NextLineSegment();
+            });
+        break;
+    }
+    case 2:
+    {
+        TMAP_C record;
+        RoundTrip(
+            data, size, record, [](TMAP_C& r, Core::File& f) { return r.Read(f); },
+            [](TMAP_C& r)
+            {
+                CheckList(r.newEntries, r.buffer_NewIds, r.currentNewIdsNumber);
+                CheckList(r.staticEntries, r.buffer_StaticIds, r.currentStaticIdsNumber);
+                r.AddNewEntry(TMAP_DATA());
+                r.AddStaticEntry(TMAP_DATA_BASE());
+            });
+        break;
+    }
+    case 3:
+    {
+        CIR_C record;
+        RoundTrip(
+            data, size, record, [](CIR_C& r, Core::File& f) { return r.Read(f); },
+            [](CIR_C& r) { Check(r.numberOfIntersectedPoints >= 0 && r.numberOfIntersectedPoints <= 4); });
+        break;
+    }
+    case 4:
+    {
+        BRECT_C record;
+        RoundTrip(
+            data, size, record, [](BRECT_C& r, Core::File& f) { return r.Read(f); }, nothing);
+        break;
+    }
+    case 5:
+    {
+        CollisionGrid grid;
+        RoundTrip(
+            data, size, grid, [](CollisionGrid& g, Core::File& f) { return g.Read(f); },
+            [](CollisionGrid& g)
+            {
+                int32_t column = 0;
+                int32_t row = 0;
+                g.CellOf(1e9f, -1e9f, column, row);
+                g.AddDynamicObject(column, row, 1);
+                g.AddStaticCircle(column + 5, row - 5, 2);
+                g.AddStaticLineSegment(-1, g.GetRows(), 3);
+            });
+        break;
+    }
+    case 6:
+    {
+        CollisionActor actor;
+        RoundTrip(
+            data, size, actor, [](CollisionActor& a, Core::File& f) { return a.Read(f); }, nothing);
+        DeleteAnimations(actor);
+        break;
+    }
+    case 7:
+    {
+        CollisionFrame frame;
+        RoundTrip(
+            data, size, frame, [](CollisionFrame& r, Core::File& f) { return r.Read(f); }, nothing);
+        break;
+    }
+    default:
+    {
+        EngineState::ResetCounters();
+        if (size > 0 && data[0] % 2 == 0)
+        {
+            StaticCollisionCircle circle;
+            RoundTrip(
+                data + 1, size - 1, circle, [](StaticCollisionCircle& r, Core::File& f) { return r.Read(f); },
+                nothing);
+        }
+        else if (size > 0)
+        {
+            StaticCollisionLineSegment segment;
+            RoundTrip(
+                data + 1, size - 1, segment,
+                [](StaticCollisionLineSegment& r, Core::File& f) { return r.Read(f); }, nothing);
+        }
+        break;
+    }
+    }
+    return 0;
+}

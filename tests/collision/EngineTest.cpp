@@ -1,0 +1,395 @@
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <vector>
+
+#include "collision/Collision_DynamicObject.h"
+#include "collision/Collision_Engine.h"
+#include "collision/Collision_EngineState.h"
+#include "collision/Collision_Layer.h"
+#include "collision/Collision_StaticShapes.h"
+#include "collision/Collision_TileMap.h"
+#include "foundation/core/Core_MemoryFile.h"
+
+using namespace Collision2D;
+using Math::Point2D;
+
+namespace
+{
+int32_t SlotOf(CollisionHandle handle)
+{
+    uint32_t index;
+    uint8_t layer;
+    uint8_t z;
+    DecodeCollisionHandle(handle, index, layer, z);
+    CollisionKind kind;
+    int32_t slot;
+    return SplitHandleIndex(index, kind, slot) ? slot : -1;
+}
+
+StaticCollisionCircle* MakeCircle(float x, float y, float radius, uint8_t z = 0)
+{
+    auto* circle = new StaticCollisionCircle();
+    circle->SetCircle(Math::Circle2D(Point2D(x, y), radius));
+    circle->SetZCollision(z);
+    return circle;
+}
+
+// An object of a kind no layer stores.
+struct ReservedKindObject : MainCollisionObject
+{
+    explicit ReservedKindObject(int32_t kindCode) : MainCollisionObject(kindCode) {}
+};
+
+class EngineTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        engine.Clear();
+        layer = static_cast<uint8_t>(engine.AddLayer());
+    }
+
+    CollisionHandle AddDynamic(uint8_t z = 0)
+    {
+        auto* object = new DynamicObject();
+        object->SetZCollision(static_cast<int8_t>(z));
+        return engine.AddCollision(object, layer, Point2D(1, 2));
+    }
+
+    CollisionEngine engine;
+    uint8_t layer = 0;
+};
+} // namespace
+
+TEST_F(EngineTest, DynamicSlotsAreReusedOldestFirst)
+{
+    std::vector<CollisionHandle> handles;
+    for (int i = 0; i < 6; ++i)
+        handles.push_back(AddDynamic(3));
+    EXPECT_EQ(handles[0], EncodeCollisionHandle(9536, layer, 3));
+    EXPECT_EQ(SlotOf(handles[5]), 6);
+
+    ASSERT_TRUE(engine.RemoveCollision(handles[2]));
+    EXPECT_FALSE(engine.RemoveCollision(handles[2])); // the slot is empty now
+    EXPECT_EQ(engine.GetCollisionObject(handles[2]), nullptr);
+    EXPECT_EQ(SlotOf(AddDynamic()), 3);
+
+    ASSERT_TRUE(engine.RemoveCollision(handles[2]));
+    ASSERT_TRUE(engine.RemoveCollision(handles[4]));
+    EXPECT_EQ(SlotOf(AddDynamic()), 3);
+    EXPECT_EQ(SlotOf(AddDynamic()), 5);
+    EXPECT_EQ(SlotOf(AddDynamic()), 7);
+
+    auto* object = static_cast<DynamicObject*>(engine.GetCollisionObject(handles[5]));
+    ASSERT_NE(object, nullptr);
+    EXPECT_EQ(object->GetListIndex(), 6);
+    EXPECT_EQ(object->GetPosition(), Point2D(1, 2));
+}
+
+TEST_F(EngineTest, SlotArraysGrowByTheirStep)
+{
+    CollisionLayer* l = engine.GetLayer(layer);
+    for (int i = 0; i < 23; ++i)
+        AddDynamic();
+    EXPECT_EQ(l->GetDynamicObjectSlots().capacity, 25);
+    AddDynamic();
+    EXPECT_EQ(l->GetDynamicObjectSlots().capacity, 50);
+    EXPECT_EQ(l->GetDynamicObjectSlots().count, 25);
+    for (int i = 0; i < 8; ++i)
+        engine.AddCollision(MakeCircle(10, 10, 5), layer, Point2D());
+    EXPECT_EQ(l->GetStaticCircleSlots().capacity, 10);
+    CollisionHandle ninth = engine.AddCollision(MakeCircle(10, 10, 5), layer, Point2D());
+    EXPECT_EQ(SlotOf(ninth), 9);
+    EXPECT_EQ(l->GetStaticCircleSlots().capacity, 20);
+}
+
+TEST_F(EngineTest, EveryByHandleOperationChecksLayerKindAndSlot)
+{
+    CollisionHandle dynamic = AddDynamic(4);
+    CollisionHandle circle = engine.AddCollision(MakeCircle(50, 50, 10, 2), layer, Point2D());
+    ASSERT_NE(circle, 0u);
+    EXPECT_EQ(circle, EncodeCollisionHandle(536, layer, 2));
+    CollisionHandle removed = AddDynamic();
+    ASSERT_TRUE(engine.RemoveCollision(removed));
+
+    const std::vector<std::pair<const char*, CollisionHandle>> nothing = {
+        {"zero", 0},
+        {"slot 0 of the circles", EncodeCollisionHandle(535, layer, 0)},
+        {"slot 0 of the dynamic objects", EncodeCollisionHandle(9535, layer, 0)},
+        {"reserved range", EncodeCollisionHandle(7000, layer, 0)},
+        {"below the circles", EncodeCollisionHandle(100, layer, 0)},
+        {"beyond the slot count", EncodeCollisionHandle(9535 + 50, layer, 0)},
+        {"far beyond the slot count", EncodeCollisionHandle(65535, layer, 0)},
+        {"circle slot beyond the count", EncodeCollisionHandle(540, layer, 0)},
+        {"a layer that does not exist", EncodeCollisionHandle(9536, 9, 0)},
+        {"an emptied slot", removed},
+        {"a tile-map slot never filled", EncodeCollisionHandle(8536, layer, 0)},
+    };
+    for (const auto& [name, handle] : nothing)
+    {
+        EXPECT_EQ(engine.GetCollisionObject(handle), nullptr) << name;
+        EXPECT_EQ(engine.GetCollisionObjectByResultHandle(handle), nullptr) << name;
+        EXPECT_EQ(engine.GetCollisionData(handle), nullptr) << name;
+        EXPECT_FALSE(engine.SetObjectPosition(handle, Point2D(1, 1))) << name;
+        EXPECT_FALSE(engine.SetObjectOldPosition(handle, Point2D(1, 1))) << name;
+        EXPECT_FALSE(engine.SetObjectOrientation(handle, 1)) << name;
+        EXPECT_FALSE(engine.SetObjectOldOrientation(handle, 1)) << name;
+        EXPECT_FALSE(engine.SetObjectCenter(handle, Point2D(1, 1))) << name;
+        EXPECT_EQ(engine.CloneCollision(handle, Point2D(), nullptr), 0u) << name;
+        EXPECT_FALSE(engine.RemoveCollision(handle)) << name;
+    }
+    // Operations without meaning for a kind do nothing.
+    EXPECT_EQ(engine.GetCollisionData(circle), nullptr);
+    EXPECT_FALSE(engine.SetObjectOrientation(circle, 5));
+    EXPECT_FALSE(engine.SetObjectPosition(circle, Point2D()));
+    // z is informational: a handle with another z names the same object.
+    EXPECT_EQ(engine.GetCollisionObject(dynamic ^ (0x7Fu << 16)), engine.GetCollisionObject(dynamic));
+    EXPECT_NE(engine.GetCollisionData(dynamic), nullptr);
+    EXPECT_FALSE(engine.ClearStaticShapes(5));
+    StaticCollisionCircle* stray = MakeCircle(0, 0, 1);
+    EXPECT_EQ(engine.AddCollision(stray, 7, Point2D()), 0u) << "unknown layer";
+    delete stray;
+}
+
+TEST_F(EngineTest, RefusedObjectsStayWithTheCaller)
+{
+    for (int32_t kind : {1, 4, 5, 7, -1})
+    {
+        ReservedKindObject object(kind);
+        EXPECT_EQ(engine.AddCollision(&object, layer, Point2D()), 0u) << kind;
+    }
+    EXPECT_EQ(engine.AddCollision(nullptr, layer, Point2D()), 0u);
+    StaticCollisionCircle* circle = MakeCircle(0, 0, 1);
+    ASSERT_NE(engine.AddCollision(circle, layer, Point2D()), 0u);
+    EXPECT_EQ(engine.AddCollision(circle, layer, Point2D()), 0u) << "the same shape twice";
+}
+
+TEST_F(EngineTest, KindsRefuseSlotsAndIdsBeyondTheirRange)
+{
+    for (int32_t i = 1; i <= kMaxStaticCircleSlot; ++i)
+    {
+        CollisionHandle handle =
+            engine.AddCollision(MakeCircle(float(i % 60) * 10, float(i / 60) * 9, 1), layer, Point2D());
+        ASSERT_NE(handle, 0u) << i;
+    }
+    StaticCollisionCircle* extra = MakeCircle(5, 5, 1);
+    EXPECT_EQ(extra->GetId(), 3000);
+    EXPECT_EQ(engine.AddCollision(extra, layer, Point2D()), 0u);
+    delete extra;
+    // A clone would take an id beyond the range as well.
+    EXPECT_EQ(engine.CloneCollision(EncodeCollisionHandle(536, layer, 0), Point2D(), nullptr), 0u);
+
+    for (int32_t i = 1; i <= kMaxTileMapSlot; ++i)
+        ASSERT_NE(engine.AddCollision(new TileMap(), layer, Point2D()), 0u) << i;
+    auto* extraMap = new TileMap();
+    EXPECT_EQ(engine.AddCollision(extraMap, layer, Point2D()), 0u);
+    delete extraMap;
+    CollisionHandle lastMap = EncodeCollisionHandle(kTileMapBase + 999, layer, 0);
+    EXPECT_NE(engine.GetCollisionObject(lastMap), nullptr);
+
+    // Static slots are never reused, so a layer refuses once its last slot is taken.
+    ASSERT_TRUE(engine.RemoveCollision(EncodeCollisionHandle(540, layer, 0)));
+    EngineState::SetStaticCircleIdCounter(5);
+    StaticCollisionCircle* reusedId = MakeCircle(0, 0, 1);
+    EXPECT_EQ(reusedId->GetId(), 5);
+    EXPECT_EQ(engine.AddCollision(reusedId, layer, Point2D()), 0u);
+    delete reusedId;
+}
+
+TEST_F(EngineTest, ResultHandlesNameStaticShapesAndTileMapsByEngineWideId)
+{
+    uint8_t second = static_cast<uint8_t>(engine.AddLayer());
+    StaticCollisionCircle* c1 = MakeCircle(10, 10, 5);
+    StaticCollisionCircle* c2 = MakeCircle(20, 20, 5);
+    StaticCollisionCircle* c3 = MakeCircle(30, 30, 5);
+    engine.AddCollision(c1, layer, Point2D());
+    engine.AddCollision(c2, layer, Point2D());
+    engine.AddCollision(c3, second, Point2D());
+    ASSERT_EQ(c3->GetId(), 3);
+    ASSERT_TRUE(engine.RemoveCollision(EncodeCollisionHandle(kStaticCircleBase + 1, layer, 0)));
+    StaticCollisionCircle* c4 = MakeCircle(40, 40, 5);
+    CollisionHandle c4Handle = engine.AddCollision(c4, layer, Point2D());
+    EXPECT_EQ(SlotOf(c4Handle), 3);
+    ASSERT_EQ(c4->GetId(), 4);
+
+    auto* segment = new StaticCollisionLineSegment();
+    segment->SetLineSegment(Math::LineSegment2D(Point2D(0, 0), Point2D(50, 0)));
+    engine.AddCollision(segment, second, Point2D());
+    auto* firstMap = new TileMap();
+    auto* secondMap = new TileMap();
+    engine.AddCollision(firstMap, layer, Point2D());
+    engine.AddCollision(secondMap, second, Point2D(3, 4));
+    EXPECT_EQ(secondMap->GetPosition(), Point2D(3, 4));
+
+    struct Case
+    {
+        const char* name;
+        CollisionHandle resultHandle;
+        MainCollisionObject* expected;
+    };
+    const std::vector<Case> cases = {
+        {"circle id 4 in slot 3", EncodeCollisionHandle(kStaticCircleBase + 4, layer, 0), c4},
+        {"circle id 2 in slot 2", EncodeCollisionHandle(kStaticCircleBase + 2, layer, 0), c2},
+        {"circle id 3 in slot 1 of the second layer", EncodeCollisionHandle(kStaticCircleBase + 3, second, 0),
+         c3},
+        {"removed circle id 1", EncodeCollisionHandle(kStaticCircleBase + 1, layer, 0), nullptr},
+        {"circle id 3 is not in the first layer", EncodeCollisionHandle(kStaticCircleBase + 3, layer, 0),
+         nullptr},
+        {"segment id 1", EncodeCollisionHandle(kStaticLineSegmentBase + 1, second, 0), segment},
+        {"tile map id 2 in slot 1", EncodeCollisionHandle(kTileMapBase + 2, second, 0), secondMap},
+        {"tile map id 1", EncodeCollisionHandle(kTileMapBase + 1, layer, 0), firstMap},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(engine.GetCollisionObjectByResultHandle(c.resultHandle), c.expected) << c.name;
+    // By-handle dispatch still goes by slot.
+    EXPECT_EQ(engine.GetCollisionObject(c4Handle), c4);
+    EXPECT_EQ(engine.GetCollisionObject(EncodeCollisionHandle(kStaticCircleBase + 4, layer, 0)), nullptr);
+}
+
+TEST_F(EngineTest, ClonesTakeFreeSlotsFreshIdsAndTheGivenOwner)
+{
+    CollisionHandle source = AddDynamic(6);
+    CollisionHandle other = AddDynamic();
+    auto* sourceObject = static_cast<DynamicObject*>(engine.GetCollisionObject(source));
+    sourceObject->SetOwner(&engine);
+    ASSERT_TRUE(engine.SetObjectCenter(source, Point2D(1, 1)));
+    EXPECT_EQ(sourceObject->GetPosition(), Point2D(0, 1)); // position + centre stays (1, 2)
+    ASSERT_TRUE(engine.RemoveCollision(other));
+    int owner = 0;
+    CollisionHandle copy = engine.CloneCollision(source, Point2D(10, 10), &owner);
+    EXPECT_EQ(copy, EncodeCollisionHandle(9537, layer, 6));
+    auto* copyObject = static_cast<DynamicObject*>(engine.GetCollisionObject(copy));
+    EXPECT_EQ(copyObject->GetListIndex(), 2);
+    EXPECT_EQ(copyObject->GetOwner(), &owner);
+    EXPECT_EQ(copyObject->GetPosition(), Point2D(9, 9));
+    EXPECT_NE(engine.GetCollisionData(copy), engine.GetCollisionData(source));
+
+    StaticCollisionCircle* circle = MakeCircle(100, 100, 20, 9);
+    circle->SetUserId(77);
+    CollisionHandle circleHandle = engine.AddCollision(circle, layer, Point2D());
+    CollisionHandle circleCopy = engine.CloneCollision(circleHandle, Point2D(), nullptr);
+    auto* copied = static_cast<StaticCollisionCircle*>(engine.GetCollisionObject(circleCopy));
+    ASSERT_NE(copied, nullptr);
+    EXPECT_EQ(copied->GetId(), circle->GetId() + 1);
+    EXPECT_EQ(copied->GetUserId(), 77u);
+    EXPECT_EQ(copied->GetZ_Collision(), 9);
+    copied->GetCircle().radius = 1;
+    EXPECT_EQ(circle->GetCircle().radius, 20);
+    EXPECT_TRUE(engine.GetLayer(layer)->GetGrid().GetCell(1, 1).staticCircles.Contains(SlotOf(circleCopy)));
+}
+
+TEST_F(EngineTest, ClearRestartsLayersAndIdCounters)
+{
+    engine.AddCollision(MakeCircle(1, 1, 1), layer, Point2D());
+    engine.AddLayer();
+    engine.Clear();
+    EXPECT_EQ(engine.GetLayerCount(), 0);
+    EXPECT_EQ(engine.AddLayer(), 0);
+    EXPECT_EQ(engine.GetLayer(0)->GetLayerIndex(), 0);
+    EXPECT_EQ(engine.AddLayer(), 1);
+    StaticCollisionCircle* first = MakeCircle(1, 1, 1);
+    auto* segment = new StaticCollisionLineSegment();
+    EXPECT_EQ(first->GetId(), 1);
+    EXPECT_EQ(segment->GetId(), 1);
+    StaticCollisionCircle* second = MakeCircle(1, 1, 1);
+    EXPECT_EQ(second->GetId(), 2);
+    engine.AddCollision(first, 0, Point2D());
+    engine.AddCollision(second, 1, Point2D());
+    engine.AddCollision(segment, 1, Point2D());
+
+    EXPECT_EQ(EngineState::GetMaximumInterpolationValue(), 20);
+    EXPECT_FALSE(EngineState::SetMaximumInterpolationValue(1));
+    EXPECT_EQ(EngineState::GetMaximumInterpolationValue(), 20);
+
+    ASSERT_TRUE(engine.ClearStaticShapes(1));
+    const CollisionLayer* cleared = engine.GetLayer(1);
+    EXPECT_EQ(cleared->GetStaticCircleSlots().count, 1);
+    EXPECT_EQ(cleared->GetStaticLineSegmentSlots().count, 1);
+    EXPECT_EQ(cleared->GetGrid().GetCell(0, 0).staticCircles.GetCount(), 0);
+    EXPECT_EQ(engine.GetCollisionObjectByResultHandle(EncodeCollisionHandle(kStaticCircleBase + 2, 1, 0)),
+              nullptr);
+}
+
+TEST_F(EngineTest, AnEngineHoldsAtMost256Layers)
+{
+    for (int i = 1; i < 256; ++i)
+        ASSERT_EQ(engine.AddLayer(), i);
+    EXPECT_EQ(engine.GetLayer(255)->GetLayerIndex(), 255);
+    EXPECT_EQ(engine.AddLayer(), -1);
+    EXPECT_EQ(engine.GetLayerCount(), 256);
+}
+
+TEST(DynamicObjectTest, ZAndCentreFollowTheirRules)
+{
+    DynamicObject object;
+    object.SetZCollision(-1);
+    EXPECT_EQ(object.GetZCollision(), 254);
+    object.SetZCollision(7);
+    EXPECT_EQ(object.GetZCollision(), 7);
+    object.SetPosition(Point2D(10, 10));
+    object.SetOldPosition(Point2D(10, 10));
+    object.SetCenter(Point2D(2, 3));
+    EXPECT_EQ(object.GetPosition(), Point2D(8, 7));
+    EXPECT_EQ(object.GetOldPosition(), Point2D(10, 10));
+    object.SetPosition(Point2D(10, 10));
+    EXPECT_EQ(object.GetPosition(), Point2D(8, 7));
+}
+
+TEST(StaticShapeTest, CircleRecordIsThirtyBytesAndReadsBack)
+{
+    EngineState::ResetCounters();
+    ASSERT_TRUE(EngineState::SetStaticCircleIdCounter(7));
+    StaticCollisionCircle circle;
+    circle.SetCircle(Math::Circle2D(Point2D(1, 2), 3));
+    circle.SetUserId(9);
+    circle.SetZCollision(4);
+    Core::MemoryFile file;
+    circle.Write(file);
+    ASSERT_EQ(file.GetSize(), 30u);
+    const uint8_t* b = file.GetData();
+    int32_t ints[4];
+    float floats[3];
+    std::memcpy(&ints[0], b, 4);
+    std::memcpy(floats, b + 4, 12);
+    std::memcpy(&ints[1], b + 16, 12);
+    EXPECT_EQ(ints[0], 2);
+    EXPECT_EQ(floats[0], 1.0f);
+    EXPECT_EQ(floats[1], 2.0f);
+    EXPECT_EQ(floats[2], 3.0f);
+    EXPECT_EQ(ints[1], 8);
+    EXPECT_EQ(ints[2], 7);
+    EXPECT_EQ(ints[3], 9);
+    EXPECT_EQ(b[28], 4);
+    EXPECT_EQ(b[29], 0);
+
+    EngineState::ResetCounters();
+    StaticCollisionCircle back;
+    ASSERT_TRUE(back.Read(file));
+    EXPECT_EQ(back.GetId(), 7);
+    EXPECT_EQ(back.GetCircle().radius, 3.0f);
+    EXPECT_EQ(EngineState::GetStaticCircleIdCounter(), 8);
+
+    StaticCollisionLineSegment segment;
+    Core::MemoryFile segmentFile;
+    segment.Write(segmentFile);
+    EXPECT_EQ(segmentFile.GetSize(), 34u);
+
+    // Another kind, ids and counters beyond the handle range are refused.
+    auto patched = [&](size_t offset, int32_t value)
+    {
+        std::vector<uint8_t> bytes(file.GetData(), file.GetData() + file.GetSize());
+        std::memcpy(bytes.data() + offset, &value, 4);
+        return bytes;
+    };
+    for (const std::vector<uint8_t>& bytes :
+         {patched(0, 3), patched(20, 0), patched(20, 3000), patched(16, 0), patched(16, 3001),
+          std::vector<uint8_t>(b, b + 29)})
+    {
+        Core::MemoryFile hostile(bytes.data(), static_cast<uint32_t>(bytes.size()));
+        StaticCollisionCircle target;
+        EXPECT_FALSE(target.Read(hostile));
+        EXPECT_TRUE(hostile.HasFailed());
+    }
+    EngineState::ResetCounters();
+}

@@ -1,0 +1,224 @@
+// Every image of the tree decodes, has the size its grid and frame size need,
+// and the icon container is well formed.
+#include <SDL_image.h>
+#include <gtest/gtest.h>
+
+#include <memory>
+
+#include "tests/content/ContentTree.h"
+
+using namespace ContentTest;
+
+namespace
+{
+struct SurfaceDeleter
+{
+    void operator()(SDL_Surface* s) const { SDL_FreeSurface(s); }
+};
+using Surface = std::unique_ptr<SDL_Surface, SurfaceDeleter>;
+
+Surface Load(const std::string& path)
+{
+    return Surface(IMG_Load(path.c_str()));
+}
+
+struct SheetSpec
+{
+    const char* name;
+    int columns, rows;
+    int frameWidth, frameHeight;
+};
+
+// Name, grid and frame size of every sprite sheet the game loads.
+const SheetSpec Sheets[] = {
+    {"REDGLOW", 1, 1, 1024, 768},
+    {"YES", 2, 1, 150, 50},
+    {"NO", 2, 1, 150, 50},
+    {"FILMGRID", 1, 1, 1024, 768},
+    {"FILMGRAIN", 2, 2, 332, 250},
+    {"TOGGLEFULLSCREEN", 2, 1, 450, 50},
+    {"TOGGLESOUND", 2, 1, 300, 50},
+    {"RESUMEGAME", 2, 1, 264, 50},
+    {"QUITGAME", 2, 1, 264, 50},
+    {"RETICULE", 2, 2, 32, 32},
+    {"ROOM", 3, 3, 256, 256},
+    {"ITEM", 1, 1, 64, 64},
+    {"TRIGGER", 1, 1, 128, 128},
+    {"BULLET", 1, 1, 8, 8},
+    {"SHADOW", 1, 1, 32, 32},
+    {"PLAYERFRONT", 2, 2, 32, 32},
+    {"PLAYERBACK", 2, 2, 32, 32},
+    {"PLAYERLEFT", 2, 1, 32, 32},
+    {"PLAYERRIGHT", 2, 1, 32, 32},
+    {"PLAYERFRONTLEFT", 2, 2, 32, 32},
+    {"PLAYERFRONTRIGHT", 2, 2, 32, 32},
+    {"PLAYERBACKLEFT", 2, 2, 32, 32},
+    {"PLAYERBACKRIGHT", 2, 2, 32, 32},
+    {"ENEMYFRONT", 2, 2, 32, 32},
+    {"ENEMYBACK", 2, 2, 32, 32},
+    {"ENEMYLEFT", 2, 1, 32, 32},
+    {"ENEMYRIGHT", 2, 1, 32, 32},
+    {"ENEMYFRONTLEFT", 2, 2, 32, 32},
+    {"ENEMYFRONTRIGHT", 2, 2, 32, 32},
+    {"ENEMYBACKLEFT", 2, 2, 32, 32},
+    {"ENEMYBACKRIGHT", 2, 2, 32, 32},
+    {"SPOTLIGHT", 1, 1, 1300, 1300},
+    {"FADE", 1, 1, 1300, 1300},
+    {"CEILING", 1, 1, 256, 256},
+    {"COMPASS", 1, 1, 64, 64},
+    {"MENU", 1, 1, 1024, 768},
+    {"CONTROLS", 1, 1, 1024, 768},
+    {"CREDITS", 1, 1, 1024, 768},
+    {"STARTBUTTON", 2, 1, 400, 50},
+    {"TIMETRIAL", 2, 1, 400, 50},
+    {"CONTROLSBUTTON", 2, 1, 250, 50},
+    {"CREDITSBUTTON", 2, 1, 250, 50},
+    {"EXITBUTTON", 2, 1, 250, 50},
+    {"FULLSCREEN", 2, 1, 400, 50},
+    {"MUTE", 2, 1, 400, 50},
+    {"BACKBUTTON", 2, 1, 250, 50},
+    {"CURSOR", 1, 1, 32, 32},
+    {"INTRO", 1, 1, 1024, 768},
+    {"TUTORIAL1", 1, 1, 1032, 740},
+    {"TUTORIAL2", 1, 1, 1032, 740},
+    {"TUTORIAL3", 1, 1, 1032, 740},
+    {"TUTORIAL4", 1, 1, 1032, 740},
+    {"TUTORIAL5", 1, 1, 1020, 768},
+    {"BRASSWICK", 1, 1, 1024, 768},
+    {"ZEMIRA", 1, 1, 800, 180},
+    {"HALVARD", 1, 1, 800, 192},
+};
+
+uint8_t Alpha(SDL_Surface* s, int x, int y)
+{
+    Uint32 pixel =
+        *reinterpret_cast<const Uint32*>(static_cast<const uint8_t*>(s->pixels) + y * s->pitch + x * 4);
+    Uint8 r, g, b, a;
+    SDL_GetRGBA(pixel, s->format, &r, &g, &b, &a);
+    return a;
+}
+
+Surface LoadRgba(const std::string& path)
+{
+    Surface raw = Load(path);
+    if (!raw)
+        return nullptr;
+    return Surface(SDL_ConvertSurfaceFormat(raw.get(), SDL_PIXELFORMAT_RGBA32, 0));
+}
+} // namespace
+
+TEST(ContentImages, EverySpriteSheetHasItsGridAndFrameSize)
+{
+    ASSERT_EQ(std::size(Sheets), 56u);
+    for (const SheetSpec& sheet : Sheets)
+    {
+        SCOPED_TRACE(sheet.name);
+        Surface s = Load(TreePath(std::string("Resources/Animations/") + sheet.name + ".png"));
+        ASSERT_TRUE(s) << IMG_GetError();
+        EXPECT_EQ(s->w, sheet.columns * sheet.frameWidth);
+        EXPECT_EQ(s->h, sheet.rows * sheet.frameHeight);
+        EXPECT_TRUE(SDL_ISPIXELFORMAT_ALPHA(s->format->format)) << "sprite sheets carry alpha";
+    }
+}
+
+TEST(ContentImages, EveryWalkCycleFrameHoldsAFigureAndUnusedCellsStayEmpty)
+{
+    for (const char* who : {"PLAYER", "ENEMY"})
+        for (const char* facing :
+             {"FRONT", "BACK", "LEFT", "RIGHT", "FRONTLEFT", "FRONTRIGHT", "BACKLEFT", "BACKRIGHT"})
+        {
+            std::string name = std::string(who) + facing;
+            SCOPED_TRACE(name);
+            Surface s = LoadRgba(TreePath("Resources/Animations/" + name + ".png"));
+            ASSERT_TRUE(s);
+            const int cols = 2, rows = s->h / 32;
+            const int frames = rows == 1 ? 2 : 3;
+            for (int k = 0; k < cols * rows; ++k)
+            {
+                // Frame k sits in column k % 2, row k / 2 counted from the bottom.
+                int x0 = (k % cols) * 32, y0 = (rows - 1 - k / cols) * 32;
+                int opaque = 0;
+                for (int y = y0; y < y0 + 32; ++y)
+                    for (int x = x0; x < x0 + 32; ++x)
+                        opaque += Alpha(s.get(), x, y) > 128;
+                if (k < frames)
+                    EXPECT_GT(opaque, 120) << "frame " << k << " is empty";
+                else
+                    EXPECT_EQ(opaque, 0) << "unused cell " << k << " is drawn";
+            }
+        }
+}
+
+TEST(ContentImages, RoomCageFramesAreOverlaysAndWalkableFloorIsOpaque)
+{
+    Surface s = LoadRgba(TreePath("Resources/Animations/ROOM.png"));
+    ASSERT_TRUE(s);
+    auto alphaAt = [&](int frame, int localX, int localY)
+    {
+        // Room-local coordinates, centred, y up.
+        int x = (frame % 3) * 256 + 128 + localX;
+        int y = (2 - frame / 3) * 256 + 127 - localY;
+        return Alpha(s.get(), x, y);
+    };
+    for (int frame : {0, 1, 2, 4, 5, 6, 7})
+        EXPECT_EQ(alphaAt(frame, 0, 0), 255) << "room frame " << frame << " has no floor";
+    for (int frame : {3, 8})
+    {
+        EXPECT_EQ(alphaAt(frame, 0, 0), 0) << "the cage hides the room under it";
+        EXPECT_EQ(alphaAt(frame, 120, 120), 0);
+        EXPECT_GT(alphaAt(frame, -61, 0), 200) << "the cage wall follows the box";
+        EXPECT_GT(alphaAt(frame, 58, 0), 200);
+    }
+}
+
+TEST(ContentImages, ParticleFontCursorAndIconImages)
+{
+    struct Fixed
+    {
+        const char* path;
+        int width, height;
+    } fixed[] = {{"Resources/ParticleSystems/Particle_Texture.png", 64, 64},
+                 {"Resources/ParticleSystems/120px-Sparkle_sprite2.png", 120, 120},
+                 {"Resources/Fonts/DefaultFont/DefaultFont.png", 256, 256},
+                 {"Resources/Cursors/Arrow.png", 32, 32}};
+    for (const Fixed& f : fixed)
+    {
+        SCOPED_TRACE(f.path);
+        Surface s = Load(TreePath(f.path));
+        ASSERT_TRUE(s) << IMG_GetError();
+        EXPECT_EQ(s->w, f.width);
+        EXPECT_EQ(s->h, f.height);
+    }
+    // The arrow's hot spot is its top-left corner: the tip is drawn there.
+    Surface arrow = LoadRgba(TreePath("Resources/Cursors/Arrow.png"));
+    ASSERT_TRUE(arrow);
+    EXPECT_GT(Alpha(arrow.get(), 1, 1), 128);
+    EXPECT_EQ(Alpha(arrow.get(), 30, 2), 0);
+}
+
+TEST(ContentImages, IconIsADirectoryOfPngEntries)
+{
+    std::vector<uint8_t> ico = ReadBytes(TreePath("Resources/GameIcon/GameIcon.ico"));
+    ASSERT_GE(ico.size(), 6u);
+    EXPECT_EQ(U16(ico, 0), 0);
+    EXPECT_EQ(U16(ico, 2), 1);
+    const int count = U16(ico, 4);
+    ASSERT_EQ(count, 2);
+    ASSERT_GE(ico.size(), 6u + 16u * count);
+    int sizes[2];
+    for (int i = 0; i < count; ++i)
+    {
+        size_t entry = 6 + 16 * i;
+        uint32_t bytes = U32(ico, entry + 8), offset = U32(ico, entry + 12);
+        ASSERT_LE(static_cast<size_t>(offset) + bytes, ico.size());
+        SDL_RWops* rw = SDL_RWFromConstMem(ico.data() + offset, static_cast<int>(bytes));
+        Surface s(IMG_LoadPNG_RW(rw));
+        SDL_RWclose(rw);
+        ASSERT_TRUE(s) << "entry " << i << " is not a PNG";
+        EXPECT_EQ(s->w, ico[entry]);
+        EXPECT_EQ(s->h, ico[entry + 1]);
+        sizes[i] = s->w;
+    }
+    EXPECT_EQ(sizes[0], 32);
+    EXPECT_EQ(sizes[1], 48);
+}
