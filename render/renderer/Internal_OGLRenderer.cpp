@@ -7,10 +7,10 @@
 #include <SDL.h>
 #include <algorithm>
 
+#include "foundation/pal/PAL_Window.h"
 #include "render/renderer/Renderer_AdapterInformation.h"
 #include "render/renderer/Renderer_Diagnostics.h"
 #include "render/renderer/Renderer_DisplayBackend.h"
-#include "render/renderer/Renderer_RenderWindow.h"
 
 namespace Renderer
 {
@@ -31,7 +31,7 @@ OGLRenderer::OGLRenderer(const DisplaySettings& displaySettings) : settings(disp
 {
     SetInstance(this);
     viewport = {0, 0, settings.width, settings.height, 0.0f, 1.0f};
-    RenderWindow* window = settings.window;
+    PAL::Window* window = settings.window;
     Core::Pointer<Adapter> adapter = Adapter::GetInstance();
     if (window)
         GetDisplayBackend().SetTargetWindow(window->GetSDLWindow());
@@ -258,7 +258,7 @@ void OGLRenderer::ExecuteRasterCommands()
 
 void OGLRenderer::ToggleFullscreen()
 {
-    RenderWindow* window = settings.window;
+    PAL::Window* window = settings.window;
     Core::Pointer<Adapter> adapter = Adapter::GetInstance();
     if (settings.fullScreen)
     {

@@ -1,12 +1,16 @@
 #include <SDL.h>
 #include <algorithm>
 
+#include "foundation/pal/PAL_CallCheck.h"
 #include "render/renderer/Renderer_DisplayBackend.h"
 
 namespace Renderer
 {
 namespace
 {
+// SDL reports failures as text only; they count as error 1, as in the PAL.
+constexpr int32_t kSDLErrorCode = 1;
+
 int32_t ColorBitsOf(uint32_t format)
 {
     // 24-bit colour in a 32-bit pixel is reported as 24 by SDL; Windows says 32.
@@ -58,13 +62,17 @@ public:
         return modes;
     }
 
-    DisplayMode GetDesktopMode() override
+    bool GetDesktopMode(DisplayMode& desktop) override
     {
         VideoUse video;
         SDL_DisplayMode mode;
         if (!video.Started() || SDL_GetDesktopDisplayMode(0, &mode) != 0)
-            return {};
-        return FromSdl(mode);
+        {
+            PAL::SetLastError(kSDLErrorCode, SDL_GetError());
+            return false;
+        }
+        desktop = FromSdl(mode);
+        return true;
     }
 
     bool TestMode(const DisplayMode& wanted) override

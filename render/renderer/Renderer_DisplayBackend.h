@@ -18,7 +18,8 @@ public:
 
     // Every mode of the main display, in the display's order.
     virtual std::vector<DisplayMode> ListModes() = 0;
-    virtual DisplayMode GetDesktopMode() = 0;
+    // The desktop's mode; false (with the platform's last error set) on failure.
+    virtual bool GetDesktopMode(DisplayMode& mode) = 0;
     // Whether the display can be switched to the mode (nothing changes).
     virtual bool TestMode(const DisplayMode& mode) = 0;
     // Switches the display to the mode, full screen; true on success.

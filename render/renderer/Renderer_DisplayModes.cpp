@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdio>
 
+#include "foundation/pal/PAL_CallCheck.h"
 #include "render/renderer/Renderer_DisplayBackend.h"
 
 namespace Renderer
@@ -22,7 +23,12 @@ DisplayModes DisplayModes::FromSystem()
 
 DisplayMode DisplayModes::GetCurrentDisplayMode()
 {
-    return GetDisplayBackend().GetDesktopMode();
+    DisplayMode mode;
+    PAL::BeginWin32Call("EnumDisplaySettings", "Renderer::DisplayModes::GetCurrentDisplayMode", __LINE__,
+                        "Renderer_AdapterInformation");
+    const bool read = GetDisplayBackend().GetDesktopMode(mode);
+    PAL::CheckWin32Call(!read);
+    return mode;
 }
 
 bool DisplayModes::Contains(const DisplayMode& mode) const

@@ -2,9 +2,13 @@
 
 #include <cstdint>
 
+namespace PAL
+{
+class Window;
+}
+
 namespace Renderer
 {
-class RenderWindow;
 
 // The display the renderer is made for and reports back.
 struct DisplaySettings
@@ -16,7 +20,7 @@ struct DisplaySettings
     int32_t colorBits = 0;
     int32_t depthBits = 24;
     int32_t stencilBits = 8;
-    RenderWindow* window = nullptr; // not owned
+    PAL::Window* window = nullptr; // not owned
     bool fullScreen = false;
     bool verticalSync = false;
 

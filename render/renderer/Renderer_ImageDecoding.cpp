@@ -7,6 +7,7 @@
 #include <cmath>
 #include <cstring>
 
+#include "foundation/pal/PAL_FileSystem.h"
 #include "render/renderer/Renderer_PowerOfTwo.h"
 #include "render/renderer/Renderer_Surface.h"
 
@@ -32,16 +33,9 @@ bool IsImageFileName(const Core::String& fileName)
     return EndsWith(upper, ".PNG") || EndsWith(upper, ".BMP") || EndsWith(upper, ".JPG");
 }
 
-Core::String ToNativePath(const Core::String& fileName)
-{
-    Core::String path = fileName;
-    std::replace(path.begin(), path.end(), '\\', '/');
-    return path;
-}
-
 bool DecodeImageFile(const Core::String& fileName, DecodedImage& image)
 {
-    const Core::String path = ToNativePath(fileName);
+    const std::string path = PAL::ResolvePath(fileName.c_str());
     SDL_Surface* loaded = IMG_Load(path.c_str());
     if (!loaded)
         return false;

@@ -35,11 +35,8 @@ struct ImageLevelSize
 // True when the name ends in .png, .bmp or .jpg, in any letter case.
 bool IsImageFileName(const Core::String& fileName);
 
-// Engine paths use '\' separators; the file system wants '/'.
-Core::String ToNativePath(const Core::String& fileName);
-
-// Decodes the named PNG, BMP or JPG file (the name as given, separators
-// converted). False when it cannot be opened or decoded.
+// Decodes the named PNG, BMP or JPG file (the name as given, mapped to the
+// file system by the platform layer). False when it cannot be opened or decoded.
 bool DecodeImageFile(const Core::String& fileName, DecodedImage& image);
 
 // The colour a fully transparent pixel takes: the average (truncated) of the

@@ -3,6 +3,7 @@
 #include <cstring>
 #include <sys/types.h>
 
+#include "foundation/pal/PAL_FileSystem.h"
 #include "render/renderer/Renderer_ImageDecoding.h"
 
 namespace Renderer
@@ -38,7 +39,7 @@ Surface::Surface(const Core::String& fileName)
         MakePlaceholder();
         return;
     }
-    std::FILE* file = std::fopen(ToNativePath(fileName).c_str(), "rb");
+    std::FILE* file = PAL::OpenFile(fileName.c_str(), "rb");
     if (!file)
     {
         MakePlaceholder();

@@ -18,7 +18,11 @@ public:
     ~FakeDisplay() override { Renderer::SetDisplayBackend(nullptr); }
 
     std::vector<Renderer::DisplayMode> ListModes() override { return modes; }
-    Renderer::DisplayMode GetDesktopMode() override { return desktop; }
+    bool GetDesktopMode(Renderer::DisplayMode& mode) override
+    {
+        mode = desktop;
+        return true;
+    }
     bool TestMode(const Renderer::DisplayMode&) override
     {
         ++tests;

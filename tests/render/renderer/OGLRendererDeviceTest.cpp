@@ -33,7 +33,7 @@ using OGLRendererDeviceTest = RendererFixture;
 TEST_F(OGLRendererDeviceTest, ConstructionMakesTheContextAndReadsTheDriver)
 {
     EXPECT_EQ(Renderer::IRenderer::GetInstance().Get(), renderer.Get());
-    EXPECT_EQ(window->pixelFormat, 1) << "the chosen format is recorded on the window";
+    EXPECT_EQ(window->GetPixelFormat(), 1) << "the chosen format is recorded on the window";
     EXPECT_FALSE(gl->GetOpenGLExtensions().empty());
     EXPECT_TRUE(gl->HasExtension("GL_ARB_multitexture"));
     EXPECT_FALSE(gl->HasExtension("gl_arb_multitexture")) << "names compare exactly";
@@ -79,17 +79,38 @@ TEST_F(OGLRendererDeviceTest, VerticalSyncIsAskedForAndStoredEvenWhenRefused)
     }
 }
 
+namespace
+{
+struct Placement
+{
+    int32_t x, y, width, height;
+    bool decorated, topMost, visible;
+    bool operator==(const Placement&) const = default;
+};
+
+Placement PlacementOf(const PAL::Window& window)
+{
+    Placement p{};
+    window.GetPosition(p.x, p.y);
+    window.GetClientSize(p.width, p.height);
+    p.decorated = window.IsDecorated();
+    p.topMost = window.IsTopMost();
+    p.visible = window.IsVisible();
+    return p;
+}
+} // namespace
+
 TEST_F(OGLRendererDeviceTest, SetDisplaySettingsOnlyReplacesTheRecord)
 {
     Renderer::DisplaySettings changed = gl->GetDisplaySettings();
     changed.width = 10;
     changed.fullScreen = true;
     changed.verticalSync = true;
-    window->calls.clear();
+    const Placement before = PlacementOf(*window);
     gl->SetDisplaySettings(changed);
     EXPECT_EQ(gl->GetDisplaySettings().width, 10);
     EXPECT_TRUE(gl->GetDisplaySettings().fullScreen);
-    EXPECT_TRUE(window->calls.empty());
+    EXPECT_TRUE(PlacementOf(*window) == before);
     EXPECT_EQ(gl->GetViewport().width, kWidth);
 }
 
@@ -102,14 +123,15 @@ TEST_F(OGLRendererDeviceTest, PresentWithoutQueueShowsTheFrame)
 }
 
 // The headless display lists no usable mode: full screen falls back to the window.
+
+// The headless display lists no usable mode: full screen falls back to the window.
 TEST_F(OGLRendererDeviceTest, FullScreenTogglingFallsBackToTheWindow)
 {
     ASSERT_FALSE(adapter->Get()->IsDisplayModeAvailable()) << "this test needs a display that cannot switch";
-    window->calls.clear();
+    const Placement before = PlacementOf(*window);
     gl->ToggleFullscreen();
     EXPECT_FALSE(gl->GetDisplaySettings().fullScreen);
-    EXPECT_TRUE(window->calls.empty()) << "the window is left alone";
-    EXPECT_EQ(window->x, 40);
+    EXPECT_TRUE(PlacementOf(*window) == before) << "the window is left alone";
 }
 
 class FullScreenRequestTest : public RendererFixture
@@ -133,23 +155,19 @@ protected:
 
 TEST_F(SwitchingDisplayTest, ToggleGoesFullScreenAndBackToTheSavedPlace)
 {
-    window->calls.clear();
+    window->SetPosition(40, 30);
+    window->SetVisible(true);
     gl->ToggleFullscreen();
     EXPECT_TRUE(gl->GetDisplaySettings().fullScreen);
     EXPECT_EQ(display.target, window->GetSDLWindow());
     ASSERT_EQ(display.setModes.size(), 1u);
     EXPECT_EQ(display.setModes[0].width, kWidth);
-    const std::vector<std::string> goingFull = {"hidden",     "undecorated", "position 0,0",
-                                                "size 50x30", "shown",       "topmost"};
-    EXPECT_EQ(window->calls, goingFull);
+    EXPECT_TRUE(PlacementOf(*window) == (Placement{0, 0, kWidth, kHeight, false, true, true}));
 
-    window->calls.clear();
     gl->ToggleFullscreen();
     EXPECT_FALSE(gl->GetDisplaySettings().fullScreen);
     EXPECT_EQ(display.restores, 1);
-    const std::vector<std::string> goingBack = {"decorated", "size 50x30", "position 40,30", "shown",
-                                                "not topmost"};
-    EXPECT_EQ(window->calls, goingBack);
+    EXPECT_TRUE(PlacementOf(*window) == (Placement{40, 30, kWidth, kHeight, true, false, true}));
 }
 
 class StartFullScreenTest : public SwitchingDisplayTest
@@ -162,10 +180,13 @@ TEST_F(StartFullScreenTest, LeavingAStartedFullScreenGoesToTheOrigin)
 {
     EXPECT_TRUE(gl->GetDisplaySettings().fullScreen);
     EXPECT_EQ(display.setModes.size(), 1u);
+    window->SetPosition(40, 30);
     gl->ToggleFullscreen();
     EXPECT_FALSE(gl->GetDisplaySettings().fullScreen);
-    EXPECT_EQ(window->x, 0);
-    EXPECT_EQ(window->y, 0);
+    int32_t x = -1, y = -1;
+    window->GetPosition(x, y);
+    EXPECT_EQ(x, 0);
+    EXPECT_EQ(y, 0);
 }
 
 TEST_F(StartFullScreenTest, DestroyingAFullScreenRendererRestoresTheDisplay)
