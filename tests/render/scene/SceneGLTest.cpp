@@ -11,9 +11,9 @@
 #include <cstring>
 #include <memory>
 
+#include "foundation/pal/PAL_Window.h"
 #include "render/renderer/Internal_OGLRenderer.h"
 #include "render/renderer/Renderer_AdapterInformation.h"
-#include "render/renderer/Renderer_RenderWindow.h"
 #include "render/scene/Engine_Camera.h"
 #include "render/scene/Engine_SceneGraph.h"
 #include "render/scene/Engine_Viewport.h"
@@ -24,32 +24,18 @@ namespace
 constexpr int kWidth = 64;
 constexpr int kHeight = 48;
 
-class HiddenWindow : public Renderer::RenderWindow
+// A hidden OpenGL window as the application makes it.
+class HiddenWindow : public PAL::Window
 {
 public:
-    HiddenWindow()
-    {
-        SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
-        SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
-        SDL_GL_SetAttribute(SDL_GL_STENCIL_SIZE, 8);
-        window = SDL_CreateWindow("scene test", 0, 0, kWidth, kHeight, SDL_WINDOW_OPENGL | SDL_WINDOW_HIDDEN);
-    }
-    ~HiddenWindow() override
-    {
-        if (window)
-            SDL_DestroyWindow(window);
-    }
-    SDL_Window* GetSDLWindow() const override { return window; }
-    bool SetPixelFormat(int32_t) override { return true; }
-    void SetDecorated(bool) override {}
-    void SetVisible(bool) override {}
-    void SetTopMost(bool) override {}
-    void SetClientSize(int32_t, int32_t) override {}
-    void SetPosition(int32_t, int32_t) override {}
-    void GetPosition(int32_t& x, int32_t& y) const override { x = y = 0; }
+    HiddenWindow() : PAL::Window(kWidth, kHeight, Options()) {}
 
-private:
-    SDL_Window* window = nullptr;
+    static PAL::WindowOptions Options()
+    {
+        PAL::WindowOptions options;
+        options.openGL = true;
+        return options;
+    }
 };
 
 // A 2 x 2 texture of one colour, uploaded while the context is current.
