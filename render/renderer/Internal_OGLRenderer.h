@@ -10,9 +10,11 @@
 #include "render/renderer/Renderer_IRenderer.h"
 #include "render/renderer/Renderer_ITexture.h"
 #include "render/renderer/Renderer_IVertexBuffer.h"
+#include "render/renderer/Renderer_AlphaBlendingState.h"
 #include "render/renderer/Renderer_Light.h"
 #include "render/renderer/Renderer_RasterCommand.h"
 #include "render/renderer/Renderer_RenderingContext.h"
+#include "render/renderer/Renderer_ScissorState.h"
 
 namespace Renderer
 {
@@ -46,6 +48,11 @@ public:
     virtual bool HasExtension(const char* name) const;
     // HasExtension of the process's renderer; false when there is none.
     static bool GlobalHasExtension(const char* name);
+
+    void SetAlphaBlending(const AlphaBlendingState& state) override;
+    void SetScissor(const ScissorState& state) override;
+    void GetAlphaBlending(AlphaBlendingState& state) const override { state = alphaBlending; }
+    void GetScissor(ScissorState& state) const override { state = scissor; }
 
     void SetTexture(int32_t unit, const Core::Pointer<ITexture>& texture) override;
     Core::Pointer<ITexture> GetTexture(int32_t unit) const override;
@@ -176,6 +183,8 @@ private:
     std::vector<Core::Pointer<RasterCommand>> rasterCommands;
     Math::Vector4D textureGenerationPlane{0, 0, 0, 0};
     DepthBufferValues depthBuffer;
+    AlphaBlendingState alphaBlending;
+    ScissorState scissor;
     int32_t savedWindowX = 0, savedWindowY = 0;
     bool lineStipple = false;
     uint16_t lineStipplePattern = 0xAAAA;

@@ -17,6 +17,8 @@ class Light;
 class Surface;
 class IVertexBuffer;
 class IIndexBuffer;
+class ScissorState;
+class AlphaBlendingState;
 
 // Primitive type codes of the draw operations.
 enum PrimitiveType : int32_t
@@ -48,6 +50,13 @@ public:
     static Core::Pointer<IRenderer> GetInstance();
 
     ~IRenderer() override;
+
+    // Render-state setters copy the state into the renderer's current state
+    // of that kind and send it on every call; getters fill the given state.
+    virtual void SetAlphaBlending(const AlphaBlendingState& state) = 0;
+    virtual void SetScissor(const ScissorState& state) = 0;
+    virtual void GetAlphaBlending(AlphaBlendingState& state) const = 0;
+    virtual void GetScissor(ScissorState& state) const = 0;
 
     // Textures, lights and the current colour.
     virtual void SetTexture(int32_t unit, const Core::Pointer<ITexture>& texture) = 0;
