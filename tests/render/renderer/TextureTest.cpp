@@ -4,6 +4,7 @@
 #include <string>
 
 #include "render/renderer/Internal_TextureOGL.h"
+#include "render/scene/Engine_BitmapFont.h"
 #include "tests/render/renderer/ImageFixtures.h"
 #include "tests/render/renderer/RendererFixture.h"
 
@@ -205,3 +206,25 @@ INSTANTIATE_TEST_SUITE_P(Sizes, UploadSizeTest,
                                            UploadCase{"d.raw", false, 100, 60, 100, 60},
                                            UploadCase{"e.raw", true, 64, 32, 64, 32},
                                            UploadCase{"f.raw", true, 90, 3, 64, 4}));
+
+TEST_F(TextureTest, FontPageLoadsThroughTheCacheWithMipmaps)
+{
+    // A table with only its cell size set, 16 texels.
+    std::vector<uint8_t> table(3300, 0);
+    table[4 + 12] = 16;
+    ASSERT_TRUE(TestImages::WriteBytes(folder.Path("font.fbf"), table));
+    Png("font.png", 160, 160);
+    Engine::BitmapFont font(folder.Path("font").c_str());
+    ASSERT_TRUE(font.GetTexture());
+    EXPECT_TRUE(font.GetTexture()->HasMipmaps());
+    EXPECT_EQ(TextureOGL::Load(folder.Path("font.png").c_str(), false).Get(), font.GetTexture().Get());
+    EXPECT_FLOAT_EQ(font.GetGlyphTextureCoordinates(' ')[1].x, 0.1f)
+        << "the page's width is the grid's scale";
+
+    // Without its page a font has no texture and no cells to draw.
+    std::remove(folder.Path("font.png").c_str());
+    Engine::BitmapFont bare(folder.Path("font").c_str());
+    EXPECT_EQ(bare.GetCellSize(), 16);
+    EXPECT_FALSE(bare.GetTexture());
+    EXPECT_EQ(bare.GetGlyphTextureCoordinates(' ')[1].x, 0.0f);
+}
