@@ -348,3 +348,103 @@ TEST_F(PersistenceTest, BadEngineRecordsFailTheLoad)
             << c.what;
     }
 }
+
+TEST_F(PersistenceTest, LoadedIterationCountsAreCapped)
+{
+    const uint32_t cases[][2] = {{0xFFFFFFFFu, 10000u}, {10001u, 10000u}, {150u, 150u}, {0u, 0u}};
+    for (const auto& c : cases)
+    {
+        EngineRecord record;
+        record.iterations = c[0];
+        Core::Pointer<PhysicsEngine> engine = Read<PhysicsEngine>(record.Write());
+        ASSERT_NE(engine, nullptr);
+        EXPECT_EQ(engine->GetAccuracy(), c[1]);
+    }
+}
+
+namespace
+{
+constexpr size_t kNotFound = ~size_t{0};
+
+size_t Find(const Bytes& bytes, const char* text, size_t from = 0)
+{
+    const size_t length = std::strlen(text);
+    for (size_t i = from; i + length <= bytes.size(); ++i)
+        if (std::memcmp(&bytes[i], text, length) == 0)
+            return i;
+    return kNotFound;
+}
+
+void PutUInt32(Bytes& bytes, size_t at, uint32_t value)
+{
+    std::memcpy(&bytes[at], &value, 4);
+}
+} // namespace
+
+TEST_F(PersistenceTest, BadBodyAndJointRecordsFailTheLoad)
+{
+    // A Heun body with a force in slot 0 and slot 1 freed.
+    Core::Pointer<RigidBody> body = MakeBody(1.0f, 1.0f, RigidBody::kHeun);
+    body->AddForce(new (__FILE__, __LINE__) GravityForce());
+    body->AddForce(new (__FILE__, __LINE__) DragForce());
+    body->RemoveForce(1);
+    const Bytes bodyBytes = Write(body.Get());
+    const size_t bodyFields = 1 + 4 + std::strlen("Physics2D::RigidBody") + 4;
+    const size_t integrator = Find(bodyBytes, "Physics2D::ODESolverHeun");
+    ASSERT_NE(integrator, kNotFound);
+    const size_t kindAt = integrator - 4 - 1 - 4;
+    const size_t stateLengthAt = integrator + std::strlen("Physics2D::ODESolverHeun") + 4;
+
+    Core::Pointer<Joint> joint = JointBetween(MakeBody(), MakeBody());
+    const Bytes jointBytes = Write(joint.Get());
+    const size_t jointFields = 1 + 4 + std::strlen("Physics2D::JointNail") + 4;
+
+    struct Case
+    {
+        const char* what;
+        const Bytes& bytes;
+        size_t at;
+        uint32_t value;
+    };
+    const Case cases[] = {
+        {"Euler kind with Heun integrators", bodyBytes, kindAt, 0},
+        {"Runge-Kutta kind with Heun integrators", bodyBytes, kindAt, 2},
+        {"no-integration kind with integrators", bodyBytes, kindAt, 3},
+        {"a state of four values", bodyBytes, stateLengthAt, 4},
+        {"a state of no values", bodyBytes, stateLengthAt, 0},
+        {"a free force index of a live force", bodyBytes, bodyFields + 24 + 4, 0},
+        {"a free force index past the slots", bodyBytes, bodyFields + 24 + 4, 2},
+        {"a huge free force index count", bodyBytes, bodyFields + 24, 0x7FFFFFFFu},
+        {"a nail of three base rows", jointBytes, jointFields + 4, 3},
+        {"a nail of a thousand base rows", jointBytes, jointFields + 4, 1000},
+    };
+    {
+        Core::Pointer<RigidBody> good = Read<RigidBody>(bodyBytes);
+        ASSERT_NE(good, nullptr);
+        EXPECT_EQ(Write(good.Get()), bodyBytes);
+        ASSERT_NE(Read<Joint>(jointBytes), nullptr);
+    }
+    for (const Case& c : cases)
+    {
+        Bytes bad = c.bytes;
+        PutUInt32(bad, c.at, c.value);
+        bool failed = false;
+        EXPECT_EQ(Read<Core::Object>(bad, &failed), nullptr) << c.what;
+        EXPECT_TRUE(failed) << c.what;
+    }
+}
+
+TEST_F(PersistenceTest, EveryTruncatedWorldFailsCleanly)
+{
+    Core::Pointer<PhysicsEngine> original = BuildWorld();
+    const Bytes saved = Write(original.Get());
+    const float scale = PhysicsEngine::GetScale();
+    for (size_t length = 0; length < saved.size(); ++length)
+    {
+        const Bytes cut(saved.begin(), saved.begin() + static_cast<std::ptrdiff_t>(length));
+        bool failed = false;
+        ASSERT_EQ(Read<PhysicsEngine>(cut, &failed), nullptr) << length;
+        ASSERT_TRUE(failed) << length;
+    }
+    EXPECT_EQ(PhysicsEngine::GetScale(), scale);
+}
