@@ -8,10 +8,14 @@
 //   Scenario scene;
 //   CollisionActor* box = scene.MakeActor(FrameSpec{.rectangle = ZemRect(5, -5, 5, -5)});
 //   DynamicObject& a = scene.Add("A", box, Point2D(0, 0));
-//   DynamicObject& b = scene.Add("B", box, Point2D(40, 0));
-//   scene.Move(a, Point2D(20, 0));
+//   DynamicObject& b = scene.Add("B", box, Point2D(14, 0));
+//   scene.Move(a, Point2D(10, 0));
+//   scene.Move(b, Point2D(4, 0));
 //   scene.Step();
-//   EXPECT_EQ(scene.Dump(a), "BRECT id=dyn2/L0/z0 other=B rect=[t 5 l 15 r 17 b -5] at=(14, 0) ori=0\n");
+//   EXPECT_EQ(scene.Dump(a), "BRECT id=dyn2/L0/z0 other=B rect=[t 5 l 6 r 8 b -5] at=(3, 0) ori=0\n");
+//
+// Tests of the narrowphase that drive the pair tests themselves call
+// Refresh and then the tests on the objects Add returned.
 
 #include <deque>
 #include <functional>
