@@ -1,9 +1,8 @@
-// Process entry of the game: hands over to the engine's run function.
-#include <cstdio>
+// Process entry of the game: hands over to the engine's run function. The
+// command line is not read.
+#include "foundation/app/Engine_RunApplication.h"
 
 int main(int, char**)
 {
-    // The run loop and the game arrive with the application layer.
-    std::puts("The_Varnok");
-    return 0;
+    return Engine::RunApplication("");
 }

@@ -110,13 +110,13 @@ Surface LoadRgba(const std::string& path)
 TEST(ContentImages, EverySpriteSheetHasItsGridAndFrameSize)
 {
     ASSERT_EQ(std::size(Sheets), 56u);
-    for (const SheetSpec& spec : Sheets)
+    for (const SheetSpec& sheet : Sheets)
     {
-        SCOPED_TRACE(spec.name);
-        Surface s = Load(TreePath(std::string("Resources/Animations/") + spec.name + ".png"));
+        SCOPED_TRACE(sheet.name);
+        Surface s = Load(TreePath(std::string("Resources/Animations/") + sheet.name + ".png"));
         ASSERT_TRUE(s) << IMG_GetError();
-        EXPECT_EQ(s->w, spec.columns * spec.frameWidth);
-        EXPECT_EQ(s->h, spec.rows * spec.frameHeight);
+        EXPECT_EQ(s->w, sheet.columns * sheet.frameWidth);
+        EXPECT_EQ(s->h, sheet.rows * sheet.frameHeight);
         EXPECT_TRUE(SDL_ISPIXELFORMAT_ALPHA(s->format->format)) << "sprite sheets carry alpha";
     }
 }

@@ -1,11 +1,15 @@
 #include "tests/support/TestEnvironment.h"
 
 #include "foundation/core/Core_ClassRegistry.h"
+#include "foundation/pal/PAL_MessageBox.h"
+#include "physics/Physics_Registration.h"
 
 namespace Test
 {
 void PrepareTestProcess()
 {
+    PAL::SetMessageBoxMode(PAL::MessageBoxMode::Stderr);
     Core::RegisterClasses();
+    Physics2D::RegisterClasses();
 }
 } // namespace Test

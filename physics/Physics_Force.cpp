@@ -1,0 +1,50 @@
+#include "physics/Physics_Force.h"
+
+#include "foundation/math/Math_Matrix3.h"
+#include "physics/Physics_RigidBody.h"
+
+namespace Physics2D
+{
+Force::Force(const Math::Point2D& point, const Math::Vector2D& value, float lifetime)
+    : applicationPoint(point), vector(value), timeToLive(lifetime)
+{
+}
+
+Force::Force(const Force& other)
+    : Core::Object(other), applicationPoint(other.applicationPoint), vector(other.vector), time(other.time),
+      timeToLive(other.timeToLive)
+{
+}
+
+const char* Force::GetClassName() const
+{
+    return "Physics2D::Force";
+}
+
+uint32_t Force::GetSize() const
+{
+    return sizeof(Force);
+}
+
+void Force::Initialize(RigidBody* target)
+{
+    body = target;
+    if (body)
+        localPoint = Math::Matrix3::TransformPoint(body->GetInverseMatrix(), applicationPoint);
+    else
+        localPoint = applicationPoint;
+}
+
+bool Force::Update(float step)
+{
+    time += step;
+    if (body)
+    {
+        applicationPoint = Math::Matrix3::TransformPoint(body->GetMatrix(), localPoint);
+        arm = applicationPoint - body->GetCenterOfMass();
+    }
+    Evaluate(step);
+    // A force whose time has reached its time to live still acts in this step.
+    return timeToLive <= 0.0f || timeToLive > time;
+}
+} // namespace Physics2D

@@ -1,0 +1,45 @@
+#include "physics/Physics_MassProperties.h"
+
+namespace Physics2D
+{
+namespace
+{
+float Inverse(float value)
+{
+    return value == 0.0f ? 0.0f : 1.0f / value;
+}
+} // namespace
+
+MassProperties::MassProperties(float massValue, float inertiaValue, const Math::Point2D& center)
+    : mass(massValue), inverseMass(Inverse(massValue)), inertia(inertiaValue),
+      inverseInertia(Inverse(inertiaValue)), centerOfMass(center)
+{
+}
+
+MassProperties::MassProperties(const MassProperties& other)
+    : MassProperties(other.mass, other.inertia, other.centerOfMass)
+{
+}
+
+void* MassProperties::GetScriptEngine()
+{
+    return nullptr;
+}
+
+void MassProperties::PushToLua(lua_State*)
+{
+    // Reaches scripts through the script bridge's "MassProperties" table.
+}
+
+void MassProperties::SetMass(float value)
+{
+    mass = value;
+    inverseMass = Inverse(value);
+}
+
+void MassProperties::SetInertia(float value)
+{
+    inertia = value;
+    inverseInertia = Inverse(value);
+}
+} // namespace Physics2D

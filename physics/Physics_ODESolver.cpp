@@ -1,0 +1,34 @@
+#include "physics/Physics_ODESolver.h"
+
+#include <algorithm>
+
+namespace Physics2D
+{
+ODESolver::ODESolver(ODEDerivativeFunction function, const std::vector<float>& initialState, RigidBody* owner)
+    : derivativeFunction(function), state(initialState), derivative(initialState), body(owner)
+{
+}
+
+const char* ODESolver::GetClassName() const
+{
+    return "Physics2D::ODESolver";
+}
+
+uint32_t ODESolver::GetSize() const
+{
+    return sizeof(ODESolver);
+}
+
+void ODESolver::Evaluate(float t, const std::vector<float>& y, std::vector<float>& d) const
+{
+    if (derivativeFunction)
+        derivativeFunction(t, y, d, body);
+    else
+        std::fill(d.begin(), d.end(), 0.0f);
+}
+
+bool ODESolver::HasConsistentLengths() const
+{
+    return derivative.size() == state.size();
+}
+} // namespace Physics2D

@@ -1,0 +1,236 @@
+// A real SDL window on the X display the test runner provides (a private
+// Xvfb), with keys and mouse moves injected through xdotool.
+#include <gtest/gtest.h>
+
+#include <SDL2/SDL.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <time.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "foundation/input/Input_KeyTable.h"
+#include "foundation/input/Internal_Keyboard.h"
+#include "foundation/input/Internal_Mouse.h"
+#include "foundation/pal/PAL_Window.h"
+
+extern char** environ;
+
+namespace
+{
+double NowMs()
+{
+    timespec t;
+    clock_gettime(CLOCK_MONOTONIC, &t);
+    return t.tv_sec * 1000.0 + t.tv_nsec / 1e6;
+}
+
+bool OnPath(const char* tool)
+{
+    const char* path = std::getenv("PATH");
+    std::string dirs = path ? path : "/usr/bin:/bin";
+    size_t start = 0;
+    while (start <= dirs.size())
+    {
+        size_t end = dirs.find(':', start);
+        if (end == std::string::npos)
+            end = dirs.size();
+        std::string candidate = dirs.substr(start, end - start) + "/" + tool;
+        if (access(candidate.c_str(), X_OK) == 0)
+            return true;
+        start = end + 1;
+    }
+    return false;
+}
+
+// Runs a tool with a hard time limit; the child is killed by its pid when it
+// overruns. Returns the exit status (-1 on timeout or failure to start) and
+// the tool's standard output.
+int RunTool(const std::vector<std::string>& args, std::string* output = nullptr, int limitMs = 5000)
+{
+    int pipeFds[2];
+    if (pipe(pipeFds) != 0)
+        return -1;
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_adddup2(&actions, pipeFds[1], STDOUT_FILENO);
+    posix_spawn_file_actions_addclose(&actions, pipeFds[0]);
+    std::vector<char*> argv;
+    for (const std::string& a : args)
+        argv.push_back(const_cast<char*>(a.c_str()));
+    argv.push_back(nullptr);
+    pid_t pid = -1;
+    int spawned = posix_spawnp(&pid, argv[0], &actions, nullptr, argv.data(), environ);
+    posix_spawn_file_actions_destroy(&actions);
+    close(pipeFds[1]);
+    if (spawned != 0)
+    {
+        close(pipeFds[0]);
+        return -1;
+    }
+    std::string text;
+    double deadline = NowMs() + limitMs;
+    int status = 0;
+    bool ended = false;
+    while (!ended)
+    {
+        pid_t done = waitpid(pid, &status, WNOHANG);
+        ended = done == pid;
+        if (!ended && NowMs() > deadline)
+        {
+            kill(pid, SIGKILL);
+            waitpid(pid, &status, 0);
+            close(pipeFds[0]);
+            return -1;
+        }
+        if (!ended)
+            usleep(2000);
+    }
+    char buffer[256];
+    ssize_t got;
+    while ((got = read(pipeFds[0], buffer, sizeof buffer)) > 0)
+        text.append(buffer, size_t(got));
+    close(pipeFds[0]);
+    if (output)
+        *output = text;
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+int Xdotool(std::vector<std::string> args, std::string* output = nullptr)
+{
+    args.insert(args.begin(), "xdotool");
+    return RunTool(args, output);
+}
+
+// Pumps the window and samples the devices until the condition holds.
+bool PumpUntil(const std::function<bool()>& condition, Input::Mouse& mouse, Input::Keyboard& keyboard,
+               int limitMs = 3000)
+{
+    double deadline = NowMs() + limitMs;
+    while (NowMs() < deadline)
+    {
+        if (!PAL::PumpMessages())
+            return false;
+        mouse.Update();
+        keyboard.Update();
+        if (condition())
+            return true;
+        usleep(5000);
+    }
+    return false;
+}
+
+class XvfbInput : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        const char* display = std::getenv("DISPLAY");
+        if (!display || !*display)
+            GTEST_SKIP() << "no X display";
+        if (!OnPath("xdotool"))
+            GTEST_SKIP() << "xdotool is not installed";
+        const char* driver = std::getenv("SDL_VIDEODRIVER");
+        savedDriver = driver ? driver : "";
+        hadDriver = driver != nullptr;
+        PAL::ShutdownBackend();
+        setenv("SDL_VIDEODRIVER", "x11", 1); // this test only
+    }
+    void TearDown() override
+    {
+        PAL::DiscardPendingMessages();
+        PAL::ShutdownBackend();
+        if (hadDriver)
+            setenv("SDL_VIDEODRIVER", savedDriver.c_str(), 1);
+        else
+            unsetenv("SDL_VIDEODRIVER");
+    }
+    std::string savedDriver;
+    bool hadDriver = false;
+};
+
+TEST_F(XvfbInput, RealWindowReceivesInjectedKeysAndMouse)
+{
+    PAL::Window window(320, 240);
+    ASSERT_NE(window.GetHandle(), nullptr) << SDL_GetError();
+    ASSERT_STREQ(SDL_GetCurrentVideoDriver(), "x11");
+    window.SetTitle("PAL Input Test");
+    window.SetVisible(true);
+
+    Core::Pointer<Input::Mouse> mouse = Input::MouseImp::CreateLocalMouse();
+    mouse->SetWindow(window.GetHandle());
+    Core::Pointer<Input::Keyboard> keyboard = Input::KeyboardImp::CreateLocalKeyboard();
+
+    // Title and size as the X server sees them.
+    std::string found;
+    double deadline = NowMs() + 3000;
+    while (found.empty() && NowMs() < deadline)
+    {
+        PAL::PumpMessages();
+        Xdotool({"search", "--name", "^PAL Input Test$"}, &found);
+    }
+    std::string windowId = found.substr(0, found.find('\n'));
+    ASSERT_FALSE(windowId.empty()) << "window not found by its title";
+    EXPECT_EQ(found, windowId + "\n") << "exactly one window";
+    int32_t width = 0, height = 0;
+    window.GetClientSize(width, height);
+    EXPECT_EQ(width, 320);
+    EXPECT_EQ(height, 240);
+    std::string geometry;
+    Xdotool({"getwindowgeometry", windowId}, &geometry);
+    EXPECT_NE(geometry.find("320x240"), std::string::npos) << geometry;
+
+    // Mouse moves reach the mouse, bottom-up in client pixels.
+    int32_t originX = 0, originY = 0;
+    SDL_GetWindowPosition(window.GetSDLWindow(), &originX, &originY);
+    ASSERT_EQ(Xdotool({"mousemove", "--sync", std::to_string(originX + 40), std::to_string(originY + 30)}),
+              0);
+    EXPECT_TRUE(PumpUntil([&]
+                          { return mouse->GetPositionX() == 40 && mouse->GetPositionY() == 240 - 1 - 30; },
+                          *mouse, *keyboard))
+        << mouse->GetPositionX() << "," << mouse->GetPositionY();
+    EXPECT_TRUE(mouse->IsInWindow());
+
+    ASSERT_EQ(Xdotool({"mousedown", "1"}), 0);
+    EXPECT_TRUE(PumpUntil([&] { return mouse->IsPressed(Input::Mouse::kLeft); }, *mouse, *keyboard));
+    ASSERT_EQ(Xdotool({"mouseup", "1"}), 0);
+    EXPECT_TRUE(PumpUntil([&] { return mouse->IsUp(Input::Mouse::kLeft); }, *mouse, *keyboard));
+
+    // Warping lands on the bottom-left client pixel.
+    mouse->SetPosition(0, 0);
+    std::string location;
+    Xdotool({"getmouselocation"}, &location);
+    EXPECT_EQ(location.rfind("x:" + std::to_string(originX) + " y:" + std::to_string(originY + 239) + " ", 0),
+              0u)
+        << location;
+
+    // Keys reach the keyboard once the window has the focus.
+    Xdotool({"windowfocus", "--sync", windowId});
+    ASSERT_EQ(Xdotool({"keydown", "a"}), 0);
+    bool sawA = PumpUntil([&] { return keyboard->IsPressed(Input::kKeyA); }, *mouse, *keyboard);
+    EXPECT_TRUE(sawA);
+    ASSERT_EQ(Xdotool({"keyup", "a"}), 0);
+    if (sawA)
+    {
+        EXPECT_TRUE(PumpUntil([&] { return keyboard->IsUp(Input::kKeyA); }, *mouse, *keyboard));
+    }
+    ASSERT_EQ(Xdotool({"keydown", "shift"}), 0);
+    EXPECT_TRUE(PumpUntil([&]
+                          { return keyboard->IsPressed(Input::kKeyLeftShift) && keyboard->IsPressed(10); },
+                          *mouse, *keyboard));
+    ASSERT_EQ(Xdotool({"keyup", "shift"}), 0);
+    EXPECT_TRUE(PumpUntil([&] { return !keyboard->IsPressed(10); }, *mouse, *keyboard));
+
+    // The loop turns until asked to stop.
+    for (int frame = 0; frame < 60; ++frame)
+        ASSERT_TRUE(PAL::PumpMessages()) << frame;
+    PAL::RequestQuit();
+    EXPECT_FALSE(PAL::PumpMessages());
+    window.Destroy();
+}
+} // namespace
