@@ -448,3 +448,32 @@ TEST_F(PersistenceTest, EveryTruncatedWorldFailsCleanly)
     }
     EXPECT_EQ(PhysicsEngine::GetScale(), scale);
 }
+
+TEST_F(PersistenceTest, AnIntegratorOfAnotherBodyFailsTheLoad)
+{
+    // Body 2's velocity integrator turned into a back reference to body 1's:
+    // it would step with whichever body bound it last.
+    Core::Pointer<PhysicsEngine> engine = new (__FILE__, __LINE__) PhysicsEngine();
+    engine->AddRigidBody(MakeBody());
+    engine->AddRigidBody(MakeBody());
+    const Bytes saved = Write(engine.Get());
+    const char* name = "Physics2D::ODESolverEuler";
+    const size_t nameLength = std::strlen(name);
+    std::vector<size_t> found;
+    for (size_t at = Find(saved, name); at != kNotFound; at = Find(saved, name, at + 1))
+        found.push_back(at);
+    ASSERT_EQ(found.size(), 6u); // the static body's, body 1's and body 2's
+    const size_t entryStart = found[4] - 4 - 1;
+    const size_t entryLength = 1 + 4 + nameLength + 4 + (4 + 12) * 2 + 4;
+    Bytes shared(saved.begin(), saved.begin() + static_cast<std::ptrdiff_t>(entryStart));
+    // Presence, name and id of body 1's velocity integrator.
+    shared.insert(shared.end(), saved.begin() + static_cast<std::ptrdiff_t>(found[2] - 4 - 1),
+                  saved.begin() + static_cast<std::ptrdiff_t>(found[2] + nameLength + 4));
+    shared.insert(shared.end(), saved.begin() + static_cast<std::ptrdiff_t>(entryStart + entryLength),
+                  saved.end());
+
+    bool failed = false;
+    EXPECT_EQ(Read<PhysicsEngine>(shared, &failed), nullptr);
+    EXPECT_TRUE(failed);
+    EXPECT_NE(Read<PhysicsEngine>(saved), nullptr);
+}
