@@ -225,8 +225,8 @@ public:
     //
     // This object's segments against the other's segments.
     void TestSegmentsSegmentsBothMoving(DynamicObject& other, uint8_t layerIndex, float stepLength, float k,
-                                       float& thisEarliest, float& otherEarliest, int32_t n, bool& thisHit,
-                                       bool& otherHit);
+                                        float& thisEarliest, float& otherEarliest, int32_t n, bool& thisHit,
+                                        bool& otherHit);
     // This object's segments against the other's circles: circle contacts
     // for this object, segment contacts for the other.
     void TestSegmentsCirclesBothMoving(DynamicObject& other, uint8_t layerIndex, float stepLength, float k,
@@ -234,7 +234,8 @@ public:
                                        bool& otherHit);
     // This object's circles against the other's circles.
     void TestCirclesCirclesBothMoving(DynamicObject& other, uint8_t layerIndex, float stepLength, float k,
-                                      float& thisEarliest, float& otherEarliest, bool& thisHit, bool& otherHit);
+                                      float& thisEarliest, float& otherEarliest, bool& thisHit,
+                                      bool& otherHit);
     // This object's segments over sub-step k of its own interpolationSteps
     // against the segments of an object that did not move (at its old
     // pose); true when a contact was found for this object.

@@ -36,7 +36,8 @@ void Record(Sweep::Side& side, const CircleApproach& c, float f, const Math::Poi
             const Math::Vector2D& normal, float penetration)
 {
     if (ShapeContact_C* slot = Sweep::RecordSlot(side, ContactList::Circles, f))
-        Sweep::FillContact(*slot, 1, &point, &normal, penetration, c.targetUserId, OwnShape::Circle, c.userId);
+        Sweep::FillContact(*slot, 1, &point, &normal, penetration, c.targetUserId, OwnShape::Circle,
+                           c.userId);
 }
 
 // A resting contact of circles that overlap by depth, with the normal j
@@ -88,7 +89,8 @@ void Approach(const CircleApproach& c, Sweep::Side& side)
         if (travel <= length)
         {
             side.hit = true;
-            Record(side, c, travel / length, point, j, (-j).Dot((c.crossingReference - j * c.radius) - point));
+            Record(side, c, travel / length, point, j,
+                   (-j).Dot((c.crossingReference - j * c.radius) - point));
         }
         return;
     }
@@ -154,6 +156,7 @@ void DynamicObject::TestCirclesCirclesBothMoving(DynamicObject& other, uint8_t, 
         }
     }
 
-    Sweep::Close(self, ContactList::Circles, OwnShape::Circle, partner, ContactList::Circles, OwnShape::Circle);
+    Sweep::Close(self, ContactList::Circles, OwnShape::Circle, partner, ContactList::Circles,
+                 OwnShape::Circle);
 }
 } // namespace Collision2D

@@ -53,16 +53,16 @@ struct SegmentCirclePair
     }
 };
 
-void RecordCircleContact(Sweep::Side& side, const SegmentCirclePair& pair, float f, const Math::Point2D& point,
-                         const Math::Vector2D& normal, float penetration)
+void RecordCircleContact(Sweep::Side& side, const SegmentCirclePair& pair, float f,
+                         const Math::Point2D& point, const Math::Vector2D& normal, float penetration)
 {
     if (ShapeContact_C* slot = Sweep::RecordSlot(side, ContactList::Circles, f))
         Sweep::FillContact(*slot, 1, &point, &normal, penetration, pair.circleUserId, OwnShape::LineSegment,
                            pair.segmentUserId);
 }
 
-void RecordSegmentContact(Sweep::Side& side, const SegmentCirclePair& pair, float f, const Math::Point2D& point,
-                          const Math::Vector2D& normal, float penetration)
+void RecordSegmentContact(Sweep::Side& side, const SegmentCirclePair& pair, float f,
+                          const Math::Point2D& point, const Math::Vector2D& normal, float penetration)
 {
     if (ShapeContact_C* slot = Sweep::RecordSlot(side, ContactList::LineSegments, f))
         Sweep::FillContact(*slot, 1, &point, &normal, penetration, pair.segmentUserId, OwnShape::Circle,
@@ -207,7 +207,8 @@ void CircleSide(const SegmentCirclePair& pair, Sweep::Side& side)
             {
                 side.hit = true;
                 const Math::Point2D sEnd = pair.wEnd - pair.normal * pair.r;
-                RecordSegmentContact(side, pair, travel / length, p, pair.normal, (sEnd - p).Dot(-pair.normal));
+                RecordSegmentContact(side, pair, travel / length, p, pair.normal,
+                                     (sEnd - p).Dot(-pair.normal));
             }
             return;
         }
@@ -259,7 +260,8 @@ void CircleSide(const SegmentCirclePair& pair, Sweep::Side& side)
             continue;
         side.approached = true;
         Math::Point2D first, second;
-        if (Math::Ray2D(ends[i], directions[i]).ClassifyToCircle(circle, first, second) != Math::NO_INTERSECTION)
+        if (Math::Ray2D(ends[i], directions[i]).ClassifyToCircle(circle, first, second) !=
+            Math::NO_INTERSECTION)
             travel[i] = Distance(ends[i], first);
     }
     const int x = travel[1] > travel[0] ? 0 : 1;

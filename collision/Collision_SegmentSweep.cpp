@@ -22,8 +22,9 @@ struct Crossing
     float Fraction() const { return distance / length; }
 };
 
-Math::ClassificationResult CastRay(const Math::Point2D& c, const Math::Point2D& d, const Math::Point2D& origin,
-                                   const Math::Vector2D& direction, Math::Point2D& point)
+Math::ClassificationResult CastRay(const Math::Point2D& c, const Math::Point2D& d,
+                                   const Math::Point2D& origin, const Math::Vector2D& direction,
+                                   Math::Point2D& point)
 {
     Math::LineSegment2D overlap;
     return Math::LineSegment2D(c, d).ClassifyToRay(Math::Ray2D(origin, direction), point, overlap);
@@ -68,7 +69,8 @@ private:
         return m.object->InverseMotionAt(offset, m.stepLength) - offset;
     }
 
-    void ProbeOwnEnd(const Math::Point2D& x0, const Math::Point2D& x1, const Math::Point2D& local, Crossing& mark)
+    void ProbeOwnEnd(const Math::Point2D& x0, const Math::Point2D& x1, const Math::Point2D& local,
+                     Crossing& mark)
     {
         Math::Vector2D motion = x1 - x0;
         float length = motion.GetLength();
@@ -110,6 +112,11 @@ private:
         }
     }
 
+    // A target end point moving, relative to the segment, against the
+    // target's normal is left alone. Otherwise it is cast along its relative
+    // motion only while that motion runs against the segment's own normal;
+    // the resting check behind the segment runs either way, unless the cast
+    // found a crossing.
     void ProbeTargetEnd(const Math::Point2D& y, bool isD, Crossing& mark)
     {
         Math::Vector2D motion = Relative(y);
@@ -139,7 +146,8 @@ private:
             }
         }
         side.approached = true;
-        bool behind = isD ? CrossProduct(t.normal, m.b0 - t.d) > 0.0f : CrossProduct(t.normal, m.a0 - t.c) < 0.0f;
+        bool behind =
+            isD ? CrossProduct(t.normal, m.b0 - t.d) > 0.0f : CrossProduct(t.normal, m.a0 - t.c) < 0.0f;
         if (!behind)
             return;
         Math::Point2D p;
@@ -155,7 +163,10 @@ private:
         }
     }
 
-    static float CrossProduct(const Math::Vector2D& u, const Math::Vector2D& v) { return u.x * v.y - u.y * v.x; }
+    static float CrossProduct(const Math::Vector2D& u, const Math::Vector2D& v)
+    {
+        return u.x * v.y - u.y * v.x;
+    }
 
     // The records of the combination: an own end point meeting the target,
     // alone or with a second point, and a target end point meeting the
@@ -241,7 +252,8 @@ private:
                 float penetration)
     {
         if (ShapeContact_C* slot = RecordSlot(side, ContactList::LineSegments, f))
-            FillContact(*slot, count, points, normals, penetration, t.userId, OwnShape::LineSegment, m.userId);
+            FillContact(*slot, count, points, normals, penetration, t.userId, OwnShape::LineSegment,
+                        m.userId);
     }
 
     void RecordEnd(const Math::Point2D& point, const Math::Vector2D& normal, float penetration)

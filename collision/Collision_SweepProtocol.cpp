@@ -101,8 +101,9 @@ ShapeContact_C* EndContactSlot(Side& side, ContactList list)
     return &AppendSlot(side, list);
 }
 
-void FillContact(ShapeContact_C& slot, int32_t count, const Math::Point2D* points, const Math::Vector2D* normals,
-                 float penetration, uint32_t otherUserId, OwnShape own, uint32_t ownUserId)
+void FillContact(ShapeContact_C& slot, int32_t count, const Math::Point2D* points,
+                 const Math::Vector2D* normals, float penetration, uint32_t otherUserId, OwnShape own,
+                 uint32_t ownUserId)
 {
     assert(count >= 1 && count <= 4);
     slot.numberOfIntersectedPoints = count;
@@ -117,8 +118,8 @@ void FillContact(ShapeContact_C& slot, int32_t count, const Math::Point2D* point
     OwnId(slot, Opposite(own)) = kUnsetUserId;
 }
 
-void Mirror(const Side& source, ContactList sourceList, OwnShape sourceOwn, Side& target, ContactList targetList,
-            OwnShape targetOwn)
+void Mirror(const Side& source, ContactList sourceList, OwnShape sourceOwn, Side& target,
+            ContactList targetList, OwnShape targetOwn)
 {
     if (!source.Wrote(sourceList) || !SlotWritten(source.entry, sourceList))
         return;

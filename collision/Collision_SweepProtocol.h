@@ -81,15 +81,16 @@ ShapeContact_C* EndContactSlot(Side& side, ContactList list);
 // penetration (a negative or undefined depth is stored as 0), the other
 // shape's id and the recording shape's own id; the unused own-id of
 // element 0 reads unset.
-void FillContact(ShapeContact_C& slot, int32_t count, const Math::Point2D* points, const Math::Vector2D* normals,
-                 float penetration, uint32_t otherUserId, OwnShape own, uint32_t ownUserId);
+void FillContact(ShapeContact_C& slot, int32_t count, const Math::Point2D* points,
+                 const Math::Vector2D* normals, float penetration, uint32_t otherUserId, OwnShape own,
+                 uint32_t ownUserId);
 
 // Copies the source side's current contact into the target side's current
 // slot of the given list: the same points, the normals negated, the same
 // penetration, the user ids exchanged. Nothing happens unless the source
 // wrote its current contact in this call.
-void Mirror(const Side& source, ContactList sourceList, OwnShape sourceOwn, Side& target, ContactList targetList,
-            OwnShape targetOwn);
+void Mirror(const Side& source, ContactList sourceList, OwnShape sourceOwn, Side& target,
+            ContactList targetList, OwnShape targetOwn);
 // Moves past the current slot of a list written in this call.
 void Advance(Side& side, ContactList list);
 

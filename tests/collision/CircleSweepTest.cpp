@@ -70,10 +70,22 @@ TEST(CircleSweepTest, SegmentAgainstCircleOfAnotherMovingObject)
         const char* segmentContacts; // circle contacts of the segment's object
         const char* circleContacts;  // segment contacts of the circle's object
     } cases[] = {
-        {"segment sweeps into the circle", {Point2D(0, 0), Point2D(0, 4)}, {Point2D(0, 4), Point2D(0, 4)}, 0, 0.75f,
-         1, "CIR (0, 3)/(0, -1) pen=1 user=5 lns=1 cir=-\n", "LNS (0, 3)/(0, 1) pen=1 user=1 lns=- cir=5\n"},
-        {"circle comes down onto the segment", {Point2D(0, 0), Point2D(0, 0)}, {Point2D(0, 4), Point2D(0, 0)}, 0, 1,
-         0.75f, "CIR (0, 0)/(0, -1) pen=1 user=5 lns=1 cir=-\n", "LNS (0, 0)/(0, 1) pen=1 user=1 lns=- cir=5\n"},
+        {"segment sweeps into the circle",
+         {Point2D(0, 0), Point2D(0, 4)},
+         {Point2D(0, 4), Point2D(0, 4)},
+         0,
+         0.75f,
+         1,
+         "CIR (0, 3)/(0, -1) pen=1 user=5 lns=1 cir=-\n",
+         "LNS (0, 3)/(0, 1) pen=1 user=1 lns=- cir=5\n"},
+        {"circle comes down onto the segment",
+         {Point2D(0, 0), Point2D(0, 0)},
+         {Point2D(0, 4), Point2D(0, 0)},
+         0,
+         1,
+         0.75f,
+         "CIR (0, 0)/(0, -1) pen=1 user=5 lns=1 cir=-\n",
+         "LNS (0, 0)/(0, 1) pen=1 user=1 lns=- cir=5\n"},
         {"circle meets the segment's end from the side",
          {Point2D(0, 0), Point2D(0, 0)},
          {Point2D(5, 4), Point2D(2, 0)},
@@ -82,16 +94,46 @@ TEST(CircleSweepTest, SegmentAgainstCircleOfAnotherMovingObject)
          0.8f,
          "CIR (2, 0)/(-0.6, -0.8) pen=1 user=5 lns=1 cir=-\n",
          "LNS (2, 0)/(0.6, 0.8) pen=1 user=1 lns=- cir=5\n"},
-        {"segment ends tangent to the circle", {Point2D(0, 0), Point2D(0, 3)}, {Point2D(0, 4), Point2D(0, 4)}, 0, 1,
-         1, "CIR (0, 3)/(0, -1) pen=0 user=5 lns=1 cir=-\n", "LNS (0, 3)/(0, 1) pen=0 user=1 lns=- cir=5\n"},
-        {"segment end arrives on the circle", {Point2D(0, 0), Point2D(1, 0)}, {Point2D(4, 0), Point2D(4, 0)}, 0, 1,
-         1, "CIR (3, 0)/(-1, 0) pen=0 user=5 lns=1 cir=-\n", "LNS (3, 0)/(1, 0) pen=0 user=1 lns=- cir=5\n"},
-        {"overlap deeper than the motion rests", {Point2D(0, 0), Point2D(0, 0.25f)}, {Point2D(0, 0.5f),
-         Point2D(0, 0.5f)}, 1, 0, 1, "CIR (0, -0.5)/(0, -1) pen=0.75 user=5 lns=1 cir=-\n",
+        {"segment ends tangent to the circle",
+         {Point2D(0, 0), Point2D(0, 3)},
+         {Point2D(0, 4), Point2D(0, 4)},
+         0,
+         1,
+         1,
+         "CIR (0, 3)/(0, -1) pen=0 user=5 lns=1 cir=-\n",
+         "LNS (0, 3)/(0, 1) pen=0 user=1 lns=- cir=5\n"},
+        {"segment end arrives on the circle",
+         {Point2D(0, 0), Point2D(1, 0)},
+         {Point2D(4, 0), Point2D(4, 0)},
+         0,
+         1,
+         1,
+         "CIR (3, 0)/(-1, 0) pen=0 user=5 lns=1 cir=-\n",
+         "LNS (3, 0)/(1, 0) pen=0 user=1 lns=- cir=5\n"},
+        {"overlap deeper than the motion rests",
+         {Point2D(0, 0), Point2D(0, 0.25f)},
+         {Point2D(0, 0.5f), Point2D(0, 0.5f)},
+         1,
+         0,
+         1,
+         "CIR (0, -0.5)/(0, -1) pen=0.75 user=5 lns=1 cir=-\n",
          "LNS (0, -0.5)/(0, 1) pen=0.75 user=1 lns=- cir=5\n"},
-        {"resting overlap deeper than the thickness", {Point2D(0, 0), Point2D(0, 0.25f)}, {Point2D(0, 0.5f),
-         Point2D(0, 0.5f)}, 0.5f, 2, 2, "", ""},
-        {"circle far to the side", {Point2D(0, 0), Point2D(0, 4)}, {Point2D(9, 2), Point2D(9, 2)}, 0, 2, 2, "", ""},
+        {"resting overlap deeper than the thickness",
+         {Point2D(0, 0), Point2D(0, 0.25f)},
+         {Point2D(0, 0.5f), Point2D(0, 0.5f)},
+         0.5f,
+         2,
+         2,
+         "",
+         ""},
+        {"circle far to the side",
+         {Point2D(0, 0), Point2D(0, 4)},
+         {Point2D(9, 2), Point2D(9, 2)},
+         0,
+         2,
+         2,
+         "",
+         ""},
     };
     for (const Case& c : cases)
     {
@@ -99,8 +141,8 @@ TEST(CircleSweepTest, SegmentAgainstCircleOfAnotherMovingObject)
         Pair p(Floor(), c.segment, Ball(1, 5), c.circle, c.thickness);
         bool thisHit = false;
         bool otherHit = false;
-        p.a->TestSegmentsCirclesBothMoving(*p.b, 0, 1.0f, 1.0f, p.s.thisEarliest, p.s.otherEarliest, 1, thisHit,
-                                           otherHit);
+        p.a->TestSegmentsCirclesBothMoving(*p.b, 0, 1.0f, 1.0f, p.s.thisEarliest, p.s.otherEarliest, 1,
+                                           thisHit, otherHit);
         EXPECT_NEAR(p.s.thisEarliest, c.segmentFraction, 1e-6f);
         EXPECT_NEAR(p.s.otherEarliest, c.circleFraction, 1e-6f);
         EXPECT_EQ(thisHit, c.segmentFraction <= 1.0f);
@@ -123,14 +165,37 @@ TEST(CircleSweepTest, CircleAgainstCircleOfAnotherMovingObject)
         const char* firstContacts;
         const char* secondContacts;
     } cases[] = {
-        {"head-on", {Point2D(0, 0), Point2D(8, 0)}, {Point2D(6, 0), Point2D(6, 0)}, 0, 0.5f, 1,
-         "CIR (5, 0)/(-1, 0) pen=0 user=8 lns=- cir=7\n", "CIR (5, 0)/(1, 0) pen=0 user=7 lns=- cir=8\n"},
-        {"overlapping at the start", {Point2D(0, 0), Point2D(1, 0)}, {Point2D(1.5f, 0), Point2D(1.5f, 0)}, 1, 0, 1,
-         "CIR (0.5, 0)/(-1, 0) pen=0.5 user=8 lns=- cir=7\n", "CIR (0.5, 0)/(1, 0) pen=0.5 user=7 lns=- cir=8\n"},
-        {"overlapping deeper than the thickness", {Point2D(0, 0), Point2D(1, 0)},
-         {Point2D(1.5f, 0), Point2D(1.5f, 0)}, 0.25f, 2, 2, "", ""},
-        {"standing still and overlapping", {Point2D(0, 0), Point2D(0, 0)}, {Point2D(1.5f, 0), Point2D(1.5f, 0)}, 1,
-         0, 1, "CIR (0.5, 0)/(-1, 0) pen=0.5 user=8 lns=- cir=7\n",
+        {"head-on",
+         {Point2D(0, 0), Point2D(8, 0)},
+         {Point2D(6, 0), Point2D(6, 0)},
+         0,
+         0.5f,
+         1,
+         "CIR (5, 0)/(-1, 0) pen=0 user=8 lns=- cir=7\n",
+         "CIR (5, 0)/(1, 0) pen=0 user=7 lns=- cir=8\n"},
+        {"overlapping at the start",
+         {Point2D(0, 0), Point2D(1, 0)},
+         {Point2D(1.5f, 0), Point2D(1.5f, 0)},
+         1,
+         0,
+         1,
+         "CIR (0.5, 0)/(-1, 0) pen=0.5 user=8 lns=- cir=7\n",
+         "CIR (0.5, 0)/(1, 0) pen=0.5 user=7 lns=- cir=8\n"},
+        {"overlapping deeper than the thickness",
+         {Point2D(0, 0), Point2D(1, 0)},
+         {Point2D(1.5f, 0), Point2D(1.5f, 0)},
+         0.25f,
+         2,
+         2,
+         "",
+         ""},
+        {"standing still and overlapping",
+         {Point2D(0, 0), Point2D(0, 0)},
+         {Point2D(1.5f, 0), Point2D(1.5f, 0)},
+         1,
+         0,
+         1,
+         "CIR (0.5, 0)/(-1, 0) pen=0.5 user=8 lns=- cir=7\n",
          "CIR (0.5, 0)/(1, 0) pen=0.5 user=7 lns=- cir=8\n"},
         {"paths pass apart", {Point2D(0, 0), Point2D(8, 0)}, {Point2D(4, 3), Point2D(4, 3)}, 0, 2, 2, "", ""},
     };
@@ -157,7 +222,8 @@ TEST(CircleSweepTest, CircleMovingAwayTakesTheOthersContactWithTheEndFraction)
     Pair p(Ball(0.5f, 7), {Point2D(0, 0), Point2D(-2, 0)}, Ball(1, 8), {Point2D(6, 0), Point2D(-2, 0)}, 0);
     bool thisHit = false;
     bool otherHit = false;
-    p.a->TestCirclesCirclesBothMoving(*p.b, 0, 1.0f, 1.0f, p.s.thisEarliest, p.s.otherEarliest, thisHit, otherHit);
+    p.a->TestCirclesCirclesBothMoving(*p.b, 0, 1.0f, 1.0f, p.s.thisEarliest, p.s.otherEarliest, thisHit,
+                                      otherHit);
     EXPECT_TRUE(otherHit);
     EXPECT_EQ(p.s.otherEarliest, 0.8125f);
     EXPECT_EQ(Contacts(*p.b), "CIR (-1.5, 0)/(1, 0) pen=1.5 user=7 lns=- cir=8\n");

@@ -159,6 +159,20 @@ TEST(SegmentSweepTest, EndPointSlidingAlongThePartnersSegmentMakesAnEndContact)
     EXPECT_EQ(Contacts(*p.b), "LNS (0, 3)/(0, 1) pen=0 user=1 lns=2 cir=-\n");
 }
 
+TEST(SegmentSweepTest, TargetEndRestsBehindASegmentThatBacksAway)
+{
+    // The segment faces right and moves left, away from its normal: the
+    // partner's end point just behind it is not cast along the relative
+    // motion, but its resting check still runs.
+    Pair p({{Point2D(0, 2), Point2D(0, -2), 1}}, Point2D(0, 0), Point2D(-1, 0),
+           {{Point2D(3, 0), Point2D(-0.25f, 0), 2}}, Point2D(0, 0), Point2D(0, 0), 0.5f);
+    SubStep s;
+    p.Run(1, 1, s);
+    EXPECT_TRUE(s.thisHit);
+    EXPECT_EQ(s.thisEarliest, 0.0f);
+    EXPECT_EQ(Contacts(*p.a), "LNS (-0.25, 0)/(-1, 0) pen=0 user=2 lns=1 cir=-\n");
+}
+
 TEST(SegmentSweepTest, LaterContactInTheSameSubStepWritesMirrorsAndAdvancesNothing)
 {
     Pair p({kFloor}, Point2D(0, 0), Point2D(0, 4), {kCeiling}, Point2D(0, 3), Point2D(1, 3));
@@ -212,7 +226,8 @@ int32_t RunSwept(DynamicObject& mover, DynamicObject& wall, float& fraction)
     for (int32_t k = 1; k <= n; ++k)
     {
         fraction = 2.0f;
-        if (mover.TestSegmentsSegmentsSwept(wall, 0, 1.0f / static_cast<float>(n), static_cast<float>(k), fraction))
+        if (mover.TestSegmentsSegmentsSwept(wall, 0, 1.0f / static_cast<float>(n), static_cast<float>(k),
+                                            fraction))
             return k;
     }
     return 0;
@@ -239,9 +254,16 @@ TEST(SegmentSweepTest, SweepAgainstAnObjectAtRest)
          "LNS (-2, -0.25)/(0, -1) pen=4.25 user=2 lns=1 cir=-\n"
          "LNS (2, -0.25)/(0, -1) pen=4.25 user=2 lns=1 cir=-\n",
          "LNS (2, -0.25)/(0, 1) pen=4.25 user=1 lns=2 cir=-\n"},
-        {"behind the wall but deeper than the thickness", kCeiling, Point2D(0, -0.25f), 0.125f, 0, 2.0f, "", ""},
-        {"wall end point pokes through", {Point2D(0, 0), Point2D(0, 2), 2}, Point2D(0, 3), 0.0f, 3, 1.0f,
-         "LNS (0, 3)/(0, -1) pen=1 user=2 lns=1 cir=-\n", "LNS (0, 3)/(0, 1) pen=1 user=1 lns=2 cir=-\n"},
+        {"behind the wall but deeper than the thickness", kCeiling, Point2D(0, -0.25f), 0.125f, 0, 2.0f, "",
+         ""},
+        {"wall end point pokes through",
+         {Point2D(0, 0), Point2D(0, 2), 2},
+         Point2D(0, 3),
+         0.0f,
+         3,
+         1.0f,
+         "LNS (0, 3)/(0, -1) pen=1 user=2 lns=1 cir=-\n",
+         "LNS (0, 3)/(0, 1) pen=1 user=1 lns=2 cir=-\n"},
         {"nothing in the way", kCeiling, Point2D(20, 2), 0.0f, 0, 2.0f, "", ""},
     };
     for (const Case& c : cases)
@@ -266,7 +288,8 @@ TEST(SegmentSweepTest, SweepAgainstAnObjectAtRestLeavesEarlierContactsOfTheSubSt
 {
     Scenario scene;
     DynamicObject& mover = scene.Add("A", scene.MakeActor(Segments({kFloor})), Point2D(0, 0), Geometric());
-    DynamicObject& wall = scene.Add("B", scene.MakeActor(Segments({kCeiling})), Point2D(0, 0.5f), Geometric());
+    DynamicObject& wall =
+        scene.Add("B", scene.MakeActor(Segments({kCeiling})), Point2D(0, 0.5f), Geometric());
     scene.Move(mover, Point2D(0, 1));
     scene.Refresh();
     Poison(mover);

@@ -33,7 +33,10 @@ public:
         int32_t steps = static_cast<int32_t>(limit * 4.0f);
         return static_cast<float>(std::uniform_int_distribution<int32_t>(-steps, steps)(random)) * 0.25f;
     }
-    int32_t Int(int32_t low, int32_t high) { return std::uniform_int_distribution<int32_t>(low, high)(random); }
+    int32_t Int(int32_t low, int32_t high)
+    {
+        return std::uniform_int_distribution<int32_t>(low, high)(random);
+    }
     bool Chance(int32_t percent) { return Int(0, 99) < percent; }
 
     // Shapes with user ids base + i (segments) and base + 50 + i (circles).
@@ -109,7 +112,8 @@ std::set<int32_t> SegmentIds(const DynamicObject& object)
 {
     std::set<int32_t> ids;
     for (int32_t i = 0; i < object.GetFrameLineSegmentCount(); ++i)
-        ids.insert(static_cast<int32_t>(object.GetCurrentFrame()->lineSegments[static_cast<size_t>(i)]->userId));
+        ids.insert(
+            static_cast<int32_t>(object.GetCurrentFrame()->lineSegments[static_cast<size_t>(i)]->userId));
     return ids;
 }
 
@@ -269,8 +273,8 @@ void RunScene(uint32_t seed, bool bothMove, Tally& tally)
         {
             float fraction = 2.0f;
             const int32_t before = Current(a).currentLineSegmentsNumber;
-            const bool hit = a.TestSegmentsSegmentsSwept(b, 0, 1.0f / static_cast<float>(n), static_cast<float>(k),
-                                                         fraction);
+            const bool hit = a.TestSegmentsSegmentsSwept(b, 0, 1.0f / static_cast<float>(n),
+                                                         static_cast<float>(k), fraction);
             CheckFraction(fraction);
             if (!hit)
             {

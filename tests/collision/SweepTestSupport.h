@@ -6,8 +6,8 @@
 
 #include <string>
 
-#include "collision/Collision_DynamicObject.h"
 #include "CollisionScenario.h"
+#include "collision/Collision_DynamicObject.h"
 
 namespace SweepTest
 {
@@ -32,8 +32,9 @@ inline std::string Format(const char* label, const ShapeContact_C& contact)
     using CollisionTest::FormatNumber;
     std::string text = label;
     for (int32_t i = 0; i < contact.numberOfIntersectedPoints && i < 4; ++i)
-        text += " (" + FormatNumber(contact.contactPoint[i].x) + ", " + FormatNumber(contact.contactPoint[i].y) +
-                ")/(" + FormatNumber(contact.normal[i].x) + ", " + FormatNumber(contact.normal[i].y) + ")";
+        text += " (" + FormatNumber(contact.contactPoint[i].x) + ", " +
+                FormatNumber(contact.contactPoint[i].y) + ")/(" + FormatNumber(contact.normal[i].x) + ", " +
+                FormatNumber(contact.normal[i].y) + ")";
     text += " pen=" + FormatNumber(contact.penetrationDistance) + " user=" + std::to_string(contact.userId) +
             " lns=" + Id(contact.myLineSegmentUserId[0]) + " cir=" + Id(contact.myCircleUserId[0]);
     return text;
@@ -70,15 +71,18 @@ inline SubStep RunBothMoving(DynamicObject& a, DynamicObject& b, int32_t n, int3
     const float kk = static_cast<float>(k);
     bool thisHit = false;
     bool otherHit = false;
-    a.TestSegmentsSegmentsBothMoving(b, 0, stepLength, kk, s.thisEarliest, s.otherEarliest, n, thisHit, otherHit);
+    a.TestSegmentsSegmentsBothMoving(b, 0, stepLength, kk, s.thisEarliest, s.otherEarliest, n, thisHit,
+                                     otherHit);
     s.thisHit |= thisHit;
     s.otherHit |= otherHit;
     thisHit = otherHit = false;
-    a.TestSegmentsCirclesBothMoving(b, 0, stepLength, kk, s.thisEarliest, s.otherEarliest, n, thisHit, otherHit);
+    a.TestSegmentsCirclesBothMoving(b, 0, stepLength, kk, s.thisEarliest, s.otherEarliest, n, thisHit,
+                                    otherHit);
     s.thisHit |= thisHit;
     s.otherHit |= otherHit;
     thisHit = otherHit = false;
-    b.TestSegmentsCirclesBothMoving(a, 0, stepLength, kk, s.otherEarliest, s.thisEarliest, n, otherHit, thisHit);
+    b.TestSegmentsCirclesBothMoving(a, 0, stepLength, kk, s.otherEarliest, s.thisEarliest, n, otherHit,
+                                    thisHit);
     s.thisHit |= thisHit;
     s.otherHit |= otherHit;
     thisHit = otherHit = false;
