@@ -6,8 +6,8 @@
 
 #include <string>
 
-#include "CollisionScenario.h"
 #include "collision/Collision_DynamicObject.h"
+#include "tests/collision/CollisionScenario.h"
 
 namespace SweepTest
 {
