@@ -57,10 +57,19 @@ tsan() {
 }
 step "ThreadSanitizer (pal, sound, network)" tsan
 
+# Fuzz targets: clang with libFuzzer, ASan and UBSan over the whole engine;
+# only the fuzz programs are built.
+fuzz() {
+  CC=clang CXX=clang++ cmake -S "$root" -B "$root/build-fuzz" -G Ninja -DCMAKE_BUILD_TYPE=Debug -DENGINE_FUZZ=ON \
+    -DENGINE_TESTS=OFF -DENGINE_BENCH=OFF -DENGINE_DIRECT_ALLOC=ON -DCMAKE_CXX_FLAGS=-O1 >/dev/null || return 1
+  local targets
+  targets=$(ninja -C "$root/build-fuzz" -t targets all | grep -oE '^fuzz_[A-Za-z0-9_]+:' | tr -d ':' | sort -u)
+  [ -n "$targets" ] || return 0
+  cmake --build "$root/build-fuzz" -j "$jobs" --target $targets || return 1
+  "$root/scripts/fuzz-smoke.sh" "$root/build-fuzz"
+}
 if [ -d "$root/fuzz" ]; then
-  step "build (fuzz)" env CC=clang CXX=clang++ "$root/scripts/build.sh" "$root/build-fuzz" \
-    -DCMAKE_BUILD_TYPE=Debug -DENGINE_FUZZ=ON -DENGINE_TESTS=OFF -DENGINE_BENCH=OFF -DENGINE_DIRECT_ALLOC=ON
-  step "fuzz smoke" "$root/scripts/fuzz-smoke.sh" "$root/build-fuzz"
+  step "fuzz targets (build and a short run of each)" fuzz
 fi
 
 echo
