@@ -31,8 +31,8 @@ Math::Point2D TurnAndMove(const Math::Point2D& p, float degrees, float tx, float
     return Math::Point2D(c * p.x + -s * p.y + tx, s * p.x + c * p.y + ty);
 }
 
-// The first frame of the actor, in animation order, holding strictly more
-// shapes of one kind than every frame before it; null when no frame has any.
+// The actor's frame with the most shapes of one kind, the first in animation
+// order on a tie; null when no frame has any.
 template <class Count> const CollisionFrame* LargestFrame(const CollisionActor& actor, Count count)
 {
     const CollisionFrame* best = nullptr;

@@ -15,7 +15,7 @@ constexpr uint32_t kSavedCanCollideEntries = 255;
 
 bool ListLengthFits(int32_t length)
 {
-    return length >= 0 && length <= kMaxAssetCount;
+    return length >= 0 && length <= kMaxFrameShapes;
 }
 
 int32_t ClampInterpolationValue(int32_t value)

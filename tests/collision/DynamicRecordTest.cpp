@@ -207,6 +207,7 @@ TEST_F(RecordTest, DamagedRecordsFailAndLeaveTheTargetAsItWas)
          [](auto& b) { PutInt(b, kListIndexOffset, kMaxDynamicObjectSlot + 1); }},
         {"negative frame list", [](auto& b) { PutInt(b, kSegmentListOffset, -1); }},
         {"huge frame list", [](auto& b) { PutInt(b, kHotSpotListOffset, INT32_MAX); }},
+        {"frame list beyond the cap", [](auto& b) { PutInt(b, kSegmentListOffset, kMaxFrameShapes + 1); }},
         {"no sub-steps", [](auto& b) { PutInt(b, kStepsOffset, 0); }},
         {"too many sub-steps", [](auto& b) { PutInt(b, kStepsOffset, 1001); }},
         {"count equal to capacity", [](auto& b) { PutInt(b, kCapacityOffset, 6); }},

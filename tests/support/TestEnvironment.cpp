@@ -3,6 +3,7 @@
 #include "foundation/core/Core_ClassRegistry.h"
 #include "foundation/pal/PAL_MessageBox.h"
 #include "physics/Physics_Registration.h"
+#include "render/scene/Engine_SceneRegistration.h"
 
 namespace Test
 {
@@ -10,6 +11,7 @@ void PrepareTestProcess()
 {
     PAL::SetMessageBoxMode(PAL::MessageBoxMode::Stderr);
     Core::RegisterClasses();
+    Engine::RegisterSceneClasses();
     Physics2D::RegisterClasses();
 }
 } // namespace Test

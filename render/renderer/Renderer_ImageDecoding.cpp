@@ -1,0 +1,267 @@
+#include "render/renderer/Renderer_ImageDecoding.h"
+
+#include <SDL.h>
+#include <SDL_image.h>
+#include <algorithm>
+#include <cctype>
+#include <cmath>
+#include <cstring>
+
+#include "foundation/pal/PAL_FileSystem.h"
+#include "render/renderer/Renderer_PowerOfTwo.h"
+#include "render/renderer/Renderer_Surface.h"
+
+namespace Renderer
+{
+namespace
+{
+// Decoded images larger than this many pixels are refused before copying.
+constexpr int64_t kMaxDecodedPixels = int64_t(1) << 28;
+
+bool EndsWith(const Core::String& text, const char* ending)
+{
+    const size_t n = std::strlen(ending);
+    return text.size() >= n && text.compare(text.size() - n, n, ending) == 0;
+}
+} // namespace
+
+bool IsImageFileName(const Core::String& fileName)
+{
+    Core::String upper = fileName;
+    for (char& c : upper)
+        c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    return EndsWith(upper, ".PNG") || EndsWith(upper, ".BMP") || EndsWith(upper, ".JPG");
+}
+
+bool DecodeImageFile(const Core::String& fileName, DecodedImage& image)
+{
+    const std::string path = PAL::ResolvePath(fileName.c_str());
+    SDL_Surface* loaded = IMG_Load(path.c_str());
+    if (!loaded)
+        return false;
+    SDL_Surface* rgba = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_RGBA32, 0);
+    SDL_FreeSurface(loaded);
+    if (!rgba)
+        return false;
+    bool ok = false;
+    const int64_t pixelCount = int64_t(rgba->w) * rgba->h;
+    if (rgba->w > 0 && rgba->h > 0 && pixelCount <= kMaxDecodedPixels && SDL_LockSurface(rgba) == 0)
+    {
+        image.width = rgba->w;
+        image.height = rgba->h;
+        const size_t rowBytes = static_cast<size_t>(rgba->w) * 4;
+        image.pixels.resize(rowBytes * rgba->h);
+        const uint8_t* source = static_cast<const uint8_t*>(rgba->pixels);
+        for (int y = 0; y < rgba->h; ++y)
+            std::memcpy(&image.pixels[rowBytes * y], source + static_cast<size_t>(rgba->pitch) * y, rowBytes);
+        SDL_UnlockSurface(rgba);
+        ok = true;
+    }
+    SDL_FreeSurface(rgba);
+    return ok;
+}
+
+void FillTransparentPixel(const DecodedImage& source, int32_t x, int32_t y, uint8_t rgba[4])
+{
+    static const int offsets[8][2] = {{-1, -1}, {0, -1}, {1, -1}, {1, 0}, {1, 1}, {0, 1}, {-1, 1}, {-1, 0}};
+    uint32_t sums[3] = {0, 0, 0};
+    uint32_t counted = 0;
+    for (const auto& offset : offsets)
+    {
+        const int32_t nx = x + offset[0];
+        const int32_t ny = y + offset[1];
+        if (nx < 0 || ny < 0 || nx >= source.width || ny >= source.height)
+            continue;
+        const uint8_t* p = source.At(nx, ny);
+        if (p[3] == 0)
+            continue;
+        sums[0] += p[0];
+        sums[1] += p[1];
+        sums[2] += p[2];
+        ++counted;
+    }
+    const uint8_t* self = source.At(x, y);
+    if (counted == 0)
+    {
+        std::memcpy(rgba, self, 4);
+        return;
+    }
+    for (int c = 0; c < 3; ++c)
+        rgba[c] = static_cast<uint8_t>(sums[c] / counted);
+    rgba[3] = 0;
+}
+
+void ConvertImageToSurface(const DecodedImage& image, Surface& surface)
+{
+    surface.Reset(image.width, image.height);
+    uint8_t* out = surface.GetPixels();
+    // Bottom source row first, so the first surface row lands at t = 0.
+    for (int32_t y = image.height - 1; y >= 0; --y)
+    {
+        for (int32_t x = 0; x < image.width; ++x, out += 4)
+        {
+            const uint8_t* p = image.At(x, y);
+            if (p[3] == 0)
+                FillTransparentPixel(image, x, y, out);
+            else
+                std::memcpy(out, p, 4);
+        }
+    }
+}
+
+Core::Pointer<Surface> SurfaceFromImage(const DecodedImage& image)
+{
+    Core::Pointer<Surface> surface = new (__FILE__, __LINE__) Surface(image.width, image.height, 0);
+    ConvertImageToSurface(image, *surface);
+    return surface;
+}
+
+namespace
+{
+// Accumulates a source pixel with a weight; colours are weighted by alpha so
+// that invisible pixels do not bleed their colour into visible ones.
+struct Accumulator
+{
+    double r = 0, g = 0, b = 0, a = 0, plainR = 0, plainG = 0, plainB = 0, weight = 0;
+
+    void Add(const uint8_t* p, double w)
+    {
+        const double wa = w * p[3];
+        r += p[0] * wa;
+        g += p[1] * wa;
+        b += p[2] * wa;
+        a += wa;
+        plainR += p[0] * w;
+        plainG += p[1] * w;
+        plainB += p[2] * w;
+        weight += w;
+    }
+
+    void Store(uint8_t* out) const
+    {
+        auto clamp = [](double v) { return static_cast<uint8_t>(std::clamp(std::lround(v), 0L, 255L)); };
+        if (weight <= 0)
+        {
+            std::memset(out, 0, 4);
+            return;
+        }
+        if (a > 0)
+        {
+            out[0] = clamp(r / a);
+            out[1] = clamp(g / a);
+            out[2] = clamp(b / a);
+        }
+        else
+        {
+            out[0] = clamp(plainR / weight);
+            out[1] = clamp(plainG / weight);
+            out[2] = clamp(plainB / weight);
+        }
+        out[3] = clamp(a / weight);
+    }
+};
+
+// Source range [start, end) in one axis covered by destination index i.
+void Footprint(int32_t i, double scale, double& start, double& end)
+{
+    start = i * scale;
+    end = (i + 1) * scale;
+}
+} // namespace
+
+DecodedImage ScaleImage(const DecodedImage& source, int32_t width, int32_t height)
+{
+    DecodedImage result;
+    result.width = std::max(width, 1);
+    result.height = std::max(height, 1);
+    result.pixels.assign(static_cast<size_t>(result.width) * result.height * 4, 0);
+    if (source.width <= 0 || source.height <= 0)
+        return result;
+    const double sx = double(source.width) / result.width;
+    const double sy = double(source.height) / result.height;
+    for (int32_t y = 0; y < result.height; ++y)
+    {
+        for (int32_t x = 0; x < result.width; ++x)
+        {
+            Accumulator acc;
+            if (sx >= 1.0 && sy >= 1.0)
+            {
+                // Shrinking: average the covered source area, partial pixels weighted.
+                double x0, x1, y0, y1;
+                Footprint(x, sx, x0, x1);
+                Footprint(y, sy, y0, y1);
+                for (int32_t yy = int32_t(y0); yy < source.height && yy < y1; ++yy)
+                {
+                    const double wy = std::min<double>(yy + 1, y1) - std::max<double>(yy, y0);
+                    for (int32_t xx = int32_t(x0); xx < source.width && xx < x1; ++xx)
+                    {
+                        const double wx = std::min<double>(xx + 1, x1) - std::max<double>(xx, x0);
+                        if (wx > 0 && wy > 0)
+                            acc.Add(source.At(xx, yy), wx * wy);
+                    }
+                }
+            }
+            else
+            {
+                // Growing (in at least one axis): bilinear between pixel centres.
+                const double fx = std::clamp((x + 0.5) * sx - 0.5, 0.0, double(source.width - 1));
+                const double fy = std::clamp((y + 0.5) * sy - 0.5, 0.0, double(source.height - 1));
+                const int32_t ix = int32_t(fx), iy = int32_t(fy);
+                const int32_t jx = std::min(ix + 1, source.width - 1),
+                              jy = std::min(iy + 1, source.height - 1);
+                const double tx = fx - ix, ty = fy - iy;
+                acc.Add(source.At(ix, iy), (1 - tx) * (1 - ty));
+                acc.Add(source.At(jx, iy), tx * (1 - ty));
+                acc.Add(source.At(ix, jy), (1 - tx) * ty);
+                acc.Add(source.At(jx, jy), tx * ty);
+            }
+            acc.Store(result.At(x, y));
+        }
+    }
+    return result;
+}
+
+std::vector<ImageLevelSize> ComputeImageLevelSizes(int32_t width, int32_t height, bool mipmaps,
+                                                   bool nonPowerOfTwo, int32_t maxSize)
+{
+    int32_t targetWidth = nonPowerOfTwo ? width : NearestPowerOfTwo(width);
+    int32_t targetHeight = nonPowerOfTwo ? height : NearestPowerOfTwo(height);
+    targetWidth = std::min(targetWidth, maxSize);
+    targetHeight = std::min(targetHeight, maxSize);
+
+    std::vector<ImageLevelSize> levels;
+    for (int i = 0; i < 32; ++i)
+    {
+        const float scale = std::ldexp(1.0f, i);
+        const int32_t w = std::max(1, static_cast<int32_t>(std::floor(float(targetWidth) / scale)));
+        const int32_t h = std::max(1, static_cast<int32_t>(std::floor(float(targetHeight) / scale)));
+        levels.push_back({w, h});
+        if (!mipmaps || (w == 1 && h == 1))
+            break;
+    }
+    return levels;
+}
+
+bool LoadImageLevels(const Core::String& fileName, bool mipmaps, bool nonPowerOfTwo, int32_t maxSize,
+                     int32_t& imageWidth, int32_t& imageHeight, std::vector<Core::Pointer<Surface>>& levels)
+{
+    imageWidth = 0;
+    imageHeight = 0;
+    levels.clear();
+    DecodedImage source;
+    if (!IsImageFileName(fileName) || !DecodeImageFile(fileName, source))
+        return false;
+    imageWidth = source.width;
+    imageHeight = source.height;
+    for (const ImageLevelSize& size :
+         ComputeImageLevelSizes(source.width, source.height, mipmaps, nonPowerOfTwo, maxSize))
+    {
+        // Every level comes from the source itself, never from the level before.
+        if (size.width == source.width && size.height == source.height)
+            levels.push_back(SurfaceFromImage(source));
+        else
+            levels.push_back(SurfaceFromImage(ScaleImage(source, size.width, size.height)));
+    }
+    return true;
+}
+} // namespace Renderer

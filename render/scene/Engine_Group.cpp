@@ -1,0 +1,201 @@
+#include "render/scene/Engine_Group.h"
+
+#include <algorithm>
+#include <unordered_set>
+
+#include "foundation/core/Core_File.h"
+
+namespace Engine
+{
+namespace
+{
+// Whether target lies in the tree below (and including) from.
+bool Reaches(Node* from, const Node* target)
+{
+    std::vector<Node*> pending{from};
+    std::unordered_set<const Node*> seen;
+    while (!pending.empty())
+    {
+        Node* node = pending.back();
+        pending.pop_back();
+        if (node == target)
+            return true;
+        if (!seen.insert(node).second)
+            continue;
+        if (auto* group = dynamic_cast<Group*>(node))
+            for (const auto& child : group->GetChildren())
+                pending.push_back(child.Get());
+    }
+    return false;
+}
+} // namespace
+
+Group::Group(const Group& other) : Node(other)
+{
+    children.reserve(other.children.size());
+    for (const auto& child : other.children)
+    {
+        Core::Pointer<Node> copy = static_cast<Node*>(child->Clone());
+        copy->parent = this;
+        children.push_back(copy);
+    }
+}
+
+Group::~Group()
+{
+    // Children may outlive the group; none may keep a link to it.
+    for (const auto& child : children)
+        ReleaseParentLink(*child);
+}
+
+Core::Object* Group::Clone() const
+{
+    return new (__FILE__, __LINE__) Group(*this);
+}
+
+void Group::Save(Core::File& file)
+{
+    Node::Save(file);
+    file.WriteUInt32(static_cast<uint32_t>(children.size()));
+    for (const auto& child : children)
+        file.WriteObject(child.Get());
+}
+
+void Group::Load(Core::File& file)
+{
+    Node::Load(file);
+    const uint32_t count = file.ReadUInt32();
+    // Every reference takes at least one byte.
+    if (file.HasFailed() || !file.CanRead(count))
+        return;
+    for (uint32_t i = 0; i < count && !file.HasFailed(); ++i)
+    {
+        Core::Pointer<Node> child = file.ReadObjectAs<Node>();
+        if (!child)
+            continue;
+        // A group inside its own subtree would make every walk endless.
+        if (Reaches(child.Get(), this))
+        {
+            file.SetFailed();
+            return;
+        }
+        children.push_back(child);
+    }
+}
+
+void Group::SetSceneGraph(SceneGraph* sceneGraph)
+{
+    for (const auto& child : children)
+        child->SetSceneGraph(sceneGraph);
+}
+
+Core::Pointer<Node> Group::FindByName(const Core::String& wanted)
+{
+    if (name == wanted)
+        return this;
+    for (const auto& child : children)
+    {
+        Core::Pointer<Node> found = child->FindByName(wanted);
+        if (found)
+            return found;
+    }
+    return nullptr;
+}
+
+void Group::Notify()
+{
+    for (const auto& child : children)
+        child->Notify();
+}
+
+void Group::UpdateWithWorldMatrix(float dt, const Math::Matrix4& world)
+{
+    worldMatrix = world;
+    boundingVolume.Transform(worldMatrix);
+    for (size_t i = 0; i < children.size(); ++i)
+    {
+        // Held for the call: a child's update may change the list.
+        Core::Pointer<Node> child = children[i];
+        child->Update(dt);
+    }
+    MergeIntoParent();
+}
+
+void Group::Update(float dt)
+{
+    CallUpdateCallback(dt);
+    RunControllers(dt);
+    UpdateWithWorldMatrix(dt, parent ? parent->worldMatrix : worldMatrix);
+}
+
+void Group::Render(const Math::Frustum&)
+{
+    RenderTree();
+}
+
+void Group::Draw() {}
+
+void Group::RenderTree()
+{
+    Draw();
+    for (size_t i = 0; i < children.size(); ++i)
+    {
+        Core::Pointer<Node> child = children[i];
+        child->RenderTree();
+    }
+}
+
+void Group::SetVisibleRecursive(bool flag)
+{
+    visible = flag;
+    for (const auto& child : children)
+        child->SetVisibleRecursive(flag);
+}
+
+void Group::SetShowBoundingVolumeRecursive(bool flag)
+{
+    showBoundingVolume = flag;
+    for (const auto& child : children)
+        child->SetShowBoundingVolumeRecursive(flag);
+}
+
+void Group::AddChild(const Core::Pointer<Node>& child)
+{
+    if (!child)
+        return;
+    child->parent = this;
+    children.push_back(child);
+    child->OnAttach();
+}
+
+void Group::ReleaseParentLink(Node& child)
+{
+    if (child.parent == this)
+        child.parent = nullptr;
+}
+
+void Group::RemoveChild(const Core::Pointer<Node>& child)
+{
+    auto it = std::find(children.begin(), children.end(), child);
+    if (it == children.end())
+        return;
+    Core::Pointer<Node> removed = *it;
+    children.erase(it);
+    // A node listed twice keeps its link while an entry remains.
+    if (std::find(children.begin(), children.end(), removed) == children.end())
+        ReleaseParentLink(*removed);
+}
+
+void Group::RemoveAllChildren()
+{
+    for (size_t i = 0; i < children.size(); ++i)
+    {
+        Core::Pointer<Node> child = children[i];
+        child->OnDetach();
+    }
+    std::vector<Core::Pointer<Node>> removed;
+    removed.swap(children);
+    for (const auto& child : removed)
+        ReleaseParentLink(*child);
+}
+} // namespace Engine

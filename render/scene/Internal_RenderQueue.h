@@ -1,0 +1,116 @@
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+#include "foundation/core/Core_Pointer.h"
+#include "render/renderer/Renderer_Effect.h"
+#include "render/scene/Engine_Mesh.h"
+#include "render/scene/Engine_RenderItem.h"
+#include "render/scene/Engine_ScreenObject.h"
+#include "render/scene/Engine_TextRenderContext.h"
+
+namespace Renderer
+{
+class IRenderer;
+}
+
+namespace Engine
+{
+class Camera;
+
+// Collects the render items of one viewport and draws them in a fixed order:
+// background quads, opaque items grouped by effect, mesh and range,
+// transparent items back to front by world z, and, in the last viewport of a
+// frame, the head-up overlay through a full-window camera. It also keeps the
+// screen objects the GUI draws over the whole window after every viewport.
+class RenderQueue
+{
+public:
+    RenderQueue();
+    ~RenderQueue();
+    RenderQueue(const RenderQueue&) = delete;
+    RenderQueue& operator=(const RenderQueue&) = delete;
+
+    // The most recently made queue (cleared when it dies).
+    static RenderQueue* GetInstance();
+
+    void SetRenderer(Renderer::IRenderer* renderer) { this->renderer = renderer; }
+    Renderer::IRenderer* GetRenderer() const { return renderer; }
+    void SetCamera(const Core::Pointer<Camera>& camera);
+
+    // Classifies the item and keeps a copy, or drops it. The sprite and
+    // particle replacements are made on the caller's item.
+    void Add(RenderItem& item);
+    // Queues a viewport background; one without a texture is ignored. The
+    // context's effect becomes the queue's background effect.
+    void AddBackground(TextRenderContext& context);
+    void Flush();
+    // Empties the lists of the viewport (the overlay only in the last one);
+    // the screen objects stay.
+    void Clear();
+
+    void AddScreenObject(const Core::Pointer<ScreenObject>& object);
+    void DrawScreenObjects();
+    void ClearScreenObjects();
+
+    const std::vector<RenderItem>& GetOpaqueItems() const { return opaque; }
+    const std::vector<RenderItem>& GetTransparentItems() const { return transparent; }
+    const std::vector<RenderItem>& GetOverlayItems() const { return overlay; }
+    const std::vector<TextRenderContext>& GetBackgrounds() const { return backgrounds; }
+    size_t GetScreenObjectCount() const { return screenObjects.size(); }
+
+    const Core::Pointer<Renderer::Effect>& GetLineEffect() const { return lineEffect; }
+    const Core::Pointer<Renderer::Effect>& GetPointEffect() const { return pointEffect; }
+    const Core::Pointer<Renderer::Effect>& GetSpriteEffect() const { return spriteEffect; }
+    const Core::Pointer<Renderer::Effect>& GetBackgroundEffect() const { return backgroundEffect; }
+    const Core::Pointer<Renderer::Effect>& GetParticleEffect() const { return particleEffect; }
+    const Core::Pointer<Mesh>& GetUnitQuad() const { return unitQuad; }
+
+    // Whether the viewport being drawn is the last of the frame, by the
+    // current scene graph's count and index.
+    static bool IsLastViewport();
+
+private:
+    struct OpaqueKey
+    {
+        uint64_t effect;
+        uint64_t mesh;
+        int32_t range;
+        uint32_t index;
+    };
+    struct DepthKey
+    {
+        float depth;
+        uint32_t index;
+    };
+
+    void DrawBackgrounds();
+    void SortOpaque();
+    void SortByDepth(std::vector<RenderItem>& items);
+    void DrawItems(const std::vector<RenderItem>& items);
+    void DrawItem(const RenderItem& item);
+    void DrawOverlay();
+    void DrawScreenObject(ScreenObject& object);
+
+    Renderer::IRenderer* renderer = nullptr;
+    Core::Pointer<Camera> camera;
+    std::vector<RenderItem> opaque;
+    std::vector<RenderItem> transparent;
+    std::vector<RenderItem> overlay;
+    std::vector<TextRenderContext> backgrounds;
+    std::vector<Core::Pointer<ScreenObject>> screenObjects;
+    // Scratch for the sorts: items are drawn through an index order and
+    // the arrays keep their capacity from frame to frame.
+    std::vector<OpaqueKey> opaqueKeys;
+    std::vector<DepthKey> depthKeys;
+    std::vector<uint32_t> order;
+
+    Core::Pointer<Renderer::Effect> lineEffect;
+    Core::Pointer<Renderer::Effect> pointEffect;
+    Core::Pointer<Renderer::Effect> spriteEffect;
+    Core::Pointer<Renderer::Effect> backgroundEffect;
+    Core::Pointer<Renderer::Effect> particleEffect;
+    Core::Pointer<Mesh> unitQuad;
+};
+} // namespace Engine
