@@ -178,9 +178,12 @@ void Gather(ShapeContact_C& entry, const Touch& touch, OwnShape own, uint32_t ow
     entry.numberOfIntersectedPoints = count;
     for (int32_t i = 0; i < m; ++i)
     {
+        // A slot taken over from an earlier point names only its new shape.
         const int32_t slot = count - m + i;
         entry.contactPoint[slot] = touch.points[i];
         entry.normal[slot] = touch.normal;
+        entry.myLineSegmentUserId[slot] = kUnsetUserId;
+        entry.myCircleUserId[slot] = kUnsetUserId;
         if (own == OwnShape::LineSegment)
             entry.myLineSegmentUserId[slot] = static_cast<int32_t>(ownUserId);
         else

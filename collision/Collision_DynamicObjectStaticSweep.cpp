@@ -46,8 +46,12 @@ void Gather(DGEO_C& scratch, ContactList list, ShapeContact_C& entry)
         count = std::min(count + m, 4);
         for (int32_t p = 0; p < m; ++p)
         {
-            entry.contactPoint[count - m + p] = contact.contactPoint[p];
-            entry.normal[count - m + p] = contact.normal[p];
+            // A slot taken over from an earlier point keeps none of its ids.
+            const int32_t slot = count - m + p;
+            entry.contactPoint[slot] = contact.contactPoint[p];
+            entry.normal[slot] = contact.normal[p];
+            entry.myLineSegmentUserId[slot] = kUnsetUserId;
+            entry.myCircleUserId[slot] = kUnsetUserId;
         }
         if (contact.myLineSegmentUserId[0] != kUnsetUserId)
             entry.myLineSegmentUserId[count - m] = contact.myLineSegmentUserId[0];
