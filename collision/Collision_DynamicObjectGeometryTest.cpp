@@ -59,28 +59,35 @@ void DynamicObject::TestDynamicGeometry(DynamicObject& other, uint8_t layerIndex
             float otherFraction = 2.0f;
             bool thisHit = false;
             bool otherHit = false;
-            auto run = [&](auto&& test) {
+            auto run = [&](auto&& test)
+            {
                 bool a = false;
                 bool b = false;
                 test(a, b);
                 thisHit = thisHit || a;
                 otherHit = otherHit || b;
             };
-            run([&](bool& a, bool& b) {
-                TestSegmentsSegmentsBothMoving(other, layerIndex, stepLength, k, thisFraction, otherFraction, n,
-                                               a, b);
-            });
-            run([&](bool& a, bool& b) {
-                TestSegmentsCirclesBothMoving(other, layerIndex, stepLength, k, thisFraction, otherFraction, n,
-                                              a, b);
-            });
-            run([&](bool& a, bool& b) {
-                other.TestSegmentsCirclesBothMoving(*this, layerIndex, stepLength, k, otherFraction,
-                                                    thisFraction, n, b, a);
-            });
-            run([&](bool& a, bool& b) {
-                TestCirclesCirclesBothMoving(other, layerIndex, stepLength, k, thisFraction, otherFraction, a, b);
-            });
+            run(
+                [&](bool& a, bool& b) {
+                    TestSegmentsSegmentsBothMoving(other, layerIndex, stepLength, k, thisFraction,
+                                                   otherFraction, n, a, b);
+                });
+            run(
+                [&](bool& a, bool& b) {
+                    TestSegmentsCirclesBothMoving(other, layerIndex, stepLength, k, thisFraction,
+                                                  otherFraction, n, a, b);
+                });
+            run(
+                [&](bool& a, bool& b)
+                {
+                    other.TestSegmentsCirclesBothMoving(*this, layerIndex, stepLength, k, otherFraction,
+                                                        thisFraction, n, b, a);
+                });
+            run(
+                [&](bool& a, bool& b) {
+                    TestCirclesCirclesBothMoving(other, layerIndex, stepLength, k, thisFraction,
+                                                 otherFraction, a, b);
+                });
             const float t0 = (k - 1.0f) * stepLength;
             if (thisHit)
             {

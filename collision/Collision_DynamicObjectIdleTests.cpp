@@ -160,8 +160,8 @@ void RecordPair(DynamicObject& self, DynamicObject& other, const Touch& touch, C
     const Math::Vector2D negated[2] = {-touch.normal, -touch.normal};
     DGEO_C& selfEntry = CurrentGeometry(self);
     DGEO_C& otherEntry = CurrentGeometry(other);
-    Sweep::FillContact(CurrentSlot(selfEntry, selfList), touch.count, touch.points, normals, 0.0f, otherUserId,
-                       selfOwn, selfUserId);
+    Sweep::FillContact(CurrentSlot(selfEntry, selfList), touch.count, touch.points, normals, 0.0f,
+                       otherUserId, selfOwn, selfUserId);
     Sweep::FillContact(CurrentSlot(otherEntry, otherList), touch.count, touch.points, negated, 0.0f,
                        selfUserId, otherOwn, otherUserId);
     Advance(selfEntry, selfList);
@@ -206,8 +206,8 @@ bool DynamicObject::TestSegmentsSegmentsIdle(DynamicObject& other, uint8_t)
             if (touch.count == 0)
                 continue;
             RecordPair(*this, other, touch, ContactList::LineSegments, OwnShape::LineSegment,
-                       currentFrame->lineSegments[i]->userId, ContactList::LineSegments, OwnShape::LineSegment,
-                       other.currentFrame->lineSegments[j]->userId);
+                       currentFrame->lineSegments[i]->userId, ContactList::LineSegments,
+                       OwnShape::LineSegment, other.currentFrame->lineSegments[j]->userId);
             found = true;
         }
     }
@@ -268,8 +268,9 @@ bool DynamicObject::TestCirclesCirclesIdle(DynamicObject& other, uint8_t)
             const Touch touch = CircleAgainstCircle(oldCircles[i], other.oldCircles[j]);
             if (touch.count == 0)
                 continue;
-            RecordPair(*this, other, touch, ContactList::Circles, OwnShape::Circle, currentFrame->circles[i]->userId,
-                       ContactList::Circles, OwnShape::Circle, other.currentFrame->circles[j]->userId);
+            RecordPair(*this, other, touch, ContactList::Circles, OwnShape::Circle,
+                       currentFrame->circles[i]->userId, ContactList::Circles, OwnShape::Circle,
+                       other.currentFrame->circles[j]->userId);
             found = true;
         }
     }
@@ -278,7 +279,8 @@ bool DynamicObject::TestCirclesCirclesIdle(DynamicObject& other, uint8_t)
 
 void DynamicObject::TestStaticLineSegment(const StaticCollisionLineSegment& shape, uint8_t layerIndex)
 {
-    LNS_C& entry = collisionResults.lineSegments[static_cast<size_t>(collisionResults.currentLineSegmentsNumber)];
+    LNS_C& entry =
+        collisionResults.lineSegments[static_cast<size_t>(collisionResults.currentLineSegmentsNumber)];
     const Math::LineSegment2D& wall = shape.GetLineSegment();
     bool found = false;
     for (size_t i = 0; i < static_cast<size_t>(GetFrameLineSegmentCount()); ++i)
@@ -299,8 +301,8 @@ void DynamicObject::TestStaticLineSegment(const StaticCollisionLineSegment& shap
     }
     if (!found)
         return;
-    entry.id = EncodeCollisionHandle(static_cast<uint32_t>(shape.GetId()) + kStaticLineSegmentBase, layerIndex,
-                                     shape.GetZ_Collision());
+    entry.id = EncodeCollisionHandle(static_cast<uint32_t>(shape.GetId()) + kStaticLineSegmentBase,
+                                     layerIndex, shape.GetZ_Collision());
     entry.contactPosition = oldPosition;
     entry.contactOrientation = oldOrientation;
     entry.userId = shape.GetUserId();

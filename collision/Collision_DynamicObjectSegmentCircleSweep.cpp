@@ -256,11 +256,11 @@ void CircleSide(const SegmentCirclePair& pair, Sweep::Side& side)
 }
 } // namespace SegmentCircle
 
+using SegmentCircle::CircleSide;
 using SegmentCircle::SegmentCirclePair;
 using SegmentCircle::SegmentSide;
-using SegmentCircle::CircleSide;
-using Sweep::Normalized;
 using Sweep::ContactList;
+using Sweep::Normalized;
 using Sweep::OwnShape;
 
 void DynamicObject::TestSegmentsCirclesBothMoving(DynamicObject& other, uint8_t, float stepLength, float k,

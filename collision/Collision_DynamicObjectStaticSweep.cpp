@@ -38,8 +38,9 @@ void Gather(DGEO_C& scratch, ContactList list, ShapeContact_C& entry)
     int32_t count = 0;
     for (int32_t i = 0; i < contacts; ++i)
     {
-        const ShapeContact_C& contact = segments ? static_cast<const ShapeContact_C&>(scratch.lineSegments[static_cast<size_t>(i)])
-                                                 : static_cast<const ShapeContact_C&>(scratch.circles[static_cast<size_t>(i)]);
+        const ShapeContact_C& contact =
+            segments ? static_cast<const ShapeContact_C&>(scratch.lineSegments[static_cast<size_t>(i)])
+                     : static_cast<const ShapeContact_C&>(scratch.circles[static_cast<size_t>(i)]);
         const int32_t m = contact.numberOfIntersectedPoints;
         if (m < 1)
             continue;
@@ -133,8 +134,8 @@ void DynamicObject::TestStaticLineSegmentSwept(const StaticCollisionLineSegment&
 
         if (hit)
         {
-            LNS_C& entry =
-                collisionResults.lineSegments[static_cast<size_t>(collisionResults.currentLineSegmentsNumber)];
+            LNS_C& entry = collisionResults
+                               .lineSegments[static_cast<size_t>(collisionResults.currentLineSegmentsNumber)];
             Gather(scratch, ContactList::LineSegments, entry);
             scratch.RestartContacts();
             const float t = t0 + stepLength * earliest;
@@ -212,12 +213,13 @@ void DynamicObject::TestStaticCircleSwept(const StaticCollisionCircle& shape, ui
 
         if (hit)
         {
-            CIR_C& entry = collisionResults.circles[static_cast<size_t>(collisionResults.currentCirclesNumber)];
+            CIR_C& entry =
+                collisionResults.circles[static_cast<size_t>(collisionResults.currentCirclesNumber)];
             Gather(scratch, ContactList::Circles, entry);
             scratch.RestartContacts();
             const float t = t0 + stepLength * earliest;
-            entry.id = EncodeCollisionHandle(static_cast<uint32_t>(shape.GetId()) + kStaticCircleBase, layerIndex,
-                                             shape.GetZ_Collision());
+            entry.id = EncodeCollisionHandle(static_cast<uint32_t>(shape.GetId()) + kStaticCircleBase,
+                                             layerIndex, shape.GetZ_Collision());
             entry.contactPosition = PositionAt(origin, t);
             entry.contactOrientation = oldOrientation + orientationDelta * t;
             entry.userId = shape.GetUserId();

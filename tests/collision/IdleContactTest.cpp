@@ -45,8 +45,8 @@ FrameSpec Circle(float radius, int32_t userId)
 
 TEST(IdleContactTest, CrossingSegmentsGiveEachObjectTheCrossingWithOppositeNormals)
 {
-    IdlePair p(Segment(Point2D(-2, 0), Point2D(2, 0), 1), Point2D(0, 0), Segment(Point2D(0, -2), Point2D(0, 2), 2),
-               Point2D(0.5f, 0));
+    IdlePair p(Segment(Point2D(-2, 0), Point2D(2, 0), 1), Point2D(0, 0),
+               Segment(Point2D(0, -2), Point2D(0, 2), 2), Point2D(0.5f, 0));
     EXPECT_EQ(p.a, "DGEO id=dyn2/L0/z0 at=(0, 0) ori=0 pen=0 other=B\n"
                    "  LNS id=none0/L0/z0 at=(0, 0) ori=0 pen=0 other=- user=2 points=1"
                    " {p=(0.5, 0) n=(-1, 0) myCir=- myLns=1}\n");
@@ -57,8 +57,8 @@ TEST(IdleContactTest, CrossingSegmentsGiveEachObjectTheCrossingWithOppositeNorma
 
 TEST(IdleContactTest, OverlappingCollinearSegmentsGiveTheEndsOfTheOverlap)
 {
-    IdlePair p(Segment(Point2D(-2, 0), Point2D(2, 0), 1), Point2D(0, 0), Segment(Point2D(-2, 0), Point2D(2, 0), 2),
-               Point2D(3, 0));
+    IdlePair p(Segment(Point2D(-2, 0), Point2D(2, 0), 1), Point2D(0, 0),
+               Segment(Point2D(-2, 0), Point2D(2, 0), 2), Point2D(3, 0));
     EXPECT_EQ(p.a, "DGEO id=dyn2/L0/z0 at=(0, 0) ori=0 pen=0 other=B\n"
                    "  LNS id=none0/L0/z0 at=(0, 0) ori=0 pen=0 other=- user=2 points=2"
                    " {p=(2, 0) n=(0, 1) myCir=- myLns=1} {p=(1, 0) n=(0, 1) myCir=- myLns=-}\n");
@@ -102,9 +102,10 @@ TEST(IdleContactTest, StaticWallGathersAtMostFourPointsIntoOneEntry)
     DynamicObject& object = scene.Add("comb", scene.MakeActor(comb), Point2D(0, 0), Idle());
     scene.AddStaticSegment("wall", Point2D(8, 0), Point2D(-4, 0), 77, 3);
     scene.Step();
-    EXPECT_EQ(scene.Dump(object), "LNS id=seg1/L0/z3 at=(0, 0) ori=0 pen=0 other=wall user=77 points=4"
-                                  " {p=(0, 0) n=(0, -1) myCir=- myLns=10} {p=(1, 0) n=(0, -1) myCir=- myLns=11}"
-                                  " {p=(5.5, 0) n=(0, -1) myCir=20 myLns=-} {p=(4.5, 0) n=(0, -1) myCir=20 myLns=-}\n");
+    EXPECT_EQ(scene.Dump(object),
+              "LNS id=seg1/L0/z3 at=(0, 0) ori=0 pen=0 other=wall user=77 points=4"
+              " {p=(0, 0) n=(0, -1) myCir=- myLns=10} {p=(1, 0) n=(0, -1) myCir=- myLns=11}"
+              " {p=(5.5, 0) n=(0, -1) myCir=20 myLns=-} {p=(4.5, 0) n=(0, -1) myCir=20 myLns=-}\n");
 
     // Without update on idle the object meets no static shape.
     object.SetUpdateOnIdle(false);

@@ -40,8 +40,9 @@ TEST(LayerUpdateTest, ObjectMovingIntoStaticWallGetsOneSegmentContactAtTheTouchi
     scene.Move(bar, Point2D(20, 0));
     scene.Step();
 
-    EXPECT_EQ(scene.Dump(bar), "LNS id=seg1/L0/z0 at=(10, 0) ori=0 pen=10 other=wall user=42 points=2"
-                               " {p=(10, 2) n=(-1, 0) myCir=- myLns=7} {p=(10, -2) n=(-1, 0) myCir=- myLns=-}\n");
+    EXPECT_EQ(scene.Dump(bar),
+              "LNS id=seg1/L0/z0 at=(10, 0) ori=0 pen=10 other=wall user=42 points=2"
+              " {p=(10, 2) n=(-1, 0) myCir=- myLns=7} {p=(10, -2) n=(-1, 0) myCir=- myLns=-}\n");
     // The step ended: the next update starts where this one ended, and a
     // bar that stands still meets nothing.
     EXPECT_EQ(bar.GetOldPosition(), Point2D(20, 0));

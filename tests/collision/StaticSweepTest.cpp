@@ -34,11 +34,13 @@ TEST(StaticSweepTest, PointsAtTheEarliestFractionGatherAndAnEarlierOneRestarts)
         scene.Move(object, Point2D(16, 0));
         scene.Step();
         if (!leading)
-            EXPECT_EQ(scene.Dump(object), "LNS id=seg1/L0/z0 at=(7, 0) ori=0 pen=9 other=wall user=42 points=2"
-                                          " {p=(8, -2) n=(-1, 0) myCir=1 myLns=-} {p=(8, 2) n=(-1, 0) myCir=2 myLns=-}\n");
+            EXPECT_EQ(scene.Dump(object),
+                      "LNS id=seg1/L0/z0 at=(7, 0) ori=0 pen=9 other=wall user=42 points=2"
+                      " {p=(8, -2) n=(-1, 0) myCir=1 myLns=-} {p=(8, 2) n=(-1, 0) myCir=2 myLns=-}\n");
         else
-            EXPECT_EQ(scene.Dump(object), "LNS id=seg1/L0/z0 at=(5, 0) ori=0 pen=11 other=wall user=42 points=1"
-                                          " {p=(8, 0) n=(-1, 0) myCir=3 myLns=-}\n");
+            EXPECT_EQ(scene.Dump(object),
+                      "LNS id=seg1/L0/z0 at=(5, 0) ori=0 pen=11 other=wall user=42 points=1"
+                      " {p=(8, 0) n=(-1, 0) myCir=3 myLns=-}\n");
     }
 }
 
