@@ -194,3 +194,28 @@ TEST(LayerUpdateTest, ObjectWithoutCurrentFrameSitsTheUpdateOut)
     // Its step did not end either: it still starts from where it stood.
     EXPECT_EQ(b.GetOldPosition(), Point2D(10, 0));
 }
+
+// The mark that keeps an object from meeting a shape twice is the
+// object's own: every moving object meets the shared wall, update after
+// update.
+TEST(LayerUpdateTest, EveryMovingObjectMeetsASharedWallInEveryUpdate)
+{
+    Scenario scene(Point2D(-64, -64), 128, 8);
+    CollisionActor* ball = scene.MakeActor(Ball());
+    std::vector<DynamicObject*> balls;
+    for (int i = 0; i < 3; ++i)
+        balls.push_back(
+            &scene.Add("ball" + std::to_string(i), ball, Point2D(0, -20 + 20 * float(i)), kGeometric));
+    scene.AddStaticSegment("wall", Point2D(10, -40), Point2D(10, 40), 42);
+    for (int update = 0; update < 2; ++update)
+    {
+        for (DynamicObject* b : balls)
+        {
+            scene.Place(*b, Point2D(0, b->GetOldPosition().y));
+            scene.Move(*b, Point2D(20, b->GetOldPosition().y));
+        }
+        scene.Step();
+        for (DynamicObject* b : balls)
+            EXPECT_EQ(b->GetCollisionResults()->currentLineSegmentsNumber, 1) << "update " << update;
+    }
+}
