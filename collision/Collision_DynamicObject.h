@@ -22,6 +22,8 @@ namespace Collision2D
 {
 class CollisionActor;
 class CollisionFrame;
+class StaticCollisionCircle;
+class StaticCollisionLineSegment;
 
 // The collision body of one moving game object in a collision layer.
 //
@@ -241,6 +243,38 @@ public:
     // pose); true when a contact was found for this object.
     bool TestSegmentsSegmentsSwept(DynamicObject& other, uint8_t layerIndex, float stepLength, float k,
                                    float& earliest);
+    // The same for this object's segments against the other's circles, its
+    // circles against the other's segments, and circles against circles.
+    bool TestSegmentsCirclesSwept(DynamicObject& other, uint8_t layerIndex, float stepLength, float k,
+                                  float& earliest);
+    bool TestCirclesSegmentsSwept(DynamicObject& other, uint8_t layerIndex, float stepLength, float k,
+                                  float& earliest);
+    bool TestCirclesCirclesSwept(DynamicObject& other, uint8_t layerIndex, float stepLength, float k,
+                                 float& earliest);
+
+    // Contacts at the stored pose between two objects of which neither
+    // moved: every touching pair of shapes makes one entry in each object's
+    // geometry result under construction (penetration 0); true when any
+    // did.
+    bool TestSegmentsSegmentsIdle(DynamicObject& other, uint8_t layerIndex);
+    bool TestSegmentsCirclesIdle(DynamicObject& other, uint8_t layerIndex);
+    bool TestCirclesSegmentsIdle(DynamicObject& other, uint8_t layerIndex);
+    bool TestCirclesCirclesIdle(DynamicObject& other, uint8_t layerIndex);
+
+    // The geometric pair test: by case (both moved, only this one, neither)
+    // it runs the shape-pair tests, records each object's pose at the
+    // earliest contact, names the partners and commits both geometry
+    // results.
+    void TestDynamicGeometry(DynamicObject& other, uint8_t layerIndex);
+
+    // This object against one static shape of its layer: all contacts go
+    // into one segment (circle) contact of its results, at most four
+    // points. The swept forms follow the object's sub-steps up to the first
+    // with a contact; the others test the stored pose.
+    void TestStaticLineSegmentSwept(const StaticCollisionLineSegment& shape, uint8_t layerIndex);
+    void TestStaticCircleSwept(const StaticCollisionCircle& shape, uint8_t layerIndex);
+    void TestStaticLineSegment(const StaticCollisionLineSegment& shape, uint8_t layerIndex);
+    void TestStaticCircle(const StaticCollisionCircle& shape, uint8_t layerIndex);
 
     CollisionResults* GetCollisionResults() { return &collisionResults; }
     const CollisionResults* GetCollisionResults() const { return &collisionResults; }

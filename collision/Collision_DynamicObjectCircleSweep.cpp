@@ -1,6 +1,7 @@
 // Circles of two moving objects swept toward each other over one sub-step.
 #include <cmath>
 
+#include "collision/Collision_CircleApproach.h"
 #include "collision/Collision_DynamicObject.h"
 #include "collision/Collision_Frame.h"
 #include "collision/Collision_SweepProtocol.h"
@@ -8,29 +9,11 @@
 
 namespace Collision2D
 {
-namespace
+namespace CircleSweep
 {
 using Sweep::ContactList;
 using Sweep::Normalized;
 using Sweep::OwnShape;
-
-// One half of a circle pair: a circle moving from start to end over the
-// sub-step toward a target circle held still, with records for the moving
-// circle's object.
-struct CircleApproach
-{
-    Math::Point2D start;
-    Math::Point2D end;
-    float radius = 0.0f;
-    Math::Point2D target;
-    float targetRadius = 0.0f;
-    // Where the moving circle is taken to be for the depth of a crossing and
-    // of a resting contact.
-    Math::Point2D crossingReference;
-    Math::Point2D restingReference;
-    uint32_t userId = 0;
-    uint32_t targetUserId = 0;
-};
 
 void Record(Sweep::Side& side, const CircleApproach& c, float f, const Math::Point2D& point,
             const Math::Vector2D& normal, float penetration)
@@ -97,7 +80,12 @@ void Approach(const CircleApproach& c, Sweep::Side& side)
     if (travel < 0.0f)
         Rest(side, c, sum - distance, j);
 }
-} // namespace
+} // namespace CircleSweep
+
+using CircleSweep::Approach;
+using CircleSweep::CircleApproach;
+using Sweep::ContactList;
+using Sweep::OwnShape;
 
 void DynamicObject::TestCirclesCirclesBothMoving(DynamicObject& other, uint8_t, float stepLength, float k,
                                                  float& thisEarliest, float& otherEarliest, bool& thisHit,

@@ -4,54 +4,20 @@
 // contacts for the circle's object).
 #include "collision/Collision_DynamicObject.h"
 #include "collision/Collision_Frame.h"
+#include "collision/Collision_SegmentCircleSweep.h"
 #include "collision/Collision_SweepProtocol.h"
 #include "foundation/math/Math_Circle2D.h"
 #include "foundation/math/Math_Ray2D.h"
 
 namespace Collision2D
 {
-namespace
+namespace SegmentCircle
 {
 using Sweep::AsPoint;
 using Sweep::ContactList;
 using Sweep::Distance;
 using Sweep::Normalized;
 using Sweep::OwnShape;
-
-// One segment of the segment's object at the end of the sub-step and one
-// circle of the other object, with what both sides of the test read.
-struct SegmentCirclePair
-{
-    const DynamicObject* segmentObject = nullptr;
-    const DynamicObject* circleObject = nullptr;
-    Math::Point2D a1, b1;
-    Math::Vector2D e;      // a1 -> b1 normalised
-    Math::Vector2D normal; // left normal of the segment
-    Math::Point2D w;       // circle centre at the start of the sub-step
-    float r = 0.0f;
-    Math::Point2D w1;   // at the end of the sub-step
-    Math::Point2D wEnd; // at the end of the step
-    Math::Point2D p1;   // segment object's step position
-    Math::Point2D q1;   // circle object's step position
-    float stepLength = 0.0f;
-    float carryTime = 0.0f; // from the end of the sub-step to the end of the step
-    uint32_t segmentUserId = 0;
-    uint32_t circleUserId = 0;
-
-    Math::Circle2D CircleAtStart() const { return Math::Circle2D(w, r); }
-    // A point of the segment carried from the end of the sub-step to the end
-    // of the step.
-    Math::Point2D Carry(const Math::Point2D& x) const
-    {
-        return segmentObject->MotionAt(AsPoint(x - p1), carryTime) + p1;
-    }
-    // A point of the segment taken back over the sub-step, as an offset
-    // from the segment object's step position.
-    Math::Point2D Back(const Math::Point2D& offset) const
-    {
-        return segmentObject->InverseMotionAt(offset, stepLength);
-    }
-};
 
 void RecordCircleContact(Sweep::Side& side, const SegmentCirclePair& pair, float f,
                          const Math::Point2D& point, const Math::Vector2D& normal, float penetration)
@@ -288,7 +254,14 @@ void CircleSide(const SegmentCirclePair& pair, Sweep::Side& side)
         RecordSegmentContact(side, pair, 0.0f, end, m, (end - (pair.wEnd - m * pair.r)).Dot(m));
     }
 }
-} // namespace
+} // namespace SegmentCircle
+
+using SegmentCircle::CircleSide;
+using SegmentCircle::SegmentCirclePair;
+using SegmentCircle::SegmentSide;
+using Sweep::ContactList;
+using Sweep::Normalized;
+using Sweep::OwnShape;
 
 void DynamicObject::TestSegmentsCirclesBothMoving(DynamicObject& other, uint8_t, float stepLength, float k,
                                                   float& thisEarliest, float& otherEarliest, int32_t n,

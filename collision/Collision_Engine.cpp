@@ -227,4 +227,11 @@ void CollisionEngine::Clear()
     layers.clear();
     EngineState::ResetCounters();
 }
+
+void CollisionEngine::Update(float frameTime)
+{
+    for (CollisionLayer* layer : layers)
+        if (layer)
+            layer->Update(frameTime);
+}
 } // namespace Collision2D

@@ -56,6 +56,9 @@ public:
                                  const Math::Point2D& position);
     CollisionHandle CloneCollision(CollisionHandle handle, const Math::Point2D& position, void* owner);
     bool RemoveCollision(CollisionHandle handle);
+    // One frame of detection in every layer, in layer order.
+    void Update(float frameTime);
+
     // Deletes every static circle and segment of the layer.
     bool ClearStaticShapes(int32_t layerIndex);
 

@@ -86,6 +86,12 @@ public:
     bool SetGrid(const Math::Point2D& origin, int32_t width, int32_t height, int32_t rows, int32_t columns,
                  int32_t cellSize);
 
+    // One frame of detection: refresh every dynamic object, fill the grid,
+    // gather candidate pairs, run each pair's test, test objects against
+    // the static shapes of the cells they cover, and end every step. Only
+    // objects with a current frame take part after the refresh.
+    void Update(float frameTime);
+
     uint8_t GetLayerIndex() const { return layerIndex; }
     // Bounds and offset: set by nothing, carried through the world record.
     const ZemRect& GetBounds() const { return bounds; }
@@ -121,6 +127,11 @@ public:
 private:
     void InsertStaticCircle(int32_t slot);
     void InsertStaticLineSegment(int32_t slot);
+    void FillGridWithDynamicObjects();
+    void CollectCandidatePairs();
+    void RunPairTests();
+    void TestStaticShapes(DynamicObject& object);
+
     CollisionHandle StoreDynamicObject(DynamicObject* object, const Math::Point2D& position);
     CollisionHandle StoreStaticCircle(StaticCollisionCircle* circle);
     CollisionHandle StoreStaticLineSegment(StaticCollisionLineSegment* segment);
@@ -138,5 +149,11 @@ private:
     std::unordered_map<int32_t, int32_t> staticCircleSlotById;
     std::unordered_map<int32_t, int32_t> staticLineSegmentSlotById;
     std::unordered_map<int32_t, int32_t> tileMapSlotById;
+    // Static shapes met by the object under test: a shape is met when its
+    // mark equals the current pass number, which every object's pass
+    // raises, so no mark is ever cleared. Indexed by slot.
+    std::vector<uint32_t> staticCircleMarks;
+    std::vector<uint32_t> staticLineSegmentMarks;
+    uint32_t staticPass = 0;
 };
 } // namespace Collision2D

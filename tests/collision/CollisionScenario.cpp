@@ -342,6 +342,11 @@ void Scenario::CollectCandidates()
 
 void Scenario::Step()
 {
+    if (!geometryTest && !staticTests)
+    {
+        Layer().Update(0.0f);
+        return;
+    }
     std::vector<DynamicObject*> objects = Objects();
     for (DynamicObject* object : objects)
         object->UpdateGeometry();

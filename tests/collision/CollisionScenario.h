@@ -110,17 +110,19 @@ public:
     // The refresh alone (every object's geometry step), for tests that call
     // the pair tests themselves.
     void Refresh();
-    // One collision update: refresh, grid, candidate pairs, the pair test
-    // the objects' collision types choose, the static-shape hook, and the
-    // end of every object's step.
+    // One collision update of the layer. With a hook set below, a test-only
+    // driver runs the same order instead: refresh, grid, candidate pairs,
+    // the pair test the objects' collision types choose (the geometric one
+    // through the hook), the static-shape hook, and the end of every step.
     void Step();
 
-    // Runs the geometric pair test; none until that test exists.
+    // Stand-ins for the geometric pair test and the static-shape tests of
+    // the driver; while both are empty, Step runs the layer's own update.
     std::function<void(Collision2D::DynamicObject& tested, Collision2D::DynamicObject& candidate,
                        uint8_t layerIndex)>
         geometryTest;
     // Runs an object's tests against the layer's static shapes after the
-    // pair tests; none by default.
+    // pair tests.
     std::function<void(Collision2D::DynamicObject& object, Collision2D::CollisionLayer& layer)> staticTests;
 
     // The result lists of an object as text, one entry per line.

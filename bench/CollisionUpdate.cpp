@@ -1,0 +1,125 @@
+// One collision update of a layer full of moving circles among static
+// walls, at a constant density: the world grows with the number of
+// circles, so with a uniform grid the time per update should grow about
+// linearly. Each circle bounces inside the world at a few units per frame.
+#include <benchmark/benchmark.h>
+
+#include <cmath>
+#include <cstdint>
+#include <vector>
+
+#include "collision/Collision_Actor.h"
+#include "collision/Collision_DynamicObject.h"
+#include "collision/Collision_Engine.h"
+#include "collision/Collision_Frame.h"
+#include "collision/Collision_Layer.h"
+#include "collision/Collision_StaticShapes.h"
+
+using namespace Collision2D;
+
+namespace
+{
+constexpr float kRadius = 8.0f;
+constexpr float kAreaPerCircle = 60.0f * 60.0f;
+constexpr int32_t kCellSize = 100;
+
+struct World
+{
+    CollisionEngine engine;
+    CollisionActor actor;
+    CollisionAnimation* animation = nullptr;
+    CollisionFrame* frame = nullptr;
+    std::vector<DynamicObject*> objects;
+    std::vector<Math::Vector2D> velocities;
+    std::vector<Math::Point2D> positions;
+    float size = 0.0f;
+    uint32_t seed = 1;
+
+    float Random()
+    {
+        seed = seed * 1103515245u + 12345u;
+        return static_cast<float>((seed >> 16) & 0x7FFF) / 32767.0f;
+    }
+
+    explicit World(int32_t count)
+    {
+        size = std::sqrt(static_cast<float>(count) * kAreaPerCircle);
+        engine.Clear();
+        const int32_t layer = engine.AddLayer();
+        const int32_t extent = static_cast<int32_t>(size) + 1;
+        engine.SetLayerGrid(layer, Math::Point2D(0, 0), extent, extent, kCellSize);
+
+        frame = new CollisionFrame();
+        frame->SetBoundingRectangle(ZemRect(kRadius, -kRadius, kRadius, -kRadius), true);
+        frame->AddCircle(Math::Point2D(0, 0), kRadius, 1, true);
+        animation = new CollisionAnimation();
+        animation->AddCollisionFrame(frame);
+        actor.AddCollisionAnimation(animation);
+
+        // One short wall per ten circles, on a regular lattice.
+        const int32_t walls = count / 10;
+        const int32_t side = static_cast<int32_t>(std::ceil(std::sqrt(static_cast<float>(walls))));
+        for (int32_t i = 0; i < walls; ++i)
+        {
+            const float x = (static_cast<float>(i % side) + 0.5f) * size / static_cast<float>(side);
+            const float y = (static_cast<float>(i / side) + 0.5f) * size / static_cast<float>(side);
+            auto* wall = new StaticCollisionLineSegment();
+            wall->SetLineSegment(Math::LineSegment2D(Math::Point2D(x - 20, y), Math::Point2D(x + 20, y)));
+            engine.AddCollision(wall, static_cast<uint8_t>(layer), Math::Point2D(0, 0));
+        }
+
+        for (int32_t i = 0; i < count; ++i)
+        {
+            auto* object = new DynamicObject();
+            object->SetCollisionType(1);
+            for (int32_t z = 0; z < 255; ++z)
+                object->SetCanCollid(z, true);
+            object->AddCollisionData(&actor, 0, 0);
+            const Math::Point2D at(Random() * size, Random() * size);
+            engine.AddCollision(object, static_cast<uint8_t>(layer), at);
+            object->ResetMotion();
+            objects.push_back(object);
+            positions.push_back(at);
+            const float angle = Random() * 6.2831853f;
+            velocities.emplace_back(3.0f * std::cos(angle), 3.0f * std::sin(angle));
+        }
+    }
+
+    ~World()
+    {
+        engine.Clear();
+        delete animation;
+        delete frame;
+    }
+
+    void MoveAll()
+    {
+        for (size_t i = 0; i < objects.size(); ++i)
+        {
+            Math::Point2D& p = positions[i];
+            Math::Vector2D& v = velocities[i];
+            if (p.x + v.x < 0 || p.x + v.x > size)
+                v.x = -v.x;
+            if (p.y + v.y < 0 || p.y + v.y > size)
+                v.y = -v.y;
+            p = p + v;
+            objects[i]->SetPosition(p);
+        }
+    }
+};
+
+void CollisionEngineUpdate(benchmark::State& state)
+{
+    World world(static_cast<int32_t>(state.range(0)));
+    for (auto _ : state)
+    {
+        world.MoveAll();
+        world.engine.Update(1.0f / 60.0f);
+    }
+    state.SetComplexityN(state.range(0));
+    state.counters["circles"] = static_cast<double>(state.range(0));
+}
+BENCHMARK(CollisionEngineUpdate)->Arg(100)->Arg(1000)->Arg(5000)->Unit(benchmark::kMicrosecond)->Complexity();
+} // namespace
+
+BENCHMARK_MAIN();

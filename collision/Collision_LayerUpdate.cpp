@@ -1,0 +1,191 @@
+// The per-frame detection of a collision layer.
+#include <algorithm>
+
+#include "collision/Collision_DynamicObject.h"
+#include "collision/Collision_Layer.h"
+#include "collision/Collision_StaticShapes.h"
+
+namespace Collision2D
+{
+void CollisionLayer::Update(float)
+{
+    for (int32_t slot = 1; slot < dynamicObjects.count; ++slot)
+        if (DynamicObject* object = dynamicObjects.Get(slot))
+            object->UpdateGeometry();
+
+    // Tile maps have no per-frame work and no object test yet.
+
+    FillGridWithDynamicObjects();
+    CollectCandidatePairs();
+    RunPairTests();
+
+    for (int32_t slot = 1; slot < dynamicObjects.count; ++slot)
+    {
+        DynamicObject* object = dynamicObjects.Get(slot);
+        if (object && object->GetCurrentFrame())
+            TestStaticShapes(*object);
+    }
+
+    for (int32_t slot = 1; slot < dynamicObjects.count; ++slot)
+    {
+        DynamicObject* object = dynamicObjects.Get(slot);
+        if (object && object->GetCurrentFrame())
+            object->EndStep();
+    }
+}
+
+// Every object with a frame is listed, in slot order, in every cell its
+// swept rectangle covers; objects outside the grid gather in border cells.
+void CollisionLayer::FillGridWithDynamicObjects()
+{
+    if (!grid.HasCells())
+        return;
+    for (int32_t column = 0; column < grid.GetColumns(); ++column)
+        for (int32_t row = 0; row < grid.GetRows(); ++row)
+            grid.ClearDynamicObjects(column, row);
+
+    for (int32_t slot = 1; slot < dynamicObjects.count; ++slot)
+    {
+        DynamicObject* object = dynamicObjects.Get(slot);
+        if (!object || !object->GetCurrentFrame())
+            continue;
+        const ZemRect& swept = object->GetSweptBoundingRectangle();
+        int32_t minX;
+        int32_t minY;
+        int32_t maxX;
+        int32_t maxY;
+        grid.CellOf(swept.left, swept.bottom, minX, minY);
+        grid.CellOf(swept.right, swept.top, maxX, maxY);
+        object->SetGridRange(minX, maxX, minY, maxY);
+        for (int32_t column = minX; column <= maxX; ++column)
+            for (int32_t row = minY; row <= maxY; ++row)
+                grid.AddDynamicObject(column, row, slot);
+    }
+}
+
+// Per cell, every pair (earlier, later) that the earlier one's can-collide
+// entry admits and whose swept rectangles overlap goes to the one that
+// moved, else to the one that updates on idle, the earlier one first.
+void CollisionLayer::CollectCandidatePairs()
+{
+    if (!grid.HasCells())
+        return;
+    for (int32_t column = 0; column < grid.GetColumns(); ++column)
+    {
+        for (int32_t row = 0; row < grid.GetRows(); ++row)
+        {
+            const CollisionIdList& list = grid.GetCell(column, row).dynamicObjects;
+            const int32_t count = list.GetCount();
+            for (int32_t p = 0; p < count; ++p)
+            {
+                DynamicObject* first = dynamicObjects.Get(list.Get(p));
+                if (!first)
+                    continue;
+                for (int32_t q = p + 1; q < count; ++q)
+                {
+                    DynamicObject* second = dynamicObjects.Get(list.Get(q));
+                    if (!second || !first->GetCanCollid(second->GetZCollision()) ||
+                        !RectanglesOverlap(first->GetSweptBoundingRectangle(),
+                                           second->GetSweptBoundingRectangle()))
+                        continue;
+                    if (first->HasMoved())
+                        first->AddCandidate(second->GetListIndex());
+                    else if (second->HasMoved())
+                        second->AddCandidate(first->GetListIndex());
+                    else if (first->GetUpdateOnIdle())
+                        first->AddCandidate(second->GetListIndex());
+                    else if (second->GetUpdateOnIdle())
+                        second->AddCandidate(first->GetListIndex());
+                }
+            }
+        }
+    }
+}
+
+void CollisionLayer::RunPairTests()
+{
+    for (int32_t slot = 1; slot < dynamicObjects.count; ++slot)
+    {
+        DynamicObject* object = dynamicObjects.Get(slot);
+        if (!object || !object->GetCurrentFrame())
+            continue;
+        for (int32_t i = 0; i < object->GetCandidateCount(); ++i)
+        {
+            DynamicObject* other = dynamicObjects.Get(object->GetCandidate(i));
+            if (!other || !other->GetCurrentFrame())
+                continue;
+            switch (ChooseDynamicPairTest(*object, *other))
+            {
+            case PAIR_TEST_RECTANGLE:
+                object->TestDynamicRectangle(*other, layerIndex);
+                break;
+            case PAIR_TEST_GEOMETRY:
+                object->TestDynamicGeometry(*other, layerIndex);
+                break;
+            default:
+                break;
+            }
+        }
+    }
+}
+
+// A moving object sweeps against, and an idle one that updates on idle
+// touches, every static shape of the cells it covers whose z it collides
+// with, each shape once. Objects of collision type 0 only mark the shapes.
+void CollisionLayer::TestStaticShapes(DynamicObject& object)
+{
+    const bool moved = object.HasMoved();
+    if ((!moved && !object.GetUpdateOnIdle()) || !grid.HasCells())
+        return;
+
+    if (++staticPass == 0)
+    {
+        std::fill(staticCircleMarks.begin(), staticCircleMarks.end(), 0u);
+        std::fill(staticLineSegmentMarks.begin(), staticLineSegmentMarks.end(), 0u);
+        staticPass = 1;
+    }
+    if (staticCircleMarks.size() < static_cast<size_t>(staticCircles.count))
+        staticCircleMarks.resize(static_cast<size_t>(staticCircles.capacity), 0u);
+    if (staticLineSegmentMarks.size() < static_cast<size_t>(staticLineSegments.count))
+        staticLineSegmentMarks.resize(static_cast<size_t>(staticLineSegments.capacity), 0u);
+
+    const bool geometric = object.GetCollisionType() != 0;
+    for (int32_t column = object.GetGridMinX(); column <= object.GetGridMaxX(); ++column)
+    {
+        for (int32_t row = object.GetGridMinY(); row <= object.GetGridMaxY(); ++row)
+        {
+            const CollisionGridCell& cell = grid.GetCell(column, row);
+            for (int32_t slot : cell.staticCircles)
+            {
+                StaticCollisionCircle* circle = staticCircles.Get(slot);
+                uint32_t& mark = staticCircleMarks[static_cast<size_t>(slot)];
+                if (!circle || mark == staticPass || !object.GetCanCollid(circle->GetZ_Collision()))
+                    continue;
+                if (geometric)
+                {
+                    if (moved)
+                        object.TestStaticCircleSwept(*circle, layerIndex);
+                    else
+                        object.TestStaticCircle(*circle, layerIndex);
+                }
+                mark = staticPass;
+            }
+            for (int32_t slot : cell.staticLineSegments)
+            {
+                StaticCollisionLineSegment* segment = staticLineSegments.Get(slot);
+                uint32_t& mark = staticLineSegmentMarks[static_cast<size_t>(slot)];
+                if (!segment || mark == staticPass || !object.GetCanCollid(segment->GetZ_Collision()))
+                    continue;
+                if (geometric)
+                {
+                    if (moved)
+                        object.TestStaticLineSegmentSwept(*segment, layerIndex);
+                    else
+                        object.TestStaticLineSegment(*segment, layerIndex);
+                }
+                mark = staticPass;
+            }
+        }
+    }
+}
+} // namespace Collision2D
