@@ -128,6 +128,19 @@ void TextureOGL::ReleaseTexture()
 
 void TextureOGL::LoadFromFile(const Core::String& file, bool mipmaps)
 {
+    if (!registry)
+    {
+        // No OpenGL renderer, so no context to upload into: keep the image's
+        // size for the callers that lay out frames, and no texture name.
+        Core::Pointer<Surface> surface(new (__FILE__, __LINE__) Surface(file));
+        width = surface->GetWidth();
+        height = surface->GetHeight();
+        format = 0;
+        name = 0;
+        mipmapsRequested = mipmaps;
+        hasMipmaps = false;
+        return;
+    }
     const int32_t maxSize = MaxTextureSize();
     const bool nonPowerOfTwo = OGLRenderer::GlobalHasExtension(kNonPowerOfTwo);
     mipmapsRequested = mipmaps;
