@@ -112,7 +112,9 @@ TEST_P(StateKindTest, CloneIsAnEqualObjectOfTheSameClass)
     const StateCase& c = GetParam();
     Core::Pointer<State> clone = static_cast<State*>(c.changed->Clone());
     ASSERT_NE(clone.Get(), c.changed.Get());
-    EXPECT_EQ(typeid(*clone), typeid(*c.changed));
+    const State& copy = *clone;
+    const State& original = *c.changed;
+    EXPECT_EQ(typeid(copy), typeid(original));
     EXPECT_EQ(clone->GetKind(), c.changed->GetKind());
     EXPECT_TRUE(c.same(*clone, *c.changed));
     EXPECT_FALSE(c.same(*c.make(), *c.changed)) << "the case changes no field";
