@@ -357,3 +357,55 @@ TEST_F(OGLRendererStatesTest, TechniquesRestoreOpenGLState)
     EXPECT_EQ(ReadGL(), before);
     EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
 }
+
+namespace
+{
+// The driver has multitexture; this renderer acts as if it had not.
+class NoMultitextureRenderer : public Renderer::OGLRenderer
+{
+public:
+    explicit NoMultitextureRenderer(const Renderer::DisplaySettings& settings) : OGLRenderer(settings)
+    {
+        DetectCapabilities();
+    }
+    bool HasExtension(const char* name) const override
+    {
+        return std::string(name) != "GL_ARB_multitexture" && OGLRenderer::HasExtension(name);
+    }
+};
+
+class NoMultitextureStatesTest : public RendererFixture
+{
+protected:
+    void MakeRenderer(const Renderer::DisplaySettings& settings) override
+    {
+        renderer = new (__FILE__, __LINE__) NoMultitextureRenderer(settings);
+        gl = static_cast<Renderer::OGLRenderer*>(renderer.Get());
+    }
+};
+} // namespace
+
+// Without multitexture every unit's state lands on the unit OpenGL has
+// selected, and whether anything is sent depends on the texture at index 0.
+TEST_F(NoMultitextureStatesTest, UnitStatesApplyToTheSelectedUnit)
+{
+    ASSERT_FALSE(gl->IsMultitextureAvailable());
+    Core::Pointer<ITexture> texture = new (__FILE__, __LINE__) TestTexture();
+    renderer->SetTexture(3, texture);
+    TextureUnit3State unit;
+    unit.enabled = true;
+    unit.filter = 0;
+    renderer->SetTextureUnit3(unit);
+    EXPECT_EQ(gl->GetActiveTextureUnit(), 0);
+    // OpenGL's initial filter is linear.
+    EXPECT_EQ(ReadGL().at("magfilter")[0], GL_LINEAR) << "index 0 holds no texture: nothing is sent";
+    EXPECT_FALSE(glIsEnabled(GL_TEXTURE_2D));
+
+    renderer->SetTexture(0, texture);
+    renderer->SetTextureUnit3(unit);
+    EXPECT_EQ(ReadGL().at("magfilter")[0], GL_NEAREST);
+    EXPECT_TRUE(glIsEnabled(GL_TEXTURE_2D));
+    GLint active = 0;
+    glGetIntegerv(GL_ACTIVE_TEXTURE_ARB, &active);
+    EXPECT_EQ(active, GL_TEXTURE0_ARB);
+}
