@@ -48,9 +48,13 @@ void Technique::UpdateRestoreStates()
     std::vector<Core::Pointer<State>> unique;
     for (const auto& state : restoreStates)
     {
-        const bool seen =
-            std::any_of(unique.begin(), unique.end(),
-                        [&](const Core::Pointer<State>& kept) { return typeid(*kept) == typeid(*state); });
+        const bool seen = std::any_of(unique.begin(), unique.end(),
+                                      [&](const Core::Pointer<State>& kept)
+                                      {
+                                          const State& a = *kept;
+                                          const State& b = *state;
+                                          return typeid(a) == typeid(b);
+                                      });
         if (!seen)
             unique.push_back(state);
     }
