@@ -13,6 +13,12 @@ constexpr int64_t kMaxResultEntriesPerRead = 1 << 17; // all entries one results
 constexpr int32_t kMaxAssetCount = 1 << 20;           // animations, frames or shapes in one list
 constexpr int32_t kMaxGridCells = 1 << 20;            // columns x rows of one grid
 constexpr int32_t kMaxGridIds = 1 << 20;              // capacity of one cell list
+constexpr int32_t kMaxCandidateCapacity = 1 << 16;    // a dynamic object's candidate array
+constexpr int32_t kMaxFrameShapes = 1 << 14;          // one frame list of a dynamic object
+// A stored maximum interpolation value is kept within these bounds: it sets
+// the sub-step loop counts of every dynamic object in the engine.
+constexpr int32_t kMinLoadedInterpolationValue = 2;
+constexpr int32_t kMaxLoadedInterpolationValue = 1000;
 
 // Counts the entries one read may still create, so that nested reserves
 // (lists of records that hold lists) cannot multiply into a huge allocation.

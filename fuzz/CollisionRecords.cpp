@@ -1,14 +1,16 @@
 // Fuzzes the readers of the collision records: result containers and their
-// records, the broadphase grid, collision actors and frames, and static
-// shapes. The first byte picks the record; a record that loads must satisfy
-// the list invariants, survive a step of recording, and write back to the
-// same bytes it was read from.
+// records, the broadphase grid, collision actors and frames, static shapes
+// and dynamic objects. The first byte picks the record; a record that loads
+// must satisfy the list invariants, survive a step of recording, and write
+// back to the same bytes it was read from.
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
+#include <cstring>
 #include <vector>
 
 #include "collision/Collision_Actor.h"
+#include "collision/Collision_DynamicObject.h"
 #include "collision/Collision_EngineState.h"
 #include "collision/Collision_Grid.h"
 #include "collision/Collision_Results.h"
@@ -96,6 +98,89 @@ void RoundTrip(const uint8_t* data, size_t size, T& record, Read read, Inspect i
     inspect(record);
 }
 
+std::vector<uint8_t> RecordOf(const DynamicObject& object)
+{
+    Core::MemoryFile file;
+    object.Write(file);
+    return std::vector<uint8_t>(file.GetData(), file.GetData() + file.GetSize());
+}
+
+// A dynamic object record: a failed read leaves the object and the engine's
+// interpolation maximum as they were; a loaded object keeps its invariants,
+// writes back the bytes it was read from (flags as 0 or 1), and can be bound
+// and stepped against another object.
+void FuzzDynamicObject(const uint8_t* data, size_t size)
+{
+    EngineState::SetMaximumInterpolationValue(20);
+    DynamicObject object(0);
+    const std::vector<uint8_t> before = RecordOf(object);
+    Core::MemoryFile file(data, static_cast<uint32_t>(size));
+    if (!object.Read(file))
+    {
+        Check(file.HasFailed());
+        Check(RecordOf(object) == before);
+        Check(EngineState::GetMaximumInterpolationValue() == 20);
+        return;
+    }
+    Check(!file.HasFailed());
+    const int32_t maximum = EngineState::GetMaximumInterpolationValue();
+    Check(maximum >= 2 && maximum <= 1000);
+    Check(object.GetCandidateCount() >= 0 && object.GetCandidateCount() < object.GetCandidateCapacity());
+    Check(object.GetInterpolationSteps() >= 1 && object.GetInterpolationSteps() <= 1000);
+    Check(object.GetListIndex() >= 0 && object.GetListIndex() <= kMaxDynamicObjectSlot);
+    CheckResults(*object.GetCollisionResults());
+
+    const std::vector<uint8_t> written = RecordOf(object);
+    Check(written.size() == file.GetReadPosition());
+    DynamicObject again(0);
+    Core::MemoryFile rereading(written.data(), static_cast<uint32_t>(written.size()));
+    Check(again.Read(rereading));
+    Check(RecordOf(again) == written);
+    // Only the flag bytes may differ (any non-zero flag writes back as 1),
+    // and the interpolation maximum, which is written as the engine took it.
+    int32_t storedMaximum;
+    std::memcpy(&storedMaximum, data + 12, 4);
+    Check(maximum == (storedMaximum < 2 ? 2 : storedMaximum > 1000 ? 1000 : storedMaximum));
+    const size_t flags[] = {89, 118, 119, 120, written.size() - 1};
+    for (size_t i = 0; i < written.size(); ++i)
+    {
+        bool flag = false;
+        for (size_t f : flags)
+            flag = flag || f == i;
+        bool maximumByte = i >= 12 && i < 16;
+        Check(written[i] == data[i] || maximumByte || (flag && data[i] > 1 && written[i] == 1));
+    }
+
+    CollisionActor actor;
+    auto* animation = new CollisionAnimation();
+    auto* frame = new CollisionFrame();
+    frame->SetBoundingRectangle(ZemRect(4, -4, 4, -4), true);
+    frame->AddLineSegment(Math::Point2D(-4, 0), Math::Point2D(4, 0), 1, true);
+    frame->AddCircle(Math::Point2D(0, 1), 2, 2, true);
+    frame->AddHotSpot(Math::Point2D(1, 1), true);
+    animation->AddCollisionFrame(frame);
+    actor.AddCollisionAnimation(animation);
+    object.AddCollisionData(&actor, 0, 0);
+    object.SetCurrentCollisionFrame(0, 0, object.GetFlipHorizontal(), object.GetFlipVertical());
+    DynamicObject partner;
+    partner.AddCollisionData(&actor, 0, 0);
+    partner.SetPosition(object.GetPosition());
+    for (int step = 0; step < 2; ++step)
+    {
+        object.UpdateGeometry();
+        partner.UpdateGeometry();
+        Check(object.GetInterpolationSteps() >= 1 && object.GetInterpolationSteps() <= maximum);
+        object.AddCandidate(1);
+        object.TestDynamicRectangle(partner, 0);
+        CheckResults(*object.GetCollisionResults());
+        CheckResults(*partner.GetCollisionResults());
+        object.EndStep();
+        partner.EndStep();
+    }
+    delete frame;
+    delete animation;
+}
+
 void DeleteAnimations(CollisionActor& actor)
 {
     for (CollisionAnimation* animation : actor.animations)
@@ -116,7 +201,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     ++data;
     --size;
     auto nothing = [](auto&) {};
-    switch (selector % 9)
+    switch (selector % 10)
     {
     case 0:
     {
@@ -205,6 +290,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
             data, size, frame, [](CollisionFrame& r, Core::File& f) { return r.Read(f); }, nothing);
         break;
     }
+    case 9:
+        FuzzDynamicObject(data, size);
+        break;
     default:
     {
         EngineState::ResetCounters();
