@@ -8,6 +8,7 @@
 #include <algorithm>
 
 #include "foundation/pal/PAL_Window.h"
+#include "render/renderer/Internal_TextureOGL.h"
 #include "render/renderer/Renderer_AdapterInformation.h"
 #include "render/renderer/Renderer_Diagnostics.h"
 #include "render/renderer/Renderer_DisplayBackend.h"
@@ -50,6 +51,7 @@ OGLRenderer::OGLRenderer(const DisplaySettings& displaySettings) : settings(disp
     ChoosePixelFormat();
     context = new (__FILE__, __LINE__) RenderingContext(window);
     context->MakeCurrent(nullptr);
+    TextureRegistry::CreateInstance();
 
     FillExtensionLists();
     WriteInformationFile();
@@ -93,6 +95,7 @@ OGLRenderer::~OGLRenderer()
     SetIndexBuffer(nullptr);
     for (int32_t stream = 0; stream < kStreamCount; ++stream)
         SetVertexBuffer(stream, nullptr);
+    TextureRegistry::DestroyInstance();
 
     if (settings.fullScreen)
     {

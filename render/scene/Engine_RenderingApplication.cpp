@@ -1,0 +1,138 @@
+#include "render/scene/Engine_RenderingApplication.h"
+
+#include "foundation/core/Core_Time.h"
+#include "foundation/input/Internal_Keyboard.h"
+#include "foundation/input/Internal_Mouse.h"
+#include "render/renderer/Renderer_DisplaySettings.h"
+
+namespace Engine
+{
+namespace
+{
+RenderingApplication* instance = nullptr;
+
+PAL::WindowOptions OpenGLWindow()
+{
+    PAL::WindowOptions options;
+    options.openGL = true;
+    return options;
+}
+} // namespace
+
+RenderingWindow::RenderingWindow(int32_t width, int32_t height) : PAL::Window(width, height, OpenGLWindow())
+{
+}
+
+RenderingApplication::RenderingApplication(const ApplicationSettings& settings)
+    : window(settings.width, settings.height)
+{
+    instance = this;
+    FontCache::SetInstance(&fontCache);
+
+    if (settings.fullScreen)
+    {
+        window.SetDecorated(false);
+        window.SetPosition(0, 0);
+        window.SetClientSize(settings.width, settings.height);
+        window.SetTopMost(true);
+    }
+    window.SetResizable(false);
+    window.SetMaximizeBox(false);
+    window.SetVisible(true);
+    window.SetCloseCallback(&RenderingApplication::OnClose);
+
+    mouse = Input::MouseImp::CreateLocalMouse();
+    mouse->SetWindow(window.GetHandle());
+    keyboard = Input::KeyboardImp::CreateLocalKeyboard();
+
+    Renderer::DisplaySettings display(settings.width, settings.height);
+    display.refreshRate = settings.refreshRate;
+    display.multisampleCount = settings.multisampleCount;
+    display.fullScreen = settings.fullScreen;
+    display.verticalSync = settings.verticalSync;
+    display.window = &window;
+    renderer = Renderer::IRenderer::Create(display);
+}
+
+RenderingApplication::~RenderingApplication()
+{
+    // Fonts hold textures, which need the renderer's context to go.
+    fontCache.Clear();
+    animationDirectory.clear();
+    renderer = nullptr;
+    keyboard = nullptr;
+    mouse = nullptr;
+    window.Destroy();
+    if (FontCache::GetInstance() == &fontCache)
+        FontCache::SetInstance(nullptr);
+    if (instance == this)
+        instance = nullptr;
+}
+
+void RenderingApplication::OnClose(PAL::Window*, bool&)
+{
+    Application::Exit();
+}
+
+RenderingApplication* RenderingApplication::GetInstance()
+{
+    return instance;
+}
+
+void RenderingApplication::BeginFrame()
+{
+    frameWatch.Start();
+}
+
+void RenderingApplication::EndFrame()
+{
+    if (renderer)
+        renderer->Present();
+    if (frameLock && desiredFrameRate > 0.0)
+    {
+        while (frameWatch.GetElapsed() < millisecondsPerFrame)
+            Yield();
+    }
+    currentFrameRate = 1000.0 / frameWatch.GetElapsed();
+    frameWatch.Reset();
+}
+
+void RenderingApplication::Yield()
+{
+    Core::SleepMilliseconds(0);
+}
+
+void RenderingApplication::SetDesiredFrameRate(double framesPerSecond)
+{
+    desiredFrameRate = framesPerSecond;
+    millisecondsPerFrame = 1000.0 / framesPerSecond;
+}
+
+void RenderingApplication::SetVSync(bool on)
+{
+    if (renderer)
+        renderer->SetVSync(on);
+}
+
+bool RenderingApplication::IsVSync() const
+{
+    return renderer && renderer->GetVSync();
+}
+
+bool RenderingApplication::IsFullScreen() const
+{
+    return renderer && renderer->GetDisplaySettings().fullScreen;
+}
+
+void RenderingApplication::ToggleFullScreen(bool wanted)
+{
+    if (renderer && IsFullScreen() != wanted)
+        renderer->ToggleFullscreen();
+}
+
+void RenderingApplication::AutoToggleFullScreen()
+{
+    if (renderer)
+        renderer->ToggleFullscreen();
+}
+} // namespace Engine

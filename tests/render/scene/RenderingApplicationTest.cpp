@@ -1,0 +1,193 @@
+#include <gtest/gtest.h>
+
+#include <SDL.h>
+#include <chrono>
+#include <memory>
+
+#include "foundation/core/Core_Time.h"
+#include "render/renderer/Renderer_IRenderer.h"
+#include "render/scene/Engine_RenderingApplication.h"
+#include "tests/render/renderer/GLTestWindow.h"
+
+using Engine::RenderingApplication;
+
+namespace
+{
+double fakeNow = 0.0;
+double FakeClock()
+{
+    return fakeNow;
+}
+
+// Each yield lets one fake millisecond pass, so the lock never spins.
+class CountingApplication : public RenderingApplication
+{
+public:
+    using RenderingApplication::RenderingApplication;
+    void Yield() override
+    {
+        ++yields;
+        fakeNow += yieldStep;
+    }
+    int yields = 0;
+    double yieldStep = 1.0;
+};
+
+Engine::ApplicationSettings Windowed()
+{
+    Engine::ApplicationSettings settings;
+    settings.width = 64;
+    settings.height = 48;
+    settings.fullScreen = false;
+    settings.verticalSync = false;
+    return settings;
+}
+
+class RenderingApplicationTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(video.Started()) << SDL_GetError();
+        app = std::make_unique<CountingApplication>(Windowed());
+        ASSERT_NE(app->GetRenderer(), nullptr);
+    }
+    void TearDown() override
+    {
+        app.reset();
+        Core::SetClockSource(nullptr);
+    }
+    // One frame whose step takes stepMs on the fake clock.
+    void FakeFrame(double stepMs)
+    {
+        app->BeginFrame();
+        fakeNow += stepMs;
+        app->EndFrame();
+    }
+
+    VideoSession video;
+    std::unique_ptr<CountingApplication> app;
+};
+} // namespace
+
+TEST_F(RenderingApplicationTest, MakesWindowRendererAndInputAndPublishesThem)
+{
+    EXPECT_EQ(RenderingApplication::GetInstance(), app.get());
+    EXPECT_EQ(Engine::Application::GetInstance(), app.get());
+    EXPECT_EQ(Engine::FontCache::GetInstance(), &app->GetFontCache());
+    EXPECT_EQ(Renderer::IRenderer::GetInstance().Get(), app->GetRenderer());
+    EXPECT_NE(app->GetMouse(), nullptr);
+    EXPECT_NE(app->GetKeyboard(), nullptr);
+    EXPECT_FALSE(app->IsFullScreen());
+    EXPECT_EQ(app->GetRenderer()->GetDisplaySettings().width, 64);
+
+    // Windowed: caption kept, not topmost, no sizing border or maximize box, shown.
+    const PAL::Window& window = *app->GetWindow();
+    EXPECT_TRUE(window.IsDecorated());
+    EXPECT_FALSE(window.IsTopMost());
+    EXPECT_FALSE(window.IsResizable());
+    EXPECT_FALSE(window.HasMaximizeBox());
+    EXPECT_TRUE(window.IsVisible());
+    EXPECT_NE(window.GetCallbacks().close, nullptr);
+    EXPECT_TRUE(SDL_GetWindowFlags(window.GetSDLWindow()) & SDL_WINDOW_OPENGL);
+
+    // Asking for the mode already in force changes nothing.
+    app->ToggleFullScreen(false);
+    EXPECT_FALSE(app->IsFullScreen());
+
+    app.reset();
+    EXPECT_EQ(RenderingApplication::GetInstance(), nullptr);
+    EXPECT_EQ(Engine::FontCache::GetInstance(), nullptr);
+    EXPECT_FALSE(Renderer::IRenderer::GetInstance());
+}
+
+TEST_F(RenderingApplicationTest, FullScreenWindowLosesItsDecorationAndStaysOnTop)
+{
+    app.reset();
+    Engine::ApplicationSettings settings = Windowed();
+    settings.fullScreen = true;
+    app = std::make_unique<CountingApplication>(settings);
+    const PAL::Window& window = *app->GetWindow();
+    EXPECT_FALSE(window.IsDecorated());
+    EXPECT_TRUE(window.IsTopMost());
+    EXPECT_FALSE(window.IsResizable());
+    int32_t x = -1, y = -1, width = 0, height = 0;
+    window.GetPosition(x, y);
+    window.GetClientSize(width, height);
+    EXPECT_EQ(x, 0);
+    EXPECT_EQ(y, 0);
+    EXPECT_EQ(width, 64);
+    EXPECT_EQ(height, 48);
+    ASSERT_NE(app->GetRenderer(), nullptr) << "a display without the mode gives a windowed renderer";
+}
+
+TEST_F(RenderingApplicationTest, FrameControlsStartAsDocumented)
+{
+    EXPECT_FALSE(app->IsFrameRateLocked());
+    EXPECT_EQ(app->GetDesiredFrameRate(), 1000.0);
+    EXPECT_EQ(app->GetMillisecondsPerFrame(), 1.0);
+    EXPECT_EQ(app->GetCurrentFrameRate(), 0.0);
+    app->SetDesiredFrameRate(50.0);
+    EXPECT_EQ(app->GetMillisecondsPerFrame(), 20.0);
+    EXPECT_EQ(app->GetDesiredFrameRate(), 50.0);
+}
+
+TEST_F(RenderingApplicationTest, FrameLockHoldsTheDesiredRateOnTheFakeClock)
+{
+    Core::SetClockSource(&FakeClock);
+    app->SetDesiredFrameRate(60.0);
+    app->LockFrameRate(true);
+    for (int frame = 0; frame < 3; ++frame)
+    {
+        app->yields = 0;
+        const double start = fakeNow;
+        FakeFrame(5.0);
+        EXPECT_GE(fakeNow - start, 1000.0 / 60.0);
+        EXPECT_EQ(app->yields, 12) << "5 ms of work, then one yield per fake millisecond up to 16.7";
+        EXPECT_LE(app->GetCurrentFrameRate(), 60.0);
+        EXPECT_GT(app->GetCurrentFrameRate(), 55.0);
+    }
+
+    // A frame that already took long enough does not yield at all.
+    app->yields = 0;
+    FakeFrame(25.0);
+    EXPECT_EQ(app->yields, 0);
+    EXPECT_DOUBLE_EQ(app->GetCurrentFrameRate(), 40.0);
+
+    // Unlocked: never yields, the rate is what the frame took.
+    app->LockFrameRate(false);
+    FakeFrame(5.0);
+    EXPECT_EQ(app->yields, 0);
+    EXPECT_DOUBLE_EQ(app->GetCurrentFrameRate(), 200.0);
+
+    // A rate of 0 or below waits for nothing rather than forever.
+    app->LockFrameRate(true);
+    for (double rate : {0.0, -10.0})
+    {
+        app->SetDesiredFrameRate(rate);
+        FakeFrame(5.0);
+        EXPECT_EQ(app->yields, 0) << rate;
+    }
+}
+
+TEST_F(RenderingApplicationTest, FrameLockHoldsSixtyOnTheRealClock)
+{
+    RenderingApplication& real = *app;
+    app->yieldStep = 0.0; // the real clock moves by itself
+    real.SetDesiredFrameRate(60.0);
+    real.LockFrameRate(true);
+    constexpr int kFrames = 12;
+    const auto start = std::chrono::steady_clock::now();
+    for (int frame = 0; frame < kFrames; ++frame)
+    {
+        real.BeginFrame();
+        real.GetRenderer()->Clear(Math::Vector4D(0, 0, 0, 1), 1.0f, 0);
+        real.EndFrame();
+        EXPECT_LE(real.GetCurrentFrameRate(), 60.0 + 1e-9);
+    }
+    const double elapsedMs =
+        std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+    EXPECT_GE(elapsedMs, kFrames * 1000.0 / 60.0 - 1.0);
+    // Generous: a loaded machine may be slow, but the lock must not stall.
+    EXPECT_LT(elapsedMs, kFrames * 1000.0 / 60.0 + 2000.0);
+}
