@@ -4,6 +4,7 @@
 #include "render/scene/Engine_Group.h"
 #include "render/scene/Engine_Sprite.h"
 #include "render/scene/Engine_SpriteAnimation.h"
+#include "render/scene/Engine_Text.h"
 #include "render/scene/Engine_TransformationGroup.h"
 
 namespace Engine
@@ -23,5 +24,6 @@ void RegisterSceneClasses()
     Core::ClassRegistry::Register("Engine::TransformationGroup", &Make<TransformationGroup>);
     Core::ClassRegistry::Register("Engine::Sprite", &Make<Sprite>);
     Core::ClassRegistry::Register("Engine::SpriteAnimation", &Make<SpriteAnimation>);
+    Core::ClassRegistry::Register("Engine::Text", &Make<Text>);
 }
 } // namespace Engine

@@ -1,14 +1,24 @@
 #include "render/scene/Engine_SpriteAnimation.h"
 
 #include "foundation/core/Core_File.h"
+#include "render/renderer/Internal_TextureOGL.h"
+#include "render/scene/Engine_RenderingApplication.h"
 
 namespace Engine
 {
 namespace
 {
-Core::Pointer<Renderer::ITexture> LoadSheet(const Core::String&)
+// The sheet of that base name in the rendering application's animation
+// directory, with mipmaps. An animation saved without a sheet gets none.
+Core::Pointer<Renderer::ITexture> LoadSheet(const Core::String& baseName)
 {
-    return nullptr;
+    if (baseName.empty())
+        return nullptr;
+    const RenderingApplication* application = RenderingApplication::GetInstance();
+    Core::String path = application ? application->GetAnimationDirectory() : Core::String();
+    path += "\\";
+    path += baseName;
+    return Renderer::TextureOGL::Load(path, true);
 }
 } // namespace
 

@@ -289,9 +289,8 @@ TEST_F(SpriteDrawTest, CulledOutsideTheViewUnlessHeadUpOrInvisible)
 
 TEST(SpriteStream, SavedAndLoadedWithItsAnimations)
 {
-    Core::Pointer<Renderer::ITexture> sheet =
-        new (__FILE__, __LINE__) SheetTexture(128, 64, "C:\\game\\Resources\\Animations/PLAYER.png");
-    Core::Pointer<Engine::SpriteAnimation> walk = MakeAnimation(6, 0.125f, "walk", sheet);
+    // Without a sheet: loading one needs OpenGL.
+    Core::Pointer<Engine::SpriteAnimation> walk = MakeAnimation(6, 0.125f, "walk");
     walk->SetLoopStartingFrame(1);
     Core::Pointer<Engine::Sprite> sprite = MakeSprite({walk, walk});
     sprite->SetCurrentAnimationIndex(1, false);
@@ -321,6 +320,7 @@ TEST(SpriteStream, SavedAndLoadedWithItsAnimations)
     EXPECT_EQ(animation.GetLoopEndingFrame(), 5);
     EXPECT_EQ(animation.frameWidth, 32);
     EXPECT_EQ(animation.frameHeight, 16);
+    EXPECT_FALSE(animation.GetTexture()) << "saved without a sheet, loaded without one";
 }
 
 TEST(SpriteStream, TextureIsWrittenByItsBaseName)
