@@ -215,6 +215,33 @@ public:
     // other, with their own pose at that sub-step.
     void TestDynamicRectangle(DynamicObject& other, uint8_t layerIndex);
 
+    // Shape-pair tests over sub-step k (1 to n, each stepLength = 1/n long)
+    // of a step in which both objects moved. Each object's earliest fraction
+    // (2.0 before anything is found) and hit flag are shared by the tests of
+    // one sub-step; contacts land in each object's geometry result under
+    // construction, the normals pointing from the partner's shape toward
+    // the recording object's, and a contact found for one object only is
+    // mirrored into the other.
+    //
+    // This object's segments against the other's segments.
+    void TestSegmentsSegmentsBothMoving(DynamicObject& other, uint8_t layerIndex, float stepLength, float k,
+                                        float& thisEarliest, float& otherEarliest, int32_t n, bool& thisHit,
+                                        bool& otherHit);
+    // This object's segments against the other's circles: circle contacts
+    // for this object, segment contacts for the other.
+    void TestSegmentsCirclesBothMoving(DynamicObject& other, uint8_t layerIndex, float stepLength, float k,
+                                       float& thisEarliest, float& otherEarliest, int32_t n, bool& thisHit,
+                                       bool& otherHit);
+    // This object's circles against the other's circles.
+    void TestCirclesCirclesBothMoving(DynamicObject& other, uint8_t layerIndex, float stepLength, float k,
+                                      float& thisEarliest, float& otherEarliest, bool& thisHit,
+                                      bool& otherHit);
+    // This object's segments over sub-step k of its own interpolationSteps
+    // against the segments of an object that did not move (at its old
+    // pose); true when a contact was found for this object.
+    bool TestSegmentsSegmentsSwept(DynamicObject& other, uint8_t layerIndex, float stepLength, float k,
+                                   float& earliest);
+
     CollisionResults* GetCollisionResults() { return &collisionResults; }
     const CollisionResults* GetCollisionResults() const { return &collisionResults; }
 

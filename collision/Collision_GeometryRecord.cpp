@@ -7,11 +7,21 @@ namespace Collision2D
 void DGEO_C::NextLineSegment()
 {
     AdvanceResultList(lineSegments, currentLineSegmentsNumber, buffer_LineSegments, deltaBuffer);
+    lineSegmentSlotWritten = false;
 }
 
 void DGEO_C::NextCircle()
 {
     AdvanceResultList(circles, currentCirclesNumber, buffer_Circles, deltaBuffer);
+    circleSlotWritten = false;
+}
+
+void DGEO_C::RestartContacts()
+{
+    currentLineSegmentsNumber = 0;
+    currentCirclesNumber = 0;
+    lineSegmentSlotWritten = false;
+    circleSlotWritten = false;
 }
 
 void DGEO_C::Write(Core::File& file) const

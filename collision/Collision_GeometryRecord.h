@@ -28,6 +28,16 @@ public:
     void NextLineSegment();
     void NextCircle();
 
+    // While the entry is under construction the shape-pair tests note
+    // whether the slot at each current count already holds a contact of
+    // this step, so an equal-time contact fills a free slot instead of
+    // skipping it. Advancing a list frees its slot; neither flag is saved.
+    bool lineSegmentSlotWritten = false;
+    bool circleSlotWritten = false;
+    // An earlier contact replaces everything recorded so far: both counts
+    // go back to 0 and both slots are free.
+    void RestartContacts();
+
     void Write(Core::File& file) const override;
     bool Read(Core::File& file) override;
     // The reader used inside a results container, sharing its budget.

@@ -83,8 +83,7 @@ void CollisionResults::Reset()
             geometry.lineSegments[i].myLineSegmentUserId[0] = kUnsetUserId;
             geometry.lineSegments[i].myCircleUserId[0] = kUnsetUserId;
         }
-        geometry.currentCirclesNumber = 0;
-        geometry.currentLineSegmentsNumber = 0;
+        geometry.RestartContacts();
     }
     currentDynamicGeometriesNumber = 0;
 

@@ -43,6 +43,12 @@ public:
     void SetIterations(uint32_t count) { iterations = count; }
     uint32_t GetIterations() const { return iterations; }
     bool GetWarmStart() const { return warmStart; }
+    // Warm start and relaxation come only from a saved record.
+    void SetSettings(bool warm, float relax)
+    {
+        warmStart = warm;
+        relaxation = relax;
+    }
     float GetRelaxation() const { return relaxation; }
 
     // The 9-byte settings record: iterations, warm start, relaxation.

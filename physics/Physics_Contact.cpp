@@ -2,9 +2,11 @@
 
 #include <cmath>
 
+#include "foundation/core/Core_File.h"
 #include "foundation/math/Math_Matrix3.h"
 #include "physics/Physics_ConstraintSolver.h"
 #include "physics/Physics_PhysicsEngine.h"
+#include "physics/Physics_Stream.h"
 #include "physics/Physics_Units.h"
 
 namespace Physics2D
@@ -103,5 +105,63 @@ float Contact::GetPenetration()
         return depth < 0.0f ? 0.0f : depth;
     }
     return 0.0f;
+}
+
+void Contact::Save(Core::File& file)
+{
+    Joint::Save(file);
+    WritePoint(file, contactPoint);
+    WriteVector(file, normal);
+    WriteVector(file, tangent);
+    WritePoint(file, referencePosition1);
+    WritePoint(file, referencePosition2);
+    WriteVector(file, offset1);
+    WriteVector(file, offset2);
+    WriteVector(file, fillSeparation);
+    WriteVector(file, currentSeparation);
+    WritePoint(file, reservedPoint);
+    file.WriteFloat(reservedFloat1);
+    file.WriteFloat(reservedFloat2);
+    WritePoint(file, localPoint1);
+    WritePoint(file, localPoint2);
+    WritePoint(file, point1);
+    WritePoint(file, point2);
+    WritePoint(file, movedPoint1);
+    WritePoint(file, movedPoint2);
+    WriteVector(file, arm1);
+    WriteVector(file, arm2);
+    file.WriteFloat(penetration);
+    file.WriteFloat(restitution);
+    file.WriteFloat(friction);
+    file.WriteByte(bothDynamic);
+}
+
+void Contact::Load(Core::File& file)
+{
+    Joint::Load(file);
+    ReadPoint(file, contactPoint);
+    ReadVector(file, normal);
+    ReadVector(file, tangent);
+    ReadPoint(file, referencePosition1);
+    ReadPoint(file, referencePosition2);
+    ReadVector(file, offset1);
+    ReadVector(file, offset2);
+    ReadVector(file, fillSeparation);
+    ReadVector(file, currentSeparation);
+    ReadPoint(file, reservedPoint);
+    reservedFloat1 = file.ReadFloat();
+    reservedFloat2 = file.ReadFloat();
+    ReadPoint(file, localPoint1);
+    ReadPoint(file, localPoint2);
+    ReadPoint(file, point1);
+    ReadPoint(file, point2);
+    ReadPoint(file, movedPoint1);
+    ReadPoint(file, movedPoint2);
+    ReadVector(file, arm1);
+    ReadVector(file, arm2);
+    penetration = file.ReadFloat();
+    restitution = file.ReadFloat();
+    friction = file.ReadFloat();
+    bothDynamic = file.ReadByte();
 }
 } // namespace Physics2D

@@ -21,6 +21,8 @@ public:
 
     const char* GetClassName() const override;
     uint32_t GetSize() const override;
+    void Save(Core::File& file) override;
+    void Load(Core::File& file) override;
 
     void Prepare() override;
     void FillRows() override;

@@ -1,4 +1,5 @@
 #include "physics/Physics_DragForce.h"
+#include "physics/Physics_Stream.h"
 
 #include "physics/Physics_RigidBody.h"
 
@@ -31,5 +32,19 @@ void DragForce::Evaluate(float)
     const Math::Vector2D& velocity = body->GetVelocity();
     evaluatedForce = Math::Vector2D(-velocity.x * linearCoefficient, -velocity.y * linearCoefficient);
     evaluatedTorque = -body->GetAngularVelocity() * angularCoefficient;
+}
+
+void DragForce::Save(Core::File& file)
+{
+    Force::Save(file);
+    file.WriteFloat(linearCoefficient);
+    file.WriteFloat(angularCoefficient);
+}
+
+void DragForce::Load(Core::File& file)
+{
+    Force::Load(file);
+    linearCoefficient = file.ReadFloat();
+    angularCoefficient = file.ReadFloat();
 }
 } // namespace Physics2D

@@ -17,6 +17,8 @@ public:
     const char* GetClassName() const override;
     uint32_t GetSize() const override;
     void Evaluate(float step) override;
+    void Save(Core::File& file) override;
+    void Load(Core::File& file) override;
 
     float GetLinearCoefficient() const { return linearCoefficient; }
     float GetAngularCoefficient() const { return angularCoefficient; }

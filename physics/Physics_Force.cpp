@@ -1,4 +1,5 @@
 #include "physics/Physics_Force.h"
+#include "physics/Physics_Stream.h"
 
 #include "foundation/math/Math_Matrix3.h"
 #include "physics/Physics_RigidBody.h"
@@ -46,5 +47,29 @@ bool Force::Update(float step)
     Evaluate(step);
     // A force whose time has reached its time to live still acts in this step.
     return timeToLive <= 0.0f || timeToLive > time;
+}
+
+void Force::Save(Core::File& file)
+{
+    WritePoint(file, applicationPoint);
+    WriteVector(file, vector);
+    WritePoint(file, localPoint);
+    WriteVector(file, arm);
+    file.WriteFloat(time);
+    file.WriteFloat(timeToLive);
+    WriteVector(file, evaluatedForce);
+    file.WriteFloat(evaluatedTorque);
+}
+
+void Force::Load(Core::File& file)
+{
+    ReadPoint(file, applicationPoint);
+    ReadVector(file, vector);
+    ReadPoint(file, localPoint);
+    ReadVector(file, arm);
+    time = file.ReadFloat();
+    timeToLive = file.ReadFloat();
+    ReadVector(file, evaluatedForce);
+    evaluatedTorque = file.ReadFloat();
 }
 } // namespace Physics2D

@@ -21,6 +21,10 @@ public:
 
     const char* GetClassName() const override;
     uint32_t GetSize() const override;
+    // 52 bytes: application point, vector, local point, arm, time, time to
+    // live, evaluated force and torque. The body is not part of the record.
+    void Save(Core::File& file) override;
+    void Load(Core::File& file) override;
 
     // Writes the evaluated force and torque for a step of the given length.
     virtual void Evaluate(float step) = 0;
@@ -36,6 +40,8 @@ public:
     void SetVector(const Math::Vector2D& value) { vector = value; }
     const Math::Vector2D& GetVector() const { return vector; }
     RigidBody* GetBody() const { return body; }
+    // Binds a loaded force to its body, keeping the local point it was saved with.
+    void BindLoaded(RigidBody* value) { body = value; }
     const Math::Point2D& GetLocalPoint() const { return localPoint; }
     const Math::Vector2D& GetArm() const { return arm; }
     float GetTime() const { return time; }

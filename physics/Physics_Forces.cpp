@@ -1,4 +1,6 @@
 #include "physics/Physics_Forces.h"
+#include "foundation/core/Core_File.h"
+#include "physics/Physics_Stream.h"
 
 namespace Physics2D
 {
@@ -78,6 +80,57 @@ void Forces::UpdateForces(float step, Math::Vector2D& force, float& torque)
         torque += current->GetEvaluatedTorque();
         if (!alive)
             RemoveForce(i);
+    }
+}
+
+void Forces::Save(Core::File& file) const
+{
+    file.WriteUInt32(static_cast<uint32_t>(freeIndices.size()));
+    for (auto it = freeIndices.rbegin(); it != freeIndices.rend(); ++it)
+        file.WriteUInt32(*it);
+    file.WriteUInt32(static_cast<uint32_t>(slots.size()));
+    for (const Core::Pointer<Force>& slot : slots)
+        file.WriteObject(slot.Get());
+}
+
+void Forces::Load(Core::File& file)
+{
+    uint32_t freeCount = 0;
+    if (!ReadCount(file, freeCount, 4))
+        return;
+    std::vector<uint32_t> loadedFree(freeCount);
+    for (uint32_t& index : loadedFree)
+        index = file.ReadUInt32();
+
+    uint32_t slotCount = 0;
+    if (!ReadCount(file, slotCount, 1))
+        return;
+    std::vector<Core::Pointer<Force>> loadedSlots(slotCount);
+    for (uint32_t i = 0; i < slotCount && !file.HasFailed(); ++i)
+        Core::ReadPointer(file, loadedSlots[i]);
+    if (file.HasFailed())
+        return;
+
+    // A free index must name an empty slot, once: otherwise the next
+    // addition writes past the slots or replaces a live force.
+    std::vector<bool> seen(slotCount, false);
+    for (uint32_t index : loadedFree)
+    {
+        if (index >= slotCount || loadedSlots[index] || seen[index])
+        {
+            file.SetFailed();
+            return;
+        }
+        seen[index] = true;
+    }
+
+    slots.swap(loadedSlots);
+    freeIndices.clear();
+    // Written from the back of the queue: pushing them in reverse restores it.
+    while (!loadedFree.empty())
+    {
+        freeIndices.push_back(loadedFree.back());
+        loadedFree.pop_back();
     }
 }
 } // namespace Physics2D

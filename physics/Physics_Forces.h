@@ -10,6 +10,11 @@
 
 struct lua_State;
 
+namespace Core
+{
+class File;
+}
+
 namespace Physics2D
 {
 class RigidBody;
@@ -42,6 +47,13 @@ public:
 
     const std::vector<Core::Pointer<Force>>& GetSlots() const { return slots; }
     const std::deque<uint32_t>& GetFreeIndices() const { return freeIndices; }
+
+    // Free indices (most recently freed first), then the slots as object
+    // references, an empty slot a null one. Loaded forces have no body.
+    void Save(Core::File& file) const;
+    // Fails the stream on a slot that is no force, or on a free index that
+    // is out of range, repeated, or names an occupied slot.
+    void Load(Core::File& file);
 
 private:
     // Empties a slot; a force that outlives the list forgets the body.

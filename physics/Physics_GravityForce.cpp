@@ -1,4 +1,5 @@
 #include "physics/Physics_GravityForce.h"
+#include "physics/Physics_Stream.h"
 
 #include "physics/Physics_RigidBody.h"
 
@@ -34,5 +35,19 @@ void GravityForce::Evaluate(float)
     const float mass = body->GetMassProperties().GetMass();
     evaluatedForce = Math::Vector2D(mass * direction.x * magnitude, mass * direction.y * magnitude);
     evaluatedTorque = 0.0f;
+}
+
+void GravityForce::Save(Core::File& file)
+{
+    Force::Save(file);
+    WriteVector(file, direction);
+    file.WriteFloat(magnitude);
+}
+
+void GravityForce::Load(Core::File& file)
+{
+    Force::Load(file);
+    ReadVector(file, direction);
+    magnitude = file.ReadFloat();
 }
 } // namespace Physics2D

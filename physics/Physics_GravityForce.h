@@ -16,6 +16,8 @@ public:
     const char* GetClassName() const override;
     uint32_t GetSize() const override;
     void Evaluate(float step) override;
+    void Save(Core::File& file) override;
+    void Load(Core::File& file) override;
 
     const Math::Vector2D& GetDirection() const { return direction; }
     float GetMagnitude() const { return magnitude; }

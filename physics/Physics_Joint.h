@@ -29,6 +29,14 @@ public:
 
     const char* GetClassName() const override;
     uint32_t GetSize() const override;
+    // Kind, row counts, active flag, correction factor, the position-pass
+    // flag, the flag byte and both bodies; each kind then adds its fields.
+    void Save(Core::File& file) override;
+    // Fails the stream when the base row count is not the kind's or when
+    // both bodies are missing; one missing body becomes the static body.
+    // The position-pass byte is read and ignored: a saved pass must not bias
+    // the next velocity solve.
+    void Load(Core::File& file) override;
 
     // Work done once the bodies are bound (and again when one is replaced).
     virtual void Prepare();
@@ -45,6 +53,8 @@ public:
     uint32_t GetRows() const { return rows; }
     uint8_t GetFlag() const { return flag; }
     float GetCorrectionFactor() const { return correctionFactor; }
+    // Clamped to 0..1.
+    void SetCorrectionFactor(float value);
 
     void SetRowView(const ConstraintRows& view) { rowView = view; }
     const ConstraintRows& GetRowView() const { return rowView; }
@@ -58,6 +68,9 @@ public:
     uint32_t activeMark = 0;
 
 protected:
+    // Error-correction gain of this step: inverse step times the factor.
+    float GetCorrectionGain() const;
+
     int32_t kind = 0;
     uint32_t baseRows = 0;
     uint32_t rows = 0;

@@ -1,5 +1,8 @@
 #include "physics/Physics_MassProperties.h"
 
+#include "foundation/core/Core_File.h"
+#include "physics/Physics_Stream.h"
+
 namespace Physics2D
 {
 namespace
@@ -41,5 +44,22 @@ void MassProperties::SetInertia(float value)
 {
     inertia = value;
     inverseInertia = Inverse(value);
+}
+void MassProperties::Save(Core::File& file) const
+{
+    file.WriteFloat(mass);
+    file.WriteFloat(inverseMass);
+    file.WriteFloat(inertia);
+    file.WriteFloat(inverseInertia);
+    WritePoint(file, centerOfMass);
+}
+
+void MassProperties::Load(Core::File& file)
+{
+    mass = file.ReadFloat();
+    inverseMass = file.ReadFloat();
+    inertia = file.ReadFloat();
+    inverseInertia = file.ReadFloat();
+    ReadPoint(file, centerOfMass);
 }
 } // namespace Physics2D

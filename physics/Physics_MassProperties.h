@@ -36,6 +36,11 @@ public:
     void SetCenterOfMass(const Math::Point2D& point) { centerOfMass = point; }
     const Math::Point2D& GetCenterOfMass() const { return centerOfMass; }
 
+    // Six floats: mass, inverse mass, inertia, inverse inertia, centre x, y.
+    // The inverses are read as stored.
+    void Save(Core::File& file) const;
+    void Load(Core::File& file);
+
 private:
     float mass = 0.0f;
     float inverseMass = 0.0f;

@@ -1,4 +1,5 @@
 #include "physics/Physics_ODESolver.h"
+#include "physics/Physics_Stream.h"
 
 #include <algorithm>
 
@@ -30,5 +31,19 @@ void ODESolver::Evaluate(float t, const std::vector<float>& y, std::vector<float
 bool ODESolver::HasConsistentLengths() const
 {
     return derivative.size() == state.size();
+}
+
+void ODESolver::Save(Core::File& file)
+{
+    WriteFloatVector(file, state);
+    WriteFloatVector(file, derivative);
+    file.WriteFloat(time);
+}
+
+void ODESolver::Load(Core::File& file)
+{
+    ReadFloatVector(file, state, kStateLength);
+    ReadFloatVector(file, derivative, kStateLength);
+    time = file.ReadFloat();
 }
 } // namespace Physics2D

@@ -29,6 +29,13 @@ public:
     // Advances the state and the time by dt.
     virtual void Step(float dt) = 0;
 
+    // State, derivative, time, then each kind's working vectors. The
+    // function and the body are set again by the owner. Every vector must
+    // hold kStateLength values.
+    void Save(Core::File& file) override;
+    void Load(Core::File& file) override;
+    static constexpr uint32_t kStateLength = 3;
+
     void SetDerivative(ODEDerivativeFunction function) { derivativeFunction = function; }
     ODEDerivativeFunction GetDerivative() const { return derivativeFunction; }
     void SetBody(RigidBody* value) { body = value; }

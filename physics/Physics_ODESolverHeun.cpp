@@ -1,4 +1,5 @@
 #include "physics/Physics_ODESolverHeun.h"
+#include "physics/Physics_Stream.h"
 
 namespace Physics2D
 {
@@ -30,5 +31,17 @@ void ODESolverHeun::Step(float dt)
         derivative[i] = dt * 0.5f * (predictor[i] + derivative[i]) + state[i];
     state = derivative;
     time = time + dt;
+}
+
+void ODESolverHeun::Save(Core::File& file)
+{
+    ODESolver::Save(file);
+    WriteFloatVector(file, predictor);
+}
+
+void ODESolverHeun::Load(Core::File& file)
+{
+    ODESolver::Load(file);
+    ReadFloatVector(file, predictor, kStateLength);
 }
 } // namespace Physics2D

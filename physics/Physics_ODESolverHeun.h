@@ -18,6 +18,8 @@ public:
     const char* GetClassName() const override;
     uint32_t GetSize() const override;
     void Step(float dt) override;
+    void Save(Core::File& file) override;
+    void Load(Core::File& file) override;
 
     const std::vector<float>& GetPredictor() const { return predictor; }
 

@@ -1,4 +1,5 @@
 #include "physics/Physics_ODESolverRungeKuttaN4.h"
+#include "physics/Physics_Stream.h"
 
 namespace Physics2D
 {
@@ -40,5 +41,23 @@ void ODESolverRungeKuttaN4::Step(float dt)
         derivative[i] = dt * sixth * (2.0f * k2[i] + k1[i] + 2.0f * k3[i] + k4[i]) + state[i];
     state = derivative;
     time = time + dt;
+}
+
+void ODESolverRungeKuttaN4::Save(Core::File& file)
+{
+    ODESolver::Save(file);
+    WriteFloatVector(file, k1);
+    WriteFloatVector(file, k2);
+    WriteFloatVector(file, k3);
+    WriteFloatVector(file, k4);
+}
+
+void ODESolverRungeKuttaN4::Load(Core::File& file)
+{
+    ODESolver::Load(file);
+    ReadFloatVector(file, k1, kStateLength);
+    ReadFloatVector(file, k2, kStateLength);
+    ReadFloatVector(file, k3, kStateLength);
+    ReadFloatVector(file, k4, kStateLength);
 }
 } // namespace Physics2D

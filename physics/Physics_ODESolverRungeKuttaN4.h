@@ -20,6 +20,8 @@ public:
     const char* GetClassName() const override;
     uint32_t GetSize() const override;
     void Step(float dt) override;
+    void Save(Core::File& file) override;
+    void Load(Core::File& file) override;
 
 protected:
     bool HasConsistentLengths() const override;

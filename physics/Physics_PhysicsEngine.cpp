@@ -2,7 +2,9 @@
 
 #include <algorithm>
 
+#include "foundation/core/Core_File.h"
 #include "physics/Physics_Force.h"
+#include "physics/Physics_Stream.h"
 
 namespace Physics2D
 {
@@ -305,5 +307,135 @@ void PhysicsEngine::SetScale(float value)
 {
     if (value != 0.0f)
         scale = value;
+}
+
+void PhysicsEngine::Save(Core::File& file)
+{
+    file.WriteUInt32(kRecordTag);
+    file.WriteObject(staticBody.Get());
+    file.WriteUInt32(static_cast<uint32_t>(freeIds.size()));
+    for (auto it = freeIds.rbegin(); it != freeIds.rend(); ++it)
+        file.WriteUInt32(*it);
+    file.WriteUInt32(static_cast<uint32_t>(bodies.size()));
+    for (const Core::Pointer<RigidBody>& body : bodies)
+        file.WriteObject(body.Get());
+    file.WriteUInt32(static_cast<uint32_t>(activeBodies.size()));
+    for (const Core::Pointer<RigidBody>& body : activeBodies)
+        file.WriteObject(body.Get());
+    file.WriteUInt32(static_cast<uint32_t>(joints.size()));
+    for (const Core::Pointer<Joint>& joint : joints)
+        file.WriteObject(joint.Get());
+    solver.SaveSettings(file);
+    file.WriteUInt32(contactKeepLimit);
+    file.WriteUInt32(perContactKeepLimit);
+    file.WriteFloat(plusInfinity);
+    file.WriteFloat(simulationStep);
+    file.WriteFloat(simulationInverseStep);
+    file.WriteFloat(maximumSimulationStep);
+    file.WriteFloat(scale);
+    file.WriteFloat(epsilon);
+}
+
+namespace
+{
+// Reads count references to objects of class T, none of them null unless
+// allowed, after checking that the count fits in the stream.
+template <class T> bool ReadReferences(Core::File& file, std::vector<Core::Pointer<T>>& list, bool allowNull)
+{
+    uint32_t count = 0;
+    if (!ReadCount(file, count, 1))
+        return false;
+    list.assign(count, nullptr);
+    for (uint32_t i = 0; i < count && !file.HasFailed(); ++i)
+    {
+        Core::ReadPointer(file, list[i]);
+        if (!allowNull && !list[i])
+            file.SetFailed();
+    }
+    return !file.HasFailed();
+}
+} // namespace
+
+void PhysicsEngine::Load(Core::File& file)
+{
+    // Joints read below bind a missing side to the engine-wide static body,
+    // which must already be this engine's. A failed load puts back the one
+    // that was there.
+    RigidBody* const previousStaticBody = engineStaticBody;
+    auto fail = [&]()
+    {
+        file.SetFailed();
+        engineStaticBody = previousStaticBody;
+    };
+
+    file.ReadUInt32();
+    Core::Pointer<RigidBody> loadedStatic;
+    Core::ReadPointer(file, loadedStatic);
+    if (file.HasFailed() || !loadedStatic)
+        return fail();
+    engineStaticBody = loadedStatic.Get();
+
+    uint32_t freeCount = 0;
+    if (!ReadCount(file, freeCount, 4))
+        return fail();
+    std::vector<uint32_t> loadedFree(freeCount);
+    for (uint32_t& id : loadedFree)
+        id = file.ReadUInt32();
+
+    std::vector<Core::Pointer<RigidBody>> loadedBodies;
+    std::vector<Core::Pointer<RigidBody>> loadedActive;
+    std::vector<Core::Pointer<Joint>> loadedJoints;
+    if (!ReadReferences(file, loadedBodies, true) || !ReadReferences(file, loadedActive, false) ||
+        !ReadReferences(file, loadedJoints, false))
+        return fail();
+
+    ConstraintSolver settings;
+    settings.LoadSettings(file);
+    const uint32_t keepLimit = file.ReadUInt32();
+    const uint32_t perContactLimit = file.ReadUInt32();
+    float values[6];
+    for (float& value : values)
+        value = file.ReadFloat();
+    if (file.HasFailed())
+        return fail();
+
+    // A free id names an empty slot, once: otherwise AddRigidBody would
+    // write past the table or replace a live body.
+    std::vector<bool> seen(loadedBodies.size(), false);
+    for (uint32_t id : loadedFree)
+    {
+        if (id < 1 || id > loadedBodies.size() || loadedBodies[id - 1] || seen[id - 1])
+            return fail();
+        seen[id - 1] = true;
+    }
+    // The setters' rules: a scale of 0 silences every force, and the step
+    // must have a positive maximum.
+    const float loadedMaximumStep = values[3];
+    const float loadedScale = values[4];
+    if (loadedScale == 0.0f || !(loadedMaximumStep > 0.0f))
+        return fail();
+
+    ClearActiveRecords();
+    staticBody = loadedStatic;
+    freeIds.clear();
+    while (!loadedFree.empty())
+    {
+        freeIds.push_back(loadedFree.back());
+        loadedFree.pop_back();
+    }
+    bodies.swap(loadedBodies);
+    activeBodies.swap(loadedActive);
+    joints.swap(loadedJoints);
+    contacts.clear();
+    solver.SetIterations(settings.GetIterations());
+    solver.SetSettings(settings.GetWarmStart(), settings.GetRelaxation());
+    contactKeepLimit = keepLimit;
+    perContactKeepLimit = perContactLimit;
+    plusInfinity = values[0];
+    simulationStep = values[1];
+    simulationInverseStep = values[2];
+    maximumSimulationStep = loadedMaximumStep;
+    scale = loadedScale;
+    epsilon = values[5];
 }
 } // namespace Physics2D

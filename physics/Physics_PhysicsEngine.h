@@ -40,6 +40,16 @@ public:
 
     const char* GetClassName() const override;
     uint32_t GetSize() const override;
+    // The world without its contacts and scratch lists: static body, free
+    // ids, body slots, active bodies, joints, solver settings, keep limits
+    // and the engine-wide values. Callbacks are not part of the record.
+    void Save(Core::File& file) override;
+    // Fails the stream on objects of the wrong class, a missing static body,
+    // free ids that are out of range, repeated or name an occupied slot, a
+    // scale of 0 or a maximum step that is not above 0. The engine-wide
+    // values change only when the whole engine has been read.
+    void Load(Core::File& file) override;
+    static constexpr uint32_t kRecordTag = 245;
 
     // Body table.
     uint32_t AddRigidBody(RigidBody* body);
@@ -107,6 +117,8 @@ public:
     // Ignores 0.
     static void SetScale(float value);
     static float GetEpsilon() { return epsilon; }
+    uint32_t GetContactKeepLimit() const { return contactKeepLimit; }
+    uint32_t GetPerContactKeepLimit() const { return perContactKeepLimit; }
     // The static body of the engine most recently made; null once it is gone.
     static RigidBody* GetStaticBody() { return engineStaticBody; }
 

@@ -1,4 +1,6 @@
 #include "physics/Physics_RigidBody.h"
+#include "foundation/core/Core_File.h"
+#include "physics/Physics_Stream.h"
 
 #include <cmath>
 
@@ -276,5 +278,103 @@ void RigidBody::PositionDerivative(float, const std::vector<float>&, std::vector
     const float values[3] = {body->velocity.x, body->velocity.y, body->angularVelocity};
     for (size_t i = 0; i < derivative.size() && i < 3; ++i)
         derivative[i] = values[i];
+}
+
+void RigidBody::Save(Core::File& file)
+{
+    massProperties.Save(file);
+    forces.Save(file);
+    WriteVector(file, force);
+    file.WriteFloat(torque);
+    WriteVector(file, velocity);
+    file.WriteFloat(angularVelocity);
+    WritePoint(file, position);
+    file.WriteFloat(orientation);
+    rotationMatrix.Write(file);
+    matrix.Write(file);
+    inverseMatrix.Write(file);
+    WritePoint(file, worldCenterOfMass);
+    file.WriteFloat(maximumAngularSpeed);
+    file.WriteInt32(integratorKind);
+    file.WriteObject(velocityIntegrator.Get());
+    file.WriteObject(positionIntegrator.Get());
+}
+
+namespace
+{
+// Reads an integrator of the class the kind asks for (none for the kind
+// without integration); one already driven by another body is refused, since
+// it would keep a pointer to whichever body bound it last.
+template <class T> Core::Pointer<ODESolver> ReadIntegrator(Core::File& file, bool expected)
+{
+    Core::Pointer<ODESolver> integrator(file.ReadObjectAs<T>());
+    if (file.HasFailed())
+        return nullptr;
+    if (expected != (integrator.Get() != nullptr) || (integrator && integrator->GetBody()))
+    {
+        file.SetFailed();
+        return nullptr;
+    }
+    return integrator;
+}
+} // namespace
+
+void RigidBody::Load(Core::File& file)
+{
+    massProperties.Load(file);
+    forces.Load(file);
+    ReadVector(file, force);
+    torque = file.ReadFloat();
+    ReadVector(file, velocity);
+    angularVelocity = file.ReadFloat();
+    ReadPoint(file, position);
+    orientation = file.ReadFloat();
+    rotationMatrix.Read(file);
+    matrix.Read(file);
+    inverseMatrix.Read(file);
+    ReadPoint(file, worldCenterOfMass);
+    const float angularSpeedLimit = file.ReadFloat();
+    integratorKind = file.ReadInt32();
+    if (file.HasFailed())
+        return;
+
+    const bool integrated = integratorKind != kNoIntegration;
+    Core::Pointer<ODESolver> velocitySolver;
+    Core::Pointer<ODESolver> positionSolver;
+    switch (integratorKind)
+    {
+    case kHeun:
+        velocitySolver = ReadIntegrator<ODESolverHeun>(file, integrated);
+        positionSolver = ReadIntegrator<ODESolverHeun>(file, integrated);
+        break;
+    case kRungeKutta:
+        velocitySolver = ReadIntegrator<ODESolverRungeKuttaN4>(file, integrated);
+        positionSolver = ReadIntegrator<ODESolverRungeKuttaN4>(file, integrated);
+        break;
+    default:
+        velocitySolver = ReadIntegrator<ODESolverEuler>(file, integrated);
+        positionSolver = ReadIntegrator<ODESolverEuler>(file, integrated);
+        break;
+    }
+    if (file.HasFailed() || (velocitySolver && velocitySolver == positionSolver))
+    {
+        file.SetFailed();
+        return;
+    }
+    velocityIntegrator = velocitySolver;
+    positionIntegrator = positionSolver;
+    if (velocityIntegrator)
+    {
+        velocityIntegrator->SetBody(this);
+        velocityIntegrator->SetDerivative(&VelocityDerivative);
+        positionIntegrator->SetBody(this);
+        positionIntegrator->SetDerivative(&PositionDerivative);
+    }
+    // The forces act on this body again, from the local points they were
+    // saved with. A force that another body already holds stays with it.
+    for (const Core::Pointer<Force>& held : forces.GetSlots())
+        if (held && !held->GetBody())
+            held->BindLoaded(this);
+    maximumAngularSpeed = angularSpeedLimit;
 }
 } // namespace Physics2D

@@ -43,6 +43,14 @@ public:
 
     const char* GetClassName() const override;
     uint32_t GetSize() const override;
+    // Mass properties, forces, force and torque, velocities, pose, the three
+    // matrices, the world centre of mass, the class-wide angular speed limit,
+    // the integrator kind and the two integrators. Callbacks, data and the
+    // constraint record are not part of the record.
+    void Save(Core::File& file) override;
+    // Fails the stream unless the integrators match the kind (none for the
+    // kind without integration) and belong to no other body.
+    void Load(Core::File& file) override;
 
     // Advances the body by one step and reports through the update callback.
     virtual void Integrate(float step);

@@ -23,4 +23,11 @@ template <class A, class B> inline float Cross(const A& a, const B& b)
 {
     return a.x * b.y - a.y * b.x;
 }
+
+// Turns a vector by the upper-left 2x2 part of a transform (into or out of a
+// body's frame, without its translation).
+template <class V, class M> inline V Rotate(const M& matrix, const V& v)
+{
+    return V(matrix.m[0] * v.x + matrix.m[1] * v.y, matrix.m[3] * v.x + matrix.m[4] * v.y);
+}
 } // namespace Physics2D

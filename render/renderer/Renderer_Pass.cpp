@@ -18,7 +18,9 @@ int32_t Pass::AddState(const Core::Pointer<State>& state)
 {
     for (size_t i = 0; i < states.size(); ++i)
     {
-        if (typeid(*states[i]) == typeid(*state))
+        const State& held = *states[i];
+        const State& added = *state;
+        if (typeid(held) == typeid(added))
         {
             states[i] = state;
             return static_cast<int32_t>(i);
