@@ -7,14 +7,15 @@
 
 #include "foundation/core/Core_Pointer.h"
 #include "foundation/math/Math_Matrix4.h"
+#include "render/renderer/Renderer_AlphaBlendingState.h"
 #include "render/renderer/Renderer_IRenderer.h"
 #include "render/renderer/Renderer_ITexture.h"
 #include "render/renderer/Renderer_IVertexBuffer.h"
-#include "render/renderer/Renderer_AlphaBlendingState.h"
 #include "render/renderer/Renderer_Light.h"
 #include "render/renderer/Renderer_RasterCommand.h"
 #include "render/renderer/Renderer_RenderingContext.h"
 #include "render/renderer/Renderer_ScissorState.h"
+#include "render/renderer/Renderer_States.h"
 
 namespace Renderer
 {
@@ -53,6 +54,58 @@ public:
     void SetScissor(const ScissorState& state) override;
     void GetAlphaBlending(AlphaBlendingState& state) const override { state = alphaBlending; }
     void GetScissor(ScissorState& state) const override { state = scissor; }
+
+    // The other render-state kinds (Internal_OGLRendererStates.cpp).
+    void SetMaterial(const Material& state) override;
+    void SetNormalizeNormals(const NormalizeNormalsState& state) override;
+    void SetLighting(const LightingState& state) override;
+    void SetTextureUnit7(const TextureUnit7State& state) override { SetTextureUnitState(7, state); }
+    void SetTextureUnit6(const TextureUnit6State& state) override { SetTextureUnitState(6, state); }
+    void SetTextureUnit5(const TextureUnit5State& state) override { SetTextureUnitState(5, state); }
+    void SetTextureUnit4(const TextureUnit4State& state) override { SetTextureUnitState(4, state); }
+    void SetTextureUnit3(const TextureUnit3State& state) override { SetTextureUnitState(3, state); }
+    void SetTextureUnit2(const TextureUnit2State& state) override { SetTextureUnitState(2, state); }
+    void SetTextureUnit1(const TextureUnit1State& state) override { SetTextureUnitState(1, state); }
+    void SetTextureUnit0(const TextureUnit0State& state) override { SetTextureUnitState(0, state); }
+    void SetLine(const LineState& state) override;
+    void SetPoint(const PointState& state) override;
+    void SetDithering(const DitheringState& state) override;
+    void SetTriangleOffset(const TriangleOffsetState& state) override;
+    void SetStencilBuffer(const StencilBufferState& state) override;
+    void SetDepthBuffer(const DepthBufferState& state) override;
+    void SetShading(const ShadingState& state) override;
+    void SetFilling(const FillingState& state) override;
+    void SetFog(const FogState& state) override;
+    void SetCulling(const CullingState& state) override;
+    void SetAlphaTesting(const AlphaTestingState& state) override;
+    void SetColorMask(const ColorMaskState& state) override;
+    void GetMaterial(Material& state) const override { state = material; }
+    void GetNormalizeNormals(NormalizeNormalsState& state) const override { state = normalizeNormals; }
+    void GetLighting(LightingState& state) const override { state = lighting; }
+    void GetTextureUnit7(TextureUnit7State& state) const override { CopyTextureUnit(7, state); }
+    void GetTextureUnit6(TextureUnit6State& state) const override { CopyTextureUnit(6, state); }
+    void GetTextureUnit5(TextureUnit5State& state) const override { CopyTextureUnit(5, state); }
+    void GetTextureUnit4(TextureUnit4State& state) const override { CopyTextureUnit(4, state); }
+    void GetTextureUnit3(TextureUnit3State& state) const override { CopyTextureUnit(3, state); }
+    void GetTextureUnit2(TextureUnit2State& state) const override { CopyTextureUnit(2, state); }
+    void GetTextureUnit1(TextureUnit1State& state) const override { CopyTextureUnit(1, state); }
+    void GetTextureUnit0(TextureUnit0State& state) const override { CopyTextureUnit(0, state); }
+    void GetLine(LineState& state) const override { state = line; }
+    void GetPoint(PointState& state) const override { state = point; }
+    void GetDithering(DitheringState& state) const override { state = dithering; }
+    void GetTriangleOffset(TriangleOffsetState& state) const override { state = triangleOffset; }
+    void GetStencilBuffer(StencilBufferState& state) const override { state = stencilBuffer; }
+    void GetDepthBuffer(DepthBufferState& state) const override;
+    void GetShading(ShadingState& state) const override { state = shading; }
+    void GetFilling(FillingState& state) const override { state = filling; }
+    void GetFog(FogState& state) const override { state = fog; }
+    void GetCulling(CullingState& state) const override { state = culling; }
+    void GetAlphaTesting(AlphaTestingState& state) const override { state = alphaTesting; }
+    void GetColorMask(ColorMaskState& state) const override { state = colorMask; }
+
+    // Sends a texture unit's settings to the texture bound at the active
+    // unit index; sends nothing when no texture is bound there.
+    void ApplyTextureUnit(const TexturingState& state);
 
     void SetTexture(int32_t unit, const Core::Pointer<ITexture>& texture) override;
     Core::Pointer<ITexture> GetTexture(int32_t unit) const override;
@@ -157,6 +210,8 @@ private:
     // Selects a texture unit as SetTexture does; false when none was selected.
     void SelectTextureUnit(int32_t unit, int32_t limit);
     void DrawElements(int32_t first, int32_t count);
+    void SetTextureUnitState(int32_t unit, const TexturingState& state);
+    void CopyTextureUnit(int32_t unit, TexturingState& state) const { state = textureUnitStates[unit]; }
 
     DisplaySettings settings;
     bool multitextureAvailable = false;
@@ -185,6 +240,23 @@ private:
     DepthBufferValues depthBuffer;
     AlphaBlendingState alphaBlending;
     ScissorState scissor;
+    // The other current states; the depth buffer's live in depthBuffer.
+    Material material;
+    NormalizeNormalsState normalizeNormals;
+    LightingState lighting;
+    // One value record per unit; the unit-0 class only serves as storage.
+    TextureUnit0State textureUnitStates[8];
+    LineState line;
+    PointState point;
+    DitheringState dithering;
+    TriangleOffsetState triangleOffset;
+    StencilBufferState stencilBuffer;
+    ShadingState shading;
+    FillingState filling;
+    FogState fog;
+    CullingState culling;
+    AlphaTestingState alphaTesting;
+    ColorMaskState colorMask;
     int32_t savedWindowX = 0, savedWindowY = 0;
     bool lineStipple = false;
     uint16_t lineStipplePattern = 0xAAAA;

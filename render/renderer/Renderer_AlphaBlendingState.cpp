@@ -31,4 +31,10 @@ void AlphaBlendingState::Reset()
 {
     *this = AlphaBlendingState();
 }
+
+bool AlphaBlendingState::operator==(const AlphaBlendingState& other) const
+{
+    return sourceFactor == other.sourceFactor && destinationFactor == other.destinationFactor &&
+           enabled == other.enabled;
+}
 } // namespace Renderer

@@ -22,5 +22,7 @@ public:
     void Capture(IRenderer& renderer) override;
     void Reset() override;
     StateKind GetKind() const override { return StateKind::AlphaBlending; }
+
+    bool operator==(const AlphaBlendingState& other) const;
 };
 } // namespace Renderer

@@ -19,6 +19,31 @@ class IVertexBuffer;
 class IIndexBuffer;
 class ScissorState;
 class AlphaBlendingState;
+// Render-state kinds beyond scissor and blending.
+class Material;
+class NormalizeNormalsState;
+class LightingState;
+template <int32_t N> class TextureUnitState;
+using TextureUnit0State = TextureUnitState<0>;
+using TextureUnit1State = TextureUnitState<1>;
+using TextureUnit2State = TextureUnitState<2>;
+using TextureUnit3State = TextureUnitState<3>;
+using TextureUnit4State = TextureUnitState<4>;
+using TextureUnit5State = TextureUnitState<5>;
+using TextureUnit6State = TextureUnitState<6>;
+using TextureUnit7State = TextureUnitState<7>;
+class LineState;
+class PointState;
+class DitheringState;
+class TriangleOffsetState;
+class StencilBufferState;
+class DepthBufferState;
+class ShadingState;
+class FillingState;
+class FogState;
+class CullingState;
+class AlphaTestingState;
+class ColorMaskState;
 
 // Primitive type codes of the draw operations.
 enum PrimitiveType : int32_t
@@ -57,6 +82,54 @@ public:
     virtual void SetScissor(const ScissorState& state) = 0;
     virtual void GetAlphaBlending(AlphaBlendingState& state) const = 0;
     virtual void GetScissor(ScissorState& state) const = 0;
+
+    // The other render-state kinds, same rules.
+    virtual void SetMaterial(const Material& state) = 0;
+    virtual void SetNormalizeNormals(const NormalizeNormalsState& state) = 0;
+    virtual void SetLighting(const LightingState& state) = 0;
+    virtual void SetTextureUnit7(const TextureUnit7State& state) = 0;
+    virtual void SetTextureUnit6(const TextureUnit6State& state) = 0;
+    virtual void SetTextureUnit5(const TextureUnit5State& state) = 0;
+    virtual void SetTextureUnit4(const TextureUnit4State& state) = 0;
+    virtual void SetTextureUnit3(const TextureUnit3State& state) = 0;
+    virtual void SetTextureUnit2(const TextureUnit2State& state) = 0;
+    virtual void SetTextureUnit1(const TextureUnit1State& state) = 0;
+    virtual void SetTextureUnit0(const TextureUnit0State& state) = 0;
+    virtual void SetLine(const LineState& state) = 0;
+    virtual void SetPoint(const PointState& state) = 0;
+    virtual void SetDithering(const DitheringState& state) = 0;
+    virtual void SetTriangleOffset(const TriangleOffsetState& state) = 0;
+    virtual void SetStencilBuffer(const StencilBufferState& state) = 0;
+    virtual void SetDepthBuffer(const DepthBufferState& state) = 0;
+    virtual void SetShading(const ShadingState& state) = 0;
+    virtual void SetFilling(const FillingState& state) = 0;
+    virtual void SetFog(const FogState& state) = 0;
+    virtual void SetCulling(const CullingState& state) = 0;
+    virtual void SetAlphaTesting(const AlphaTestingState& state) = 0;
+    virtual void SetColorMask(const ColorMaskState& state) = 0;
+    virtual void GetMaterial(Material& state) const = 0;
+    virtual void GetNormalizeNormals(NormalizeNormalsState& state) const = 0;
+    virtual void GetLighting(LightingState& state) const = 0;
+    virtual void GetTextureUnit7(TextureUnit7State& state) const = 0;
+    virtual void GetTextureUnit6(TextureUnit6State& state) const = 0;
+    virtual void GetTextureUnit5(TextureUnit5State& state) const = 0;
+    virtual void GetTextureUnit4(TextureUnit4State& state) const = 0;
+    virtual void GetTextureUnit3(TextureUnit3State& state) const = 0;
+    virtual void GetTextureUnit2(TextureUnit2State& state) const = 0;
+    virtual void GetTextureUnit1(TextureUnit1State& state) const = 0;
+    virtual void GetTextureUnit0(TextureUnit0State& state) const = 0;
+    virtual void GetLine(LineState& state) const = 0;
+    virtual void GetPoint(PointState& state) const = 0;
+    virtual void GetDithering(DitheringState& state) const = 0;
+    virtual void GetTriangleOffset(TriangleOffsetState& state) const = 0;
+    virtual void GetStencilBuffer(StencilBufferState& state) const = 0;
+    virtual void GetDepthBuffer(DepthBufferState& state) const = 0;
+    virtual void GetShading(ShadingState& state) const = 0;
+    virtual void GetFilling(FillingState& state) const = 0;
+    virtual void GetFog(FogState& state) const = 0;
+    virtual void GetCulling(CullingState& state) const = 0;
+    virtual void GetAlphaTesting(AlphaTestingState& state) const = 0;
+    virtual void GetColorMask(ColorMaskState& state) const = 0;
 
     // Textures, lights and the current colour.
     virtual void SetTexture(int32_t unit, const Core::Pointer<ITexture>& texture) = 0;

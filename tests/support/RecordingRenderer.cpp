@@ -79,6 +79,103 @@ void RecordingRenderer::SetScissor(const Renderer::ScissorState& state)
     Record("SetScissor", state.x, state.y, state.width, state.height);
 }
 
+void RecordingRenderer::SetMaterial(const Renderer::Material& state)
+{
+    material = state;
+    Record("SetMaterial");
+}
+
+void RecordingRenderer::SetNormalizeNormals(const Renderer::NormalizeNormalsState& state)
+{
+    normalizeNormals = state;
+    Record("SetNormalizeNormals", state.enabled);
+}
+
+void RecordingRenderer::SetLighting(const Renderer::LightingState& state)
+{
+    lighting = state;
+    Record("SetLighting", state.enabled, state.localViewer);
+}
+
+void RecordingRenderer::SetUnit(int32_t unit, const Renderer::TexturingState& state)
+{
+    textureUnits[unit] = state;
+    // The unit, then enabled, filter and environment mode.
+    Record("SetTextureUnit", unit, state.enabled, state.filter, state.environmentMode);
+}
+
+void RecordingRenderer::SetLine(const Renderer::LineState& state)
+{
+    line = state;
+    Record("SetLine");
+}
+
+void RecordingRenderer::SetPoint(const Renderer::PointState& state)
+{
+    point = state;
+    Record("SetPoint");
+}
+
+void RecordingRenderer::SetDithering(const Renderer::DitheringState& state)
+{
+    dithering = state;
+    Record("SetDithering", state.enabled);
+}
+
+void RecordingRenderer::SetTriangleOffset(const Renderer::TriangleOffsetState& state)
+{
+    triangleOffset = state;
+    Record("SetTriangleOffset", state.enabled);
+}
+
+void RecordingRenderer::SetStencilBuffer(const Renderer::StencilBufferState& state)
+{
+    stencilBuffer = state;
+    Record("SetStencilBuffer", state.enabled, state.function, state.reference);
+}
+
+void RecordingRenderer::SetDepthBuffer(const Renderer::DepthBufferState& state)
+{
+    depthBuffer = state;
+    Record("SetDepthBuffer", state.testEnabled, state.writeEnabled, state.function);
+}
+
+void RecordingRenderer::SetShading(const Renderer::ShadingState& state)
+{
+    shading = state;
+    Record("SetShading", state.mode);
+}
+
+void RecordingRenderer::SetFilling(const Renderer::FillingState& state)
+{
+    filling = state;
+    Record("SetFilling", state.mode);
+}
+
+void RecordingRenderer::SetFog(const Renderer::FogState& state)
+{
+    fog = state;
+    Record("SetFog", state.enabled, state.mode);
+}
+
+void RecordingRenderer::SetCulling(const Renderer::CullingState& state)
+{
+    culling = state;
+    Record("SetCulling", state.enabled, state.face);
+}
+
+void RecordingRenderer::SetAlphaTesting(const Renderer::AlphaTestingState& state)
+{
+    alphaTesting = state;
+    Record("SetAlphaTesting", state.enabled, state.function);
+}
+
+void RecordingRenderer::SetColorMask(const Renderer::ColorMaskState& state)
+{
+    colorMask = state;
+    Record("SetColorMask", state.red, state.green, state.blue, state.alpha);
+}
+
 void RecordingRenderer::GetAlphaBlending(Renderer::AlphaBlendingState& state) const
 {
     state = alphaBlending;

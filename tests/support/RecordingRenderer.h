@@ -12,6 +12,7 @@
 #include "render/renderer/Renderer_IVertexBuffer.h"
 #include "render/renderer/Renderer_Light.h"
 #include "render/renderer/Renderer_ScissorState.h"
+#include "render/renderer/Renderer_States.h"
 
 namespace Test
 {
@@ -74,6 +75,57 @@ public:
     void SetScissor(const Renderer::ScissorState& state) override;
     void GetAlphaBlending(Renderer::AlphaBlendingState& state) const override;
     void GetScissor(Renderer::ScissorState& state) const override;
+
+    // The other render-state kinds: stored, and recorded with their main values.
+    void SetMaterial(const Renderer::Material& state) override;
+    void SetNormalizeNormals(const Renderer::NormalizeNormalsState& state) override;
+    void SetLighting(const Renderer::LightingState& state) override;
+    void SetTextureUnit7(const Renderer::TextureUnit7State& state) override { SetUnit(7, state); }
+    void SetTextureUnit6(const Renderer::TextureUnit6State& state) override { SetUnit(6, state); }
+    void SetTextureUnit5(const Renderer::TextureUnit5State& state) override { SetUnit(5, state); }
+    void SetTextureUnit4(const Renderer::TextureUnit4State& state) override { SetUnit(4, state); }
+    void SetTextureUnit3(const Renderer::TextureUnit3State& state) override { SetUnit(3, state); }
+    void SetTextureUnit2(const Renderer::TextureUnit2State& state) override { SetUnit(2, state); }
+    void SetTextureUnit1(const Renderer::TextureUnit1State& state) override { SetUnit(1, state); }
+    void SetTextureUnit0(const Renderer::TextureUnit0State& state) override { SetUnit(0, state); }
+    void SetLine(const Renderer::LineState& state) override;
+    void SetPoint(const Renderer::PointState& state) override;
+    void SetDithering(const Renderer::DitheringState& state) override;
+    void SetTriangleOffset(const Renderer::TriangleOffsetState& state) override;
+    void SetStencilBuffer(const Renderer::StencilBufferState& state) override;
+    void SetDepthBuffer(const Renderer::DepthBufferState& state) override;
+    void SetShading(const Renderer::ShadingState& state) override;
+    void SetFilling(const Renderer::FillingState& state) override;
+    void SetFog(const Renderer::FogState& state) override;
+    void SetCulling(const Renderer::CullingState& state) override;
+    void SetAlphaTesting(const Renderer::AlphaTestingState& state) override;
+    void SetColorMask(const Renderer::ColorMaskState& state) override;
+    void GetMaterial(Renderer::Material& state) const override { state = material; }
+    void GetNormalizeNormals(Renderer::NormalizeNormalsState& state) const override
+    {
+        state = normalizeNormals;
+    }
+    void GetLighting(Renderer::LightingState& state) const override { state = lighting; }
+    void GetTextureUnit7(Renderer::TextureUnit7State& state) const override { GetUnit(7, state); }
+    void GetTextureUnit6(Renderer::TextureUnit6State& state) const override { GetUnit(6, state); }
+    void GetTextureUnit5(Renderer::TextureUnit5State& state) const override { GetUnit(5, state); }
+    void GetTextureUnit4(Renderer::TextureUnit4State& state) const override { GetUnit(4, state); }
+    void GetTextureUnit3(Renderer::TextureUnit3State& state) const override { GetUnit(3, state); }
+    void GetTextureUnit2(Renderer::TextureUnit2State& state) const override { GetUnit(2, state); }
+    void GetTextureUnit1(Renderer::TextureUnit1State& state) const override { GetUnit(1, state); }
+    void GetTextureUnit0(Renderer::TextureUnit0State& state) const override { GetUnit(0, state); }
+    void GetLine(Renderer::LineState& state) const override { state = line; }
+    void GetPoint(Renderer::PointState& state) const override { state = point; }
+    void GetDithering(Renderer::DitheringState& state) const override { state = dithering; }
+    void GetTriangleOffset(Renderer::TriangleOffsetState& state) const override { state = triangleOffset; }
+    void GetStencilBuffer(Renderer::StencilBufferState& state) const override { state = stencilBuffer; }
+    void GetDepthBuffer(Renderer::DepthBufferState& state) const override { state = depthBuffer; }
+    void GetShading(Renderer::ShadingState& state) const override { state = shading; }
+    void GetFilling(Renderer::FillingState& state) const override { state = filling; }
+    void GetFog(Renderer::FogState& state) const override { state = fog; }
+    void GetCulling(Renderer::CullingState& state) const override { state = culling; }
+    void GetAlphaTesting(Renderer::AlphaTestingState& state) const override { state = alphaTesting; }
+    void GetColorMask(Renderer::ColorMaskState& state) const override { state = colorMask; }
 
     void SetTexture(int32_t unit, const Core::Pointer<Renderer::ITexture>& texture) override;
     Core::Pointer<Renderer::ITexture> GetTexture(int32_t unit) const override;
@@ -148,11 +200,30 @@ private:
     void Record(const char* name, int32_t a = 0, int32_t b = 0, int32_t c = 0, int32_t d = 0,
                 const void* pointer = nullptr);
     void RecordDraw(const char* name, int32_t first, int32_t last);
+    void SetUnit(int32_t unit, const Renderer::TexturingState& state);
+    void GetUnit(int32_t unit, Renderer::TexturingState& state) const { state = textureUnits[unit]; }
 
     Renderer::DisplaySettings settings;
     Renderer::Viewport viewport;
     Renderer::ScissorState scissor;
     Renderer::AlphaBlendingState alphaBlending;
+    Renderer::Material material;
+    Renderer::NormalizeNormalsState normalizeNormals;
+    Renderer::LightingState lighting;
+    // One value record per unit; the unit-0 class only serves as storage.
+    Renderer::TextureUnit0State textureUnits[8];
+    Renderer::LineState line;
+    Renderer::PointState point;
+    Renderer::DitheringState dithering;
+    Renderer::TriangleOffsetState triangleOffset;
+    Renderer::StencilBufferState stencilBuffer;
+    Renderer::DepthBufferState depthBuffer;
+    Renderer::ShadingState shading;
+    Renderer::FillingState filling;
+    Renderer::FogState fog;
+    Renderer::CullingState culling;
+    Renderer::AlphaTestingState alphaTesting;
+    Renderer::ColorMaskState colorMask;
     Core::Pointer<Renderer::ITexture> textures[kUnits];
     Core::Pointer<Renderer::Light> lights[8];
     Core::Pointer<Renderer::IVertexBuffer> vertexBuffers[16];

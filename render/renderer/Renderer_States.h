@@ -1,0 +1,22 @@
+#pragma once
+
+// Every render-state kind, for code that builds passes out of several.
+#include "render/renderer/Renderer_AlphaBlendingState.h"
+#include "render/renderer/Renderer_AlphaTestingState.h"
+#include "render/renderer/Renderer_ColorMaskState.h"
+#include "render/renderer/Renderer_CullingState.h"
+#include "render/renderer/Renderer_CurrentColorState.h"
+#include "render/renderer/Renderer_DepthBufferState.h"
+#include "render/renderer/Renderer_DitheringState.h"
+#include "render/renderer/Renderer_FillingState.h"
+#include "render/renderer/Renderer_FogState.h"
+#include "render/renderer/Renderer_LightingState.h"
+#include "render/renderer/Renderer_LineState.h"
+#include "render/renderer/Renderer_Material.h"
+#include "render/renderer/Renderer_NormalizeNormalsState.h"
+#include "render/renderer/Renderer_PointState.h"
+#include "render/renderer/Renderer_ScissorState.h"
+#include "render/renderer/Renderer_ShadingState.h"
+#include "render/renderer/Renderer_StencilBufferState.h"
+#include "render/renderer/Renderer_TextureUnitState.h"
+#include "render/renderer/Renderer_TriangleOffsetState.h"
