@@ -5,7 +5,6 @@
 // particles, a circle and a few lines. The scene steps a fixed number of
 // frames of a fixed length, so every run draws the same picture. With a file
 // name, the last frame is written there as a PNG (top row first).
-#include <GL/gl.h>
 #include <SDL.h>
 #include <SDL_image.h>
 
@@ -166,9 +165,6 @@ int Run(const std::string& tree, const char* screenshot)
         lines->color = Math::Vector4D(0.9f, 0.3f, 0.5f, 1.0f);
         Place(*scene, 0.0f, 0.0f, 1.0f)->AddChild(lines.Get());
 
-        // Texturing is switched on here until the preset effects carry their
-        // texture-unit states.
-        glEnable(GL_TEXTURE_2D);
         std::vector<uint8_t> pixels;
         for (int frame = 0; frame < kFrames; ++frame)
         {
