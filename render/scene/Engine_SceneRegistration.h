@@ -3,6 +3,7 @@
 namespace Engine
 {
 // Registers the scene graph's classes made by name: "Engine::Node",
-// "Engine::Group" and "Engine::TransformationGroup".
+// "Engine::Group", "Engine::TransformationGroup", "Engine::Sprite",
+// "Engine::SpriteAnimation" and "Engine::Text".
 void RegisterSceneClasses();
 } // namespace Engine
