@@ -14,7 +14,7 @@ namespace CollisionTest
 {
 namespace
 {
-ZemRect HullOf(const FrameSpec& spec)
+ZemRect HullOf(const FrameSpec& frameSpec)
 {
     bool any = false;
     ZemRect hull;
@@ -31,25 +31,25 @@ ZemRect HullOf(const FrameSpec& spec)
         hull.bottom = std::min(hull.bottom, bottom);
         hull.top = std::max(hull.top, top);
     };
-    for (const SegmentSpec& s : spec.segments)
+    for (const SegmentSpec& s : frameSpec.segments)
         take(std::min(s.a.x, s.b.x), std::max(s.a.x, s.b.x), std::min(s.a.y, s.b.y), std::max(s.a.y, s.b.y));
-    for (const CircleSpec& c : spec.circles)
+    for (const CircleSpec& c : frameSpec.circles)
         take(c.center.x - c.radius, c.center.x + c.radius, c.center.y - c.radius, c.center.y + c.radius);
-    for (const Math::Point2D& p : spec.hotSpots)
+    for (const Math::Point2D& p : frameSpec.hotSpots)
         take(p.x, p.x, p.y, p.y);
     return hull;
 }
 
-CollisionFrame* BuildFrame(const FrameSpec& spec)
+CollisionFrame* BuildFrame(const FrameSpec& frameSpec)
 {
     auto* frame = new CollisionFrame();
-    frame->SetBoundingRectangle(spec.rectangle ? *spec.rectangle : HullOf(spec), spec.flip);
-    for (const SegmentSpec& s : spec.segments)
-        frame->AddLineSegment(s.a, s.b, s.userId, spec.flip);
-    for (const CircleSpec& c : spec.circles)
-        frame->AddCircle(c.center, c.radius, c.userId, spec.flip);
-    for (const Math::Point2D& p : spec.hotSpots)
-        frame->AddHotSpot(p, spec.flip);
+    frame->SetBoundingRectangle(frameSpec.rectangle ? *frameSpec.rectangle : HullOf(frameSpec), frameSpec.flip);
+    for (const SegmentSpec& s : frameSpec.segments)
+        frame->AddLineSegment(s.a, s.b, s.userId, frameSpec.flip);
+    for (const CircleSpec& c : frameSpec.circles)
+        frame->AddCircle(c.center, c.radius, c.userId, frameSpec.flip);
+    for (const Math::Point2D& p : frameSpec.hotSpots)
+        frame->AddHotSpot(p, frameSpec.flip);
     return frame;
 }
 
@@ -159,8 +159,8 @@ CollisionActor* Scenario::MakeActor(const std::vector<std::vector<FrameSpec>>& a
     for (const std::vector<FrameSpec>& frames : animations)
     {
         auto* animation = new CollisionAnimation();
-        for (const FrameSpec& spec : frames)
-            animation->AddCollisionFrame(BuildFrame(spec));
+        for (const FrameSpec& frameSpec : frames)
+            animation->AddCollisionFrame(BuildFrame(frameSpec));
         actor->AddCollisionAnimation(animation);
     }
     actors.push_back(actor);
