@@ -322,32 +322,27 @@ bool SoundSource::SetLooping(bool loop)
     return true;
 }
 
-bool SoundSource::SetGain(float value)
+bool SoundSource::SetFloatProperty(int property, float value, float& stored)
 {
     ClearALError();
-    alSourcef(alSource, AL_GAIN, value);
+    alSourcef(alSource, property, value);
     if (!ALSucceeded())
         return false;
-    gain = value;
+    stored = value;
     return true;
+}
+
+bool SoundSource::SetGain(float value)
+{
+    return SetFloatProperty(AL_GAIN, value, gain);
 }
 
 bool SoundSource::SetPitch(float value)
 {
-    ClearALError();
-    alSourcef(alSource, AL_PITCH, value);
-    if (!ALSucceeded())
-        return false;
-    pitch = value;
-    return true;
+    return SetFloatProperty(AL_PITCH, value, pitch);
 }
 
 bool SoundSource::SetReferenceDistance(float value)
 {
-    ClearALError();
-    alSourcef(alSource, AL_REFERENCE_DISTANCE, value);
-    if (!ALSucceeded())
-        return false;
-    referenceDistance = value;
-    return true;
+    return SetFloatProperty(AL_REFERENCE_DISTANCE, value, referenceDistance);
 }

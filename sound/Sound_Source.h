@@ -60,6 +60,8 @@ public:
     const float* GetPosition() const { return position; }
 
 private:
+    // Sends one float property to the source and keeps it when OpenAL accepts it.
+    bool SetFloatProperty(int property, float value, float& stored);
     // Stops the source; on success clears the flag and, when streamed, rewinds the queue.
     bool StopAndRewind();
     void UpdateTwoBufferLoop();
