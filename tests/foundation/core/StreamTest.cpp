@@ -320,7 +320,9 @@ TEST_F(Stream, FailedLoadLeavesObjectsOfEarlierLoadsAlone)
 class DiskStream : public Stream
 {
 protected:
-    std::string path = ::testing::TempDir() + "core_stream_test.bin";
+    // One file per test: ctest runs the tests of this program side by side.
+    std::string path = ::testing::TempDir() + "core_stream_" +
+                       ::testing::UnitTest::GetInstance()->current_test_info()->name() + ".bin";
     void TearDown() override
     {
         std::remove(path.c_str());
