@@ -19,7 +19,7 @@ namespace FrameworkTest
 using Journal = std::vector<std::string>;
 
 // A game object that writes every call the framework makes on it into the
-// journal, and runs an optional action in OnStart and Update.
+// journal, and runs an optional action in OnStart, Update and OnEnd.
 class ProbeObject : public Zemira::GameObject
 {
 public:
@@ -31,7 +31,12 @@ public:
         if (onStart)
             onStart(*this);
     }
-    void OnEnd() override { Note("OnEnd"); }
+    void OnEnd() override
+    {
+        Note("OnEnd");
+        if (onEnd)
+            onEnd(*this);
+    }
     void Update(float dt) override
     {
         Note("Update");
@@ -59,6 +64,7 @@ public:
     Journal* journal;
     std::function<void(ProbeObject&)> onStart;
     std::function<void(ProbeObject&)> onUpdate;
+    std::function<void(ProbeObject&)> onEnd;
     float lastDt = 0.0f;
     int updates = 0;
 };

@@ -21,8 +21,8 @@ struct ClockReading
 
 TEST(GameHarnessTest, FramesAdvanceBothClocksByOneSixtiethOfASecondAndTheLockNeverWaits)
 {
-    ::Test::GameHarness harness;
     std::vector<ClockReading> readings;
+    ::Test::GameHarness harness;
     auto* factory = new ::Test::TestLevelFactory();
     factory->AddLevel("only",
                       [&readings](Zemira::Level& level)
@@ -54,8 +54,8 @@ TEST(GameHarnessTest, FramesAdvanceBothClocksByOneSixtiethOfASecondAndTheLockNev
 
 TEST(GameHarnessTest, ScriptedKeysAndMouseReachTheGamesDevices)
 {
-    ::Test::GameHarness harness;
     std::vector<std::string> seen;
+    ::Test::GameHarness harness;
     auto* factory = new ::Test::TestLevelFactory();
     factory->AddLevel("only",
                       [&seen](Zemira::Level& level)

@@ -41,11 +41,16 @@
 // Inside a TEST body write ::Test::GameHarness: there "Test" names
 // GoogleTest's class.
 //
-// The game's keyboard ignores keys held across a level switch until every key
-// is up: release keys before a switch (ReleaseAllKeys).
+// The game's keyboard ignores keys held at its first update and keys held
+// across a level switch until every key is up (or 120 updates have passed):
+// press keys after the first update, release them before a switch
+// (ReleaseAllKeys). After a switch, too, one frame runs no update: the rest
+// of the switch frame took no virtual time.
 //
 // The destructor shuts the game down (Game::Shutdown, as the run loop does),
-// releases it and puts the real clock and backend back.
+// releases it and puts the real clock and backend back. Declare whatever the
+// game's objects write into (journals, counters) before the harness, so it
+// is still there while the game ends.
 
 #include <cstdint>
 #include <functional>
