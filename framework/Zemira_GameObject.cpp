@@ -1,6 +1,7 @@
 #include "framework/Zemira_GameObject.h"
 
 #include <cmath>
+#include <vector>
 
 #include "collision/Collision_Engine.h"
 #include "foundation/input/Input_Keyboard.h"
@@ -202,8 +203,10 @@ void GameObject::Detach()
     destroyed = 1;
     for (GameObject* mounted : mounts)
         mounted->mountSupport = nullptr;
+    // Every entry, not only the first: an object mounted twice must not stay
+    // behind in the support's list once it is freed.
     if (mountSupport && mountSupport != this)
-        mountSupport->UnMount(this);
+        std::erase(mountSupport->mounts, this);
     mountSupport = nullptr;
     if (Collision2D::CollisionEngine* collision = CurrentCollisionEngine())
         collision->RemoveCollision(collisionHandle);
