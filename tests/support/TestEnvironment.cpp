@@ -2,6 +2,7 @@
 
 #include "foundation/core/Core_ClassRegistry.h"
 #include "foundation/pal/PAL_MessageBox.h"
+#include "gui/Gui_Registration.h"
 #include "physics/Physics_Registration.h"
 #include "render/scene/Engine_SceneRegistration.h"
 
@@ -13,5 +14,6 @@ void PrepareTestProcess()
     Core::RegisterClasses();
     Engine::RegisterSceneClasses();
     Physics2D::RegisterClasses();
+    GUI::RegisterClasses();
 }
 } // namespace Test
