@@ -43,7 +43,8 @@ ZemRect HullOf(const FrameSpec& frameSpec)
 CollisionFrame* BuildFrame(const FrameSpec& frameSpec)
 {
     auto* frame = new CollisionFrame();
-    frame->SetBoundingRectangle(frameSpec.rectangle ? *frameSpec.rectangle : HullOf(frameSpec), frameSpec.flip);
+    frame->SetBoundingRectangle(frameSpec.rectangle ? *frameSpec.rectangle : HullOf(frameSpec),
+                                frameSpec.flip);
     for (const SegmentSpec& s : frameSpec.segments)
         frame->AddLineSegment(s.a, s.b, s.userId, frameSpec.flip);
     for (const CircleSpec& c : frameSpec.circles)
@@ -53,14 +54,26 @@ CollisionFrame* BuildFrame(const FrameSpec& frameSpec)
     return frame;
 }
 
+// Appended piece by piece: GCC 12 at -O3 reports a false -Wrestrict on
+// "literal" + std::string.
+std::string Pair(float x, float y)
+{
+    std::string text = "(";
+    text += FormatNumber(x);
+    text += ", ";
+    text += FormatNumber(y);
+    text += ")";
+    return text;
+}
+
 std::string Point(const Math::Point2D& p)
 {
-    return "(" + FormatNumber(p.x) + ", " + FormatNumber(p.y) + ")";
+    return Pair(p.x, p.y);
 }
 
 std::string Vector(const Math::Vector2D& v)
 {
-    return "(" + FormatNumber(v.x) + ", " + FormatNumber(v.y) + ")";
+    return Pair(v.x, v.y);
 }
 
 std::string UserId(int32_t id)
