@@ -147,5 +147,3 @@ BENCHMARK(Batches<HeapAllocate, HeapFree>)->Name("Malloc/Batch256")->Apply(Sizes
 BENCHMARK(MixedChurn<PoolAllocate, PoolFree>)->Name("Pool/MixedChurn");
 BENCHMARK(MixedChurn<HeapAllocate, HeapFree>)->Name("Malloc/MixedChurn");
 BENCHMARK(StringsOnTwoThreads)->Name("Pool/Strings")->Threads(1)->Threads(2);
-
-BENCHMARK_MAIN();
