@@ -245,4 +245,3 @@ BENCHMARK(EngineThroughput)->Unit(benchmark::kMillisecond)->UseRealTime()->Itera
 BENCHMARK(PlainThroughput)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(5);
 BENCHMARK(EngineRoundTrip)->Unit(benchmark::kMicrosecond)->UseRealTime();
 BENCHMARK(PlainRoundTrip)->Unit(benchmark::kMicrosecond)->UseRealTime();
-BENCHMARK_MAIN();
