@@ -5,10 +5,10 @@
 
 #include "foundation/core/Core_Pointer.h"
 #include "foundation/core/Core_String.h"
-#include "framework/Zemira_HUDStandIn.h"
 #include "framework/Zemira_Level.h"
 #include "framework/Zemira_LevelFactory.h"
 #include "framework/Zemira_SessionLayer.h"
+#include "gui/Gui_HUD.h"
 #include "render/scene/Engine_RenderingApplication.h"
 #include "render/scene/Engine_SceneGraph.h"
 

@@ -21,7 +21,7 @@ TEST(GameFrameTest, ConstructionMakesEveryEngineButNoLevel)
                                                   ::Test::GameHarness::Settings(200, 100)));
     EXPECT_EQ(Zemira::Game::GetInstance(), &game);
     ASSERT_NE(game.GetHUD(), nullptr);
-    EXPECT_EQ(game.GetHUD(), Zemira::GUI::HUD::GetInstance());
+    EXPECT_EQ(game.GetHUD(), GUI::HUD::GetInstance());
     EXPECT_NE(game.GetSceneGraph(), nullptr);
     EXPECT_NE(game.GetCollisionEngine(), nullptr);
     EXPECT_NE(game.GetNetworkEngine(), nullptr);
