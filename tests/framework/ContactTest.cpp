@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <unistd.h>
 
 #include "collision/Collision_Actor.h"
 #include "collision/Collision_DynamicObject.h"
@@ -58,7 +60,10 @@ class WallTest : public ::testing::Test
 protected:
     void SetUp() override
     {
-        path = ::testing::TempDir() + "wall_layer0.txt";
+        // One file per test and process: tests run in parallel.
+        path = ::testing::TempDir() + "wall_" +
+               ::testing::UnitTest::GetInstance()->current_test_info()->name() + "_" +
+               std::to_string(getpid()) + ".txt";
         FILE* file = std::fopen(path.c_str(), "wb");
         ASSERT_NE(file, nullptr);
         std::fprintf(file, "Segments 1\n%g,-100,%g,100,0,42\nCircles 0\n", kWallX, kWallX);
@@ -131,6 +136,10 @@ TEST_F(WallTest, ABodyPushedIntoAWallStopsThere)
     }
     ASSERT_TRUE(touched);
     EXPECT_GT(framesWithContacts, 0);
+    // Contacts are asked for after the game's post-collision hook.
+    const auto firstFilter = std::find(journal.begin(), journal.end(), "game:FilterContact");
+    ASSERT_NE(firstFilter, journal.end());
+    EXPECT_EQ(*(firstFilter - 1), "game:PostCollision");
     ASSERT_FALSE(offered.empty());
     for (const auto& [restitution, friction] : offered)
     {

@@ -102,6 +102,7 @@ public:
                        float* friction) override
     {
         ++filterCalls;
+        Note("game:FilterContact");
         const bool accepted = Zemira::Game::FilterContact(a, b, restitution, friction);
         return filter ? filter(a, b, restitution, friction) : accepted;
     }

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "collision/Collision_Engine.h"
+#include "framework/Zemira_Camera.h"
 #include "physics/Physics_PhysicsEngine.h"
 #include "sound/Sound_Engine.h"
 #include "tests/framework/FrameworkTestSupport.h"
@@ -175,6 +176,83 @@ TEST(GameFrameTest, TitleIconAndExecutableNames)
     EXPECT_EQ(Zemira::Game::GetExecutableNameNoExtension(), "test_framework");
     EXPECT_FALSE(Zemira::Game::GetDirectory().empty());
     EXPECT_NE(Zemira::Game::GetDirectory().back(), '/');
+}
+
+// The optional clear happens before the viewports draw, over the whole
+// window, in the level's clear colour; the viewport count and index are
+// published to the scene graph as each viewport draws.
+TEST(GameFrameTest, TheLevelsClearFlagClearsTheWholeWindowBeforeTheViewportsDraw)
+{
+    Journal journal;
+    ::Test::GameHarness harness;
+    auto* factory = new ::Test::TestLevelFactory();
+    factory->AddLevel("cleared",
+                      [](Zemira::Level& level)
+                      {
+                          level.SetClearColor(Math::Vector4D(1, 0, 0, 1));
+                          level.AddViewport(new Zemira::Viewport(0, 0, 160, 240));
+                          level.AddViewport(new Zemira::Viewport(160, 0, 160, 240));
+                      });
+    Zemira::Game& game =
+        harness.Start(new ProbeGame(factory, &journal, 0, ::Test::GameHarness::Settings(64, 48)));
+    harness.RunFrames(1);
+    Renderer::IRenderer* renderer = game.GetRenderer();
+    auto centre = [renderer]
+    {
+        const std::vector<uint8_t> pixels = renderer->ReadPixels();
+        const size_t row = (64 * 3 + 3) / 4 * 4;
+        const uint8_t* pixel = &pixels[row * 24 + 32 * 3];
+        return std::vector<int>{pixel[0], pixel[1], pixel[2]};
+    };
+
+    renderer->Clear(Math::Vector4D(0, 1, 0, 1), 1.0f, 0);
+    game.Update(1.0f / 60.0f);
+    EXPECT_EQ(centre(), (std::vector<int>{0, 255, 0})) << "no clear without the flag";
+    EXPECT_EQ(game.GetSceneGraph()->viewportCount, 2);
+    EXPECT_EQ(game.GetSceneGraph()->viewportIndex, 1);
+
+    game.GetCurrentLevel()->SetClearBackBuffer(true);
+    game.Update(1.0f / 60.0f);
+    EXPECT_EQ(centre(), (std::vector<int>{255, 0, 0}));
+}
+
+// The sound listener stands where the active camera is, at its layer's depth.
+TEST(GameFrameTest, TheSoundListenerFollowsTheActiveCamera)
+{
+    Journal journal;
+    ::Test::GameHarness harness;
+    Zemira::Camera* camera = nullptr;
+    auto* factory = new ::Test::TestLevelFactory();
+    factory->AddLevel("heard",
+                      [&camera](Zemira::Level& level)
+                      {
+                          level.AddLayer(new Zemira::Layer(0.0f));
+                          level.AddLayer(new Zemira::Layer(927.058f));
+                          camera = new Zemira::Camera(45.0f);
+                          camera->MakeActiveListener();
+                          camera->SetPosition(10, 20);
+                          level.GetLayer(1u)->AddGameObject(camera);
+                      });
+    Zemira::Game& game = harness.Start(new ProbeGame(factory, &journal));
+    harness.RunFrames(3);
+    const float* listener = game.GetSoundEngine()->GetListenerPosition();
+    EXPECT_EQ(listener[0], 10.0f);
+    EXPECT_EQ(listener[1], 20.0f);
+    EXPECT_EQ(listener[2], 927.058f);
+
+    // Outside every layer the listener hears from depth 0; without an active
+    // camera it stays where it was.
+    Core::Pointer<Zemira::Camera> loose = new Zemira::Camera(45.0f);
+    loose->MakeActiveListener();
+    loose->SetPosition(-5, 6);
+    harness.RunFrames(1);
+    EXPECT_EQ(listener[0], -5.0f);
+    EXPECT_EQ(listener[2], 0.0f);
+    loose->Detach();
+    EXPECT_EQ(Zemira::Camera::GetActiveListener(), nullptr);
+    camera->SetPosition(100, 100);
+    harness.RunFrames(1);
+    EXPECT_EQ(listener[0], -5.0f);
 }
 
 // Without a sound device the game still builds, steps, switches and ends.

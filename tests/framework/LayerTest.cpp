@@ -4,6 +4,7 @@
 #include "collision/Collision_Layer.h"
 #include "foundation/core/Core_ClassRegistry.h"
 #include "framework/Zemira_Camera.h"
+#include "framework/Zemira_FindObject.h"
 #include "framework/Zemira_Registration.h"
 #include "render/scene/Engine_SceneGraph.h"
 #include "tests/framework/FrameworkTestSupport.h"
@@ -282,5 +283,49 @@ TEST(LayerInLevelTest, UnloadRunsOnceAndEmptiesTheSceneGraph)
     std::vector<Zemira::GameObject*> none{nullptr};
     level->GetGameObjectsByName("first", none);
     EXPECT_TRUE(none.empty());
+}
+} // namespace
+
+namespace
+{
+class Marker : public Zemira::GameObject
+{
+};
+
+// The lookup the game's modules make every frame.
+TEST(FindObjectTest, SearchesLayersInOrderThenFilingOrderForTheFirstOfTheType)
+{
+    std::vector<Zemira::GameObject*> made;
+    ::Test::GameHarness harness;
+    auto* factory = new ::Test::TestLevelFactory();
+    factory->AddLevel("find",
+                      [&made](Zemira::Level& level)
+                      {
+                          for (int i = 0; i < 2; ++i)
+                              level.AddLayer(new Zemira::Layer(0.0f));
+                          auto add =
+                              [&made, &level](uint32_t layer, Zemira::GameObject* object, const char* name)
+                          {
+                              object->SetName(name);
+                              level.GetLayer(layer)->AddGameObject(object);
+                              made.push_back(object);
+                          };
+                          add(1, new Marker(), "target");             // 0: later layer
+                          add(0, new Zemira::GameObject(), "target"); // 1: wrong type for Marker
+                          add(0, new Marker(), "target");             // 2: the first Marker in layer 0
+                          add(0, new Marker(), "Target");             // 3: another name
+                      });
+    harness.Start(new Zemira::Game(factory, ::Test::GameHarness::Settings(), 0));
+    EXPECT_EQ(Zemira::FindObject<Marker>("target"), nullptr) << "no level before the first frame";
+    harness.RunFrames(1);
+    // Found while still waiting to be added (the layers have not updated yet).
+    EXPECT_EQ(Zemira::FindObject<Marker>("target"), made[2]);
+    EXPECT_EQ(Zemira::FindObject<Zemira::GameObject>("target"), made[1]);
+    EXPECT_EQ(Zemira::FindObject<Marker>("Target"), made[3]);
+    EXPECT_EQ(Zemira::FindObject<Marker>("nobody"), nullptr);
+
+    harness.RunFrames(2);
+    made[2]->Destroy();
+    EXPECT_EQ(Zemira::FindObject<Marker>("target"), made[0]) << "a removal waiting is not found";
 }
 } // namespace

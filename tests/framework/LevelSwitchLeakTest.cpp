@@ -99,7 +99,11 @@ TEST(DISABLED_LevelSwitchLeakChild, TenSwitches)
         for (const char* name : {"first", "second", "third"})
             factory->AddLevel(name, &FillBusyLevel);
         Zemira::Game& game = harness.Start(new Zemira::Game(factory, ::Test::GameHarness::Settings(), 0));
+        // Every drawing path once (a frame, a switch, the frames after it)
+        // before the check starts: Mesa keeps blocks on first use too.
         harness.RunFrames(3);
+        game.GoToNextLevel();
+        harness.RunFrames(12);
 #ifdef ENGINE_LEAK_CHECK
         __lsan_enable();
 #endif
@@ -113,7 +117,7 @@ TEST(DISABLED_LevelSwitchLeakChild, TenSwitches)
             EXPECT_EQ(game.GetCollisionEngine()->GetLayerCount(), 2) << "switch " << i;
             EXPECT_EQ(game.GetCollisionAssets().size(), 1u) << "switch " << i;
         }
-        EXPECT_EQ(factory->created.size(), 11u);
+        EXPECT_EQ(factory->created.size(), 12u);
     }
 #ifdef ENGINE_LEAK_CHECK
     EXPECT_EQ(__lsan_do_recoverable_leak_check(), 0) << "leaks are listed above";

@@ -7,6 +7,8 @@
 #include "collision/Collision_Engine.h"
 #include "foundation/input/Input_KeyTable.h"
 #include "foundation/input/Input_Keyboard.h"
+#include "gui/Gui_Form.h"
+#include "gui/Gui_HUD.h"
 #include "physics/Physics_PhysicsEngine.h"
 #include "tests/framework/FrameworkTestSupport.h"
 
@@ -191,6 +193,26 @@ TEST(LevelSwitchTest, RestartBuildsAFreshLevelOnEmptiedEngines)
     EXPECT_EQ(keep->GetPhysicsId(), 0u);
     EXPECT_EQ(game->GetPhysicsEngine()->GetRigidBodyList().size(), 2u);
     EXPECT_EQ(game->GetCollisionAssets().size(), 1u);
+}
+
+// The HUD is emptied before anything of the old level ends.
+TEST(LevelSwitchTest, TheHUDIsClearedFirst)
+{
+    Journal journal;
+    ::Test::GameHarness harness;
+    std::vector<size_t> formsAtEnd;
+    ProbeGame& game = harness.Start(new ProbeGame(FrameworkTest::MakeThreeLevels(&journal), &journal));
+    harness.RunFrames(3);
+    std::vector<Zemira::GameObject*> objects;
+    game.GetCurrentLevel()->GetGameObjects(objects);
+    ASSERT_EQ(objects.size(), 1u);
+    static_cast<ProbeObject*>(objects[0])->onEnd = [&formsAtEnd](ProbeObject&)
+    { formsAtEnd.push_back(GUI::HUD::GetInstance()->GetForms().size()); };
+    GUI::HUD::GetInstance()->AddForm(new GUI::Form());
+    ASSERT_EQ(GUI::HUD::GetInstance()->GetForms().size(), 1u);
+    game.GoToNextLevel();
+    harness.RunFrames(1);
+    EXPECT_EQ(formsAtEnd, std::vector<size_t>{0});
 }
 
 // Keys held across a switch are ignored until every key has been let go.

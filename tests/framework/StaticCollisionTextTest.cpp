@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <sstream>
 #include <string>
+#include <unistd.h>
 
 #include "collision/Collision_Engine.h"
 #include "collision/Collision_Layer.h"
@@ -80,7 +81,7 @@ TEST(StaticCollisionTextTest, AFileCutShortKeepsTheRecordsReadWhole)
 // adds nothing.
 TEST(StaticCollisionTextTest, ALayerTakesTheShapesOfItsFile)
 {
-    const std::string path = ::testing::TempDir() + "level0_layer0.txt";
+    const std::string path = ::testing::TempDir() + "level0_layer0_" + std::to_string(getpid()) + ".txt";
     {
         FILE* file = std::fopen(path.c_str(), "wb");
         ASSERT_NE(file, nullptr);
