@@ -124,18 +124,24 @@ bool DecodeImageFile(const Core::String& fileName, DecodedImage& image)
 bool DecodeImageBytes(const uint8_t* data, size_t size, DecodedImage& image, const char** problem)
 {
     // PNG through libpng, which handles every colour type, depth and
-    // transparency itself; BMP and JPEG through SDL2_image.
+    // transparency itself; BMP and JPEG through SDL2_image. The kind comes
+    // from the file's first bytes; nothing else is decoded.
     if (IsPngData(data, size))
         return DecodePng(data, size, kMaxDecodedPixels, image);
-    if (size > static_cast<size_t>(INT32_MAX))
+    const bool bmp = size >= 2 && data[0] == 'B' && data[1] == 'M';
+    const bool jpeg = size >= 3 && data[0] == 0xFF && data[1] == 0xD8 && data[2] == 0xFF;
+    if ((!bmp && !jpeg) || size > static_cast<size_t>(INT32_MAX))
         return false;
     SDL_RWops* stream = SDL_RWFromConstMem(data, static_cast<int>(size));
-    SDL_Surface* loaded = stream ? IMG_Load_RW(stream, 1) : nullptr;
+    if (!stream)
+        return false;
+    SDL_Surface* loaded = bmp ? IMG_LoadBMP_RW(stream) : IMG_LoadJPG_RW(stream);
+    SDL_RWclose(stream);
     if (!loaded)
         return false;
     // A JPEG whose pixels come out four bytes wide holds inks, not colours.
-    const JpegInk ink = ReadJpegInk(data, size);
-    const bool inks = size >= 2 && data[0] == 0xFF && data[1] == 0xD8 && loaded->format->BytesPerPixel == 4;
+    const bool inks = jpeg && loaded->format->BytesPerPixel == 4;
+    const JpegInk ink = inks ? ReadJpegInk(data, size) : JpegInk();
     bool ok = false;
     if (inks && !ink.fourComponents)
     {
