@@ -1,6 +1,7 @@
 #include "foundation/app/Engine_ClassRegistration.h"
 
 #include "foundation/core/Core_ClassRegistry.h"
+#include "gui/Gui_Registration.h"
 #include "physics/Physics_Registration.h"
 #include "render/scene/Engine_SceneRegistration.h"
 
@@ -13,5 +14,6 @@ void RegisterAllClasses()
     Core::RegisterClasses();
     Engine::RegisterSceneClasses();
     Physics2D::RegisterClasses();
+    GUI::RegisterClasses();
 }
 } // namespace Engine

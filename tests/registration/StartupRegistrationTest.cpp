@@ -64,7 +64,8 @@ TEST(StartupRegistration, TheRunFunctionRegistersEverySubsystemsClasses)
     for (const char* name :
          {"Object", "Engine::Node", "Engine::Group", "Engine::TransformationGroup", "Engine::Sprite",
           "Engine::SpriteAnimation", "Engine::Text", "Physics2D::PhysicsEngine", "Physics2D::RigidBody",
-          "Physics2D::JointNail", "Physics2D::ODESolverRungeKuttaN4"})
+          "Physics2D::JointNail", "Physics2D::ODESolverRungeKuttaN4", "GUI::Control", "GUI::Form",
+          "GUI::GuiImage", "GUI::Cursor", "GUI::CursorManager"})
     {
         EXPECT_NE(std::find(namesAtFactory.begin(), namesAtFactory.end(), name), namesAtFactory.end())
             << name;
