@@ -189,7 +189,7 @@ void HUD::AddForm(const Core::Pointer<Form>& form)
     if (!form)
         return;
     forms.push_back(form);
-    registeredControls.push_back(form.Get());
+    RegisterControl(form.Get());
     form->OnAddedToHUD();
     form->Activate();
 }
