@@ -100,6 +100,33 @@ template <class T> int32_t Count(const std::vector<T>& list, int32_t current)
 }
 } // namespace
 
+TileMapContent DrawTileMap(const std::vector<std::string>& picture, int32_t dimension)
+{
+    const int32_t rows = static_cast<int32_t>(picture.size());
+    const int32_t columns = rows > 0 ? static_cast<int32_t>(picture[0].size()) : 0;
+    TileMapContent content;
+    if (!content.Make(dimension, columns, rows, 10))
+        throw std::runtime_error("tile map refused");
+    for (int32_t t = 0; t < 10; ++t)
+        content.tiles[static_cast<size_t>(t)].Init({100 + t}, {1.0f}, {static_cast<uint8_t>(t)});
+    for (int32_t row = 0; row < rows; ++row)
+    {
+        const std::string& line = picture[static_cast<size_t>(rows - 1 - row)];
+        if (static_cast<int32_t>(line.size()) != columns)
+            throw std::runtime_error("ragged tile map");
+        for (int32_t column = 0; column < columns; ++column)
+        {
+            const char c = line[static_cast<size_t>(column)];
+            if (c == '.')
+                continue;
+            Cell& cell = content.GetCell(column, row);
+            content.LinkCell(cell, c == '#' ? 1 : c - '0');
+            cell.isUsed = true;
+        }
+    }
+    return content;
+}
+
 std::string FormatNumber(float value)
 {
     if (std::isnan(value))
@@ -248,6 +275,23 @@ StaticCollisionCircle& Scenario::AddStaticCircle(const std::string& name, const 
     return *circle;
 }
 
+TileMap& Scenario::AddTileMap(const std::string& name, const std::vector<std::string>& picture,
+                              int32_t dimension, const Math::Point2D& position, uint8_t z)
+{
+    auto* tileMap = new TileMap();
+    tileMap->SetContent(DrawTileMap(picture, dimension));
+    tileMap->SetBoundingRectangle(ZemRect(static_cast<float>(tileMap->GetHeight()), 0.0f,
+                                          static_cast<float>(tileMap->GetWidth()), 0.0f));
+    tileMap->SetZCollision(z);
+    tileMap->SetOwner(MakeOwner(name));
+    if (!engine.AddCollision(tileMap, layerIndex, position))
+    {
+        delete tileMap;
+        throw std::runtime_error("the layer refused " + name);
+    }
+    return *tileMap;
+}
+
 void Scenario::Place(DynamicObject& object, const Math::Point2D& position, float orientation)
 {
     object.SetPosition(position);
@@ -353,11 +397,11 @@ void Scenario::CollectCandidates()
     }
 }
 
-void Scenario::Step()
+void Scenario::Step(float frameTime)
 {
     if (!geometryTest && !staticTests)
     {
-        Layer().Update(0.0f);
+        Layer().Update(frameTime);
         return;
     }
     std::vector<DynamicObject*> objects = Objects();
