@@ -4,10 +4,8 @@
 #include <gtest/gtest.h>
 
 #include <SDL.h>
-#include <SDL_image.h>
 
 #include <cstdlib>
-#include <cstring>
 #include <memory>
 
 #include "foundation/input/Internal_Mouse.h"
@@ -19,23 +17,12 @@
 #include "render/scene/Engine_FontCache.h"
 #include "render/scene/Internal_RenderQueue.h"
 #include "tests/gui/GuiTestSupport.h"
+#include "tests/support/GLFrame.h"
 
 namespace
 {
 constexpr int kWidth = 320;
 constexpr int kHeight = 240;
-
-class HiddenWindow : public PAL::Window
-{
-public:
-    HiddenWindow() : PAL::Window(kWidth, kHeight, Options()) {}
-    static PAL::WindowOptions Options()
-    {
-        PAL::WindowOptions options;
-        options.openGL = true;
-        return options;
-    }
-};
 
 // A mouse whose state the test sets, made the process's mouse.
 class PlacedMouse : public Input::MouseImp
@@ -54,22 +41,11 @@ public:
     }
 };
 
-struct RGB
-{
-    int r, g, b;
-};
+using ::Test::RGB;
 
-std::ostream& operator<<(std::ostream& out, const RGB& c)
-{
-    return out << "(" << c.r << ", " << c.g << ", " << c.b << ")";
-}
-
-// Rows bottom first, as read back.
 RGB At(const std::vector<uint8_t>& pixels, int x, int y)
 {
-    const size_t row = (static_cast<size_t>(kWidth) * 3 + 3) / 4 * 4;
-    const uint8_t* p = &pixels[row * static_cast<size_t>(y) + static_cast<size_t>(x) * 3];
-    return {p[0], p[1], p[2]};
+    return ::Test::PixelAt(pixels, kWidth, x, y);
 }
 
 bool Near(const RGB& a, const RGB& b, int tolerance = 2)
@@ -91,28 +67,13 @@ int BrightIn(const std::vector<uint8_t>& pixels, int left, int bottom, int right
     return count;
 }
 
-// Writes the frame as a PNG, top row first, when GUI_SCREENSHOT names a file.
-void SaveScreenshot(const std::vector<uint8_t>& pixels)
-{
-    const char* path = std::getenv("GUI_SCREENSHOT");
-    if (!path)
-        return;
-    SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, kWidth, kHeight, 24, SDL_PIXELFORMAT_RGB24);
-    const size_t row = (static_cast<size_t>(kWidth) * 3 + 3) / 4 * 4;
-    for (int y = 0; y < kHeight; ++y)
-        std::memcpy(static_cast<uint8_t*>(surface->pixels) + surface->pitch * y,
-                    &pixels[row * static_cast<size_t>(kHeight - 1 - y)], static_cast<size_t>(kWidth) * 3);
-    IMG_SavePNG(surface, path);
-    SDL_FreeSurface(surface);
-}
-
 TEST(GuiGLTest, ASkinnedFormItsCaptionAndTheCursorReachThePixels)
 {
     GuiTest::WriteResourceTree();
     ASSERT_EQ(SDL_InitSubSystem(SDL_INIT_VIDEO), 0) << SDL_GetError();
     {
         auto adapter = std::make_unique<Renderer::AdapterHolder>();
-        auto window = std::make_unique<HiddenWindow>();
+        auto window = std::make_unique<::Test::HiddenGLWindow>(kWidth, kHeight);
         ASSERT_NE(window->GetSDLWindow(), nullptr) << SDL_GetError();
         Renderer::DisplaySettings settings(kWidth, kHeight);
         settings.window = window.get();
@@ -143,7 +104,7 @@ TEST(GuiGLTest, ASkinnedFormItsCaptionAndTheCursorReachThePixels)
             renderer->Clear(Math::Vector4D(0, 0, 0, 1), 1.0f, 0);
             hud->Render();
             const std::vector<uint8_t> pixels = renderer->ReadPixels();
-            SaveScreenshot(pixels);
+            ::Test::SaveFrameIfAsked(pixels, kWidth, kHeight, "GUI_SCREENSHOT");
 
             const RGB active{2, 106, 254};
             const RGB frame{2, 83, 199}; // the skin's frame texels (200 of 255) tinted
