@@ -8,14 +8,11 @@
 #include <cstdlib>
 #include <string>
 
-#include "collision/Collision_Actor.h"
-#include "collision/Collision_DynamicObject.h"
-#include "collision/Collision_Frame.h"
 #include "framework/Zemira_FindObject.h"
 #include "framework/Zemira_Random.h"
 #include "physics/Physics_PhysicsEngine.h"
 #include "render/scene/Engine_Sprite.h"
-#include "tests/support/GameHarness.h"
+#include "tests/framework/FrameworkTestSupport.h"
 
 namespace
 {
@@ -30,30 +27,15 @@ public:
     void Update(float dt) override { SetRotationAngle(GetRotationAngle() + 30.0f * dt); }
 };
 
-Collision2D::CollisionActor* MakeCircleActor(Zemira::Game& game)
-{
-    auto* actor = new Collision2D::CollisionActor();
-    auto* animation = new Collision2D::CollisionAnimation();
-    auto* frame = new Collision2D::CollisionFrame();
-    frame->SetBoundingRectangle(Collision2D::ZemRect(6, -6, 6, -6), false);
-    frame->AddCircle(Math::Point2D(0, 0), 6.0f, 1, false);
-    animation->AddCollisionFrame(frame);
-    actor->AddCollisionAnimation(animation);
-    game.AddCollisionAssets(actor);
-    return actor;
-}
-
 // Layers of objects named "object<i>", the moving half with bodies.
 void FillLevel(Zemira::Level& level, int layers)
 {
     Zemira::Game& game = *Zemira::Game::GetInstance();
-    Collision2D::CollisionActor* actor = MakeCircleActor(game);
+    Collision2D::CollisionActor* actor = FrameworkTest::MakeCircleActor(game, 6.0f);
     Zemira::RandomSeed(7);
     for (int l = 0; l < layers; ++l)
     {
-        auto* layer = new Zemira::Layer(0.0f);
-        level.AddLayer(layer);
-        layer->SetCollisionProperties(Math::Vector2D(-512, -384), 1024, 768, 100);
+        Zemira::Layer* layer = FrameworkTest::AddGridLayer(level);
         layer->AddStaticLineSegment({-400, -300}, {400, -300}, 0, 1);
         layer->AddStaticLineSegment({400, -300}, {400, 300}, 0, 2);
         layer->AddStaticLineSegment({400, 300}, {-400, 300}, 0, 3);
@@ -67,11 +49,7 @@ void FillLevel(Zemira::Level& level, int layers)
         object->SetPosition(Zemira::RandomPointBetween({-350, -250}, {350, 250}));
         if (i % 2 == 0)
         {
-            auto* body = new Collision2D::DynamicObject();
-            body->SetCollisionType(1);
-            body->SetCanCollid(0, true);
-            body->AddCollisionData(actor, 0, 0);
-            object->AddCollision(body, layer->GetCollisionId());
+            FrameworkTest::AddActorCollision(*object, *layer, actor);
             object->AddPhysicalProperties(Physics2D::MassProperties(1.0f, 1.0f, Math::Point2D(0, 0)), 0);
             object->SetVelocity(
                 Math::Vector2D(Zemira::RandomFloat(-120, 120), Zemira::RandomFloat(-120, 120)));

@@ -59,35 +59,9 @@ bool RecordHasOwnId(const Collision2D::ShapeContact_C& record, bool segment, int
     return false;
 }
 
-struct TileFilter
-{
-    uint8_t tileId;
-    int32_t cellX;
-    int32_t cellY;
-    int32_t side;    // not 0: active
-    int32_t hotSpot; // 0 or more: active
-    bool useSide;
-    bool useHotSpot;
-
-    bool Matches(const Collision2D::TMAP_DATA_BASE& entry) const
-    {
-        if (tileId != 255 && entry.id != tileId)
-            return false;
-        if (cellX >= 0 && entry.cellX != cellX)
-            return false;
-        if (cellY >= 0 && entry.cellY != cellY)
-            return false;
-        if (useSide && side != 0 && entry.collisionSide != side)
-            return false;
-        if (useHotSpot && hotSpot >= 0 && entry.hotSpotIndex != hotSpot)
-            return false;
-        return true;
-    }
-};
-
 template <class Entry>
-bool FilterEntries(const std::vector<Entry>& list, int32_t count, int32_t start, const TileFilter& filter,
-                   std::vector<uint8_t>& entries)
+bool FilterEntries(const std::vector<Entry>& list, int32_t count, int32_t start,
+                   const CollisionData::TileFilter& filter, std::vector<uint8_t>& entries)
 {
     entries.clear();
     const int32_t n = std::min<int32_t>(count, static_cast<int32_t>(list.size()));
@@ -99,6 +73,13 @@ bool FilterEntries(const std::vector<Entry>& list, int32_t count, int32_t start,
     return !entries.empty();
 }
 } // namespace
+
+bool CollisionData::TileFilter::Matches(const Collision2D::TMAP_DATA_BASE& entry) const
+{
+    return (tileId == 255 || entry.id == tileId) && (cellX < 0 || entry.cellX == cellX) &&
+           (cellY < 0 || entry.cellY == cellY) && (side == 0 || entry.collisionSide == side) &&
+           (hotSpot < 0 || entry.hotSpotIndex == hotSpot);
+}
 
 int32_t CollisionData::GetNumberOfCollidedSprites(bool geometry) const
 {
@@ -168,28 +149,29 @@ bool CollisionData::IsCollidedWithSprite(const Core::String& name, bool geometry
     return false;
 }
 
-bool CollisionData::IsCollidedWithSpriteLineSegment(uint32_t userId) const
+template <class Record>
+bool CollisionData::AnyInnerUserId(std::vector<Record> Collision2D::DGEO_C::*list,
+                                   int32_t Collision2D::DGEO_C::*count, uint32_t userId) const
 {
-    const int32_t count = GetNumberOfCollidedSprites(true);
-    for (int32_t i = 0; i < count; ++i)
+    const int32_t results = GetNumberOfCollidedSprites(true);
+    for (int32_t i = 0; i < results; ++i)
     {
-        const Collision2D::DGEO_C& result = results->dynamicGeometries[static_cast<size_t>(i)];
-        if (AnyCurrentUserId(result.lineSegments, result.currentLineSegmentsNumber, userId))
+        const Collision2D::DGEO_C& result = this->results->dynamicGeometries[static_cast<size_t>(i)];
+        if (AnyCurrentUserId(result.*list, result.*count, userId))
             return true;
     }
     return false;
 }
 
+bool CollisionData::IsCollidedWithSpriteLineSegment(uint32_t userId) const
+{
+    return AnyInnerUserId(&Collision2D::DGEO_C::lineSegments, &Collision2D::DGEO_C::currentLineSegmentsNumber,
+                          userId);
+}
+
 bool CollisionData::IsCollidedWithSpriteCircle(uint32_t userId) const
 {
-    const int32_t count = GetNumberOfCollidedSprites(true);
-    for (int32_t i = 0; i < count; ++i)
-    {
-        const Collision2D::DGEO_C& result = results->dynamicGeometries[static_cast<size_t>(i)];
-        if (AnyCurrentUserId(result.circles, result.currentCirclesNumber, userId))
-            return true;
-    }
-    return false;
+    return AnyInnerUserId(&Collision2D::DGEO_C::circles, &Collision2D::DGEO_C::currentCirclesNumber, userId);
 }
 
 bool CollisionData::IsCollidedWithTileMap(const Core::String& name) const
@@ -256,16 +238,23 @@ bool CollisionData::IsMyCircleCollided(int32_t ownUserId, uint32_t otherUserId) 
     return IsMyShapeCollided(false, ownUserId, &otherUserId);
 }
 
-bool CollisionData::GetTileMapNewEntries_UsingBoundingRectangle(int32_t result, int32_t start, uint8_t tileId,
-                                                                int32_t cellX, int32_t cellY, int32_t side,
-                                                                std::vector<uint8_t>& entries) const
+bool CollisionData::FilterTileEntries(int32_t result, int32_t start, bool newEntries,
+                                      const TileFilter& filter, std::vector<uint8_t>& entries) const
 {
     entries.clear();
     if (!InRange(result, GetNumberOfCollidedTileMaps()))
         return false;
     const Collision2D::TMAP_C& map = results->tileMaps[static_cast<size_t>(result)];
-    return FilterEntries(map.newEntries, map.currentNewIdsNumber, start,
-                         TileFilter{tileId, cellX, cellY, side, -1, true, false}, entries);
+    if (newEntries)
+        return FilterEntries(map.newEntries, map.currentNewIdsNumber, start, filter, entries);
+    return FilterEntries(map.staticEntries, map.currentStaticIdsNumber, start, filter, entries);
+}
+
+bool CollisionData::GetTileMapNewEntries_UsingBoundingRectangle(int32_t result, int32_t start, uint8_t tileId,
+                                                                int32_t cellX, int32_t cellY, int32_t side,
+                                                                std::vector<uint8_t>& entries) const
+{
+    return FilterTileEntries(result, start, true, TileFilter{tileId, cellX, cellY, side, -1}, entries);
 }
 
 bool CollisionData::GetTileMapStaticEntries_UsingBoundingRectangle(int32_t result, int32_t start,
@@ -273,35 +262,21 @@ bool CollisionData::GetTileMapStaticEntries_UsingBoundingRectangle(int32_t resul
                                                                    int32_t cellY, int32_t side,
                                                                    std::vector<uint8_t>& entries) const
 {
-    entries.clear();
-    if (!InRange(result, GetNumberOfCollidedTileMaps()))
-        return false;
-    const Collision2D::TMAP_C& map = results->tileMaps[static_cast<size_t>(result)];
-    return FilterEntries(map.staticEntries, map.currentStaticIdsNumber, start,
-                         TileFilter{tileId, cellX, cellY, side, -1, true, false}, entries);
+    return FilterTileEntries(result, start, false, TileFilter{tileId, cellX, cellY, side, -1}, entries);
 }
 
 bool CollisionData::GetTileMapNewEntries_UsingHotSpot(int32_t result, int32_t start, uint8_t tileId,
                                                       int32_t cellX, int32_t cellY, int32_t side,
                                                       int32_t hotSpot, std::vector<uint8_t>& entries) const
 {
-    entries.clear();
-    if (!InRange(result, GetNumberOfCollidedTileMaps()))
-        return false;
-    const Collision2D::TMAP_C& map = results->tileMaps[static_cast<size_t>(result)];
-    return FilterEntries(map.newEntries, map.currentNewIdsNumber, start,
-                         TileFilter{tileId, cellX, cellY, side, hotSpot, true, true}, entries);
+    return FilterTileEntries(result, start, true, TileFilter{tileId, cellX, cellY, side, hotSpot}, entries);
 }
 
 bool CollisionData::GetTileMapStaticEntries_UsingHotSpot(int32_t result, int32_t start, uint8_t tileId,
                                                          int32_t cellX, int32_t cellY, int32_t hotSpot,
                                                          std::vector<uint8_t>& entries) const
 {
-    entries.clear();
-    if (!InRange(result, GetNumberOfCollidedTileMaps()))
-        return false;
-    const Collision2D::TMAP_C& map = results->tileMaps[static_cast<size_t>(result)];
-    return FilterEntries(map.staticEntries, map.currentStaticIdsNumber, start,
-                         TileFilter{tileId, cellX, cellY, 0, hotSpot, false, true}, entries);
+    // This filter has no side.
+    return FilterTileEntries(result, start, false, TileFilter{tileId, cellX, cellY, 0, hotSpot}, entries);
 }
 } // namespace Zemira

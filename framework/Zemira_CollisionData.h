@@ -74,8 +74,24 @@ public:
                                               int32_t cellY, int32_t hotSpot,
                                               std::vector<uint8_t>& entries) const;
 
+    // The filter values of the tile-map queries; inactive values match anything.
+    struct TileFilter
+    {
+        uint8_t tileId;  // 255: any
+        int32_t cellX;   // below 0: any
+        int32_t cellY;   // below 0: any
+        int32_t side;    // 0: any
+        int32_t hotSpot; // below 0: any
+        bool Matches(const Collision2D::TMAP_DATA_BASE& entry) const;
+    };
+
 private:
     bool IsMyShapeCollided(bool segment, int32_t ownUserId, const uint32_t* otherUserId) const;
+    template <class Record>
+    bool AnyInnerUserId(std::vector<Record> Collision2D::DGEO_C::*list, int32_t Collision2D::DGEO_C::*count,
+                        uint32_t userId) const;
+    bool FilterTileEntries(int32_t result, int32_t start, bool newEntries, const TileFilter& filter,
+                           std::vector<uint8_t>& entries) const;
 
     Collision2D::CollisionResults* results;
 };

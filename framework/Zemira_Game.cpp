@@ -66,6 +66,7 @@ Game::Game(LevelFactory* factory, const Engine::ApplicationSettings& settings, u
     soundEngine->Initialize(-1, kStreamIntervalMs);
     soundEngine->SetDistanceModel(kDistanceModel);
     network = new (__FILE__, __LINE__) ZemNet();
+    network->SetGameLink(&levelLink);
     requestedLevelIndex = 0;
     levelChangePending = 0;
     width = settings.width;
@@ -74,26 +75,19 @@ Game::Game(LevelFactory* factory, const Engine::ApplicationSettings& settings, u
 
 Game::~Game()
 {
-    // A game destroyed without Shutdown still ends its level before the
-    // engines its objects use go.
-    delete hud;
-    hud = nullptr;
-    if (currentLevel)
-    {
-        currentLevel->Unload();
-        currentLevel = nullptr;
-    }
-    FreeCollisionAssets();
-    levelFactory = nullptr;
-    DeleteEngines();
-    for (Core::Object* managed : managedObjects)
-        delete managed;
-    managedObjects.clear();
-    managedObjectNames.clear();
+    // A game destroyed without Shutdown still unloads its level before the
+    // engines its objects use go; the end hooks belong to Shutdown.
+    EndGame(false);
     sceneGraph = nullptr;
     // Objects that outlive the game must not reach its engines.
     if (instance == this)
         instance = nullptr;
+}
+
+Core::String Game::LevelLink::GetCurrentLevelName()
+{
+    Level* level = game.GetCurrentLevel();
+    return level ? level->GetName() : Core::String();
 }
 
 Game* Game::GetInstance()
@@ -109,8 +103,25 @@ void* Game::GetScriptEngine()
 // The script bridge's issue gives the game its script value and table.
 void Game::PushToLua(lua_State*) {}
 
-void Game::DeleteEngines()
+void Game::EndGame(bool runEndHooks)
 {
+    delete hud;
+    hud = nullptr;
+    if (network)
+        network->EndSession();
+    if (currentLevel)
+    {
+        if (runEndHooks)
+        {
+            currentLevel->EndGameObjects();
+            currentLevel->OnEnd();
+            OnEnd();
+        }
+        currentLevel->Unload();
+        currentLevel = nullptr;
+    }
+    FreeCollisionAssets();
+    levelFactory = nullptr;
     delete network;
     network = nullptr;
     delete soundEngine;
@@ -119,6 +130,8 @@ void Game::DeleteEngines()
     physicsEngine = nullptr;
     delete collisionEngine;
     collisionEngine = nullptr;
+    // The replay records' device buffers go here with the save-game issue's records.
+    managed.DeleteAll();
 }
 
 void Game::StartLevel()
@@ -183,26 +196,7 @@ void Game::Update(float dt)
 
 void Game::Shutdown()
 {
-    delete hud;
-    hud = nullptr;
-    if (network)
-        network->EndSession();
-    if (currentLevel)
-    {
-        currentLevel->EndGameObjects();
-        currentLevel->OnEnd();
-        OnEnd();
-        currentLevel->Unload();
-        currentLevel = nullptr;
-    }
-    FreeCollisionAssets();
-    levelFactory = nullptr;
-    DeleteEngines();
-    // The replay records' device buffers go with the save-game issue's records.
-    for (Core::Object* managed : managedObjects)
-        delete managed;
-    managedObjects.clear();
-    managedObjectNames.clear();
+    EndGame(true);
 }
 
 void Game::SetTitle(const Core::String& title)

@@ -7,8 +7,10 @@
 #include "foundation/core/Core_String.h"
 #include "framework/Zemira_Level.h"
 #include "framework/Zemira_LevelFactory.h"
-#include "framework/Zemira_SessionLayer.h"
+#include "framework/Zemira_ManagedObjects.h"
 #include "gui/Gui_HUD.h"
+#include "network/Zemira_NetworkGameLink.h"
+#include "network/Zemira_ZemNet.h"
 #include "render/scene/Engine_RenderingApplication.h"
 #include "render/scene/Engine_SceneGraph.h"
 
@@ -163,17 +165,31 @@ public:
     void UpdateOnlineSessions();
 
 private:
+    // The session layer's view of the game: a host announces the current
+    // level's name, a client follows the host's.
+    class LevelLink : public NetworkGameLink
+    {
+    public:
+        explicit LevelLink(Game& owner) : game(owner) {}
+        Core::String GetCurrentLevelName() override;
+        void GoToLevel(const Core::String& levelName) override { game.GoToLevel(levelName); }
+
+    private:
+        Game& game;
+    };
+
     void StartLevel();
     // The switch's first steps: the HUD cleared, the level ended and
     // unloaded, the engines and input reset, the collision assets freed.
     void EndCurrentLevel();
-    // Deletes whatever engines are still there, in shutdown order.
-    void DeleteEngines();
+    // The end of the game, once: the HUD, the session, the level (with its
+    // hooks when asked), the assets, the factory, the engines in shutdown
+    // order and the managed objects; what is already gone is skipped.
+    void EndGame(bool runEndHooks);
     void RequestLevel(uint32_t index);
 
     LuaScript* scriptEngine = nullptr;
-    std::vector<Core::Object*> managedObjects;
-    std::vector<Core::String> managedObjectNames;
+    ManagedObjects managed;
     Core::Pointer<LevelFactory> levelFactory;
     Core::Pointer<Engine::SceneGraph> sceneGraph;
     Collision2D::CollisionEngine* collisionEngine = nullptr;
@@ -198,5 +214,6 @@ private:
     Core::String replayName;
     [[maybe_unused]] uint32_t playbackIndex = 0;
     GUI::HUD* hud = nullptr;
+    LevelLink levelLink{*this};
 };
 } // namespace Zemira

@@ -117,26 +117,24 @@ bool GameObject::ChangeNetworkOwner(ZemPlayer* player)
     return true;
 }
 
-Input::Keyboard* GameObject::GetNetworkKeyboard() const
+ZemPlayer* GameObject::GetNetworkOwner() const
 {
     ZemNet* network = CurrentNetwork();
     if (network && network->IsConnected() && network->IsHost() && networkId)
-    {
-        if (ZemPlayer* owner = network->FindPlayerByID(networkId->GetOwnerID()))
-            return owner->GetKeyboard();
-    }
-    return Input::Keyboard::GetInstance();
+        return network->FindPlayerByID(networkId->GetOwnerID());
+    return nullptr;
+}
+
+Input::Keyboard* GameObject::GetNetworkKeyboard() const
+{
+    ZemPlayer* owner = GetNetworkOwner();
+    return owner ? owner->GetKeyboard() : Input::Keyboard::GetInstance();
 }
 
 Input::Mouse* GameObject::GetNetworkMouse() const
 {
-    ZemNet* network = CurrentNetwork();
-    if (network && network->IsConnected() && network->IsHost() && networkId)
-    {
-        if (ZemPlayer* owner = network->FindPlayerByID(networkId->GetOwnerID()))
-            return owner->GetMouse();
-    }
-    return Input::Mouse::GetInstance();
+    ZemPlayer* owner = GetNetworkOwner();
+    return owner ? owner->GetMouse() : Input::Mouse::GetInstance();
 }
 
 bool GameObject::CreateComponentManager()
@@ -216,10 +214,7 @@ void GameObject::Detach()
     physicsId = 0;
     // The script (none without the script issue) goes here.
     script = nullptr;
-    for (Core::Object* managed : managedObjects)
-        delete managed;
-    managedObjects.clear();
-    managedNames.clear();
+    managed.DeleteAll();
     detached = 1;
 }
 } // namespace Zemira

@@ -11,6 +11,7 @@
 #include "foundation/math/Math_Vector2D.h"
 #include "foundation/math/Math_Vector4D.h"
 #include "framework/Zemira_CollisionData.h"
+#include "framework/Zemira_ManagedObjects.h"
 #include "framework/Zemira_NetworkedObjects.h"
 #include "physics/Physics_MassProperties.h"
 #include "render/scene/Engine_TransformationGroup.h"
@@ -161,15 +162,17 @@ public:
     // Transform. Each setter stores the value and pushes it to the collision
     // object, the rigid body, the mounted objects and the node matrix as its
     // comment says.
-    void SetPosition(const Math::Point2D& point);
+    void SetPosition(const Math::Point2D& point) { MoveTo(point, false); }
     void SetPosition(float x, float y) { SetPosition(Math::Point2D(x, y)); }
     void SetPositionX(float x) { SetPosition(Math::Point2D(x, position.y)); }
     void SetPositionY(float y) { SetPosition(Math::Point2D(position.x, y)); }
     // As SetPosition, but the collision object takes it as its position of
     // the previous step (it does not sweep from the old place).
-    void SetOldPosition(const Math::Point2D& point);
-    void SetRotationAngle(float degrees);
-    void SetOldRotationAngle(float degrees);
+    void SetOldPosition(const Math::Point2D& point) { MoveTo(point, true); }
+    void SetRotationAngle(float degrees) { TurnTo(degrees, false); }
+    // As SetRotationAngle, the collision object taking it as the previous
+    // step's orientation.
+    void SetOldRotationAngle(float degrees) { TurnTo(degrees, true); }
     // Keep the other component of the direction (cos a, sin a).
     void SetDirectionX(float x);
     void SetDirectionY(float y);
@@ -246,13 +249,18 @@ protected:
     void MoveWithSupport(const Math::Point2D& pivot, const Math::Vector2D& offset, float angleChange);
 
 private:
+    // The position (orientation) setters; the collision object takes the
+    // value as its current or its previous step's.
+    void MoveTo(const Math::Point2D& point, bool asOldPosition);
+    void TurnTo(float degrees, bool asOldOrientation);
     void MoveMounts(const Math::Point2D& pivot, const Math::Vector2D& offset, float angleChange);
     void SmoothTowardsReceivedPose(float dt);
+    // The player owning this networked object, when this peer hosts the session.
+    ZemPlayer* GetNetworkOwner() const;
 
     static uint32_t idCounter;
 
-    std::vector<Core::Object*> managedObjects;
-    std::vector<Core::String> managedNames;
+    ManagedObjects managed;
     uint8_t scriptCloned = 0;
     LuaScript* sourceScript = nullptr;
     LuaScript* script = nullptr;

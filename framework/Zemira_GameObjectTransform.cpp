@@ -16,48 +16,34 @@ constexpr float kDegreesToRadians = 0.017453292f;
 constexpr float kRadiansToDegrees = 57.29578f;
 } // namespace
 
-void GameObject::SetPosition(const Math::Point2D& point)
+void GameObject::MoveTo(const Math::Point2D& point, bool asOldPosition)
 {
     const Math::Vector2D offset = point - position;
     position = point;
     if (Collision2D::CollisionEngine* collision = CurrentCollisionEngine())
-        collision->SetObjectPosition(collisionHandle, position);
+    {
+        if (asOldPosition)
+            collision->SetObjectOldPosition(collisionHandle, position);
+        else
+            collision->SetObjectPosition(collisionHandle, position);
+    }
     if (Physics2D::PhysicsEngine* physics = CurrentPhysicsEngine())
         physics->SetRigidBodyPosition(physicsId, position);
     MoveMounts(position, offset, 0.0f);
     UpdateTransform();
 }
 
-void GameObject::SetOldPosition(const Math::Point2D& point)
-{
-    const Math::Vector2D offset = point - position;
-    position = point;
-    if (Collision2D::CollisionEngine* collision = CurrentCollisionEngine())
-        collision->SetObjectOldPosition(collisionHandle, position);
-    if (Physics2D::PhysicsEngine* physics = CurrentPhysicsEngine())
-        physics->SetRigidBodyPosition(physicsId, position);
-    MoveMounts(position, offset, 0.0f);
-    UpdateTransform();
-}
-
-void GameObject::SetRotationAngle(float degrees)
+void GameObject::TurnTo(float degrees, bool asOldOrientation)
 {
     const float change = degrees - rotationAngle;
     rotationAngle = degrees;
     if (Collision2D::CollisionEngine* collision = CurrentCollisionEngine())
-        collision->SetObjectOrientation(collisionHandle, rotationAngle);
-    if (Physics2D::PhysicsEngine* physics = CurrentPhysicsEngine())
-        physics->SetRigidBodyOrientation(physicsId, rotationAngle);
-    MoveMounts(position, Math::Vector2D(0.0f, 0.0f), change);
-    UpdateTransform();
-}
-
-void GameObject::SetOldRotationAngle(float degrees)
-{
-    const float change = degrees - rotationAngle;
-    rotationAngle = degrees;
-    if (Collision2D::CollisionEngine* collision = CurrentCollisionEngine())
-        collision->SetObjectOldOrientation(collisionHandle, rotationAngle);
+    {
+        if (asOldOrientation)
+            collision->SetObjectOldOrientation(collisionHandle, rotationAngle);
+        else
+            collision->SetObjectOrientation(collisionHandle, rotationAngle);
+    }
     if (Physics2D::PhysicsEngine* physics = CurrentPhysicsEngine())
         physics->SetRigidBodyOrientation(physicsId, rotationAngle);
     MoveMounts(position, Math::Vector2D(0.0f, 0.0f), change);

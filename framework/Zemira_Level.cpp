@@ -167,10 +167,7 @@ void Level::Unload()
         scene->RemoveAllChildren();
     // The level's script (none without the script issue) is destroyed here.
     scriptEngine = nullptr;
-    for (Core::Object* managed : managedObjects)
-        delete managed;
-    managedObjects.clear();
-    managedNames.clear();
+    managed.DeleteAll();
     unloaded = 1;
 }
 } // namespace Zemira

@@ -9,6 +9,7 @@
 #include "foundation/math/Math_Vector4D.h"
 #include "framework/Zemira_Jukebox.h"
 #include "framework/Zemira_Layer.h"
+#include "framework/Zemira_ManagedObjects.h"
 #include "framework/Zemira_Viewport.h"
 
 class LuaScript;
@@ -87,8 +88,7 @@ public:
 
 private:
     [[maybe_unused]] LuaScript* scriptEngine = nullptr;
-    std::vector<Core::Object*> managedObjects;
-    std::vector<Core::String> managedNames;
+    ManagedObjects managed;
     Core::String scriptFile;
     std::vector<Core::Pointer<Layer>> layers;
     std::vector<Core::Pointer<Viewport>> viewports;

@@ -12,7 +12,7 @@
 
 #include "foundation/core/Core_Object.h"
 #include "foundation/core/Core_String.h"
-#include "framework/Zemira_SessionLayer.h"
+#include "network/Zemira_ZemNet.h"
 
 namespace Zemira
 {

@@ -98,6 +98,19 @@ uint8_t CollisionZ(float z)
     return static_cast<uint8_t>(Core::ToUInt32(static_cast<double>(z)) & 0xFFu);
 }
 
+// The layer owns the shape once it takes it; a refused one is deleted here.
+template <class Shape>
+Collision2D::CollisionHandle AddStaticShape(Collision2D::CollisionEngine& engine, uint8_t layer, Shape* shape,
+                                            uint8_t z, uint32_t userId)
+{
+    shape->SetZCollision(z);
+    shape->SetUserId(userId);
+    const Collision2D::CollisionHandle handle = engine.AddCollision(shape, layer, Math::Point2D(0.0f, 0.0f));
+    if (handle == 0)
+        delete shape;
+    return handle;
+}
+
 bool ReadSegment(Scanner& in, StaticSegmentRecord& record)
 {
     float x1 = 0, y1 = 0, x2 = 0, y2 = 0, z = 0;
@@ -175,13 +188,7 @@ Collision2D::CollisionHandle AddStaticLineSegmentTo(Collision2D::CollisionEngine
 {
     auto* segment = new (__FILE__, __LINE__) Collision2D::StaticCollisionLineSegment();
     segment->SetLineSegment(Math::LineSegment2D(start, end));
-    segment->SetZCollision(z);
-    segment->SetUserId(userId);
-    const Collision2D::CollisionHandle handle =
-        engine.AddCollision(segment, layer, Math::Point2D(0.0f, 0.0f));
-    if (handle == 0)
-        delete segment;
-    return handle;
+    return AddStaticShape(engine, layer, segment, z, userId);
 }
 
 Collision2D::CollisionHandle AddStaticCircleTo(Collision2D::CollisionEngine& engine, uint8_t layer,
@@ -190,11 +197,6 @@ Collision2D::CollisionHandle AddStaticCircleTo(Collision2D::CollisionEngine& eng
 {
     auto* circle = new (__FILE__, __LINE__) Collision2D::StaticCollisionCircle();
     circle->SetCircle(Math::Circle2D(center, radius));
-    circle->SetZCollision(z);
-    circle->SetUserId(userId);
-    const Collision2D::CollisionHandle handle = engine.AddCollision(circle, layer, Math::Point2D(0.0f, 0.0f));
-    if (handle == 0)
-        delete circle;
-    return handle;
+    return AddStaticShape(engine, layer, circle, z, userId);
 }
 } // namespace Zemira

@@ -5,9 +5,6 @@
 #include <cstdio>
 #include <unistd.h>
 
-#include "collision/Collision_Actor.h"
-#include "collision/Collision_DynamicObject.h"
-#include "collision/Collision_Frame.h"
 #include "physics/Physics_ConstantForce.h"
 #include "physics/Physics_Contact.h"
 #include "physics/Physics_PhysicsEngine.h"
@@ -22,30 +19,15 @@ namespace
 constexpr float kRadius = 5.0f;
 constexpr float kWallX = 50.0f;
 
-// A round body: one collision circle (user id 1) tested by geometry, and a
-// rigid body of mass 1.
+// A round body: one collision circle (user id 1) tested by geometry, also
+// at rest (so a body resting against a wall keeps its contact), and a rigid
+// body of mass 1.
 ProbeObject* MakeBall(Zemira::Game& game, Zemira::Layer& layer, const char* name,
                       const Math::Point2D& position, bool withBody = true)
 {
-    auto* actor = new Collision2D::CollisionActor();
-    auto* animation = new Collision2D::CollisionAnimation();
-    auto* frame = new Collision2D::CollisionFrame();
-    frame->SetBoundingRectangle(Collision2D::ZemRect(kRadius, -kRadius, kRadius, -kRadius), false);
-    frame->AddCircle(Math::Point2D(0, 0), kRadius, 1, false);
-    animation->AddCollisionFrame(frame);
-    actor->AddCollisionAnimation(animation);
-    game.AddCollisionAssets(actor);
-
     auto* ball = new ProbeObject(nullptr, name);
     ball->SetPosition(position);
-    auto* body = new Collision2D::DynamicObject();
-    body->SetCollisionType(1);
-    body->SetZCollision(0);
-    body->SetCanCollid(0, true);
-    // Tested while at rest too, so a body resting against a wall keeps its contact.
-    body->SetUpdateOnIdle(true);
-    body->AddCollisionData(actor, 0, 0);
-    ball->AddCollision(body, layer.GetCollisionId());
+    FrameworkTest::AddActorCollision(*ball, layer, FrameworkTest::MakeCircleActor(game, kRadius), true);
     if (withBody)
         ball->AddPhysicalProperties(Physics2D::MassProperties(1.0f, 1.0f, Math::Point2D(0, 0)), 0);
     layer.AddGameObject(ball);
@@ -74,9 +56,7 @@ protected:
             "wall",
             [this](Zemira::Level& level)
             {
-                auto* layer = new Zemira::Layer(0.0f);
-                level.AddLayer(layer);
-                layer->SetCollisionProperties(Math::Vector2D(-512, -384), 1024, 768, 100);
+                Zemira::Layer* layer = FrameworkTest::AddGridLayer(level);
                 layer->ReadInformation_StaticCollision(path.c_str());
                 ball = MakeBall(*game, *layer, "ball", Math::Point2D(0, 0));
                 ball->AddForce(new Physics2D::ConstantForce(Math::Vector2D(200, 0), 1000.0f));
@@ -173,31 +153,39 @@ TEST_F(WallTest, AFilterThatRefusesLetsTheBodyPassWhileTheTouchIsStillReported)
     EXPECT_GT(game->filterCalls, 0);
 }
 
+// Two balls in one layer: the first at the origin, the second at (30, 0).
+struct Pair
+{
+    explicit Pair(bool withBodies)
+    {
+        auto* factory = new ::Test::TestLevelFactory();
+        factory->AddLevel("pair",
+                          [this, withBodies](Zemira::Level& level)
+                          {
+                              Zemira::Layer* layer = FrameworkTest::AddGridLayer(level);
+                              first = MakeBall(*game, *layer, "first", Math::Point2D(0, 0), withBodies);
+                              second = MakeBall(*game, *layer, "second", Math::Point2D(30, 0), withBodies);
+                          });
+        game = &harness.Start(new ProbeGame(factory, &journal));
+    }
+    Journal journal;
+    ::Test::GameHarness harness;
+    ProbeGame* game = nullptr;
+    ProbeObject* first = nullptr;
+    ProbeObject* second = nullptr;
+};
+
 // Two balls meet: with the default filter both are pushed apart; a one-way
 // contact pushes only the first object, so the second is never moved by it.
 TEST(ContactPairTest, AOneWayContactPushesOnlyTheFirstObject)
 {
     for (const bool oneWay : {false, true})
     {
-        Journal journal;
-        ::Test::GameHarness harness;
-        ProbeGame* game = nullptr;
-        ProbeObject* mover = nullptr;
-        ProbeObject* target = nullptr;
-        auto* factory = new ::Test::TestLevelFactory();
-        factory->AddLevel("pair",
-                          [&](Zemira::Level& level)
-                          {
-                              auto* layer = new Zemira::Layer(0.0f);
-                              level.AddLayer(layer);
-                              layer->SetCollisionProperties(Math::Vector2D(-512, -384), 1024, 768, 100);
-                              mover = MakeBall(*game, *layer, "mover", Math::Point2D(0, 0));
-                              target = MakeBall(*game, *layer, "target", Math::Point2D(30, 0));
-                              mover->SetVelocity(Math::Vector2D(120, 0));
-                          });
-        game = &harness.Start(new ProbeGame(factory, &journal));
+        Pair pair(true);
+        pair.harness.RunFrames(1);
+        pair.first->SetVelocity(Math::Vector2D(120, 0));
         int pairs = 0;
-        game->filter = [&](Zemira::GameObject* a, Zemira::GameObject* b, float*, float*)
+        pair.game->filter = [&](Zemira::GameObject* a, Zemira::GameObject* b, float*, float*)
         {
             if (!b)
                 return true;
@@ -205,23 +193,23 @@ TEST(ContactPairTest, AOneWayContactPushesOnlyTheFirstObject)
             if (!oneWay)
                 return true;
             // The mover's side acts on the mover alone; the target's side is refused.
-            if (a == mover)
+            if (a == pair.first)
             {
                 Zemira::Game::SetOneWayCollision(true);
                 return true;
             }
             return false;
         };
-        harness.RunFrames(60);
+        pair.harness.RunFrames(60);
         EXPECT_GT(pairs, 0) << "one-way " << oneWay;
         if (oneWay)
         {
-            EXPECT_FLOAT_EQ(target->GetPositionX(), 30.0f) << "nothing pushed the target";
-            EXPECT_LT(mover->GetPositionX(), 30.0f - 2 * kRadius + 0.5f) << "the mover stopped at it";
+            EXPECT_FLOAT_EQ(pair.second->GetPositionX(), 30.0f) << "nothing pushed the target";
+            EXPECT_LT(pair.first->GetPositionX(), 30.0f - 2 * kRadius + 0.5f) << "the mover stopped at it";
         }
         else
         {
-            EXPECT_GT(target->GetPositionX(), 30.5f) << "the target was pushed";
+            EXPECT_GT(pair.second->GetPositionX(), 30.5f) << "the target was pushed";
         }
     }
 }
@@ -229,36 +217,22 @@ TEST(ContactPairTest, AOneWayContactPushesOnlyTheFirstObject)
 // The collision view of a touching pair names the other object and its shapes.
 TEST(ContactPairTest, TheCollisionViewNamesTheOtherObjectAndItsShapes)
 {
-    Journal journal;
-    ::Test::GameHarness harness;
-    ProbeGame* game = nullptr;
-    ProbeObject* left = nullptr;
-    ProbeObject* right = nullptr;
-    auto* factory = new ::Test::TestLevelFactory();
-    factory->AddLevel("pair",
-                      [&](Zemira::Level& level)
-                      {
-                          auto* layer = new Zemira::Layer(0.0f);
-                          level.AddLayer(layer);
-                          layer->SetCollisionProperties(Math::Vector2D(-512, -384), 1024, 768, 100);
-                          left = MakeBall(*game, *layer, "left", Math::Point2D(0, 0), false);
-                          right = MakeBall(*game, *layer, "right", Math::Point2D(30, 0), false);
-                      });
-    game = &harness.Start(new ProbeGame(factory, &journal));
-    harness.RunFrames(3);
-    EXPECT_FALSE(left->ObjectInCollision());
-    right->SetPosition(8, 0); // overlapping the left ball, reported after the next collision update
-    harness.RunFrames(1);
-    const Zemira::CollisionData view = left->GetCollisionData();
+    Pair pair(false);
+    pair.harness.RunFrames(3);
+    EXPECT_FALSE(pair.first->ObjectInCollision());
+    // Overlapping the first ball, reported after the next collision update.
+    pair.second->SetPosition(8, 0);
+    pair.harness.RunFrames(1);
+    const Zemira::CollisionData view = pair.first->GetCollisionData();
     ASSERT_EQ(view.GetNumberOfCollidedSprites(true), 1);
-    EXPECT_EQ(view.GetCollidedSprite(0, true), right);
-    EXPECT_TRUE(view.IsCollidedWithSprite("right", true));
-    EXPECT_FALSE(view.IsCollidedWithSprite("Right", true)) << "names compare exactly";
+    EXPECT_EQ(view.GetCollidedSprite(0, true), pair.second);
+    EXPECT_TRUE(view.IsCollidedWithSprite("second", true));
+    EXPECT_FALSE(view.IsCollidedWithSprite("Second", true)) << "names compare exactly";
     EXPECT_TRUE(view.IsCollidedWithSpriteCircle(1));
     EXPECT_FALSE(view.IsCollidedWithSpriteCircle(2));
     EXPECT_TRUE(view.IsMyCircleCollided(1));
-    EXPECT_TRUE(left->ObjectInCollision());
-    EXPECT_NE(left->GetCollisionObject(), nullptr);
-    EXPECT_EQ(left->GetTileMapCollisionObject(), nullptr);
+    EXPECT_TRUE(pair.first->ObjectInCollision());
+    EXPECT_NE(pair.first->GetCollisionObject(), nullptr);
+    EXPECT_EQ(pair.first->GetTileMapCollisionObject(), nullptr);
 }
 } // namespace

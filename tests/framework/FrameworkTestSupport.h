@@ -7,6 +7,9 @@
 #include <string>
 #include <vector>
 
+#include "collision/Collision_Actor.h"
+#include "collision/Collision_DynamicObject.h"
+#include "collision/Collision_Frame.h"
 #include "framework/Zemira_Game.h"
 #include "framework/Zemira_GameObject.h"
 #include "framework/Zemira_Layer.h"
@@ -140,6 +143,45 @@ inline Test::TestLevelFactory* MakeThreeLevels(Journal* journal,
             [journal] { return new ProbeLevel(journal); });
     }
     return factory;
+}
+
+// A collision actor of one frame holding one circle (user id 1) at the
+// origin; the game owns it as a collision asset.
+inline Collision2D::CollisionActor* MakeCircleActor(Zemira::Game& game, float radius)
+{
+    auto* actor = new Collision2D::CollisionActor();
+    auto* animation = new Collision2D::CollisionAnimation();
+    auto* frame = new Collision2D::CollisionFrame();
+    frame->SetBoundingRectangle(Collision2D::ZemRect(radius, -radius, radius, -radius), false);
+    frame->AddCircle(Math::Point2D(0, 0), radius, 1, false);
+    animation->AddCollisionFrame(frame);
+    actor->AddCollisionAnimation(animation);
+    game.AddCollisionAssets(actor);
+    return actor;
+}
+
+// Gives the object a dynamic collision object of the actor in the layer,
+// tested by geometry against every z; `idle`: tested at rest too.
+inline void AddActorCollision(Zemira::GameObject& object, Zemira::Layer& layer,
+                              Collision2D::CollisionActor* actor, bool idle = false)
+{
+    auto* body = new Collision2D::DynamicObject();
+    body->SetCollisionType(1);
+    body->SetZCollision(0);
+    body->SetCanCollid(0, true);
+    body->SetUpdateOnIdle(idle);
+    body->AddCollisionData(actor, 0, 0);
+    object.AddCollision(body, layer.GetCollisionId());
+}
+
+// A layer whose collision grid covers the default window (1024 x 768 about
+// the origin), added to the level.
+inline Zemira::Layer* AddGridLayer(Zemira::Level& level)
+{
+    auto* layer = new Zemira::Layer(0.0f);
+    level.AddLayer(layer);
+    layer->SetCollisionProperties(Math::Vector2D(-512, -384), 1024, 768, 100);
+    return layer;
 }
 
 // Entries of the journal that start with a prefix, in order.

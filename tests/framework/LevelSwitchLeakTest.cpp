@@ -1,9 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "collision/Collision_Actor.h"
-#include "collision/Collision_DynamicObject.h"
 #include "collision/Collision_Engine.h"
-#include "collision/Collision_Frame.h"
 #include "physics/Physics_ConstantForce.h"
 #include "physics/Physics_PhysicsEngine.h"
 #include "tests/framework/FrameworkTestSupport.h"
@@ -28,31 +25,18 @@ namespace
 void FillBusyLevel(Zemira::Level& level)
 {
     Zemira::Game& game = *Zemira::Game::GetInstance();
-    auto* actor = new Collision2D::CollisionActor();
-    auto* animation = new Collision2D::CollisionAnimation();
-    auto* frame = new Collision2D::CollisionFrame();
-    frame->SetBoundingRectangle(Collision2D::ZemRect(4, -4, 4, -4), false);
-    frame->AddCircle(Math::Point2D(0, 0), 4.0f, 1, false);
-    animation->AddCollisionFrame(frame);
-    actor->AddCollisionAnimation(animation);
-    game.AddCollisionAssets(actor);
+    Collision2D::CollisionActor* actor = FrameworkTest::MakeCircleActor(game, 4.0f);
 
     for (int l = 0; l < 2; ++l)
     {
-        auto* layer = new Zemira::Layer(0.0f);
-        level.AddLayer(layer);
-        layer->SetCollisionProperties(Math::Vector2D(-512, -384), 1024, 768, 100);
+        Zemira::Layer* layer = FrameworkTest::AddGridLayer(level);
         layer->AddStaticLineSegment(Math::Point2D(60, -100), Math::Point2D(60, 100), 0, 7);
         layer->AddStaticCircle(Math::Point2D(-60, 0), 10.0f, 0, 8);
         for (int i = 0; i < 6; ++i)
         {
             auto* object = new FrameworkTest::ProbeObject(nullptr, "mover");
             object->SetPosition(static_cast<float>(i * 12 - 30), static_cast<float>(l * 20));
-            auto* body = new Collision2D::DynamicObject();
-            body->SetCollisionType(1);
-            body->SetCanCollid(0, true);
-            body->AddCollisionData(actor, 0, 0);
-            object->AddCollision(body, layer->GetCollisionId());
+            FrameworkTest::AddActorCollision(*object, *layer, actor);
             object->AddPhysicalProperties(Physics2D::MassProperties(1.0f, 1.0f, Math::Point2D(0, 0)), 0);
             object->AddForce(
                 new Physics2D::ConstantForce(Math::Vector2D(i % 2 ? 150.0f : -150.0f, 0), 100.0f));
