@@ -4,6 +4,7 @@
 #include "foundation/pal/PAL_MessageBox.h"
 #include "physics/Physics_Registration.h"
 #include "render/scene/Engine_SceneRegistration.h"
+#include "script/Script_Registration.h"
 
 namespace Test
 {
@@ -13,5 +14,6 @@ void PrepareTestProcess()
     Core::RegisterClasses();
     Engine::RegisterSceneClasses();
     Physics2D::RegisterClasses();
+    Script::RegisterScriptTables();
 }
 } // namespace Test
