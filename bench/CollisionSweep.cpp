@@ -72,4 +72,3 @@ void BM_SweepMiss(benchmark::State& state)
 
 BENCHMARK(BM_SweepHeadOn);
 BENCHMARK(BM_SweepMiss);
-BENCHMARK_MAIN();

@@ -121,5 +121,3 @@ void CollisionEngineUpdate(benchmark::State& state)
 }
 BENCHMARK(CollisionEngineUpdate)->Arg(100)->Arg(1000)->Arg(5000)->Unit(benchmark::kMicrosecond)->Complexity();
 } // namespace
-
-BENCHMARK_MAIN();

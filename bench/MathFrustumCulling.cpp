@@ -60,5 +60,3 @@ void ClassifyBoxesAgainstFrustum(benchmark::State& state)
 }
 BENCHMARK(ClassifyBoxesAgainstFrustum);
 } // namespace
-
-BENCHMARK_MAIN();

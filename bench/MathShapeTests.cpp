@@ -118,5 +118,3 @@ void SegmentAgainstCircle(benchmark::State& state)
 }
 BENCHMARK(SegmentAgainstCircle);
 } // namespace
-
-BENCHMARK_MAIN();

@@ -12,7 +12,6 @@
 #include "physics/Physics_Contact.h"
 #include "physics/Physics_GravityForce.h"
 #include "physics/Physics_PhysicsEngine.h"
-#include "physics/Physics_Registration.h"
 
 #if defined(ENGINE_BENCH_BOX2D)
 #include <box2d/box2d.h>
@@ -74,7 +73,6 @@ void GroundContacts(Physics2D::PhysicsEngine* engine, void* data)
 
 void EngineFrame(benchmark::State& state)
 {
-    Physics2D::RegisterClasses();
     const size_t count = static_cast<size_t>(state.range(0));
     Scene scene;
     scene.engine = new (__FILE__, __LINE__) Physics2D::PhysicsEngine();
@@ -120,7 +118,6 @@ BENCHMARK(EngineFrame)->Arg(100)->Arg(500)->Arg(1000)->Unit(benchmark::kMicrosec
 // that body, every frame.
 void RetentionWorstCase(benchmark::State& state)
 {
-    Physics2D::RegisterClasses();
     Core::Pointer<Physics2D::PhysicsEngine> engine = new (__FILE__, __LINE__) Physics2D::PhysicsEngine();
     engine->SetAccuracy(150);
     Physics2D::RigidBody* body = new (__FILE__, __LINE__) Physics2D::RigidBody(
@@ -172,7 +169,6 @@ public:
 // every newly reached body restarts the scan of the joint list.
 void JointChainFlood(benchmark::State& state)
 {
-    Physics2D::RegisterClasses();
     Core::Pointer<Physics2D::PhysicsEngine> engine = new (__FILE__, __LINE__) Physics2D::PhysicsEngine();
     engine->SetAccuracy(150);
     std::vector<uint32_t> ids;
@@ -238,5 +234,3 @@ void Box2DFrame(benchmark::State& state)
 BENCHMARK(Box2DFrame)->Arg(100)->Arg(500)->Arg(1000)->Unit(benchmark::kMicrosecond);
 #endif
 } // namespace
-
-BENCHMARK_MAIN();

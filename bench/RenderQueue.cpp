@@ -94,5 +94,3 @@ BENCHMARK(BM_RenderQueueFrame)
     ->Unit(benchmark::kMillisecond)
     ->Complexity(benchmark::oNLogN);
 } // namespace
-
-BENCHMARK_MAIN();

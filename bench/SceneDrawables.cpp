@@ -65,5 +65,3 @@ void TextLayout(benchmark::State& state)
 }
 BENCHMARK(TextLayout);
 } // namespace
-
-BENCHMARK_MAIN();

@@ -63,5 +63,3 @@ void RefillOneBufferEach(benchmark::State& state)
 }
 BENCHMARK(RefillOneBufferEach)->Unit(benchmark::kMillisecond);
 } // namespace
-
-BENCHMARK_MAIN();

@@ -18,18 +18,6 @@ constexpr int32_t kOtherCapacityStep = 10;
 constexpr float kAngleStep = 0.017453292f;
 constexpr double kFullTurn = 6.283185307179586;
 
-// Truncation toward zero that saturates instead of overflowing (NaN gives 0).
-int32_t TruncateToInt(float value)
-{
-    if (!(value == value))
-        return 0;
-    if (value >= 2147483648.0f)
-        return INT32_MAX;
-    if (value <= -2147483648.0f)
-        return INT32_MIN;
-    return static_cast<int32_t>(value);
-}
-
 // Takes a new slot at the end of the array: false when it would leave the
 // kind's index range. The capacity grows once the count reaches it.
 template <class T> bool AppendSlot(CollisionSlots<T>& array, int32_t maxSlot, int32_t& slot)

@@ -86,9 +86,10 @@ public:
     bool SetGrid(const Math::Point2D& origin, int32_t width, int32_t height, int32_t rows, int32_t columns,
                  int32_t cellSize);
 
-    // One frame of detection: refresh every dynamic object, fill the grid,
-    // gather candidate pairs, run each pair's test, test objects against
-    // the static shapes of the cells they cover, and end every step. Only
+    // One frame of detection: refresh every dynamic object, animate the
+    // tile maps, fill the grid, gather candidate pairs, run each pair's
+    // test, test objects against the static shapes of the cells they cover
+    // and against the tile maps they overlap, and end every step. Only
     // objects with a current frame take part after the refresh.
     void Update(float frameTime);
 
@@ -131,6 +132,7 @@ private:
     void CollectCandidatePairs();
     void RunPairTests();
     void TestStaticShapes(DynamicObject& object);
+    void TestTileMaps(DynamicObject& object);
 
     CollisionHandle StoreDynamicObject(DynamicObject* object, const Math::Point2D& position);
     CollisionHandle StoreStaticCircle(StaticCollisionCircle* circle);

@@ -4,16 +4,19 @@
 #include "collision/Collision_DynamicObject.h"
 #include "collision/Collision_Layer.h"
 #include "collision/Collision_StaticShapes.h"
+#include "collision/Collision_TileMap.h"
 
 namespace Collision2D
 {
-void CollisionLayer::Update(float)
+void CollisionLayer::Update(float frameTime)
 {
     for (int32_t slot = 1; slot < dynamicObjects.count; ++slot)
         if (DynamicObject* object = dynamicObjects.Get(slot))
             object->UpdateGeometry();
 
-    // Tile maps have no per-frame work and no object test yet.
+    for (int32_t slot = 1; slot < tileMaps.count; ++slot)
+        if (TileMap* tileMap = tileMaps.Get(slot))
+            tileMap->Update(frameTime);
 
     FillGridWithDynamicObjects();
     CollectCandidatePairs();
@@ -23,7 +26,10 @@ void CollisionLayer::Update(float)
     {
         DynamicObject* object = dynamicObjects.Get(slot);
         if (object && object->GetCurrentFrame())
+        {
             TestStaticShapes(*object);
+            TestTileMaps(*object);
+        }
     }
 
     for (int32_t slot = 1; slot < dynamicObjects.count; ++slot)
@@ -186,6 +192,19 @@ void CollisionLayer::TestStaticShapes(DynamicObject& object)
                 mark = staticPass;
             }
         }
+    }
+}
+
+// Moving or not, the object meets every tile map whose z it collides with
+// and whose rectangle its swept rectangle overlaps.
+void CollisionLayer::TestTileMaps(DynamicObject& object)
+{
+    for (int32_t slot = 1; slot < tileMaps.count; ++slot)
+    {
+        TileMap* tileMap = tileMaps.Get(slot);
+        if (tileMap && object.GetCanCollid(tileMap->GetZ_Collision()) &&
+            RectanglesOverlap(tileMap->GetCurrentRectangle(), object.GetSweptBoundingRectangle()))
+            tileMap->TestObject(object, layerIndex);
     }
 }
 } // namespace Collision2D

@@ -15,6 +15,9 @@ constexpr int32_t kMaxGridCells = 1 << 20;            // columns x rows of one g
 constexpr int32_t kMaxGridIds = 1 << 20;              // capacity of one cell list
 constexpr int32_t kMaxCandidateCapacity = 1 << 16;    // a dynamic object's candidate array
 constexpr int32_t kMaxFrameShapes = 1 << 14;          // one frame list of a dynamic object
+constexpr int32_t kMaxTileMapCells = 1 << 20;         // columns x rows of one tile map
+constexpr int32_t kMaxTiles = 65535;                  // tiles of one tile map
+constexpr int32_t kMaxTileFrames = 4096;              // frames of one tile
 // A stored maximum interpolation value is kept within these bounds: it sets
 // the sub-step loop counts of every dynamic object in the engine.
 constexpr int32_t kMinLoadedInterpolationValue = 2;

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <cstdint>
+
 #include "collision/Collision_ScriptHooks.h"
 
 namespace Core
@@ -55,4 +57,16 @@ void UniteRectangles(const ZemRect& a, const ZemRect& b, ZemRect& out);
 // and moved by (x, y). Exactly 0 or 360 degrees skips the rotation; other
 // angles (-360 and 720 included) rotate the four corners and take their hull.
 void TransformRectangle(const ZemRect& local, ZemRect& out, float x, float y, float degrees);
+
+// Truncation toward zero that saturates instead of overflowing; NaN gives 0.
+inline int32_t TruncateToInt(float value)
+{
+    if (!(value == value))
+        return 0;
+    if (value >= 2147483648.0f)
+        return INT32_MAX;
+    if (value <= -2147483648.0f)
+        return INT32_MIN;
+    return static_cast<int32_t>(value);
+}
 } // namespace Collision2D

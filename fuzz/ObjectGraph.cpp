@@ -143,14 +143,17 @@ std::vector<uint8_t> Write(Object* root)
 }
 } // namespace
 
-extern "C" int LLVMFuzzerInitialize(int*, char***)
+// The target's own small classes, besides the engine's (registered by the
+// shared initializer). This file is linked directly, so the object is kept.
+const struct RegisterFuzzClasses
 {
-    Core::RegisterClasses();
-    Core::ClassRegistry::Register("N", []() -> Object* { return new (__FILE__, __LINE__) Node(); });
-    Core::ClassRegistry::Register("L", []() -> Object* { return new (__FILE__, __LINE__) Leaf(); });
-    Core::ClassRegistry::Register("V", []() -> Object* { return new (__FILE__, __LINE__) List(); });
-    return 0;
-}
+    RegisterFuzzClasses()
+    {
+        Core::ClassRegistry::Register("N", []() -> Object* { return new (__FILE__, __LINE__) Node(); });
+        Core::ClassRegistry::Register("L", []() -> Object* { return new (__FILE__, __LINE__) Leaf(); });
+        Core::ClassRegistry::Register("V", []() -> Object* { return new (__FILE__, __LINE__) List(); });
+    }
+} registerFuzzClasses;
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {

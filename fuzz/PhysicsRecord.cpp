@@ -10,11 +10,9 @@
 #include <cstdint>
 #include <vector>
 
-#include "foundation/core/Core_ClassRegistry.h"
 #include "foundation/core/Core_MemoryFile.h"
 #include "foundation/core/Core_Pointer.h"
 #include "physics/Physics_PhysicsEngine.h"
-#include "physics/Physics_Registration.h"
 #include "physics/Physics_RigidBody.h"
 
 namespace
@@ -57,13 +55,6 @@ void Exercise(PhysicsEngine* engine)
     engine->PostCollisionUpdate(1.0f / 60.0f);
 }
 } // namespace
-
-extern "C" int LLVMFuzzerInitialize(int*, char***)
-{
-    Core::RegisterClasses();
-    Physics2D::RegisterClasses();
-    return 0;
-}
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {

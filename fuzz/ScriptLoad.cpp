@@ -16,13 +16,10 @@
 #include <unistd.h>
 
 #include "collision/Collision_EngineState.h"
-#include "foundation/core/Core_ClassRegistry.h"
 #include "foundation/pal/PAL_FakeBackend.h"
 #include "foundation/pal/PAL_MessageBox.h"
 #include "physics/Physics_PhysicsEngine.h"
-#include "physics/Physics_Registration.h"
 #include "script/Lua_ScriptEngine.h"
-#include "script/Script_Registration.h"
 #include "script/Script_State.h"
 #include "tests/script/ScriptSamples.h"
 
@@ -34,7 +31,6 @@ constexpr size_t kMemoryCap = 64u << 20; // bytes the state may hold
 
 int checks = 0;
 size_t used = 0;
-std::string path;
 
 void Budget(lua_State* state, lua_Debug*)
 {
@@ -74,26 +70,30 @@ void CallUpdate(LuaScript* script)
     lua_settop(thread, 0);
 }
 
-PAL::FakeBackend* backend = nullptr;
-} // namespace
-
-extern "C" int LLVMFuzzerInitialize(int*, char***)
+// The process's fake platform (boxes go to it, which keeps them: no output
+// per input) and the script file's path; the classes and tables are
+// registered by the shared fuzz initializer.
+PAL::FakeBackend& Backend()
 {
-    Core::RegisterClasses();
-    Physics2D::RegisterClasses();
-    Script::RegisterScriptTables();
     static PAL::FakeBackendScope scope;
-    backend = &*scope;
-    // Boxes go to the fake backend, which keeps them: no output per input.
-    PAL::SetMessageBoxMode(PAL::MessageBoxMode::Box);
-    path = "/tmp/fuzz_script_" + std::to_string(getpid()) + ".lua";
-    return 0;
+    static const bool boxes = (PAL::SetMessageBoxMode(PAL::MessageBoxMode::Box), true);
+    (void)boxes;
+    return *scope;
 }
+
+const std::string& ScriptPath()
+{
+    static const std::string path = "/tmp/fuzz_script_" + std::to_string(getpid()) + ".lua";
+    return path;
+}
+} // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     if (size > 1u << 16)
         return 0;
+    PAL::FakeBackend& backend = Backend();
+    const std::string& path = ScriptPath();
     FILE* file = std::fopen(path.c_str(), "wb");
     if (!file)
         return 0;
@@ -134,8 +134,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         checks = 0;
         Script::CloseSharedState();
     }
-    backend->boxes.clear();
-    backend->events.clear();
+    backend.boxes.clear();
+    backend.events.clear();
     Collision2D::EngineState::SetMaximumInterpolationValue(20);
     Physics2D::PhysicsEngine::SetScale(1.0f);
     Physics2D::PhysicsEngine::SetMaximumSimulationStep(0.02f);

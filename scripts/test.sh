@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Builds and runs every test: the normal build, then ASan+UBSan over all
 # tests, then ThreadSanitizer over the threaded subsystems, then a short run
-# of every fuzz target. Exits non-zero on any failure.
+# of every fuzz target. Warnings are errors in every build here.
+# Exits non-zero on any failure.
 set -uo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 "$root/scripts/install-deps.sh" || exit 1
@@ -38,29 +39,31 @@ step() { # step <name> <command...>
   fi
 }
 
-step "build (release with assertions)" "$root/scripts/build.sh" "$root/build" -DCMAKE_BUILD_TYPE=RelWithAsserts
+step "build (release with assertions)" "$root/scripts/build.sh" "$root/build" -DCMAKE_BUILD_TYPE=RelWithAsserts \
+  -DENGINE_WERROR=ON
 step "tests (release with assertions)" run_ctest "$root/build"
 
-step "build (ASan+UBSan)" "$root/scripts/build.sh" "$root/build-asan" -DCMAKE_BUILD_TYPE=Debug \
+step "build (ASan+UBSan)" "$root/scripts/build.sh" "$root/build-asan" -DCMAKE_BUILD_TYPE=Debug -DENGINE_WERROR=ON \
   -DENGINE_SANITIZE=address -DENGINE_DIRECT_ALLOC=ON -DENGINE_BENCH=OFF -DCMAKE_CXX_FLAGS=-O1
 step "tests (ASan+UBSan)" run_ctest "$root/build-asan"
 
-# ThreadSanitizer: only the subsystems that start threads.
+# ThreadSanitizer: only the subsystems that start threads, and the core
+# tests (the allocator's thread caches).
 tsan() {
-  cmake -S "$root" -B "$root/build-tsan" -G Ninja -DCMAKE_BUILD_TYPE=Debug -DENGINE_SANITIZE=thread \
+  cmake -S "$root" -B "$root/build-tsan" -G Ninja -DCMAKE_BUILD_TYPE=Debug -DENGINE_SANITIZE=thread -DENGINE_WERROR=ON \
     -DENGINE_DIRECT_ALLOC=ON -DENGINE_BENCH=OFF -DCMAKE_CXX_FLAGS=-O1 >/dev/null || return 1
   local targets
-  targets=$(ninja -C "$root/build-tsan" -t targets all | grep -oE '^test_(foundation_pal|sound|network):' | tr -d ':' | sort -u)
+  targets=$(ninja -C "$root/build-tsan" -t targets all | grep -oE '^test_(foundation_core|foundation_pal|sound|network):' | tr -d ':' | sort -u)
   [ -n "$targets" ] || return 0
   cmake --build "$root/build-tsan" -j "$jobs" --target $targets || return 1
-  run_ctest "$root/build-tsan" -L '^(pal|sound|network)$'
+  run_ctest "$root/build-tsan" -L '^(core|pal|sound|network)$'
 }
-step "ThreadSanitizer (pal, sound, network)" tsan
+step "ThreadSanitizer (core, pal, sound, network)" tsan
 
 # Fuzz targets: clang with libFuzzer, ASan and UBSan over the whole engine;
 # only the fuzz programs are built.
 fuzz() {
-  CC=clang CXX=clang++ cmake -S "$root" -B "$root/build-fuzz" -G Ninja -DCMAKE_BUILD_TYPE=Debug -DENGINE_FUZZ=ON \
+  CC=clang CXX=clang++ cmake -S "$root" -B "$root/build-fuzz" -G Ninja -DCMAKE_BUILD_TYPE=Debug -DENGINE_FUZZ=ON -DENGINE_WERROR=ON \
     -DENGINE_TESTS=OFF -DENGINE_BENCH=OFF -DENGINE_DIRECT_ALLOC=ON -DCMAKE_CXX_FLAGS=-O1 >/dev/null || return 1
   local targets
   targets=$(ninja -C "$root/build-fuzz" -t targets all | grep -oE '^fuzz_[A-Za-z0-9_]+:' | tr -d ':' | sort -u)

@@ -1,6 +1,6 @@
 #include "foundation/app/Engine_RunApplication.h"
 
-#include "foundation/core/Core_ClassRegistry.h"
+#include "foundation/app/Engine_ClassRegistration.h"
 #include "foundation/core/Core_Time.h"
 #include "foundation/pal/PAL_Window.h"
 
@@ -13,7 +13,7 @@ int RunApplication(const char* commandLine, GameFactory factory)
     Core::Pointer<Application> application;
     try
     {
-        Core::RegisterClasses();
+        RegisterAllClasses();
         application = factory(commandLine);
         if (application)
         {

@@ -14,7 +14,8 @@ Core::Pointer<Engine::Application> CreateGame(const char* commandLine);
 
 namespace Engine
 {
-// Starts the foundation, asks the factory for the application and turns the
+// Starts the foundation, registers every subsystem's classes
+// (RegisterAllClasses), asks the factory for the application and turns the
 // frames (BeginFrame, Step, EndFrame) until the message pump meets the quit
 // message; then Shutdown once, releases the application and stops the
 // foundation. Returns 0. Tests hand in a factory of their own.

@@ -61,4 +61,17 @@ bool ClassRegistry::IsRegistered(const char* name)
 {
     return name && GetRegistry().count(name) != 0;
 }
+
+std::vector<const char*> ClassRegistry::GetNames()
+{
+    std::vector<const char*> names;
+    for (const auto& entry : GetRegistry())
+        names.push_back(entry.first);
+    return names;
+}
+
+void ClassRegistry::UnregisterAll()
+{
+    GetRegistry().clear();
+}
 } // namespace Core

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <vector>
+
 namespace Core
 {
 class Object;
@@ -17,6 +19,11 @@ public:
     // A new object (count 0), or null for a name nobody registered.
     static Object* Create(const char* name);
     static bool IsRegistered(const char* name);
+    // Every registered name, in the registry's order (strcmp).
+    static std::vector<const char*> GetNames();
+    // Test seam: forgets every registration, so a test can watch the start-up
+    // path fill the registry again.
+    static void UnregisterAll();
 };
 
 // Registers the foundation's classes ("Object").

@@ -18,9 +18,10 @@ public:
     Circle(float radius, int32_t stepDegrees);
     Circle(const Circle& other) = default;
 
+    // Answers the node's class name and size: it is saved as an
+    // "Engine::Node" (its own fields are not part of the stream) and reads
+    // back as a plain node.
     Core::Object* Clone() const override;
-    const char* GetClassName() const override { return "Engine::Circle"; }
-    uint32_t GetSize() const override { return sizeof(Circle); }
 
     // Replaces the points with the outline from angle 0 up to 360 degrees.
     // The first pair is the zero-length segment at angle 0. A step of 0 or

@@ -17,9 +17,10 @@ public:
     // Node part and points; the copy starts again white and opaque.
     Lines(const Lines& other);
 
+    // Answers the node's class name and size: it is saved as an
+    // "Engine::Node" (its own fields are not part of the stream) and reads
+    // back as a plain node.
     Core::Object* Clone() const override;
-    const char* GetClassName() const override { return "Engine::Lines"; }
-    uint32_t GetSize() const override { return sizeof(Lines); }
 
     void AddLine(const Math::Vector3D& start, const Math::Vector3D& end);
     // Line i is points 2i and 2i + 1; i must name a line that exists.

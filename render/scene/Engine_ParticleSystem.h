@@ -39,9 +39,10 @@ public:
     // The same texture, a copy of the particles, a clone of the mesh.
     ParticleSystem(const ParticleSystem& other);
 
+    // Answers the node's class name and size: it is saved as an
+    // "Engine::Node" (its own fields are not part of the stream) and reads
+    // back as a plain node.
     Core::Object* Clone() const override;
-    const char* GetClassName() const override { return "Engine::ParticleSystem"; }
-    uint32_t GetSize() const override { return sizeof(ParticleSystem); }
 
     // Only the update callback.
     void Update(float dt) override;

@@ -29,6 +29,8 @@ Text::Text(const Core::String& text, bool nearestFiltering)
       effect(EffectFor(nearestFiltering))
 {
     mesh->AddEffect(effect);
+    // The mesh has its one range from the start, before any layout.
+    mesh->AddRange({0, 6 * static_cast<int32_t>(text.size()) - 1, -1, true});
 }
 
 Text::Text(const Text& other)

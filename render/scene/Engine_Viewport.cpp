@@ -1,5 +1,6 @@
 #include "render/scene/Engine_Viewport.h"
 
+#include "render/renderer/Internal_TextureOGL.h"
 #include "render/renderer/Renderer_IRenderer.h"
 #include "render/scene/Engine_TextRenderContext.h"
 #include "render/scene/Internal_RenderQueue.h"
@@ -10,6 +11,11 @@ Viewport::Viewport(int32_t x, int32_t y, int32_t width, int32_t height, int32_t 
     : x(x), y(y), width(width), height(height),
       cameraIndex(cameraIndex), savedViewport{x, y, width, height, 0.0f, 1.0f}
 {
+}
+
+void Viewport::SetBackground(const Core::String& fileName)
+{
+    background = Renderer::TextureOGL::Load(fileName, false);
 }
 
 void Viewport::Begin(Renderer::IRenderer& renderer)

@@ -4,6 +4,7 @@
 
 #include "foundation/core/Core_Object.h"
 #include "foundation/core/Core_Pointer.h"
+#include "foundation/core/Core_String.h"
 #include "foundation/math/Math_Vector4D.h"
 #include "render/renderer/Renderer_DisplaySettings.h"
 #include "render/renderer/Renderer_ITexture.h"
@@ -28,6 +29,9 @@ public:
     const Math::Vector4D& GetClearColor() const { return clearColor; }
     // The image drawn over the whole viewport behind the scene; null for none.
     void SetBackground(const Core::Pointer<Renderer::ITexture>& texture) { background = texture; }
+    // The background from an image file, through the texture cache without
+    // mipmaps (a file that cannot be read gives the placeholder image).
+    void SetBackground(const Core::String& fileName);
     const Core::Pointer<Renderer::ITexture>& GetBackground() const { return background; }
 
     void Begin(Renderer::IRenderer& renderer);

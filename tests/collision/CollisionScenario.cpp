@@ -43,7 +43,8 @@ ZemRect HullOf(const FrameSpec& frameSpec)
 CollisionFrame* BuildFrame(const FrameSpec& frameSpec)
 {
     auto* frame = new CollisionFrame();
-    frame->SetBoundingRectangle(frameSpec.rectangle ? *frameSpec.rectangle : HullOf(frameSpec), frameSpec.flip);
+    frame->SetBoundingRectangle(frameSpec.rectangle ? *frameSpec.rectangle : HullOf(frameSpec),
+                                frameSpec.flip);
     for (const SegmentSpec& s : frameSpec.segments)
         frame->AddLineSegment(s.a, s.b, s.userId, frameSpec.flip);
     for (const CircleSpec& c : frameSpec.circles)
@@ -53,14 +54,26 @@ CollisionFrame* BuildFrame(const FrameSpec& frameSpec)
     return frame;
 }
 
+// Appended piece by piece: GCC 12 at -O3 reports a false -Wrestrict on
+// "literal" + std::string.
+std::string Pair(float x, float y)
+{
+    std::string text = "(";
+    text += FormatNumber(x);
+    text += ", ";
+    text += FormatNumber(y);
+    text += ")";
+    return text;
+}
+
 std::string Point(const Math::Point2D& p)
 {
-    return "(" + FormatNumber(p.x) + ", " + FormatNumber(p.y) + ")";
+    return Pair(p.x, p.y);
 }
 
 std::string Vector(const Math::Vector2D& v)
 {
-    return "(" + FormatNumber(v.x) + ", " + FormatNumber(v.y) + ")";
+    return Pair(v.x, v.y);
 }
 
 std::string UserId(int32_t id)
@@ -86,6 +99,33 @@ template <class T> int32_t Count(const std::vector<T>& list, int32_t current)
     return std::max(0, std::min(current, static_cast<int32_t>(list.size())));
 }
 } // namespace
+
+TileMapContent DrawTileMap(const std::vector<std::string>& picture, int32_t dimension)
+{
+    const int32_t rows = static_cast<int32_t>(picture.size());
+    const int32_t columns = rows > 0 ? static_cast<int32_t>(picture[0].size()) : 0;
+    TileMapContent content;
+    if (!content.Make(dimension, columns, rows, 10))
+        throw std::runtime_error("tile map refused");
+    for (int32_t t = 0; t < 10; ++t)
+        content.tiles[static_cast<size_t>(t)].Init({100 + t}, {1.0f}, {static_cast<uint8_t>(t)});
+    for (int32_t row = 0; row < rows; ++row)
+    {
+        const std::string& line = picture[static_cast<size_t>(rows - 1 - row)];
+        if (static_cast<int32_t>(line.size()) != columns)
+            throw std::runtime_error("ragged tile map");
+        for (int32_t column = 0; column < columns; ++column)
+        {
+            const char c = line[static_cast<size_t>(column)];
+            if (c == '.')
+                continue;
+            Cell& cell = content.GetCell(column, row);
+            content.LinkCell(cell, c == '#' ? 1 : c - '0');
+            cell.isUsed = true;
+        }
+    }
+    return content;
+}
 
 std::string FormatNumber(float value)
 {
@@ -235,6 +275,23 @@ StaticCollisionCircle& Scenario::AddStaticCircle(const std::string& name, const 
     return *circle;
 }
 
+TileMap& Scenario::AddTileMap(const std::string& name, const std::vector<std::string>& picture,
+                              int32_t dimension, const Math::Point2D& position, uint8_t z)
+{
+    auto* tileMap = new TileMap();
+    tileMap->SetContent(DrawTileMap(picture, dimension));
+    tileMap->SetBoundingRectangle(ZemRect(static_cast<float>(tileMap->GetHeight()), 0.0f,
+                                          static_cast<float>(tileMap->GetWidth()), 0.0f));
+    tileMap->SetZCollision(z);
+    tileMap->SetOwner(MakeOwner(name));
+    if (!engine.AddCollision(tileMap, layerIndex, position))
+    {
+        delete tileMap;
+        throw std::runtime_error("the layer refused " + name);
+    }
+    return *tileMap;
+}
+
 void Scenario::Place(DynamicObject& object, const Math::Point2D& position, float orientation)
 {
     object.SetPosition(position);
@@ -340,11 +397,11 @@ void Scenario::CollectCandidates()
     }
 }
 
-void Scenario::Step()
+void Scenario::Step(float frameTime)
 {
     if (!geometryTest && !staticTests)
     {
-        Layer().Update(0.0f);
+        Layer().Update(frameTime);
         return;
     }
     std::vector<DynamicObject*> objects = Objects();

@@ -29,6 +29,7 @@
 #include "collision/Collision_Layer.h"
 #include "collision/Collision_Results.h"
 #include "collision/Collision_StaticShapes.h"
+#include "collision/Collision_TileMap.h"
 #include "foundation/math/Math_Point2D.h"
 
 namespace CollisionTest
@@ -101,6 +102,11 @@ public:
     Collision2D::StaticCollisionCircle& AddStaticCircle(const std::string& name, const Math::Point2D& center,
                                                         float radius, uint32_t userId = 0, uint8_t z = 0);
 
+    // A tile map of the layer, drawn as text (see DrawTileMap), whose
+    // rectangle covers its cells; position is its lower left corner.
+    Collision2D::TileMap& AddTileMap(const std::string& name, const std::vector<std::string>& picture,
+                                     int32_t dimension, const Math::Point2D& position, uint8_t z = 0);
+
     // Teleport: old and current pose both become this one (no motion).
     void Place(Collision2D::DynamicObject& object, const Math::Point2D& position, float orientation = 0.0f);
     // Where the object ends the next step; it starts from where it stands.
@@ -114,7 +120,8 @@ public:
     // driver runs the same order instead: refresh, grid, candidate pairs,
     // the pair test the objects' collision types choose (the geometric one
     // through the hook), the static-shape hook, and the end of every step.
-    void Step();
+    // The frame time animates the layer's tile maps.
+    void Step(float frameTime = 0.0f);
 
     // Stand-ins for the geometric pair test and the static-shape tests of
     // the driver; while both are empty, Step runs the layer's own update.
@@ -152,6 +159,12 @@ private:
     std::vector<Collision2D::CollisionActor*> actors;
     std::deque<Owner> owners;
 };
+
+// Tile-map cells drawn as text, one line per row, the top line the highest
+// row: '.' is a cell not used, a digit a used cell showing the tile of that
+// number, '#' a used cell showing tile 1. There are ten tiles; tile t has
+// one frame, of id t and image 100 + t.
+Collision2D::TileMapContent DrawTileMap(const std::vector<std::string>& picture, int32_t dimension);
 
 // A float as the dumps print it: rounded to 4 decimals, trailing zeros
 // dropped, no negative zero ("0.3", "-12", "1.25").

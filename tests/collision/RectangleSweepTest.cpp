@@ -184,7 +184,8 @@ TEST(RectangleSweepTest, ResultListsGrowWhenManyPartnersMeetInOneStep)
     DynamicObject& mover = scene.Add("M", box, Point2D(-50, 0));
     std::vector<DynamicObject*> walls;
     for (int i = 0; i < 7; ++i)
-        walls.push_back(&scene.Add("W" + std::to_string(i), box, Point2D(-30 + 10 * float(i), 8)));
+        walls.push_back(
+            &scene.Add(std::string("W").append(std::to_string(i)), box, Point2D(-30 + 10 * float(i), 8)));
     scene.Move(mover, Point2D(50, 0));
     scene.Step();
     const CollisionResults& results = *mover.GetCollisionResults();

@@ -3,7 +3,7 @@
 namespace Test
 {
 // Puts the process into its test mode before any test runs: message boxes go
-// to stderr, the engine's classes are registered. Each subsystem adds its
-// step to TestEnvironment.cpp as it lands.
+// to stderr, every subsystem's classes are registered as at start-up
+// (Engine::RegisterAllClasses; subsystems add their registration there).
 void PrepareTestProcess();
 } // namespace Test

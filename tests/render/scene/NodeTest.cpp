@@ -6,6 +6,9 @@
 
 #include "foundation/core/Core_ClassRegistry.h"
 #include "foundation/core/Core_MemoryFile.h"
+#include "render/scene/Engine_Circle.h"
+#include "render/scene/Engine_Lines.h"
+#include "render/scene/Engine_ParticleSystem.h"
 #include "render/scene/Engine_TransformationGroup.h"
 #include "tests/render/scene/SceneTestSupport.h"
 
@@ -253,6 +256,48 @@ TEST_F(NodeTest, SaveAndLoadKeepMatrixFlagsNameAndChildren)
     EXPECT_TRUE(back->screenSpace);
     EXPECT_FALSE(back->propagateBounds);
     EXPECT_TRUE(SameMatrix(back->worldMatrix, Math::Matrix4::Scaling(2, 3, 4)));
+}
+
+// Particle systems, circles and lines have no registered class of their own:
+// they are written under the node's name with the node's fields, so a group
+// holding them reads back, each as a plain node.
+TEST_F(NodeTest, AGroupWithParticlesCircleAndLinesReadsBackWithNodesInTheirPlace)
+{
+    Core::Pointer<Engine::Group> group = NamedGroup("shapes");
+    Core::Pointer<Engine::Node> particles =
+        new (__FILE__, __LINE__) Engine::ParticleSystem(new (__FILE__, __LINE__) FakeTexture(), 4);
+    Core::Pointer<Engine::Node> circle = new (__FILE__, __LINE__) Engine::Circle(10.0f, 5);
+    Core::Pointer<Engine::Lines> lines = new (__FILE__, __LINE__) Engine::Lines();
+    lines->AddLine(Math::Vector3D(0, 0, 0), Math::Vector3D(1, 1, 0));
+    const char* names[] = {"sparks", "ring", "wall"};
+    Engine::Node* children[] = {particles.Get(), circle.Get(), lines.Get()};
+    for (int i = 0; i < 3; ++i)
+    {
+        children[i]->SetName(names[i]);
+        children[i]->worldMatrix = Math::Matrix4::Translation(float(i), 2, 3);
+        children[i]->visible = i != 1;
+        group->AddChild(children[i]);
+        EXPECT_STREQ(children[i]->GetClassName(), "Engine::Node");
+        EXPECT_EQ(children[i]->GetSize(), Engine::Node().GetSize());
+    }
+
+    Core::MemoryFile out;
+    out.WriteObject(group.Get());
+    Core::MemoryFile in(out.GetData(), out.GetSize());
+    Core::Pointer<Engine::Group> loaded = in.ReadObjectAs<Engine::Group>();
+    ASSERT_FALSE(in.HasFailed());
+    ASSERT_TRUE(loaded);
+    ASSERT_EQ(loaded->GetChildren().size(), 3u);
+    for (int i = 0; i < 3; ++i)
+    {
+        const auto& back = loaded->GetChildren()[static_cast<size_t>(i)];
+        EXPECT_STREQ(back->GetClassName(), "Engine::Node");
+        EXPECT_EQ(back->GetName(), names[i]);
+        EXPECT_EQ(back->visible, i != 1);
+        EXPECT_EQ(back->parent, loaded.Get());
+        EXPECT_TRUE(SameMatrix(back->worldMatrix, Math::Matrix4::Translation(float(i), 2, 3)));
+    }
+    EXPECT_EQ(in.GetRemaining(), 0u);
 }
 
 TEST_F(NodeTest, LoadOfATruncatedOrHostileGroupFailsCleanly)

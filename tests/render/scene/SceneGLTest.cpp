@@ -13,10 +13,12 @@
 
 #include "foundation/pal/PAL_Window.h"
 #include "render/renderer/Internal_OGLRenderer.h"
+#include "render/renderer/Internal_TextureOGL.h"
 #include "render/renderer/Renderer_AdapterInformation.h"
 #include "render/scene/Engine_Camera.h"
 #include "render/scene/Engine_SceneGraph.h"
 #include "render/scene/Engine_Viewport.h"
+#include "tests/render/renderer/ImageFixtures.h"
 #include "tests/render/scene/SceneTestSupport.h"
 
 namespace
@@ -209,5 +211,43 @@ TEST_F(SceneGLTest, ViewportBackgroundItemsAndOverlayReachThePixels)
 
     viewport = nullptr;
     blue = nullptr;
+    scene = nullptr;
+}
+
+// A background named by its file comes through the texture cache without
+// mipmaps, and is drawn behind the scene.
+TEST_F(SceneGLTest, ViewportBackgroundByFileNameIsTheCachedTextureWithoutMipmaps)
+{
+    TestImages::TempFolder folder;
+    const std::string path = folder.Path("blue.png");
+    ASSERT_TRUE(TestImages::WritePng(path, 4, 4, std::vector<TestImages::Pixel>(16, {0, 0, 255, 255})));
+    Core::Pointer<Engine::SceneGraph> scene = new (__FILE__, __LINE__) Engine::SceneGraph(renderer.Get());
+    Core::Pointer<Engine::Camera> camera = new (__FILE__, __LINE__) Engine::Camera(90.0f, 1.0f, 1000.0f);
+    scene->AddChild(camera);
+    Core::Pointer<Engine::Viewport> viewport = new (__FILE__, __LINE__) Engine::Viewport(8, 8, 48, 32, 0);
+    viewport->SetClearColor(Math::Vector4D(1, 0, 0, 1));
+
+    viewport->SetBackground(Core::String(path.c_str()));
+    const Core::Pointer<Renderer::ITexture> background = viewport->GetBackground();
+    ASSERT_TRUE(background);
+    EXPECT_FALSE(background->HasMipmaps());
+    EXPECT_EQ(background->GetFileName(), path.c_str());
+    EXPECT_EQ(background->GetWidth(), 4);
+    Core::Pointer<Renderer::TextureOGL> shared = Renderer::TextureOGL::Load(path.c_str(), true);
+    EXPECT_EQ(static_cast<Renderer::ITexture*>(shared.Get()), background.Get())
+        << "one texture per file name";
+
+    glEnable(GL_TEXTURE_2D);
+    scene->ClearWindow(Math::Vector4D(0, 0, 0, 1));
+    scene->UpdateScene(0.016f);
+    scene->viewportCount = 1;
+    scene->viewportIndex = 0;
+    scene->RenderView(camera, viewport);
+    const std::vector<uint8_t> pixels = renderer->ReadPixels();
+    EXPECT_EQ(At(pixels, 32, 24), (RGB{0, 0, 255})) << "background";
+    EXPECT_EQ(At(pixels, 2, 2), (RGB{0, 0, 0})) << "outside the viewport";
+
+    shared = nullptr;
+    viewport = nullptr;
     scene = nullptr;
 }

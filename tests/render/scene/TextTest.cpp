@@ -197,3 +197,28 @@ TEST(TextStream, SavedFieldsComeBackAndTheRegistryMakesAnEmptyText)
     EXPECT_TRUE(empty->GetText().empty());
     EXPECT_FALSE(empty->GetNearestFiltering());
 }
+
+// The mesh's one range exists from construction, so an item queued before
+// the first layout names a range the mesh has.
+TEST(TextMesh, HasItsOneTransparentRangeBeforeAnyLayout)
+{
+    struct Case
+    {
+        const char* text;
+        int32_t lastIndex;
+    };
+    for (const Case& c : {Case{"abc", 17}, Case{"a", 5}, Case{"", -1}})
+    {
+        Core::Pointer<Engine::Text> text = new (__FILE__, __LINE__) Engine::Text(c.text, false);
+        const auto& ranges = text->GetMesh()->ranges;
+        ASSERT_EQ(ranges.size(), 1u) << c.text;
+        EXPECT_EQ(ranges[0].firstIndex, 0) << c.text;
+        EXPECT_EQ(ranges[0].lastIndex, c.lastIndex) << c.text;
+        EXPECT_TRUE(ranges[0].transparent) << c.text;
+    }
+    Core::Pointer<Core::Object> made = Core::ClassRegistry::Create("Engine::Text");
+    auto* empty = dynamic_cast<Engine::Text*>(made.Get());
+    ASSERT_NE(empty, nullptr);
+    ASSERT_EQ(empty->GetMesh()->ranges.size(), 1u);
+    EXPECT_EQ(empty->GetMesh()->ranges[0].lastIndex, -1);
+}

@@ -1,0 +1,31 @@
+#include "gui/Gui_Cursor.h"
+
+#include <limits>
+
+#include "gui/Gui_Graphics.h"
+#include "render/renderer/Internal_TextureOGL.h"
+
+namespace GUI
+{
+Cursor::Cursor(const Core::String& name) : imageName(name)
+{
+    if (!imageName.empty())
+        texture = Renderer::TextureOGL::Load(imageName, true);
+    item = new (__FILE__, __LINE__) Engine::TextRenderContext();
+}
+
+Cursor::~Cursor() = default;
+
+void Cursor::Draw(const Math::Point2D& position, float)
+{
+    Graphics* graphics = GetGraphics();
+    if (!graphics || !texture)
+        return;
+    graphics->Reset();
+    // Over every other screen item.
+    graphics->SetDepth(std::numeric_limits<float>::max());
+    const TRectangle rectangle(position.x - hotSpot.x, position.y - hotSpot.y, kSize, kSize);
+    graphics->DrawImage(item, rectangle, texture);
+    graphics->SubmitImage(item);
+}
+} // namespace GUI
