@@ -68,7 +68,7 @@ template <class T> void PushValueToScript(lua_State* state, const T& value, cons
     if (!room)
         return;
     new (room) T(value);
-    AdoptScriptValue(state, room, [](void* p) { static_cast<T*>(p)->~T(); });
+    AdoptScriptValue(state, room, [](void* p) { static_cast<T*>(p)->T::~T(); });
 }
 
 // Our block when the value at the index is one of our userdata, else null.
