@@ -15,7 +15,7 @@ void Ray2D::PushToLua(lua_State* state)
 ClassificationResult Ray2D::ClassifyToCircle(const Circle2D& circle, Point2D& first, Point2D& second) const
 {
     Internal::CircleQuadratic q(origin, direction, circle);
-    if (q.disc < 0.0f)
+    if (q.disc < 0.0f || q.NoExtent())
     {
         return NO_INTERSECTION;
     }
@@ -48,7 +48,7 @@ ClassificationResult Ray2D::ClassifyToCircle(const Circle2D& circle, Point2D& fi
 bool Ray2D::Tangent(const Circle2D& circle, Point2D& point) const
 {
     Internal::CircleQuadratic q(origin, direction, circle);
-    if (q.disc < -kEpsilon || q.disc > kEpsilon)
+    if (q.disc < -kEpsilon || q.disc > kEpsilon || q.NoExtent())
     {
         return false;
     }
