@@ -1,6 +1,7 @@
 #include "foundation/app/Engine_ClassRegistration.h"
 
 #include "foundation/core/Core_ClassRegistry.h"
+#include "framework/Zemira_Registration.h"
 #include "gui/Gui_Registration.h"
 #include "physics/Physics_Registration.h"
 #include "render/scene/Engine_SceneRegistration.h"
@@ -19,5 +20,6 @@ void RegisterAllClasses()
     // The script tables of the subsystems below the script bridge; before any
     // interpreter state is made.
     Script::RegisterScriptTables();
+    Zemira::RegisterClasses();
 }
 } // namespace Engine
