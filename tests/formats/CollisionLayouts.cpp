@@ -20,24 +20,9 @@ namespace
 template <class Record>
 Case RecordCase(const std::string& name, std::function<void(Record&)> fill, std::function<Fixture()> fixture)
 {
-    Case c;
-    c.name = name;
-    c.fixture = std::move(fixture);
-    c.write = [fill](Core::File& file)
-    {
-        Record record;
-        fill(record);
-        record.Write(file);
-    };
-    c.readBack = [](Core::File& in, Core::File& out)
-    {
-        Record record;
-        if (!record.Read(in))
-            return false;
-        record.Write(out);
-        return true;
-    };
-    return c;
+    return ValueCase<Record>(
+        name, std::move(fill), std::move(fixture), [](const Record& r, Core::File& file) { r.Write(file); },
+        [](Record& r, Core::File& file) { return r.Read(file); });
 }
 
 // The common part: id, contact position, contact orientation, penetration.

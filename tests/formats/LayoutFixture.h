@@ -5,9 +5,7 @@
 // own (FoundationLayouts.cpp, SceneLayouts.cpp, ...).
 
 #include <cstdint>
-#include <cstring>
 #include <functional>
-#include <initializer_list>
 #include <ostream>
 #include <string>
 #include <vector>
@@ -15,58 +13,12 @@
 #include "foundation/core/Core_MemoryFile.h"
 #include "foundation/core/Core_Object.h"
 #include "foundation/core/Core_Pointer.h"
+#include "tests/support/ByteFixture.h"
 
 namespace Layout
 {
-// A little-endian byte string built field by field.
-struct Fixture
-{
-    std::vector<uint8_t> data;
-
-    Fixture& U8(uint8_t v)
-    {
-        data.push_back(v);
-        return *this;
-    }
-    Fixture& I32(int32_t v) { return Raw(&v, 4); }
-    Fixture& U32(uint32_t v) { return Raw(&v, 4); }
-    Fixture& F32(float v) { return Raw(&v, 4); }
-    Fixture& Floats(std::initializer_list<float> values)
-    {
-        for (float v : values)
-            F32(v);
-        return *this;
-    }
-    // A string: 32-bit length, then the characters.
-    Fixture& Str(const std::string& text)
-    {
-        U32(static_cast<uint32_t>(text.size()));
-        data.insert(data.end(), text.begin(), text.end());
-        return *this;
-    }
-    // An object reference: presence 1, class name, id (the fields follow the
-    // first time an object is written).
-    Fixture& Ref(const std::string& className, uint32_t id) { return U8(1).Str(className).U32(id); }
-    Fixture& Null() { return U8(0); }
-    Fixture& Then(const Fixture& more)
-    {
-        data.insert(data.end(), more.data.begin(), more.data.end());
-        return *this;
-    }
-    Fixture& Zeros(size_t count)
-    {
-        data.insert(data.end(), count, 0);
-        return *this;
-    }
-
-private:
-    Fixture& Raw(const void* p, size_t n)
-    {
-        const auto* b = static_cast<const uint8_t*>(p);
-        data.insert(data.end(), b, b + n);
-        return *this;
-    }
-};
+// Fixtures are little-endian byte strings built field by field.
+using Fixture = Test::ByteFixture;
 
 struct Case
 {
@@ -89,6 +41,33 @@ inline void PrintTo(const Case& c, std::ostream* out)
 // A case for a registered object written through the object-graph encoding.
 Case ObjectCase(const std::string& name, std::function<Core::Pointer<Core::Object>()> make,
                 std::function<Fixture()> fixture);
+
+// A case for a value type: the sample is a default-made value that fill
+// sets; reading takes a default-made one. write and read are the type's own
+// operations (read answers false for a refused record).
+template <class T>
+Case ValueCase(const std::string& name, std::function<void(T&)> fill, std::function<Fixture()> fixture,
+               std::function<void(const T&, Core::File&)> write, std::function<bool(T&, Core::File&)> read)
+{
+    Case c;
+    c.name = name;
+    c.fixture = std::move(fixture);
+    c.write = [fill, write](Core::File& file)
+    {
+        T value;
+        fill(value);
+        write(value, file);
+    };
+    c.readBack = [write, read](Core::File& in, Core::File& out)
+    {
+        T value;
+        if (!read(value, in) || in.HasFailed())
+            return false;
+        write(value, out);
+        return true;
+    };
+    return c;
+}
 
 std::vector<Case> FoundationCases();
 std::vector<Case> SceneCases();

@@ -170,27 +170,17 @@ template <class S> Core::Pointer<Core::Object> SteppedSolver()
     return Core::Pointer<Core::Object>(solver.Get());
 }
 
-// Reads a value type with Load (no answer) and writes it with Save.
+// A case for a value type with Save and Load.
 template <class T>
-Case ValueCase(const std::string& name, std::function<void(T&)> fill, std::function<Fixture()> fixture)
+Case SavedValueCase(const std::string& name, std::function<void(T&)> fill, std::function<Fixture()> fixture)
 {
-    Case c;
-    c.name = name;
-    c.fixture = std::move(fixture);
-    c.write = [fill](Core::File& file)
-    {
-        T value;
-        fill(value);
-        value.Save(file);
-    };
-    c.readBack = [](Core::File& in, Core::File& out)
-    {
-        T value;
-        value.Load(in);
-        value.Save(out);
-        return !in.HasFailed();
-    };
-    return c;
+    return ValueCase<T>(
+        name, std::move(fill), std::move(fixture), [](const T& value, Core::File& file) { value.Save(file); },
+        [](T& value, Core::File& file)
+        {
+            value.Load(file);
+            return true;
+        });
 }
 } // namespace
 
@@ -198,7 +188,7 @@ std::vector<Case> PhysicsCases()
 {
     std::vector<Case> cases;
 
-    cases.push_back(ValueCase<MassProperties>(
+    cases.push_back(SavedValueCase<MassProperties>(
         "MassProperties", [](MassProperties& m) { m = MassProperties(2, 4, Math::Point2D(0.5f, -0.25f)); },
         [] { return MassRecord(2, 4, 0.5f, -0.25f); }));
 
@@ -269,7 +259,7 @@ std::vector<Case> PhysicsCases()
 
     // The free indices (most recently freed first), the slot count and each
     // slot; index 1 was freed.
-    cases.push_back(ValueCase<Forces>(
+    cases.push_back(SavedValueCase<Forces>(
         "ForceList",
         [](Forces& forces)
         {
@@ -337,26 +327,20 @@ std::vector<Case> PhysicsCases()
                                }));
 
     // Iterations, the warm-start byte, the relaxation.
-    {
-        Case c;
-        c.name = "SolverSettings";
-        c.fixture = [] { return Fixture().U32(150).U8(1).F32(0.75f); };
-        c.write = [](Core::File& file)
+    cases.push_back(ValueCase<ConstraintSolver>(
+        "SolverSettings",
+        [](ConstraintSolver& solver)
         {
-            ConstraintSolver solver;
             solver.SetIterations(150);
             solver.SetSettings(true, 0.75f);
-            solver.SaveSettings(file);
-        };
-        c.readBack = [](Core::File& in, Core::File& out)
+        },
+        [] { return Fixture().U32(150).U8(1).F32(0.75f); },
+        [](const ConstraintSolver& solver, Core::File& file) { solver.SaveSettings(file); },
+        [](ConstraintSolver& solver, Core::File& file)
         {
-            ConstraintSolver solver;
-            solver.LoadSettings(in);
-            solver.SaveSettings(out);
-            return !in.HasFailed();
-        };
-        cases.push_back(c);
-    }
+            solver.LoadSettings(file);
+            return true;
+        }));
 
     // A Heun body with a velocity and a drag force: mass properties, its
     // force list, force and torque, velocity, position, the three matrices,

@@ -9,6 +9,7 @@
 #include "render/scene/Engine_TransformationGroup.h"
 #include "render/scene/Engine_Viewport.h"
 #include "tests/formats/LayoutFixture.h"
+#include "tests/render/scene/SceneTestSupport.h"
 
 namespace Layout
 {
@@ -42,29 +43,18 @@ void SetNodeFields(Engine::Node& node, float x, float y, float z, const char* na
 
 // A texture that only names its file, for animations written without a
 // renderer.
-class NamedTexture : public Renderer::ITexture
+Core::Pointer<Renderer::ITexture> NamedTexture(const char* name)
 {
-public:
-    explicit NamedTexture(const char* name) : fileName(name) {}
-    int32_t GetWidth() const override { return 64; }
-    int32_t GetHeight() const override { return 32; }
-    int32_t GetFormat() const override { return 0; }
-    int32_t GetType() const override { return 1; }
-    uint32_t GetHandle() const override { return 0; }
-    void Reload() override {}
-    void ReleaseTexture() override {}
-    bool HasMipmaps() const override { return true; }
-    const Core::String& GetFileName() const override { return fileName; }
-
-private:
-    Core::String fileName;
-};
+    Core::Pointer<SceneTest::FakeTexture> texture = new (__FILE__, __LINE__) SceneTest::FakeTexture();
+    texture->name = name;
+    return Core::Pointer<Renderer::ITexture>(texture.Get());
+}
 
 Core::Pointer<Engine::SpriteAnimation> SampleAnimation()
 {
     Core::Pointer<Engine::SpriteAnimation> animation = new (__FILE__, __LINE__)
-        Engine::SpriteAnimation(new (__FILE__, __LINE__) NamedTexture("\\Resources\\Animations\\walk.png"),
-                                16, 8, {Engine::SpriteFrame{1, 2, 0.25f}, Engine::SpriteFrame{3, 0, 0.5f}});
+        Engine::SpriteAnimation(NamedTexture("\\Resources\\Animations\\walk.png"), 16, 8,
+                                {Engine::SpriteFrame{1, 2, 0.25f}, Engine::SpriteFrame{3, 0, 0.5f}});
     animation->SetName("walk");
     animation->SetLoopStartingFrame(1);
     animation->SetLoopEndingFrame(1);
