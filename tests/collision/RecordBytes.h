@@ -26,7 +26,10 @@ public:
         bytes.insert(bytes.end(), more.begin(), more.end());
         return *this;
     }
-    Core::MemoryFile File() const { return Core::MemoryFile(bytes.data(), static_cast<uint32_t>(bytes.size())); }
+    Core::MemoryFile File() const
+    {
+        return Core::MemoryFile(bytes.data(), static_cast<uint32_t>(bytes.size()));
+    }
     std::vector<uint8_t> bytes;
 
 private:

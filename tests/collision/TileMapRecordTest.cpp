@@ -37,17 +37,17 @@ TileMapContent SampleContent()
 Stream SampleRecord()
 {
     Stream s;
-    s.I(6).I(4).I(3);                    // kind, the id counter, id
-    s.F(1).F(2).F(3).F(4);               // rectangle: top, left, right, bottom
-    s.F(5).F(6);                         // position
-    s.B(7);                              // z
-    s.I(8).I(16).I(16).I(2).I(2).I(1);   // dimension, width, height, rows, columns, tiles
-    s.I(2);                              // tile 0: two frames
-    s.I(5).F(0.5f).B(9);                 //   image, duration, id
-    s.I(6).F(0.25f).B(44);               //
-    s.I(1).F(0.125f).B(1);               //   current frame, time in it, animated
-    s.I(0).B(1).I(-1).B(0);              // column 0: rows 0 and 1
-    s.I(7).B(1).I(0).B(0);               // column 1
+    s.I(6).I(4).I(3);                  // kind, the id counter, id
+    s.F(1).F(2).F(3).F(4);             // rectangle: top, left, right, bottom
+    s.F(5).F(6);                       // position
+    s.B(7);                            // z
+    s.I(8).I(16).I(16).I(2).I(2).I(1); // dimension, width, height, rows, columns, tiles
+    s.I(2);                            // tile 0: two frames
+    s.I(5).F(0.5f).B(9);               //   image, duration, id
+    s.I(6).F(0.25f).B(44);             //
+    s.I(1).F(0.125f).B(1);             //   current frame, time in it, animated
+    s.I(0).B(1).I(-1).B(0);            // column 0: rows 0 and 1
+    s.I(7).B(1).I(0).B(0);             // column 1
     return s;
 }
 
@@ -142,9 +142,7 @@ TEST_F(TileMapRecordTest, WidthAndHeightAreRecomputed)
 TEST_F(TileMapRecordTest, DamagedRecordsAreRefusedAndChangeNothing)
 {
     auto patch = [](size_t offset, int32_t value)
-    {
-        return [offset, value](std::vector<uint8_t>& b) { std::memcpy(b.data() + offset, &value, 4); };
-    };
+    { return [offset, value](std::vector<uint8_t>& b) { std::memcpy(b.data() + offset, &value, 4); }; };
     struct Case
     {
         const char* name;
@@ -161,7 +159,8 @@ TEST_F(TileMapRecordTest, DamagedRecordsAreRefusedAndChangeNothing)
         {"cells wider than an int", patch(37, 1 << 30)},
         {"negative rows", patch(49, -2)},
         {"negative columns", patch(53, -2)},
-        {"more cells than the cap", [](auto& b)
+        {"more cells than the cap",
+         [](auto& b)
          {
              const int32_t side = 1025;
              std::memcpy(b.data() + 49, &side, 4);
