@@ -2,10 +2,16 @@
 // walls, at a constant density: the world grows with the number of
 // circles, so with a uniform grid the time per update should grow about
 // linearly. Each circle bounces inside the world at a few units per frame.
+//
+// A second scene puts 1,000 moving boxes over a tile map of 256 x 256 cells
+// of which about a fifth are used, half of the boxes tested by their
+// rectangle and half by their two hot spots; for comparison the same scene
+// runs with the map on a z the boxes do not collide with.
 #include <benchmark/benchmark.h>
 
 #include <cmath>
 #include <cstdint>
+#include <utility>
 #include <vector>
 
 #include "collision/Collision_Actor.h"
@@ -14,6 +20,7 @@
 #include "collision/Collision_Frame.h"
 #include "collision/Collision_Layer.h"
 #include "collision/Collision_StaticShapes.h"
+#include "collision/Collision_TileMap.h"
 
 using namespace Collision2D;
 
@@ -120,4 +127,110 @@ void CollisionEngineUpdate(benchmark::State& state)
     state.counters["circles"] = static_cast<double>(state.range(0));
 }
 BENCHMARK(CollisionEngineUpdate)->Arg(100)->Arg(1000)->Arg(5000)->Unit(benchmark::kMicrosecond)->Complexity();
+
+constexpr int32_t kMapSide = 256;
+constexpr int32_t kTileSize = 16;
+
+struct TileMapWorld
+{
+    CollisionEngine engine;
+    CollisionActor actor;
+    CollisionAnimation* animation = nullptr;
+    CollisionFrame* frame = nullptr;
+    std::vector<DynamicObject*> objects;
+    std::vector<Math::Vector2D> velocities;
+    std::vector<Math::Point2D> positions;
+    float size = static_cast<float>(kMapSide * kTileSize);
+    uint32_t seed = 7;
+
+    float Random()
+    {
+        seed = seed * 1103515245u + 12345u;
+        return static_cast<float>((seed >> 16) & 0x7FFF) / 32767.0f;
+    }
+
+    TileMapWorld(int32_t count, bool mapMet)
+    {
+        engine.Clear();
+        const int32_t layer = engine.AddLayer();
+        engine.SetLayerGrid(layer, Math::Point2D(0, 0), kMapSide * kTileSize, kMapSide * kTileSize, 128);
+
+        auto* map = new TileMap();
+        TileMapContent content;
+        content.Make(kTileSize, kMapSide, kMapSide, 4);
+        for (int32_t t = 0; t < 4; ++t)
+            content.tiles[static_cast<size_t>(t)].Init(
+                {t, t + 4}, {0.25f, 0.5f}, {static_cast<uint8_t>(t), static_cast<uint8_t>(t + 4)});
+        for (Cell& cell : content.cells)
+        {
+            if (Random() < 0.2f)
+            {
+                content.LinkCell(cell, static_cast<int32_t>(Random() * 3.99f));
+                cell.isUsed = true;
+            }
+        }
+        map->SetContent(std::move(content));
+        map->SetBoundingRectangle(ZemRect(size, 0, size, 0));
+        map->SetZCollision(mapMet ? 0 : 255);
+        engine.AddCollision(map, static_cast<uint8_t>(layer), Math::Point2D(0, 0));
+
+        frame = new CollisionFrame();
+        frame->SetBoundingRectangle(ZemRect(6, -6, 6, -6), true);
+        frame->AddHotSpot(Math::Point2D(-6, -6), true);
+        frame->AddHotSpot(Math::Point2D(6, 6), true);
+        animation = new CollisionAnimation();
+        animation->AddCollisionFrame(frame);
+        actor.AddCollisionAnimation(animation);
+        for (int32_t i = 0; i < count; ++i)
+        {
+            auto* object = new DynamicObject();
+            for (int32_t z = 0; z < 255; ++z)
+                object->SetCanCollid(z, true);
+            object->SetBoundingRectangleCheckingTileMap(i % 2 == 0);
+            object->AddCollisionData(&actor, 0, 0);
+            const Math::Point2D at(Random() * size, Random() * size);
+            engine.AddCollision(object, static_cast<uint8_t>(layer), at);
+            object->ResetMotion();
+            objects.push_back(object);
+            positions.push_back(at);
+            const float angle = Random() * 6.2831853f;
+            velocities.emplace_back(3.0f * std::cos(angle), 3.0f * std::sin(angle));
+        }
+    }
+
+    ~TileMapWorld()
+    {
+        engine.Clear();
+        delete animation;
+        delete frame;
+    }
+
+    void MoveAll()
+    {
+        for (size_t i = 0; i < objects.size(); ++i)
+        {
+            Math::Point2D& p = positions[i];
+            Math::Vector2D& v = velocities[i];
+            if (p.x + v.x < 0 || p.x + v.x > size)
+                v.x = -v.x;
+            if (p.y + v.y < 0 || p.y + v.y > size)
+                v.y = -v.y;
+            p = p + v;
+            objects[i]->SetPosition(p);
+        }
+    }
+};
+
+void CollisionEngineUpdateTileMap(benchmark::State& state)
+{
+    TileMapWorld world(static_cast<int32_t>(state.range(0)), state.range(1) != 0);
+    for (auto _ : state)
+    {
+        world.MoveAll();
+        world.engine.Update(1.0f / 60.0f);
+    }
+    state.counters["objects"] = static_cast<double>(state.range(0));
+    state.counters["map met"] = static_cast<double>(state.range(1));
+}
+BENCHMARK(CollisionEngineUpdateTileMap)->Args({1000, 1})->Args({1000, 0})->Unit(benchmark::kMicrosecond);
 } // namespace
