@@ -1,7 +1,7 @@
 // Small-object allocation through the engine's pool (with the allocator
 // mutex, as the engine runs it) against plain malloc/free, in one run so the
-// ratio can be read directly. Sizes 16, 64 and 256 bytes, plus mixed-size
-// churn and two threads sharing the allocator.
+// ratio can be read directly. Sizes 16, 64 and 256 bytes, on one thread and
+// on two at once, plus mixed-size churn and strings on two threads.
 #include <benchmark/benchmark.h>
 
 #include <cstdlib>
@@ -142,6 +142,8 @@ void Sizes(benchmark::internal::Benchmark* benchmark)
 BENCHMARK(Pairs<PoolAllocate, PoolFree>)->Name("Pool/Pairs")->Apply(Sizes);
 BENCHMARK(Pairs<BarePoolAllocate, BarePoolFree>)->Name("PoolWithoutMutex/Pairs")->Apply(Sizes);
 BENCHMARK(Pairs<HeapAllocate, HeapFree>)->Name("Malloc/Pairs")->Apply(Sizes);
+BENCHMARK(Pairs<PoolAllocate, PoolFree>)->Name("Pool/Pairs")->Apply(Sizes)->Threads(2);
+BENCHMARK(Pairs<HeapAllocate, HeapFree>)->Name("Malloc/Pairs")->Apply(Sizes)->Threads(2);
 BENCHMARK(Batches<PoolAllocate, PoolFree>)->Name("Pool/Batch256")->Apply(Sizes);
 BENCHMARK(Batches<HeapAllocate, HeapFree>)->Name("Malloc/Batch256")->Apply(Sizes);
 BENCHMARK(MixedChurn<PoolAllocate, PoolFree>)->Name("Pool/MixedChurn");

@@ -47,17 +47,18 @@ step "build (ASan+UBSan)" "$root/scripts/build.sh" "$root/build-asan" -DCMAKE_BU
   -DENGINE_SANITIZE=address -DENGINE_DIRECT_ALLOC=ON -DENGINE_BENCH=OFF -DCMAKE_CXX_FLAGS=-O1
 step "tests (ASan+UBSan)" run_ctest "$root/build-asan"
 
-# ThreadSanitizer: only the subsystems that start threads.
+# ThreadSanitizer: only the subsystems that start threads, and the core
+# tests (the allocator's thread caches).
 tsan() {
   cmake -S "$root" -B "$root/build-tsan" -G Ninja -DCMAKE_BUILD_TYPE=Debug -DENGINE_SANITIZE=thread -DENGINE_WERROR=ON \
     -DENGINE_DIRECT_ALLOC=ON -DENGINE_BENCH=OFF -DCMAKE_CXX_FLAGS=-O1 >/dev/null || return 1
   local targets
-  targets=$(ninja -C "$root/build-tsan" -t targets all | grep -oE '^test_(foundation_pal|sound|network):' | tr -d ':' | sort -u)
+  targets=$(ninja -C "$root/build-tsan" -t targets all | grep -oE '^test_(foundation_core|foundation_pal|sound|network):' | tr -d ':' | sort -u)
   [ -n "$targets" ] || return 0
   cmake --build "$root/build-tsan" -j "$jobs" --target $targets || return 1
-  run_ctest "$root/build-tsan" -L '^(pal|sound|network)$'
+  run_ctest "$root/build-tsan" -L '^(core|pal|sound|network)$'
 }
-step "ThreadSanitizer (pal, sound, network)" tsan
+step "ThreadSanitizer (core, pal, sound, network)" tsan
 
 # Fuzz targets: clang with libFuzzer, ASan and UBSan over the whole engine;
 # only the fuzz programs are built.

@@ -3,6 +3,7 @@
 #include <atomic>
 #include <cstdlib>
 
+#include "foundation/core/Core_AllocationObserver.h"
 #include "foundation/core/Core_AllocatorMutex.h"
 #include "foundation/pal/PAL_ThreadManager.h"
 
@@ -43,6 +44,7 @@ void Release(pthread_mutex_t* mutex)
 #if !defined(ENGINE_DIRECT_ALLOC)
 void* HeapAllocate(std::size_t size, bool)
 {
+    ObserveAllocation(size);
     void* block;
     {
         AllocatorLock lock;
@@ -65,6 +67,7 @@ void HeapFree(void* block, bool) noexcept
 // released by the family it came from.
 void* HeapAllocate(std::size_t size, bool array)
 {
+    ObserveAllocation(size);
     AllocatorLock lock;
     return array ? ::operator new[](size) : ::operator new(size);
 }

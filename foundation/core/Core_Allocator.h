@@ -4,7 +4,9 @@
 #include <new>
 
 // The engine's allocation layer: every engine allocation names its source
-// file and line, and all of it runs under one allocator mutex.
+// file and line. The C heap and the shared small-object pool run under one
+// allocator mutex; small blocks pass through each thread's own cache of the
+// pool (Core_PoolThreadCache.h), which takes the mutex only to move batches.
 //
 //   new (__FILE__, __LINE__) T(...)    global form with file and line
 //   Core::Base-derived classes take their blocks from the small-object pool.

@@ -1,16 +1,13 @@
 #include "foundation/core/Core_Base.h"
 
+#include "foundation/core/Core_PoolThreadCache.h"
 #include "foundation/core/Core_SmallObjectPool.h"
 
 namespace Core
 {
 void* Base::operator new(std::size_t size)
 {
-    void* block;
-    {
-        AllocatorLock lock;
-        block = SmallObjectPool::GetInstance().Allocate(size);
-    }
+    void* block = PoolThreadCache::Allocate(size);
     if (!block)
         throw BadAllocation();
     return block;
@@ -25,8 +22,7 @@ void Base::operator delete(void* block, std::size_t size) noexcept
 {
     if (!block)
         return;
-    AllocatorLock lock;
-    SmallObjectPool::GetInstance().Free(block, size);
+    PoolThreadCache::Free(block, size);
 }
 
 void Base::operator delete(void* block, const char*, int) noexcept

@@ -3,13 +3,13 @@
 #include <cstddef>
 
 #include "foundation/core/Core_Allocator.h"
-#include "foundation/core/Core_SmallObjectPool.h"
+#include "foundation/core/Core_PoolThreadCache.h"
 
 namespace Core
 {
 // Standard allocator over the small-object pool, for engine strings and
-// containers. Takes the allocator mutex: strings are also freed on network
-// threads.
+// containers, through the thread's cache: strings are also made and freed on
+// network threads.
 template <class T> class PoolAllocator
 {
 public:
@@ -22,11 +22,7 @@ public:
     {
         if (n > static_cast<std::size_t>(-1) / sizeof(T))
             throw BadAllocation();
-        void* block;
-        {
-            AllocatorLock lock;
-            block = SmallObjectPool::GetInstance().Allocate(n * sizeof(T));
-        }
+        void* block = PoolThreadCache::Allocate(n * sizeof(T));
         if (!block)
             throw BadAllocation();
         return static_cast<T*>(block);
@@ -36,8 +32,7 @@ public:
     {
         if (!block)
             return;
-        AllocatorLock lock;
-        SmallObjectPool::GetInstance().Free(block, n * sizeof(T));
+        PoolThreadCache::Free(block, n * sizeof(T));
     }
 
     template <class U> bool operator==(const PoolAllocator<U>&) const noexcept { return true; }

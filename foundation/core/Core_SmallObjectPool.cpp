@@ -58,12 +58,8 @@ SmallObjectPool& SmallObjectPool::GetInstance()
     return *instance;
 }
 
-void* SmallObjectPool::Allocate(std::size_t size)
+SmallObjectPool::Pool* SmallObjectPool::GetPool(std::size_t size)
 {
-    if (kDirect)
-        return std::malloc(size ? size : 1);
-    if (size >= kLargeBlock)
-        return std::malloc(size);
     Pool*& pool = pools[size];
     if (!pool)
     {
@@ -73,32 +69,47 @@ void* SmallObjectPool::Allocate(std::size_t size)
         pool = new (memory) Pool();
         pool->itemSize = ItemStride(size);
     }
-    if (!pool->freeList)
+    return pool;
+}
+
+bool SmallObjectPool::Grow(Pool& pool)
+{
+    auto* chunk = static_cast<Pool::Chunk*>(std::malloc(sizeof(Pool::Chunk)));
+    if (!chunk)
+        return false;
+    auto* block = static_cast<unsigned char*>(std::aligned_alloc(kAlignment, kItemsPerChunk * pool.itemSize));
+    if (!block)
     {
-        auto* chunk = static_cast<Pool::Chunk*>(std::malloc(sizeof(Pool::Chunk)));
-        if (!chunk)
+        std::free(chunk);
+        return false;
+    }
+    chunk->block = block;
+    chunk->next = pool.chunks;
+    pool.chunks = chunk;
+    ++pool.chunkCount;
+    // Thread the free list through the items in ascending address order.
+    for (std::size_t i = 0; i < kItemsPerChunk; ++i)
+        SetNextItem(block + i * pool.itemSize,
+                    i + 1 < kItemsPerChunk ? block + (i + 1) * pool.itemSize : nullptr);
+    pool.freeList = block;
+    return true;
+}
+
+void* SmallObjectPool::Allocate(std::size_t size)
+{
+    if (kDirect)
+        return std::malloc(size ? size : 1);
+    if (size >= kLargeBlock)
+        return std::malloc(size);
+    Pool* pool = pools[size];
+    if (!pool || !pool->freeList)
+    {
+        pool = GetPool(size);
+        if (!pool || (!pool->freeList && !Grow(*pool)))
             return nullptr;
-        auto* block =
-            static_cast<unsigned char*>(std::aligned_alloc(kAlignment, kItemsPerChunk * pool->itemSize));
-        if (!block)
-        {
-            std::free(chunk);
-            return nullptr;
-        }
-        chunk->block = block;
-        chunk->next = pool->chunks;
-        pool->chunks = chunk;
-        ++pool->chunkCount;
-        // Thread the free list through the items in ascending address order.
-        for (std::size_t i = 0; i < kItemsPerChunk; ++i)
-        {
-            void* next = i + 1 < kItemsPerChunk ? block + (i + 1) * pool->itemSize : nullptr;
-            std::memcpy(block + i * pool->itemSize, &next, sizeof(next));
-        }
-        pool->freeList = block;
     }
     void* item = pool->freeList;
-    std::memcpy(&pool->freeList, item, sizeof(void*));
+    pool->freeList = NextItem(item);
     return item;
 }
 
@@ -110,8 +121,34 @@ void SmallObjectPool::Free(void* block, std::size_t size)
         return;
     }
     Pool* pool = pools[size];
-    std::memcpy(block, &pool->freeList, sizeof(void*));
+    SetNextItem(block, pool->freeList);
     pool->freeList = block;
+}
+
+std::size_t SmallObjectPool::TakeItems(std::size_t size, std::size_t count, void*& first)
+{
+    first = nullptr;
+    Pool* pool = GetPool(size);
+    if (count == 0 || !pool || (!pool->freeList && !Grow(*pool)))
+        return 0;
+    first = pool->freeList;
+    void* last = first;
+    std::size_t taken = 1;
+    for (void* next = NextItem(last); next && taken < count; next = NextItem(last))
+    {
+        last = next;
+        ++taken;
+    }
+    pool->freeList = NextItem(last);
+    SetNextItem(last, nullptr);
+    return taken;
+}
+
+void SmallObjectPool::ReturnItems(std::size_t size, void* first, void* last)
+{
+    Pool* pool = pools[size];
+    SetNextItem(last, pool->freeList);
+    pool->freeList = first;
 }
 
 std::size_t SmallObjectPool::GetChunkCount(std::size_t size) const

@@ -49,6 +49,19 @@ template <class T> void Abandon(std::list<T>& from, typename std::list<T>::itera
     pthread_mutex_unlock(&abandonGuard);
 }
 
+// Holds a plain mutex for a scope.
+class Guard
+{
+public:
+    explicit Guard(pthread_mutex_t& mutex) : mutex(mutex) { pthread_mutex_lock(&mutex); }
+    ~Guard() { pthread_mutex_unlock(&mutex); }
+    Guard(const Guard&) = delete;
+    Guard& operator=(const Guard&) = delete;
+
+private:
+    pthread_mutex_t& mutex;
+};
+
 template <class T> typename std::list<T>::iterator Find(std::list<T>& list, const T* handle)
 {
     for (auto it = list.begin(); it != list.end(); ++it)
@@ -154,6 +167,7 @@ ThreadManager::~ThreadManager()
     StopAndJoinAll();
 
     // Every user of these locks has been joined by now.
+    Guard guard(listGuard);
     while (!mutexes.empty())
     {
         auto element = mutexes.begin();
@@ -360,6 +374,7 @@ int ThreadManager::GetThreadCount()
 
 MutexHandle ThreadManager::CreateMutex(int type)
 {
+    Guard guard(listGuard);
     mutexes.emplace_back();
     auto element = std::prev(mutexes.end());
     pthread_mutexattr_t attributes;
@@ -376,7 +391,8 @@ MutexHandle ThreadManager::CreateMutex(int type)
     }
     if (pthread_mutexattr_destroy(&attributes) != 0)
     {
-        DestroyMutex(&*element);
+        if (ReleaseMutex(&*element))
+            mutexes.erase(element);
         return nullptr;
     }
     return &*element;
@@ -386,6 +402,7 @@ void ThreadManager::DestroyMutex(MutexHandle mutex)
 {
     if (!mutex)
         return;
+    Guard guard(listGuard);
     auto element = Find(mutexes, mutex);
     if (element == mutexes.end())
         return;
@@ -399,6 +416,7 @@ void ThreadManager::DestroyMutex(MutexHandle mutex)
 
 RWLockHandle ThreadManager::CreateRWLock()
 {
+    Guard guard(listGuard);
     rwLocks.emplace_back();
     auto element = std::prev(rwLocks.end());
     if (pthread_rwlock_init(&*element, nullptr) != 0)
@@ -413,6 +431,7 @@ void ThreadManager::DestroyRWLock(RWLockHandle lock)
 {
     if (!lock)
         return;
+    Guard guard(listGuard);
     auto element = Find(rwLocks, lock);
     if (element != rwLocks.end() && ReleaseRWLock(lock))
         rwLocks.erase(element);
@@ -420,6 +439,7 @@ void ThreadManager::DestroyRWLock(RWLockHandle lock)
 
 ConditionHandle ThreadManager::CreateCondition()
 {
+    Guard guard(listGuard);
     conditions.emplace_back();
     auto element = std::prev(conditions.end());
     if (pthread_cond_init(&*element, nullptr) != 0)
@@ -434,6 +454,7 @@ void ThreadManager::DestroyCondition(ConditionHandle condition)
 {
     if (!condition)
         return;
+    Guard guard(listGuard);
     auto element = Find(conditions, condition);
     if (element != conditions.end() && ReleaseCondition(condition))
         conditions.erase(element);

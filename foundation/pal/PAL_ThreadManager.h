@@ -105,6 +105,9 @@ private:
     std::list<pthread_mutex_t> mutexes;
     std::list<pthread_rwlock_t> rwLocks;
     std::list<pthread_cond_t> conditions;
+    // Guards the three lock lists: a session's worker makes locks while the
+    // main thread makes others.
+    pthread_mutex_t listGuard = PTHREAD_MUTEX_INITIALIZER;
     MutexHandle ownMutex = nullptr;
     bool closing = false;
     int waitLimit = 500;

@@ -332,3 +332,31 @@ TEST(ThreadManager, StopAndJoinAllEndsEveryThread)
         EXPECT_TRUE(probe.exited.load());
 }
 } // namespace
+
+TEST(ThreadManager, LocksCanBeMadeAndDestroyedFromSeveralThreadsAtOnce)
+{
+    // A network session's worker makes the locks of accepted connections
+    // while the main thread makes and destroys others.
+    ThreadManager manager;
+    auto churn = [](Thread* thread)
+    {
+        auto* owner = static_cast<ThreadManager*>(thread->GetArgument());
+        for (int i = 0; i < 2000; ++i)
+        {
+            PAL::MutexHandle mutex = owner->CreateMutex(0);
+            PAL::RWLockHandle lock = owner->CreateRWLock();
+            PAL::ConditionHandle condition = owner->CreateCondition();
+            EXPECT_TRUE(ThreadManager::LockMutex(mutex));
+            EXPECT_TRUE(ThreadManager::UnlockMutex(mutex));
+            owner->DestroyCondition(condition);
+            owner->DestroyRWLock(lock);
+            owner->DestroyMutex(mutex);
+        }
+    };
+    Thread* first = manager.CreateThread(churn, nullptr, &manager, 0, false);
+    Thread* second = manager.CreateThread(churn, nullptr, &manager, 0, false);
+    ASSERT_NE(first, nullptr);
+    ASSERT_NE(second, nullptr);
+    EXPECT_TRUE(manager.JoinThread(first));
+    EXPECT_TRUE(manager.JoinThread(second));
+}
