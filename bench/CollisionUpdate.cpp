@@ -30,17 +30,33 @@ constexpr float kRadius = 8.0f;
 constexpr float kAreaPerCircle = 60.0f * 60.0f;
 constexpr int32_t kCellSize = 100;
 
-struct World
+// Objects that bounce inside a square of the world at 3 units per frame,
+// bound to one actor of one frame.
+struct MovingObjects
 {
     CollisionEngine engine;
     CollisionActor actor;
-    CollisionAnimation* animation = nullptr;
-    CollisionFrame* frame = nullptr;
+    CollisionAnimation* animation = new CollisionAnimation();
+    CollisionFrame* frame = new CollisionFrame();
     std::vector<DynamicObject*> objects;
     std::vector<Math::Vector2D> velocities;
     std::vector<Math::Point2D> positions;
     float size = 0.0f;
-    uint32_t seed = 1;
+    uint32_t seed;
+
+    explicit MovingObjects(uint32_t randomSeed) : seed(randomSeed)
+    {
+        engine.Clear();
+        animation->AddCollisionFrame(frame);
+        actor.AddCollisionAnimation(animation);
+    }
+
+    ~MovingObjects()
+    {
+        engine.Clear();
+        delete animation;
+        delete frame;
+    }
 
     float Random()
     {
@@ -48,55 +64,21 @@ struct World
         return static_cast<float>((seed >> 16) & 0x7FFF) / 32767.0f;
     }
 
-    explicit World(int32_t count)
+    // An object that collides with every z, at a random place and heading.
+    DynamicObject& AddObject(uint8_t layer)
     {
-        size = std::sqrt(static_cast<float>(count) * kAreaPerCircle);
-        engine.Clear();
-        const int32_t layer = engine.AddLayer();
-        const int32_t extent = static_cast<int32_t>(size) + 1;
-        engine.SetLayerGrid(layer, Math::Point2D(0, 0), extent, extent, kCellSize);
-
-        frame = new CollisionFrame();
-        frame->SetBoundingRectangle(ZemRect(kRadius, -kRadius, kRadius, -kRadius), true);
-        frame->AddCircle(Math::Point2D(0, 0), kRadius, 1, true);
-        animation = new CollisionAnimation();
-        animation->AddCollisionFrame(frame);
-        actor.AddCollisionAnimation(animation);
-
-        // One short wall per ten circles, on a regular lattice.
-        const int32_t walls = count / 10;
-        const int32_t side = static_cast<int32_t>(std::ceil(std::sqrt(static_cast<float>(walls))));
-        for (int32_t i = 0; i < walls; ++i)
-        {
-            const float x = (static_cast<float>(i % side) + 0.5f) * size / static_cast<float>(side);
-            const float y = (static_cast<float>(i / side) + 0.5f) * size / static_cast<float>(side);
-            auto* wall = new StaticCollisionLineSegment();
-            wall->SetLineSegment(Math::LineSegment2D(Math::Point2D(x - 20, y), Math::Point2D(x + 20, y)));
-            engine.AddCollision(wall, static_cast<uint8_t>(layer), Math::Point2D(0, 0));
-        }
-
-        for (int32_t i = 0; i < count; ++i)
-        {
-            auto* object = new DynamicObject();
-            object->SetCollisionType(1);
-            for (int32_t z = 0; z < 255; ++z)
-                object->SetCanCollid(z, true);
-            object->AddCollisionData(&actor, 0, 0);
-            const Math::Point2D at(Random() * size, Random() * size);
-            engine.AddCollision(object, static_cast<uint8_t>(layer), at);
-            object->ResetMotion();
-            objects.push_back(object);
-            positions.push_back(at);
-            const float angle = Random() * 6.2831853f;
-            velocities.emplace_back(3.0f * std::cos(angle), 3.0f * std::sin(angle));
-        }
-    }
-
-    ~World()
-    {
-        engine.Clear();
-        delete animation;
-        delete frame;
+        auto* object = new DynamicObject();
+        for (int32_t z = 0; z < 255; ++z)
+            object->SetCanCollid(z, true);
+        object->AddCollisionData(&actor, 0, 0);
+        const Math::Point2D at(Random() * size, Random() * size);
+        engine.AddCollision(object, layer, at);
+        object->ResetMotion();
+        objects.push_back(object);
+        positions.push_back(at);
+        const float angle = Random() * 6.2831853f;
+        velocities.emplace_back(3.0f * std::cos(angle), 3.0f * std::sin(angle));
+        return *object;
     }
 
     void MoveAll()
@@ -112,6 +94,35 @@ struct World
             p = p + v;
             objects[i]->SetPosition(p);
         }
+    }
+};
+
+struct World : MovingObjects
+{
+    explicit World(int32_t count) : MovingObjects(1)
+    {
+        size = std::sqrt(static_cast<float>(count) * kAreaPerCircle);
+        const int32_t layer = engine.AddLayer();
+        const int32_t extent = static_cast<int32_t>(size) + 1;
+        engine.SetLayerGrid(layer, Math::Point2D(0, 0), extent, extent, kCellSize);
+
+        frame->SetBoundingRectangle(ZemRect(kRadius, -kRadius, kRadius, -kRadius), true);
+        frame->AddCircle(Math::Point2D(0, 0), kRadius, 1, true);
+
+        // One short wall per ten circles, on a regular lattice.
+        const int32_t walls = count / 10;
+        const int32_t side = static_cast<int32_t>(std::ceil(std::sqrt(static_cast<float>(walls))));
+        for (int32_t i = 0; i < walls; ++i)
+        {
+            const float x = (static_cast<float>(i % side) + 0.5f) * size / static_cast<float>(side);
+            const float y = (static_cast<float>(i / side) + 0.5f) * size / static_cast<float>(side);
+            auto* wall = new StaticCollisionLineSegment();
+            wall->SetLineSegment(Math::LineSegment2D(Math::Point2D(x - 20, y), Math::Point2D(x + 20, y)));
+            engine.AddCollision(wall, static_cast<uint8_t>(layer), Math::Point2D(0, 0));
+        }
+
+        for (int32_t i = 0; i < count; ++i)
+            AddObject(static_cast<uint8_t>(layer)).SetCollisionType(1);
     }
 };
 
@@ -131,27 +142,11 @@ BENCHMARK(CollisionEngineUpdate)->Arg(100)->Arg(1000)->Arg(5000)->Unit(benchmark
 constexpr int32_t kMapSide = 256;
 constexpr int32_t kTileSize = 16;
 
-struct TileMapWorld
+struct TileMapWorld : MovingObjects
 {
-    CollisionEngine engine;
-    CollisionActor actor;
-    CollisionAnimation* animation = nullptr;
-    CollisionFrame* frame = nullptr;
-    std::vector<DynamicObject*> objects;
-    std::vector<Math::Vector2D> velocities;
-    std::vector<Math::Point2D> positions;
-    float size = static_cast<float>(kMapSide * kTileSize);
-    uint32_t seed = 7;
-
-    float Random()
+    TileMapWorld(int32_t count, bool mapMet) : MovingObjects(7)
     {
-        seed = seed * 1103515245u + 12345u;
-        return static_cast<float>((seed >> 16) & 0x7FFF) / 32767.0f;
-    }
-
-    TileMapWorld(int32_t count, bool mapMet)
-    {
-        engine.Clear();
+        size = static_cast<float>(kMapSide * kTileSize);
         const int32_t layer = engine.AddLayer();
         engine.SetLayerGrid(layer, Math::Point2D(0, 0), kMapSide * kTileSize, kMapSide * kTileSize, 128);
 
@@ -174,50 +169,11 @@ struct TileMapWorld
         map->SetZCollision(mapMet ? 0 : 255);
         engine.AddCollision(map, static_cast<uint8_t>(layer), Math::Point2D(0, 0));
 
-        frame = new CollisionFrame();
         frame->SetBoundingRectangle(ZemRect(6, -6, 6, -6), true);
         frame->AddHotSpot(Math::Point2D(-6, -6), true);
         frame->AddHotSpot(Math::Point2D(6, 6), true);
-        animation = new CollisionAnimation();
-        animation->AddCollisionFrame(frame);
-        actor.AddCollisionAnimation(animation);
         for (int32_t i = 0; i < count; ++i)
-        {
-            auto* object = new DynamicObject();
-            for (int32_t z = 0; z < 255; ++z)
-                object->SetCanCollid(z, true);
-            object->SetBoundingRectangleCheckingTileMap(i % 2 == 0);
-            object->AddCollisionData(&actor, 0, 0);
-            const Math::Point2D at(Random() * size, Random() * size);
-            engine.AddCollision(object, static_cast<uint8_t>(layer), at);
-            object->ResetMotion();
-            objects.push_back(object);
-            positions.push_back(at);
-            const float angle = Random() * 6.2831853f;
-            velocities.emplace_back(3.0f * std::cos(angle), 3.0f * std::sin(angle));
-        }
-    }
-
-    ~TileMapWorld()
-    {
-        engine.Clear();
-        delete animation;
-        delete frame;
-    }
-
-    void MoveAll()
-    {
-        for (size_t i = 0; i < objects.size(); ++i)
-        {
-            Math::Point2D& p = positions[i];
-            Math::Vector2D& v = velocities[i];
-            if (p.x + v.x < 0 || p.x + v.x > size)
-                v.x = -v.x;
-            if (p.y + v.y < 0 || p.y + v.y > size)
-                v.y = -v.y;
-            p = p + v;
-            objects[i]->SetPosition(p);
-        }
+            AddObject(static_cast<uint8_t>(layer)).SetBoundingRectangleCheckingTileMap(i % 2 == 0);
     }
 };
 

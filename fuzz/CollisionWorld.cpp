@@ -8,15 +8,14 @@
 #include <cstdlib>
 #include <vector>
 
-#include "collision/Collision_Actor.h"
 #include "collision/Collision_DynamicObject.h"
 #include "collision/Collision_Engine.h"
 #include "collision/Collision_EngineState.h"
-#include "collision/Collision_Frame.h"
 #include "collision/Collision_Layer.h"
 #include "collision/Collision_StaticShapes.h"
 #include "collision/Collision_TileMap.h"
 #include "foundation/core/Core_MemoryFile.h"
+#include "fuzz/support/FuzzCollisionActor.h"
 
 using namespace Collision2D;
 
@@ -47,15 +46,8 @@ void CheckHandles(const CollisionEngine& engine, const CollisionSlots<T>& slots,
 // Binds every dynamic object to a small actor, moves it and runs updates.
 void Run(CollisionEngine& engine)
 {
-    CollisionActor actor;
-    auto* animation = new CollisionAnimation();
-    auto* frame = new CollisionFrame();
-    frame->SetBoundingRectangle(ZemRect(4, -4, 4, -4), true);
-    frame->AddLineSegment(Math::Point2D(-4, 0), Math::Point2D(4, 0), 1, true);
-    frame->AddCircle(Math::Point2D(0, 1), 2, 2, true);
-    frame->AddHotSpot(Math::Point2D(1, 1), true);
-    animation->AddCollisionFrame(frame);
-    actor.AddCollisionAnimation(animation);
+    FuzzCollisionActor box;
+    CollisionActor& actor = box.actor;
     for (int32_t l = 0; l < engine.GetLayerCount(); ++l)
     {
         const CollisionSlots<DynamicObject>& slots = engine.GetLayer(l)->GetDynamicObjectSlots();
@@ -81,8 +73,6 @@ void Run(CollisionEngine& engine)
     }
     // The objects point into the actor: the world goes before it.
     engine.Clear();
-    delete frame;
-    delete animation;
 }
 } // namespace
 

@@ -2,15 +2,17 @@
 
 // What the tile-map fuzz targets do with a map that loaded: check its sizes
 // and cell links, then animate it and run both tile-map tests and the cell
-// queries for a box with hot spots moving across it and around it.
+// queries for a box with hot spots moving across it and around it. Also the
+// map's record, to tell whether a failed read changed it.
 #include <cstdint>
 #include <cstdlib>
 #include <vector>
 
-#include "collision/Collision_Actor.h"
 #include "collision/Collision_DynamicObject.h"
-#include "collision/Collision_Frame.h"
+#include "collision/Collision_EngineState.h"
 #include "collision/Collision_TileMap.h"
+#include "foundation/core/Core_MemoryFile.h"
+#include "fuzz/support/FuzzCollisionActor.h"
 
 namespace FuzzTileMap
 {
@@ -18,6 +20,13 @@ inline void Check(bool condition)
 {
     if (!condition)
         std::abort();
+}
+
+inline std::vector<uint8_t> RecordOf(const Collision2D::TileMap& map)
+{
+    Core::MemoryFile file;
+    map.Write(file);
+    return std::vector<uint8_t>(file.GetData(), file.GetData() + file.GetSize());
 }
 
 inline void CheckContent(const Collision2D::TileMap& map)
@@ -47,14 +56,8 @@ inline void Probe(Collision2D::TileMap& map)
 {
     using namespace Collision2D;
     CheckContent(map);
-    CollisionActor actor;
-    auto* animation = new CollisionAnimation();
-    auto* frame = new CollisionFrame();
-    frame->SetBoundingRectangle(ZemRect(6, -6, 6, -6), true);
-    frame->AddHotSpot(Math::Point2D(-5, -5), true);
-    frame->AddHotSpot(Math::Point2D(5, 6), true);
-    animation->AddCollisionFrame(frame);
-    actor.AddCollisionAnimation(animation);
+    FuzzCollisionActor box;
+    CollisionActor& actor = box.actor;
 
     const float width = static_cast<float>(map.GetWidth());
     const float height = static_cast<float>(map.GetHeight());
@@ -86,8 +89,25 @@ inline void Probe(Collision2D::TileMap& map)
             object.EndStep();
         }
     }
-    delete frame;
-    delete animation;
     CheckContent(map);
 }
+// Reads into a fresh map (the engine's id counters restarted): a read that
+// fails must leave the map and the tile-map id counter as they were; one
+// that succeeds gives a map that is probed. True when it succeeded.
+template <class Read> bool ReadFreshMap(Read read)
+{
+    Collision2D::EngineState::ResetCounters();
+    Collision2D::TileMap map;
+    map.SetPosition(Math::Point2D(-3, 4));
+    const std::vector<uint8_t> before = RecordOf(map);
+    if (!read(map))
+    {
+        Check(RecordOf(map) == before);
+        Check(Collision2D::EngineState::GetTileMapIdCounter() == 2);
+        return false;
+    }
+    Probe(map);
+    return true;
+}
+
 } // namespace FuzzTileMap

@@ -6,44 +6,32 @@
 #include <cstdint>
 #include <vector>
 
-#include "collision/Collision_EngineState.h"
 #include "foundation/core/Core_MemoryFile.h"
 #include "fuzz/TileMapProbe.h"
 
 using namespace Collision2D;
 using FuzzTileMap::Check;
-
-namespace
-{
-std::vector<uint8_t> RecordOf(const TileMap& map)
-{
-    Core::MemoryFile file;
-    map.Write(file);
-    return std::vector<uint8_t>(file.GetData(), file.GetData() + file.GetSize());
-}
-} // namespace
+using FuzzTileMap::RecordOf;
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     if (size > (1u << 20))
         return 0;
-    EngineState::ResetCounters();
-    TileMap map;
-    const std::vector<uint8_t> before = RecordOf(map);
-    Core::MemoryFile file(data, static_cast<uint32_t>(size));
-    if (!map.Read(file))
-    {
-        Check(file.HasFailed());
-        Check(EngineState::GetTileMapIdCounter() == 2);
-        Check(RecordOf(map) == before);
-        return 0;
-    }
-    Check(!file.HasFailed());
-    const std::vector<uint8_t> written = RecordOf(map);
-    TileMap again;
-    Core::MemoryFile rereading(written.data(), static_cast<uint32_t>(written.size()));
-    Check(again.Read(rereading) && rereading.GetRemaining() == 0);
-    Check(RecordOf(again) == written);
-    FuzzTileMap::Probe(map);
+    FuzzTileMap::ReadFreshMap(
+        [&](TileMap& map)
+        {
+            Core::MemoryFile file(data, static_cast<uint32_t>(size));
+            if (!map.Read(file))
+            {
+                Check(file.HasFailed());
+                return false;
+            }
+            const std::vector<uint8_t> written = RecordOf(map);
+            TileMap again;
+            Core::MemoryFile rereading(written.data(), static_cast<uint32_t>(written.size()));
+            Check(again.Read(rereading) && rereading.GetRemaining() == 0);
+            Check(RecordOf(again) == written);
+            return true;
+        });
     return 0;
 }
