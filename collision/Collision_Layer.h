@@ -106,10 +106,10 @@ public:
     // Reads that record into a layer fresh from the constructor: every
     // slot keeps its number, so handles made before the save name the same
     // objects. The layer counter read becomes the engine's. Requires slot
-    // counts within each kind's handle range below their capacities, free
-    // slots that are distinct occupants of 1 to count - 1, records of the
-    // right kind (a dynamic object's naming its own slot, static shapes and
-    // tile maps with ids distinct within the layer) and grid cells that
+    // counts within each kind's handle range and below their capacities,
+    // free slots that are distinct and lie in 1 to count - 1, records of
+    // the right kind (a dynamic object's naming its own slot, static shapes
+    // and tile maps with ids distinct within the layer) and grid cells that
     // list only slots below their kind's count. Everything it makes is
     // charged to the budget. On failure the file is failed; the layer may
     // hold part of the record and is only fit to be deleted.
