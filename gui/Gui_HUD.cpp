@@ -189,7 +189,7 @@ void HUD::AddForm(const Core::Pointer<Form>& form)
     if (!form)
         return;
     forms.push_back(form);
-    registeredControls.push_back(form.Get());
+    RegisterControl(form.Get());
     form->OnAddedToHUD();
     form->Activate();
 }
@@ -216,7 +216,9 @@ void HUD::FlashModalForm()
 
 void HUD::RegisterControl(Control* control)
 {
-    if (control)
+    // A control moved to another parent is added again; it stays one candidate.
+    if (control &&
+        std::find(registeredControls.begin(), registeredControls.end(), control) == registeredControls.end())
         registeredControls.push_back(control);
 }
 

@@ -27,7 +27,7 @@ ClassificationResult Line2D::ClassifyToLine(const Line2D& other, Point2D& inters
 ClassificationResult Line2D::ClassifyToCircle(const Circle2D& circle, Point2D& first, Point2D& second) const
 {
     Internal::CircleQuadratic q(point, direction, circle);
-    if (q.disc < 0.0f)
+    if (q.disc < 0.0f || q.NoExtent())
     {
         return NO_INTERSECTION;
     }
@@ -44,7 +44,7 @@ ClassificationResult Line2D::ClassifyToCircle(const Circle2D& circle, Point2D& f
 bool Line2D::Tangent(const Circle2D& circle, Point2D& touching) const
 {
     Internal::CircleQuadratic q(point, direction, circle);
-    if (q.disc < -kEpsilon || q.disc > kEpsilon)
+    if (q.disc < -kEpsilon || q.disc > kEpsilon || q.NoExtent())
     {
         return false;
     }

@@ -150,7 +150,7 @@ ClassificationResult LineSegment2D::ClassifyToCircle(const Circle2D& circle, Poi
 {
     Vector2D d = b - a;
     Internal::CircleQuadratic q(a, d, circle);
-    if (q.disc < 0.0f)
+    if (q.disc < 0.0f || q.NoExtent())
     {
         return NO_INTERSECTION;
     }
@@ -188,7 +188,7 @@ bool LineSegment2D::Tangent(const Circle2D& circle, Point2D& point) const
 {
     Vector2D d = b - a;
     Internal::CircleQuadratic q(a, d, circle);
-    if (q.disc < -kEpsilon || q.disc > kEpsilon)
+    if (q.disc < -kEpsilon || q.disc > kEpsilon || q.NoExtent())
     {
         return false;
     }

@@ -14,7 +14,7 @@ void Ray2D::PushToLua(lua_State*)
 ClassificationResult Ray2D::ClassifyToCircle(const Circle2D& circle, Point2D& first, Point2D& second) const
 {
     Internal::CircleQuadratic q(origin, direction, circle);
-    if (q.disc < 0.0f)
+    if (q.disc < 0.0f || q.NoExtent())
     {
         return NO_INTERSECTION;
     }
@@ -47,7 +47,7 @@ ClassificationResult Ray2D::ClassifyToCircle(const Circle2D& circle, Point2D& fi
 bool Ray2D::Tangent(const Circle2D& circle, Point2D& point) const
 {
     Internal::CircleQuadratic q(origin, direction, circle);
-    if (q.disc < -kEpsilon || q.disc > kEpsilon)
+    if (q.disc < -kEpsilon || q.disc > kEpsilon || q.NoExtent())
     {
         return false;
     }

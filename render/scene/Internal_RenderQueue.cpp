@@ -38,6 +38,16 @@ Drawing DrawingOf(const Core::Pointer<Renderer::Effect>& effect)
     return drawing;
 }
 
+constexpr size_t kPrefetchDistance = 16;
+
+void Prefetch(const RenderItem& item)
+{
+    const char* bytes = reinterpret_cast<const char*>(&item);
+    for (size_t offset = 0; offset < sizeof(RenderItem); offset += 64)
+        __builtin_prefetch(bytes + offset);
+    __builtin_prefetch(bytes + sizeof(RenderItem) - 1);
+}
+
 void SwitchArraysOff(Renderer::IRenderer& renderer)
 {
     renderer.SetColorArray(nullptr);
@@ -111,9 +121,9 @@ void RenderQueue::Add(RenderItem& item)
         if (!HasRange(item))
             return;
         if (!item.overlay)
-            transparent.push_back(item);
+            AddByDepth(transparent, transparentDepths, item);
         else if (IsLastViewport())
-            overlay.push_back(item);
+            AddByDepth(overlay, overlayDepths, item);
         return;
     }
     if (item.overlay)
@@ -124,7 +134,7 @@ void RenderQueue::Add(RenderItem& item)
             item.effect = particleEffect;
         if (item.mesh && !HasRange(item))
             return;
-        overlay.push_back(item);
+        AddByDepth(overlay, overlayDepths, item);
         return;
     }
     const bool effectTransparent = item.effect && item.effect->transparent;
@@ -136,13 +146,29 @@ void RenderQueue::Add(RenderItem& item)
             item.effect = particleEffect;
         const MeshRange& range = item.mesh->GetRange(item.range);
         if (!range.transparent && !effectTransparent)
-            opaque.push_back(item);
+            AddOpaque(item);
         else
-            transparent.push_back(item);
+            AddByDepth(transparent, transparentDepths, item);
         return;
     }
     if (item.primitiveType == 1 || item.primitiveType == 0)
-        transparent.push_back(item);
+        AddByDepth(transparent, transparentDepths, item);
+}
+
+void RenderQueue::AddOpaque(const RenderItem& item)
+{
+    opaque.push_back(item);
+    // No effect (or mesh) sorts first: serials start at 1.
+    opaqueKeys.push_back(
+        {item.effect ? item.effect->GetSerial() : 0, item.mesh ? item.mesh->GetSerial() : 0, item.range});
+}
+
+void RenderQueue::AddByDepth(std::vector<RenderItem>& items, std::vector<float>& depths,
+                             const RenderItem& item)
+{
+    items.push_back(item);
+    items.back().depth = WorldZ(item.worldMatrix);
+    depths.push_back(items.back().depth);
 }
 
 void RenderQueue::AddBackground(TextRenderContext& context)
@@ -158,9 +184,9 @@ void RenderQueue::Flush()
     if (!renderer)
         return;
     DrawBackgrounds();
-    SortOpaque();
+    sorter.ByGroup(opaqueKeys, order);
     DrawItems(opaque);
-    SortByDepth(transparent);
+    sorter.ByDepth(transparentDepths, order);
     DrawItems(transparent);
     if (IsLastViewport())
         DrawOverlay();
@@ -169,9 +195,14 @@ void RenderQueue::Flush()
 void RenderQueue::Clear()
 {
     opaque.clear();
+    opaqueKeys.clear();
     transparent.clear();
+    transparentDepths.clear();
     if (IsLastViewport())
+    {
         overlay.clear();
+        overlayDepths.clear();
+    }
     backgrounds.clear();
 }
 
@@ -242,51 +273,17 @@ void RenderQueue::DrawBackgrounds()
     r.SetViewMatrix(savedView);
 }
 
-void RenderQueue::SortOpaque()
-{
-    opaqueKeys.clear();
-    for (size_t i = 0; i < opaque.size(); ++i)
-    {
-        const RenderItem& item = opaque[i];
-        // No effect (or mesh) sorts first: serials start at 1.
-        opaqueKeys.push_back({item.effect ? item.effect->GetSerial() : 0,
-                              item.mesh ? item.mesh->GetSerial() : 0, item.range, static_cast<uint32_t>(i)});
-    }
-    std::stable_sort(opaqueKeys.begin(), opaqueKeys.end(),
-                     [](const OpaqueKey& a, const OpaqueKey& b)
-                     {
-                         if (a.effect != b.effect)
-                             return a.effect < b.effect;
-                         if (a.mesh != b.mesh)
-                             return a.mesh < b.mesh;
-                         return a.range < b.range;
-                     });
-    order.clear();
-    for (const OpaqueKey& key : opaqueKeys)
-        order.push_back(key.index);
-}
-
-void RenderQueue::SortByDepth(std::vector<RenderItem>& items)
-{
-    depthKeys.clear();
-    for (size_t i = 0; i < items.size(); ++i)
-    {
-        items[i].depth = WorldZ(items[i].worldMatrix);
-        depthKeys.push_back({items[i].depth, static_cast<uint32_t>(i)});
-    }
-    std::stable_sort(depthKeys.begin(), depthKeys.end(),
-                     [](const DepthKey& a, const DepthKey& b) { return a.depth < b.depth; });
-    order.clear();
-    for (const DepthKey& key : depthKeys)
-        order.push_back(key.index);
-}
-
 void RenderQueue::DrawItems(const std::vector<RenderItem>& items)
 {
     const Math::Matrix4 savedView = renderer->GetViewMatrix();
-    for (uint32_t index : order)
+    const size_t count = order.size();
+    for (size_t i = 0; i < count; ++i)
     {
-        const RenderItem& item = items[index];
+        // The order jumps about the list: fetch the items a few draws ahead
+        // so that a large queue does not wait on memory for every item.
+        if (i + kPrefetchDistance < count)
+            Prefetch(items[order[i + kPrefetchDistance]]);
+        const RenderItem& item = items[order[i]];
         if (item.viewIndependent)
             renderer->SetViewMatrix(Math::Matrix4());
         DrawItem(item);
@@ -361,7 +358,7 @@ void RenderQueue::DrawOverlay()
     const Renderer::Viewport savedViewport = r.GetViewport();
     r.SetViewport({0, 0, width, height, 0.0f, 1.0f});
 
-    SortByDepth(overlay);
+    sorter.ByDepth(overlayDepths, order);
 
     const Math::Matrix4 savedView = r.GetViewMatrix();
     const Math::Matrix4 savedProjection = r.GetProjectionMatrix();

@@ -9,6 +9,7 @@
 #include "render/scene/Engine_RenderItem.h"
 #include "render/scene/Engine_ScreenObject.h"
 #include "render/scene/Engine_TextRenderContext.h"
+#include "render/scene/Internal_RenderOrder.h"
 
 namespace Renderer
 {
@@ -72,22 +73,9 @@ public:
     static bool IsLastViewport();
 
 private:
-    struct OpaqueKey
-    {
-        uint64_t effect;
-        uint64_t mesh;
-        int32_t range;
-        uint32_t index;
-    };
-    struct DepthKey
-    {
-        float depth;
-        uint32_t index;
-    };
-
     void DrawBackgrounds();
-    void SortOpaque();
-    void SortByDepth(std::vector<RenderItem>& items);
+    void AddOpaque(const RenderItem& item);
+    void AddByDepth(std::vector<RenderItem>& items, std::vector<float>& depths, const RenderItem& item);
     void DrawItems(const std::vector<RenderItem>& items);
     void DrawItem(const RenderItem& item);
     void DrawOverlay();
@@ -100,10 +88,13 @@ private:
     std::vector<RenderItem> overlay;
     std::vector<TextRenderContext> backgrounds;
     std::vector<Core::Pointer<ScreenObject>> screenObjects;
-    // Scratch for the sorts: items are drawn through an index order and
-    // the arrays keep their capacity from frame to frame.
-    std::vector<OpaqueKey> opaqueKeys;
-    std::vector<DepthKey> depthKeys;
+    // The sort keys of the lists, taken as items are added, so that ordering
+    // a long list does not walk the items again. Items are drawn through an
+    // index order; every array keeps its capacity from frame to frame.
+    std::vector<RenderOrder::GroupKey> opaqueKeys;
+    std::vector<float> transparentDepths;
+    std::vector<float> overlayDepths;
+    RenderOrder sorter;
     std::vector<uint32_t> order;
 
     Core::Pointer<Renderer::Effect> lineEffect;

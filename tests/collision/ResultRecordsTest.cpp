@@ -277,6 +277,65 @@ TEST(ResultRecordsTest, TileMapRecordReadWithLargeReserveHoldsIt)
     EXPECT_LT(back.currentStaticIdsNumber, back.buffer_StaticIds);
 }
 
+// A stream that is sound in every other way but holds a list whose current
+// count equals its reserve is refused: the next entry would land past the
+// list. One below the reserve reads.
+TEST(ResultRecordsTest, ACurrentCountEqualToTheReserveIsRefused)
+{
+    struct Case
+    {
+        const char* name;
+        std::function<void(CollisionResults&, int32_t current)> fill;
+    };
+    auto set = [](auto& list, int32_t& buffer, int32_t& count, int32_t current)
+    {
+        list.resize(3);
+        buffer = 3;
+        count = current;
+    };
+    const Case cases[] = {
+        {"rectangles", [&](CollisionResults& r, int32_t c)
+         { set(r.boundingRectangles, r.buffer_BoundingRectangles, r.currentBoundingRectanglesNumber, c); }},
+        {"geometries", [&](CollisionResults& r, int32_t c)
+         { set(r.dynamicGeometries, r.buffer_DynamicGeometries, r.currentDynamicGeometriesNumber, c); }},
+        {"circles", [&](CollisionResults& r, int32_t c)
+         { set(r.circles, r.buffer_Circles, r.currentCirclesNumber, c); }},
+        {"segments", [&](CollisionResults& r, int32_t c)
+         { set(r.lineSegments, r.buffer_LineSegments, r.currentLineSegmentsNumber, c); }},
+        {"tile maps", [&](CollisionResults& r, int32_t c)
+         { set(r.tileMaps, r.buffer_TileMaps, r.currentTileMapsNumber, c); }},
+        {"segments of a geometry entry",
+         [&](CollisionResults& r, int32_t c)
+         {
+             r.currentDynamicGeometriesNumber = 1;
+             DGEO_C& g = r.dynamicGeometries[0];
+             set(g.lineSegments, g.buffer_LineSegments, g.currentLineSegmentsNumber, c);
+         }},
+        {"circles of a geometry entry",
+         [&](CollisionResults& r, int32_t c)
+         {
+             r.currentDynamicGeometriesNumber = 1;
+             DGEO_C& g = r.dynamicGeometries[0];
+             set(g.circles, g.buffer_Circles, g.currentCirclesNumber, c);
+         }},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        for (int32_t current : {2, 3})
+        {
+            CollisionResults results;
+            c.fill(results, current);
+            Core::MemoryFile out;
+            results.Write(out);
+            Core::MemoryFile in(out.GetData(), out.GetSize());
+            CollisionResults back;
+            EXPECT_EQ(back.Read(in), current < 3) << "current " << current;
+            EXPECT_EQ(in.HasFailed(), current == 3);
+        }
+    }
+}
+
 // Hostile streams: each fails the load, leaves the target as it was and
 // never reads or writes past what was made.
 TEST(ResultRecordsTest, HostileContainerStreamsFailCleanly)

@@ -199,6 +199,13 @@ void GuiFixture::TearDown()
     fake.reset();
 }
 
+size_t GuiFixture::FrameQueuing(float x, float y, uint32_t buttons)
+{
+    queue->ClearScreenObjects();
+    Frame(x, y, buttons);
+    return lastQueued;
+}
+
 void GuiFixture::Frame(float x, float y, uint32_t buttons, std::vector<uint8_t> keys, float dt)
 {
     PAL::FakeBackend& backend = **fake;
@@ -212,6 +219,7 @@ void GuiFixture::Frame(float x, float y, uint32_t buttons, std::vector<uint8_t> 
     mouse->Update();
     keyboard->Update();
     hud->Update(dt);
+    lastQueued = queue->GetScreenObjectCount();
     hud->Render();
 }
 

@@ -85,6 +85,8 @@ protected:
 
     // One frame: cursor at (x, y), the buttons held, the keys held.
     void Frame(float x, float y, uint32_t buttons = 0, std::vector<uint8_t> keys = {}, float dt = kFrameTime);
+    // One frame, and the number of screen items it queued for the render.
+    size_t FrameQueuing(float x, float y, uint32_t buttons = 0);
     // The same cursor and buttons for n frames.
     void Frames(int n, float x, float y, uint32_t buttons = 0, float dt = kFrameTime);
     // A form added to the HUD at (x, y) of the given size.
@@ -105,5 +107,6 @@ protected:
     std::unique_ptr<GUI::HUD> hud;
     EventLog log;
     int32_t originX = 0, originY = 0;
+    size_t lastQueued = 0;
 };
 } // namespace GuiTest

@@ -11,20 +11,6 @@ using GuiTest::GuiFixture;
 
 class HUDTest : public GuiFixture
 {
-protected:
-    // One frame, and the number of screen items it queued.
-    size_t QueuedBy(float x, float y)
-    {
-        PAL::FakeBackend& backend = **fake;
-        backend.cursorX = originX + static_cast<int32_t>(x);
-        backend.cursorY = originY + (kHeight - 1 - static_cast<int32_t>(y));
-        mouse->Update();
-        keyboard->Update();
-        hud->Update(kFrameTime);
-        const size_t queued = queue->GetScreenObjectCount();
-        hud->Render();
-        return queued;
-    }
 };
 
 TEST_F(HUDTest, ConstructionPublishesTheHUDAndHidesTheSystemCursor)
@@ -47,10 +33,10 @@ TEST_F(HUDTest, ConstructionPublishesTheHUDAndHidesTheSystemCursor)
 TEST_F(HUDTest, WithoutFormsAThousandFramesQueueOnlyTheCursorAndOnlyWhenVisible)
 {
     // The cursor chosen at the end of a frame is drawn in the next one.
-    EXPECT_EQ(QueuedBy(300, 200), 0u);
+    EXPECT_EQ(FrameQueuing(300, 200), 0u);
     for (int frame = 0; frame < 1000; ++frame)
     {
-        const size_t queued = QueuedBy(300 + frame % 7, 200);
+        const size_t queued = FrameQueuing(300 + frame % 7, 200);
         ASSERT_EQ(queued, 1u) << "frame " << frame;
     }
     EXPECT_EQ(hud->GetCursorManager()->GetCursor(), hud->GetDefaultCursor());
@@ -61,9 +47,9 @@ TEST_F(HUDTest, WithoutFormsAThousandFramesQueueOnlyTheCursorAndOnlyWhenVisible)
 
     // The game hides it every frame: from the next frame on nothing is queued.
     hud->SetCursorVisible(false);
-    EXPECT_EQ(QueuedBy(300, 200), 1u);
+    EXPECT_EQ(FrameQueuing(300, 200), 1u);
     for (int frame = 0; frame < 1000; ++frame)
-        ASSERT_EQ(QueuedBy(300, 200), 0u) << "frame " << frame;
+        ASSERT_EQ(FrameQueuing(300, 200), 0u) << "frame " << frame;
     EXPECT_FALSE(hud->GetCursorManager()->GetCursor());
 }
 

@@ -5,10 +5,7 @@
 
 #include <GL/gl.h>
 #include <SDL.h>
-#include <SDL_image.h>
 
-#include <cstdlib>
-#include <cstring>
 #include <memory>
 
 #include "foundation/pal/PAL_Window.h"
@@ -20,25 +17,12 @@
 #include "render/scene/Engine_Viewport.h"
 #include "tests/render/renderer/ImageFixtures.h"
 #include "tests/render/scene/SceneTestSupport.h"
+#include "tests/support/GLFrame.h"
 
 namespace
 {
 constexpr int kWidth = 64;
 constexpr int kHeight = 48;
-
-// A hidden OpenGL window as the application makes it.
-class HiddenWindow : public PAL::Window
-{
-public:
-    HiddenWindow() : PAL::Window(kWidth, kHeight, Options()) {}
-
-    static PAL::WindowOptions Options()
-    {
-        PAL::WindowOptions options;
-        options.openGL = true;
-        return options;
-    }
-};
 
 // A 2 x 2 texture of one colour, uploaded while the context is current.
 class SolidTexture : public Renderer::ITexture
@@ -70,37 +54,11 @@ private:
     Core::String name;
 };
 
-struct RGB
-{
-    int r, g, b;
-    bool operator==(const RGB&) const = default;
-};
-
-std::ostream& operator<<(std::ostream& out, const RGB& c)
-{
-    return out << "(" << c.r << ", " << c.g << ", " << c.b << ")";
-}
+using ::Test::RGB;
 
 RGB At(const std::vector<uint8_t>& pixels, int x, int y)
 {
-    const size_t row = (static_cast<size_t>(kWidth) * 3 + 3) / 4 * 4;
-    const uint8_t* p = &pixels[row * static_cast<size_t>(y) + static_cast<size_t>(x) * 3];
-    return {p[0], p[1], p[2]};
-}
-
-// Writes the frame as a PNG, top row first, when SCENE_SCREENSHOT names a file.
-void SaveScreenshot(const std::vector<uint8_t>& pixels)
-{
-    const char* path = std::getenv("SCENE_SCREENSHOT");
-    if (!path)
-        return;
-    SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, kWidth, kHeight, 24, SDL_PIXELFORMAT_RGB24);
-    const size_t row = (static_cast<size_t>(kWidth) * 3 + 3) / 4 * 4;
-    for (int y = 0; y < kHeight; ++y)
-        std::memcpy(static_cast<uint8_t*>(surface->pixels) + surface->pitch * y,
-                    &pixels[row * static_cast<size_t>(kHeight - 1 - y)], static_cast<size_t>(kWidth) * 3);
-    IMG_SavePNG(surface, path);
-    SDL_FreeSurface(surface);
+    return ::Test::PixelAt(pixels, kWidth, x, y);
 }
 
 class SceneGLTest : public ::testing::Test
@@ -110,7 +68,7 @@ protected:
     {
         ASSERT_EQ(SDL_InitSubSystem(SDL_INIT_VIDEO), 0) << SDL_GetError();
         adapter = std::make_unique<Renderer::AdapterHolder>();
-        window = std::make_unique<HiddenWindow>();
+        window = std::make_unique<::Test::HiddenGLWindow>(kWidth, kHeight);
         ASSERT_NE(window->GetSDLWindow(), nullptr) << SDL_GetError();
         Renderer::DisplaySettings settings(kWidth, kHeight);
         settings.window = window.get();
@@ -128,7 +86,7 @@ protected:
     }
 
     std::unique_ptr<Renderer::AdapterHolder> adapter;
-    std::unique_ptr<HiddenWindow> window;
+    std::unique_ptr<::Test::HiddenGLWindow> window;
     Core::Pointer<Renderer::IRenderer> renderer;
 };
 } // namespace
@@ -200,7 +158,7 @@ TEST_F(SceneGLTest, ViewportBackgroundItemsAndOverlayReachThePixels)
     viewport->SetBackground(blue);
     glEnable(GL_TEXTURE_2D);
     pixels = frame();
-    SaveScreenshot(pixels);
+    ::Test::SaveFrameIfAsked(pixels, kWidth, kHeight, "SCENE_SCREENSHOT");
     EXPECT_EQ(At(pixels, 12, 24), (RGB{0, 255, 0})) << "opaque mesh";
     EXPECT_EQ(At(pixels, 32, 24), (RGB{0, 0, 255})) << "background";
     EXPECT_EQ(At(pixels, 48, 24), (RGB{255, 255, 0})) << "transparent sprite";
