@@ -1,6 +1,7 @@
 #include "foundation/app/Engine_ClassRegistration.h"
 
 #include "foundation/core/Core_ClassRegistry.h"
+#include "framework/Zemira_Registration.h"
 #include "gui/Gui_Registration.h"
 #include "physics/Physics_Registration.h"
 #include "render/scene/Engine_SceneRegistration.h"
@@ -15,5 +16,6 @@ void RegisterAllClasses()
     Engine::RegisterSceneClasses();
     Physics2D::RegisterClasses();
     GUI::RegisterClasses();
+    Zemira::RegisterClasses();
 }
 } // namespace Engine
