@@ -52,7 +52,7 @@ public:
     virtual ~DynamicObject() = default;
 
     virtual void* GetScriptEngine() { return nullptr; }
-    virtual void PushToLua(lua_State*) {}
+    virtual void PushToLua(lua_State* state) { Core::PushRecordToScript(state, this, "DynamicObject"); }
 
     DynamicObject* Clone() const;
 
@@ -150,6 +150,8 @@ public:
     // world rectangles at the old pose, the current pose, their union, and
     // at the sub-step under test.
     const ZemRect& GetBoundingRectangle() const { return boundingRectangle; }
+    // The next refresh replaces it with the current frame's rectangle.
+    void SetBoundingRectangle(const ZemRect& value) { boundingRectangle = value; }
     const ZemRect& GetOldBoundingRectangle() const { return oldBoundingRectangle; }
     ZemRect GetCurrentBoundingRectangle() const { return currentBoundingRectangle; }
     const ZemRect& GetSweptBoundingRectangle() const { return sweptBoundingRectangle; }

@@ -38,7 +38,7 @@ public:
     virtual ~CollisionEngine();
 
     virtual void* GetScriptEngine() { return nullptr; }
-    virtual void PushToLua(lua_State*) {}
+    virtual void PushToLua(lua_State* state) { Core::PushRecordToScript(state, this, "CollisionEngine"); }
 
     // Appends a layer that takes the engine-wide layer counter as its index;
     // returns that index, or -1 when the engine already holds 256 layers.

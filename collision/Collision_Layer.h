@@ -64,7 +64,7 @@ public:
     virtual ~CollisionLayer();
 
     virtual void* GetScriptEngine() { return nullptr; }
-    virtual void PushToLua(lua_State*) {}
+    virtual void PushToLua(lua_State* state) { Core::PushRecordToScript(state, this, "CollisionLayer"); }
 
     // Stores the object by its kind and returns its handle; the layer owns it
     // from then on. 0, with the object not stored (the caller keeps it),

@@ -40,7 +40,7 @@ public:
     virtual ~TileMap() = default;
 
     virtual void* GetScriptEngine() { return nullptr; }
-    virtual void PushToLua(lua_State*) {}
+    virtual void PushToLua(lua_State* state) { Core::PushRecordToScript(state, this, "CollisionTileMap"); }
 
     TileMap* Clone() const;
 

@@ -1,15 +1,16 @@
 #include "foundation/math/Math_Circle2D.h"
 
 #include "foundation/core/Core_File.h"
+#include "foundation/core/Core_ScriptObject.h"
 #include "foundation/math/Math_LineSegment2D.h"
 
 #include <cmath>
 
 namespace Math
 {
-void Circle2D::PushToLua(lua_State*)
+void Circle2D::PushToLua(lua_State* state)
 {
-    // Filled in by the script bridge.
+    Core::PushRecordToScript(state, this, "Circle2D");
 }
 
 ClassificationResult Circle2D::ClassifyToCircle(const Circle2D& other, Point2D& first, Point2D& second) const

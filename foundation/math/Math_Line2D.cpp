@@ -1,14 +1,15 @@
 #include "foundation/math/Math_Line2D.h"
 
+#include "foundation/core/Core_ScriptObject.h"
 #include "foundation/math/Math_LineSegment2D.h"
 #include "foundation/math/Math_Ray2D.h"
 #include "foundation/math/Math_ShapeHelpers.h"
 
 namespace Math
 {
-void Line2D::PushToLua(lua_State*)
+void Line2D::PushToLua(lua_State* state)
 {
-    // Filled in by the script bridge.
+    Core::PushRecordToScript(state, this, "Line2D");
 }
 
 ClassificationResult Line2D::ClassifyToLine(const Line2D& other, Point2D& intersection) const

@@ -1,14 +1,15 @@
 #include "foundation/math/Math_Ray2D.h"
 
+#include "foundation/core/Core_ScriptObject.h"
 #include "foundation/math/Math_Line2D.h"
 #include "foundation/math/Math_LineSegment2D.h"
 #include "foundation/math/Math_ShapeHelpers.h"
 
 namespace Math
 {
-void Ray2D::PushToLua(lua_State*)
+void Ray2D::PushToLua(lua_State* state)
 {
-    // Filled in by the script bridge.
+    Core::PushRecordToScript(state, this, "Ray2D");
 }
 
 ClassificationResult Ray2D::ClassifyToCircle(const Circle2D& circle, Point2D& first, Point2D& second) const
