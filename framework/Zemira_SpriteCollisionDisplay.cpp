@@ -13,6 +13,29 @@ namespace
 {
 // Display objects sit just in front of the sprite they show.
 constexpr float kDisplayDepthOffset = 0.1f;
+
+// The current frame's shapes (the first `frameCount` world shapes), each
+// shown by the display object at its position: existing ones follow their
+// shape, missing ones are made and appended (not outside a layer, where
+// they would have no owner). A frame without shapes leaves the display and
+// its count as they were.
+template <class Display, class Shape, class Follow, class Make>
+void FollowShapes(const std::vector<Shape>& world, int32_t frameCount,
+                  std::vector<Core::Pointer<Display>>& displays, uint32_t& shown, Follow follow, Make make,
+                  bool canMake)
+{
+    const size_t count = std::min(world.size(), static_cast<size_t>(std::max(frameCount, 0)));
+    if (count == 0)
+        return;
+    for (size_t i = 0; i < count; ++i)
+    {
+        if (i < displays.size())
+            follow(*displays[i], world[i]);
+        else if (canMake)
+            displays.push_back(make(world[i]));
+    }
+    shown = static_cast<uint32_t>(count);
+}
 } // namespace
 
 void Sprite::SetVisibleCollisionData(bool flag)
@@ -71,58 +94,37 @@ void Sprite::ShowDisplayObject(GameObject& object, const Math::Vector4D& color, 
 
 void Sprite::UpdateShapeDisplay(const Collision2D::DynamicObject& body)
 {
-    // Only the first entries of the world lists belong to the current frame.
-    const std::vector<Math::LineSegment2D>& segments = body.GetCurrentLineSegments();
-    const size_t segmentCount =
-        std::min(segments.size(), static_cast<size_t>(std::max(body.GetFrameLineSegmentCount(), 0)));
-    // A frame without segments leaves the display as it was.
-    if (segmentCount > 0)
-    {
-        for (size_t i = 0; i < segmentCount; ++i)
+    FollowShapes(
+        body.GetCurrentLineSegments(), body.GetFrameLineSegmentCount(), collisionLines, shownLineCount,
+        [this](Line& line, const Math::LineSegment2D& segment)
         {
-            const Math::LineSegment2D& segment = segments[i];
-            if (i < collisionLines.size())
-            {
-                Line& line = *collisionLines[i];
-                line.SetStartPoint(segment.a);
-                line.SetEndPoint(segment.b);
-                ShowDisplayObject(line, collisionDataColor, false);
-                continue;
-            }
-            if (!GetLayer())
-                break;
+            line.SetStartPoint(segment.a);
+            line.SetEndPoint(segment.b);
+            ShowDisplayObject(line, collisionDataColor, false);
+        },
+        [this](const Math::LineSegment2D& segment)
+        {
             Core::Pointer<Line> line = new (__FILE__, __LINE__) Line(segment.a, segment.b);
-            collisionLines.push_back(line);
             ShowDisplayObject(*line, collisionDataColor, true);
-        }
-        shownLineCount = static_cast<uint32_t>(segmentCount);
-    }
-
-    const std::vector<Math::Circle2D>& circles = body.GetCurrentCircles();
-    const size_t circleCount =
-        std::min(circles.size(), static_cast<size_t>(std::max(body.GetFrameCircleCount(), 0)));
-    if (circleCount > 0)
-    {
-        for (size_t i = 0; i < circleCount; ++i)
+            return line;
+        },
+        GetLayer() != nullptr);
+    FollowShapes(
+        body.GetCurrentCircles(), body.GetFrameCircleCount(), collisionCircles, shownCircleCount,
+        [this](Circle& circle, const Math::Circle2D& shape)
         {
-            const Math::Circle2D& shape = circles[i];
-            if (i < collisionCircles.size())
-            {
-                Circle& circle = *collisionCircles[i];
-                circle.SetRadius(shape.radius);
-                circle.SetPosition(shape.center);
-                ShowDisplayObject(circle, collisionDataColor, false);
-                continue;
-            }
-            if (!GetLayer())
-                break;
+            circle.SetRadius(shape.radius);
+            circle.SetPosition(shape.center);
+            ShowDisplayObject(circle, collisionDataColor, false);
+        },
+        [this](const Math::Circle2D& shape)
+        {
             Core::Pointer<Circle> circle = new (__FILE__, __LINE__) Circle(shape.radius);
             circle->SetPosition(shape.center);
-            collisionCircles.push_back(circle);
             ShowDisplayObject(*circle, collisionDataColor, true);
-        }
-        shownCircleCount = static_cast<uint32_t>(circleCount);
-    }
+            return circle;
+        },
+        GetLayer() != nullptr);
 }
 
 void Sprite::UpdateRectangleDisplay(const Collision2D::DynamicObject& body)
