@@ -72,21 +72,25 @@ void Layer::EraseGameObject(GameObject* object)
     RemoveFromNameList(object, object->GetName());
 }
 
-void Layer::RemoveFromNameList(GameObject* object, const Core::String& objectName)
+bool Layer::RemoveFromNameList(GameObject* object, const Core::String& objectName)
 {
     auto entry = objectsByName.find(objectName);
     if (entry == objectsByName.end())
-        return;
+        return false;
     ObjectList& list = entry->second;
     auto found = std::find(list.begin(), list.end(), object);
-    if (found != list.end())
-        list.erase(found);
+    if (found == list.end())
+        return false;
+    list.erase(found);
+    return true;
 }
 
 void Layer::RenameGameObject(GameObject* object, const Core::String& oldName, const Core::String& newName)
 {
-    RemoveFromNameList(object, oldName);
-    objectsByName[newName].push_back(object);
+    // An object whose removal is queued has left the index already; renaming
+    // it must not file it again, or lookups would find it after it is gone.
+    if (RemoveFromNameList(object, oldName))
+        objectsByName[newName].push_back(object);
 }
 
 void Layer::AddGameObject(GameObject* object, bool networked, NetObjectID* id)

@@ -133,7 +133,8 @@ private:
     // taken in the same walk.
     void ApplyPendingAdds();
     void ApplyPendingRemovals();
-    void RemoveFromNameList(GameObject* object, const Core::String& objectName);
+    // False when the object was not filed under the name.
+    bool RemoveFromNameList(GameObject* object, const Core::String& objectName);
 
     Core::Pointer<Engine::TransformationGroup> node;
     ObjectList pendingAdds;

@@ -152,6 +152,12 @@ TEST_F(LayerQueueTest, TheNameIndexFollowsTheQueues)
     layer->GetGameObjects(all);
     EXPECT_EQ(all, (std::vector<Zemira::GameObject*>{first, second, other}))
         << "the removal is not applied yet";
+
+    // An object waiting to be removed stays out of the index when renamed.
+    first->SetName("late rename");
+    EXPECT_EQ(layer->FindGameObjectsByName("late rename"), nullptr);
+    layer->Update(0.1f);
+    EXPECT_TRUE(first->IsDestroyed());
 }
 
 // Destroy detaches through the virtual operation, so a camera hands the
