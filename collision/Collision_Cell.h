@@ -24,7 +24,9 @@ public:
     virtual ~Cell() = default;
 
     virtual void* GetScriptEngine() { return nullptr; }
-    virtual void PushToLua(lua_State*) {}
+    // A cell reaches scripts through its map ("GetCell", "MyTile"), which
+    // knows where it lives; on its own it pushes a value holding nothing.
+    virtual void PushToLua(lua_State* state) { Core::PushRecordToScript(state, nullptr, "Object"); }
 
     // The id of the tile's current frame; 255 without a tile.
     uint8_t GetId() const { return tile ? tile->GetCurrentId() : 255; }

@@ -33,7 +33,9 @@ public:
     virtual ~Tile() = default;
 
     virtual void* GetScriptEngine() { return nullptr; }
-    virtual void PushToLua(lua_State*) {}
+    // A tile reaches scripts through its map ("GetCell", "MyTile"), which
+    // knows where it lives; on its own it pushes a value holding nothing.
+    virtual void PushToLua(lua_State* state) { Core::PushRecordToScript(state, nullptr, "Object"); }
 
     // Takes the frames (the three lists are equally long) and starts the
     // animation at frame 0.

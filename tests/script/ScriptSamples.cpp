@@ -44,6 +44,17 @@ ScriptSamples::ScriptSamples()
     auto* staticSegment = new StaticCollisionLineSegment();
     staticSegment->SetLineSegment(Math::LineSegment2D(Point2D(-50, 20), Point2D(50, 20)));
     staticSegmentHandle = collision.AddCollision(staticSegment, layer, Point2D());
+    tileMap = new TileMap();
+    TileMapContent content;
+    content.Make(10, 4, 3, 2);
+    content.tiles[0].Init({3}, {0.5f}, {5});
+    content.tiles[1].Init({4, 7}, {0.5f, 0.5f}, {6, 9});
+    Cell& used = content.GetCell(1, 2);
+    used.isUsed = true;
+    content.LinkCell(used, 1);
+    tileMap->SetContent(std::move(content));
+    tileMap->SetBoundingRectangle(ZemRect(30, 0, 40, 0));
+    tileMapHandle = collision.AddCollision(tileMap, layer, Point2D(-20, -20));
     collision.Update(1.0f / 60.0f);
 
     using namespace Physics2D;
@@ -73,6 +84,18 @@ ScriptSamples::~ScriptSamples()
 {
     collision.Clear();
     delete frame;
+}
+
+// Cells and tiles reach scripts only through their map's words.
+void ScriptSamples::PushTileMapPart(lua_State* state, const char* code)
+{
+    tileMap->PushToLua(state);
+    lua_setfield(state, LUA_GLOBALSINDEX, "CollisionTileMap");
+    if (luaL_loadstring(state, code) != 0 || lua_pcall(state, 0, 1, 0) != 0)
+    {
+        lua_pop(state, 1);
+        lua_pushnil(state);
+    }
 }
 
 bool ScriptSamples::Push(lua_State* state, const std::string& className)
@@ -159,6 +182,9 @@ bool ScriptSamples::Push(lua_State* state, const std::string& className)
                  ->PushToLua(state);
          }},
         {"Contact", [&] { contact->PushToLua(state); }},
+        {"CollisionTileMap", [&] { tileMap->PushToLua(state); }},
+        {"Cell", [&] { PushTileMapPart(state, "return CollisionTileMap:GetCell(1, 2)"); }},
+        {"Tile", [&] { PushTileMapPart(state, "return CollisionTileMap:GetCell(1, 2).MyTile"); }},
     };
     auto found = pushes.find(className);
     if (found == pushes.end())
@@ -169,45 +195,25 @@ bool ScriptSamples::Push(lua_State* state, const std::string& className)
 
 void ScriptSamples::SetGlobals(lua_State* state)
 {
-    for (const char* name : {"Object",
-                             "MouseImp",
-                             "KeyboardImp",
-                             "LineSegment2D",
-                             "Circle2D",
-                             "Ray2D",
-                             "Line2D",
-                             "ZemRect",
-                             "CollisionEngine",
-                             "CollisionLayer",
-                             "DynamicObject",
-                             "CollisionFrame",
-                             "CollisionAnimation",
-                             "CollisionActor",
-                             "DynamicCollisionLineSegment",
-                             "DynamicCollisionCircle",
-                             "DynamicCollisionHotSpot",
-                             "StaticCollisionCircle",
-                             "StaticCollisionLineSegment",
-                             "PhysicsEngine",
-                             "RigidBody",
-                             "MassProperties",
-                             "Forces",
-                             "Force",
-                             "GravityForce",
-                             "DragForce",
-                             "JointHinge",
-                             "JointSpring",
-                             "JointSlider",
-                             "JointFixed",
-                             "JointAngularMotor",
-                             "Contact"})
+    // clang-format off
+    const char* const names[] = {
+        "Object", "MouseImp", "KeyboardImp", "LineSegment2D", "Circle2D", "Ray2D", "Line2D", "ZemRect",
+        "CollisionEngine", "CollisionLayer", "DynamicObject", "CollisionFrame", "CollisionAnimation",
+        "CollisionActor", "DynamicCollisionLineSegment", "DynamicCollisionCircle", "DynamicCollisionHotSpot",
+        "StaticCollisionCircle", "StaticCollisionLineSegment", "CollisionTileMap", "Cell", "Tile",
+        "PhysicsEngine", "RigidBody", "MassProperties", "Forces", "Force", "GravityForce", "DragForce",
+        "JointHinge", "JointSpring", "JointSlider", "JointFixed", "JointAngularMotor", "Contact",
+    };
+    // clang-format on
+    for (const char* name : names)
     {
         if (Push(state, name))
             lua_setfield(state, LUA_GLOBALSINDEX, name);
     }
     const std::pair<const char*, CollisionHandle> handles[] = {{"dynamicHandle", dynamicHandle},
                                                                {"staticCircleHandle", staticCircleHandle},
-                                                               {"staticSegmentHandle", staticSegmentHandle}};
+                                                               {"staticSegmentHandle", staticSegmentHandle},
+                                                               {"tileMapHandle", tileMapHandle}};
     for (const auto& [name, handle] : handles)
     {
         lua_pushnumber(state, handle);

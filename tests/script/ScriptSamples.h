@@ -11,6 +11,7 @@
 #include "collision/Collision_Actor.h"
 #include "collision/Collision_Engine.h"
 #include "collision/Collision_Frame.h"
+#include "collision/Collision_TileMap.h"
 #include "foundation/core/Core_Pointer.h"
 #include "foundation/input/Input_Keyboard.h"
 #include "foundation/input/Input_Mouse.h"
@@ -37,7 +38,8 @@ public:
     // Pushes the sample of a script class; false (nothing pushed) when there is none.
     bool Push(lua_State* state, const std::string& className);
     // Every sample as a global named after its class, plus the numbers
-    // "dynamicHandle", "staticCircleHandle" and "staticSegmentHandle".
+    // "dynamicHandle", "staticCircleHandle", "staticSegmentHandle" and
+    // "tileMapHandle".
     void SetGlobals(lua_State* state);
 
     Collision2D::CollisionEngine collision;
@@ -47,6 +49,10 @@ public:
     Collision2D::CollisionHandle dynamicHandle = 0;
     Collision2D::CollisionHandle staticCircleHandle = 0;
     Collision2D::CollisionHandle staticSegmentHandle = 0;
+    // A 4 x 3 map of 10-unit cells with two tiles (ids 5 and 6); cell (1, 2)
+    // shows tile 1 and is used.
+    Collision2D::TileMap* tileMap = nullptr; // held by the layer
+    Collision2D::CollisionHandle tileMapHandle = 0;
 
     Core::Pointer<Physics2D::PhysicsEngine> physics;
     Core::Pointer<Physics2D::RigidBody> body;
@@ -62,4 +68,7 @@ public:
     Math::Ray2D ray;
     Math::Line2D line;
     Collision2D::ZemRect rect;
+
+private:
+    void PushTileMapPart(lua_State* state, const char* code);
 };
