@@ -34,8 +34,9 @@ public:
 
     virtual void* GetScriptEngine() { return nullptr; }
     // A tile reaches scripts through its map ("GetCell", "MyTile"), which
-    // knows where it lives; on its own it pushes a value holding nothing.
-    virtual void PushToLua(lua_State* state) { Core::PushRecordToScript(state, nullptr, "Object"); }
+    // hands out its place rather than its address: a map that reads a file
+    // replaces all its cells and tiles. Pushed on its own it holds nothing.
+    virtual void PushToLua(lua_State* state) { Core::PushRecordToScript(state, nullptr, "Tile"); }
 
     // Takes the frames (the three lists are equally long) and starts the
     // animation at frame 0.

@@ -1,5 +1,8 @@
-// Script words of tile maps ("CollisionTileMap"), their cells ("Cell") and
-// tiles ("Tile").
+// Script words and properties of tile maps ("CollisionTileMap"), their cells
+// ("Cell") and tiles ("Tile"). Numbers standing for integers are truncated; a
+// word given fewer arguments than it needs does nothing and returns nothing.
+// A cell's tile is the one at its index: "myTileIndex" and "MyTile" move it
+// to another tile of its own map.
 //
 // A map replaces all its cells and tiles when it reads a file, so a script
 // never holds a cell or tile by address: it holds the map and the cell's
@@ -113,8 +116,7 @@ const CellReference& ReferenceAtOne(lua_State* state)
 }
 
 // "MyTile": the cell's tile, or nil. Writing takes a tile of the same map and
-// shows it in the cell (index and tile together); the tile's frames are
-// never copied.
+// shows it in the cell; the tile's frames are never copied.
 int PushCellTile(lua_State* state, void*)
 {
     const CellReference& cell = ReferenceAtOne(state);
@@ -134,16 +136,7 @@ int StoreCellTile(lua_State* state, void*)
     const TileReference* tile = ToRecord<TileReference>(state, 3, kTile);
     if (!tile || tile->map != cell.map || !tile->Get())
         luaL_typerror(state, 3, "Tile of this cell's map");
-    cell.map->SetCellTile(cell.column, cell.row, tile->index);
-    return 0;
-}
-
-// "myTileIndex": writing relinks the cell to the tile of that index (none for
-// an index that names no tile).
-int StoreCellTileIndex(lua_State* state, void*)
-{
-    const CellReference& cell = ReferenceAtOne(state);
-    cell.map->SetCellTile(cell.column, cell.row, CheckInt32(state, 3));
+    cell.Get()->myTileIndex = tile->index;
     return 0;
 }
 
@@ -167,7 +160,7 @@ void* CellTileIndex(void* self)
 const ScriptPropertyEntry kCellProperties[] = {
     {"MyTile", &StoreCellTile, &PushCellTile, &CellItself},
     {"isUsed", &LuaStoreBool, &LuaPushBool, &CellUsed},
-    {"myTileIndex", &StoreCellTileIndex, &LuaPushInteger, &CellTileIndex},
+    {"myTileIndex", &LuaStoreInteger, &LuaPushInteger, &CellTileIndex},
     {nullptr, nullptr, nullptr, nullptr},
 };
 

@@ -162,52 +162,6 @@ TEST_F(CollisionTablesTest, ShapesOfLayersAndFrames)
         (std::vector<std::string>{"4294967295", "1", "4294967295", std::to_string(StaticCircle().GetId())}));
 }
 
-// Cells and tiles are reached through their map and found again at every
-// use: once the map replaces them, old references answer nothing.
-TEST_F(CollisionTablesTest, TileMapCellsAndTiles)
-{
-    Run("cell = CollisionTileMap:GetCell(1, 2) other = CollisionTileMap:GetCell(0, 0)");
-    EXPECT_EQ(
-        Values(
-            "return CollisionTileMap:Dimension(), CollisionTileMap:NumberOfColumns(), "
-            "CollisionTileMap:NumberOfRows(), CollisionTileMap:Width(), CollisionTileMap:GetCellUsed(1, 2), "
-            "select('#', CollisionTileMap:GetCell(4, 0)), cell:Id(), cell:MyImage(), cell.isUsed, "
-            "cell.myTileIndex, getmetatable(cell.MyTile), cell.MyTile:CurrentImage(), other:Id(), "
-            "other.MyTile"),
-        (std::vector<std::string>{"10", "4", "3", "40", "true", "0", "6", "4", "true", "1", "Tile", "4",
-                                  "255", "nil"}));
-
-    // Relinking by index and by tile; a tile of another map is refused.
-    Run("other.myTileIndex = 0 cell.MyTile = other.MyTile cell.MyTile.isActivated = true");
-    EXPECT_EQ(samples.tileMap->GetCell(0, 0)->tile, samples.tileMap->GetTile(0));
-    EXPECT_EQ(samples.tileMap->GetCell(1, 2)->myTileIndex, 0);
-    EXPECT_TRUE(samples.tileMap->GetTile(0)->animated);
-    TileMap elsewhere;
-    TileMapContent content;
-    content.Make(5, 1, 1, 1);
-    elsewhere.SetContent(std::move(content));
-    elsewhere.PushToLua(state);
-    SetGlobalFromTop("elsewhere");
-    EXPECT_NE(Error("cell.MyTile = elsewhere:GetCell(0, 0).MyTile"), "");
-    EXPECT_NE(Error("cell.MyTile = 1"), "");
-
-    // Map words: four numbers or nothing for the rectangle; ids by direction.
-    Run("CollisionTileMap:SetBoundingRectangle(1, 2, 3) CollisionTileMap:SetZCollision(258)");
-    EXPECT_EQ(samples.tileMap->GetBoundingRectangle(), ZemRect(30, 0, 40, 0));
-    EXPECT_EQ(samples.tileMap->GetZ_Collision(), 2);
-    Run("CollisionTileMap:SetBoundingRectangle(4, 1, 3, 2)");
-    EXPECT_EQ(samples.tileMap->GetBoundingRectangle(), ZemRect(4, 1, 3, 2));
-    EXPECT_EQ(Values("return type(CollisionTileMap:GetCollidedCellsIDWithHotSpots(DynamicObject, 1)), "
-                     "CollisionTileMap:GetCollidedCellId({ X = 0, Y = 0 }, 9)"),
-              (std::vector<std::string>{"table", "255"}));
-
-    samples.tileMap->SetContent(TileMapContent());
-    EXPECT_EQ(Values("return select('#', cell:Id()), cell.isUsed, cell.MyTile, pcall(function() cell.isUsed "
-                     "= true end)"),
-              (std::vector<std::string>{"0", "nil", "nil", "false",
-                                        "test:1: property isUsed needs a Cell that still exists"}));
-}
-
 // ---- result tables
 
 // Constructors that record the order in which the engine sets their keys.

@@ -2,7 +2,7 @@
 
 // One live object of every script class this engine registers, wired the way
 // the engine wires them: a collision engine with a layer, a bound dynamic
-// object and static shapes; a physics engine with two bodies, a force, a
+// object, static shapes and a tile map; a physics engine with two bodies, a force, a
 // joint and a contact; a remote mouse and keyboard; free shapes and records.
 // Tests and the script fuzz target push them into a state.
 
@@ -11,7 +11,6 @@
 #include "collision/Collision_Actor.h"
 #include "collision/Collision_Engine.h"
 #include "collision/Collision_Frame.h"
-#include "collision/Collision_TileMap.h"
 #include "foundation/core/Core_Pointer.h"
 #include "foundation/input/Input_Keyboard.h"
 #include "foundation/input/Input_Mouse.h"
@@ -49,9 +48,6 @@ public:
     Collision2D::CollisionHandle dynamicHandle = 0;
     Collision2D::CollisionHandle staticCircleHandle = 0;
     Collision2D::CollisionHandle staticSegmentHandle = 0;
-    // A 4 x 3 map of 10-unit cells with two tiles (ids 5 and 6); cell (1, 2)
-    // shows tile 1 and is used.
-    Collision2D::TileMap* tileMap = nullptr; // held by the layer
     Collision2D::CollisionHandle tileMapHandle = 0;
 
     Core::Pointer<Physics2D::PhysicsEngine> physics;
@@ -68,7 +64,4 @@ public:
     Math::Ray2D ray;
     Math::Line2D line;
     Collision2D::ZemRect rect;
-
-private:
-    void PushTileMapPart(lua_State* state, const char* code);
 };

@@ -1,5 +1,5 @@
 local m = CollisionTileMap
-local c = m:GetCell(1, 2)
+local c = m:GetCell(1, 1)
 c.myTileIndex = 0
 c.MyTile.isActivated = true
 m:ReadInformation("nothing.txt")
