@@ -36,6 +36,7 @@ public:
     // Does what Detach does when the camera has not detached.
     ~Camera() override;
 
+    void PushToLua(lua_State* state) override;
     Core::Object* Clone() const override;
     const char* GetClassName() const override { return "Zemira::Camera"; }
     uint32_t GetSize() const override { return sizeof(Camera); }

@@ -100,8 +100,15 @@ void* Game::GetScriptEngine()
     return scriptEngine;
 }
 
-// The script bridge's issue gives the game its script value and table.
-void Game::PushToLua(lua_State*) {}
+void Game::PushToLua(lua_State* state)
+{
+    PushToScriptAs(state, "Game");
+}
+
+void Game::AddManagedObject(Core::Object* object, const Core::String& globalName)
+{
+    managed.Add(object, globalName);
+}
 
 void Game::EndGame(bool runEndHooks)
 {
@@ -131,7 +138,7 @@ void Game::EndGame(bool runEndHooks)
     delete collisionEngine;
     collisionEngine = nullptr;
     // The replay records' device buffers go here with the save-game issue's records.
-    managed.DeleteAll();
+    managed.ReleaseAll();
 }
 
 void Game::StartLevel()

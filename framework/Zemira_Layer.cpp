@@ -28,9 +28,12 @@ Layer::~Layer()
     Destroy();
 }
 
-// The script bridge's issue gives layers their script value and table; the
-// persistence issue their saved record.
-void Layer::PushToLua(lua_State*) {}
+void Layer::PushToLua(lua_State* state)
+{
+    PushToScriptAs(state, "Layer");
+}
+
+// The layer's saved record comes with the save-game work.
 void Layer::Save(Core::File&) {}
 void Layer::Load(Core::File&) {}
 

@@ -7,6 +7,7 @@
 #include "framework/Zemira_Layer.h"
 #include "framework/Zemira_Level.h"
 #include "framework/Zemira_Line.h"
+#include "framework/Zemira_ScriptTables.h"
 #include "framework/Zemira_Sprite.h"
 #include "framework/Zemira_Text.h"
 #include "framework/Zemira_Viewport.h"
@@ -38,5 +39,6 @@ void RegisterClasses()
     Core::ClassRegistry::Register("Zemira::Viewport", &CreateViewport);
     Core::ClassRegistry::Register("Zemira::Circle", &Create<Circle>);
     Core::ClassRegistry::Register("Zemira::Line", &Create<Line>);
+    RegisterScriptTables();
 }
 } // namespace Zemira

@@ -38,6 +38,7 @@ public:
     Sprite(const Sprite& source);
     ~Sprite() override;
 
+    void PushToLua(lua_State* state) override;
     Core::Object* Clone() const override;
     const char* GetClassName() const override { return "Zemira::Sprite"; }
     uint32_t GetSize() const override { return sizeof(Sprite); }

@@ -22,6 +22,7 @@ public:
     // The game object copy with a clone of the node.
     Text(const Text& source);
 
+    void PushToLua(lua_State* state) override;
     Core::Object* Clone() const override;
     const char* GetClassName() const override { return "Zemira::Text"; }
     uint32_t GetSize() const override { return sizeof(Text); }

@@ -16,19 +16,22 @@ class Camera;
 // A named rectangle of the window into which the level renders its scene
 // through one camera, with a clear colour and an optional background image.
 // Width and height are never negative: every setter turns a negative size
-// into 0. The camera is not counted: it lives in a layer of the same level.
+// into 0. The viewport holds its camera by a counted reference: a script can
+// give it any camera, also one that no layer keeps.
 class Viewport : public Core::Object
 {
 public:
     Viewport(int32_t x, int32_t y, int32_t width, int32_t height);
+    ~Viewport() override;
 
+    void PushToLua(lua_State* state) override { PushToScriptAs(state, "Viewport"); }
     const char* GetClassName() const override { return "Zemira::Viewport"; }
     uint32_t GetSize() const override { return sizeof(Viewport); }
 
     void SetName(const Core::String& value) { name = value; }
     const Core::String& GetName() const { return name; }
-    void SetCamera(Camera* value) { camera = value; }
-    Camera* GetCamera() const { return camera; }
+    void SetCamera(Camera* value);
+    Camera* GetCamera() const { return camera.Get(); }
 
     void Set(int32_t x, int32_t y, int32_t width, int32_t height);
     void SetPosition(int32_t x, int32_t y);
@@ -52,6 +55,6 @@ private:
     Core::Pointer<Engine::Viewport> viewport;
     Core::String name;
     Core::String background;
-    Camera* camera = nullptr;
+    Core::Pointer<Camera> camera;
 };
 } // namespace Zemira

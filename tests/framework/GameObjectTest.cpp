@@ -158,10 +158,12 @@ TEST(GameObjectMountTest, DetachLetsGoOfMountsOnBothSides)
     EXPECT_EQ(support.GetMounts(), std::vector<Zemira::GameObject*>{&kept});
     support.SetPosition(1, 1);
 
-    // A support that detaches: its mounts lose their support but stay listed.
+    // A support that detaches lets go of its mounts on both sides: a mounted
+    // object without a support would not take itself out of the list when it
+    // goes, and a script can still move the detached support.
     support.Detach();
     EXPECT_EQ(kept.GetMountSupport(), nullptr);
-    EXPECT_EQ(support.GetMounts().size(), 1u);
+    EXPECT_TRUE(support.GetMounts().empty());
 }
 
 TEST(GameObjectLifeTest, ACopyTakesTheNextIdAndTheLookButNoPlaceInTheWorld)

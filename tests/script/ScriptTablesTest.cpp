@@ -44,8 +44,7 @@ std::vector<ExpectedTable> ReadExpectedTables()
 // clang-format off
 const std::set<std::string> kNotYetBuilt = {
     // framework
-    "GameObject", "Sprite", "Text", "Sound", "Camera", "ParticleSystem", "Level", "Game", "Layer", "Viewport",
-    "JukeBox", "SpriteAnimation", "ParticleEmitter", "PointEmitter", "LineEmitter", "CircleEmitter",
+    "Sound", "ParticleSystem", "Game", "JukeBox", "ParticleEmitter", "PointEmitter", "LineEmitter", "CircleEmitter",
     "DiskEmitter", "RectangleEmitter", "FilledRectangleEmitter",
     // network session layer
     "ZemPlayer", "ZemGroup", "ZemBroadcast", "ZemNet",

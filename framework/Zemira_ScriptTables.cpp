@@ -1,0 +1,18 @@
+#include "framework/Zemira_ScriptTables.h"
+
+#include "framework/Zemira_ScriptTableLists.h"
+
+namespace Zemira
+{
+void RegisterScriptTables()
+{
+    ScriptWords::AddGameObjectTable();
+    ScriptWords::AddSpriteTable();
+    ScriptWords::AddTextTable();
+    ScriptWords::AddCameraTable();
+    ScriptWords::AddViewportTable();
+    ScriptWords::AddSpriteAnimationTable();
+    ScriptWords::AddLevelTable();
+    ScriptWords::AddLayerTable();
+}
+} // namespace Zemira
