@@ -105,6 +105,9 @@ void FrameworkSamples::FillLevel(Zemira::Level& level)
         const int32_t actor = AddCircleActor(*game);
         body->AddCollisionData(game->GetCollisionAssets()[static_cast<size_t>(actor)], 0, 0);
         body->SetCollisionType(1);
+        body->SetZCollision(0);
+        body->SetCanCollid(0, true);
+        body->SetUpdateOnIdle(true);
         sprite->SetCollisionActorIndex(actor);
         sprite->AddCollision(body, layer->GetCollisionId());
         sprite->AddPhysicalProperties(Physics2D::MassProperties(1.0f, 1.0f, Point2D(0, 0)), 0);
