@@ -317,6 +317,27 @@ TEST_F(Stream, FailedLoadLeavesObjectsOfEarlierLoadsAlone)
     EXPECT_EQ(kept->label, "kept");
 }
 
+// A failed load forgets the ids of what it made and freed: an object made
+// afterwards (the pool hands out the freed address again) is written in full
+// with a new id, not as a back reference to the forgotten one.
+TEST_F(Stream, AnObjectWrittenAfterAFailedLoadIsWrittenInFull)
+{
+    Bytes bytes;
+    bytes.Ref("Test::Node", 7).U32(1).Null(); // the label is missing
+    MemoryFile file(bytes.data.data(), static_cast<uint32_t>(bytes.data.size()));
+    EXPECT_EQ(file.ReadObject(), nullptr);
+    ASSERT_TRUE(file.HasFailed());
+    ASSERT_EQ(Node::live, 0);
+
+    const uint32_t readEnd = file.GetSize();
+    Pointer<Node> fresh = MakeNode(5, "new");
+    file.WriteObject(fresh.Get());
+    Bytes expected;
+    expected.Ref("Test::Node", 1).U32(5).Null().Str("new");
+    const std::vector<uint8_t> written(file.GetData() + readEnd, file.GetData() + file.GetSize());
+    EXPECT_EQ(written, expected.data);
+}
+
 class DiskStream : public Stream
 {
 protected:
