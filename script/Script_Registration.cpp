@@ -16,5 +16,6 @@ void RegisterScriptTables()
     AddRigidBodyTables();
     AddForceTables();
     AddJointTables();
+    AddNetworkTables();
 }
 } // namespace Script

@@ -62,11 +62,6 @@ const std::set<std::string> kNotYetBuilt = {
     "DiskEmitter",
     "RectangleEmitter",
     "FilledRectangleEmitter",
-    // network session layer
-    "ZemPlayer",
-    "ZemGroup",
-    "ZemBroadcast",
-    "ZemNet",
     // gui
     "HUD",
     "Control",
