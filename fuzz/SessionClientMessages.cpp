@@ -35,16 +35,18 @@ struct Peers
         port = SessionFuzz::FreeDatagramPort();
         host.StartSession(true, &SessionFuzz::Accept, "fuzz", "", 5, 0, 60, port, 0);
         host.HostSession("host", 64, 3, 1.0f);
+        client.StartSession(false, &SessionFuzz::Accept, "", "", 5, 0, 60, port, 0);
         client.SetGameLink(&game);
     }
     // A client joined to the host, with only the two of them as players and
-    // no sessions heard of.
+    // no sessions heard of. Both sessions live for the whole run (no thread
+    // starts while an input runs: the leak checker would not see its stack);
+    // a client whose session ended joins again on the same engine session.
     void Reset()
     {
         if (!client.IsConnected())
         {
-            client.EndSession();
-            client.StartSession(false, &SessionFuzz::Accept, "", "", 5, 0, 60, port, 0);
+            client.ListenForSessions();
             std::atomic<bool> done{false};
             std::thread joining(
                 [&]

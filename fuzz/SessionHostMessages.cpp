@@ -2,6 +2,7 @@
 // loopback is fed arbitrary frames and connection events from four peers.
 // Input: records of [selector, message id, length (2 bytes), payload]; the
 // selector picks the peer, the socket and now and then a closed connection.
+// The listener's own failure, which ends the hosting, is left to the tests.
 #include <cstddef>
 #include <cstdint>
 #include <vector>
@@ -24,19 +25,14 @@ struct Host
         Core::Startup(startup);
         PAL::SetLocalIPv4Override("127.0.0.1");
         port = SessionFuzz::FreeDatagramPort();
-        Restart();
-    }
-    void Restart()
-    {
-        net.EndSession();
         net.StartSession(true, &SessionFuzz::Accept, "fuzz", "pw", 5, 0, 60, port, 0);
         net.HostSession("host", 6, 3, 1.0f);
     }
     // Every input starts from the host alone, with the same next player id.
+    // The session itself lives for the whole run: no thread starts while an
+    // input runs (the leak checker would not see a new thread's stack).
     void Reset()
     {
-        if (!net.IsHosting())
-            Restart();
         for (ZemPlayer* player : net.GetAllPlayers()->GetPlayers())
             if (player != net.GetLocalPlayer())
                 net.RemoveSessionPlayer(player);
@@ -56,7 +52,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     static Host* host = new Host();
     host->Reset();
     Network::Zem_Session* session = host->net.GetSession();
-    if (!session)
+    if (!session || !host->net.IsHosting())
         return 0;
     size_t position = 0;
     SessionFuzz::Record record;
@@ -66,14 +62,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         Network::NetworkEvent event;
         if (record.selector >= 0xF0)
         {
-            // A connection or, rarely, the listener closes.
-            bool listener = record.selector == 0xFF;
-            event = Network::NetworkEvent(listener ? Network::NetworkEventKind::SocketClosed
-                                                   : Network::NetworkEventKind::ConnectionClosed,
-                                          session, &ZemNet::OnHostMessage, 2, nullptr, peer, nullptr, 0);
+            // A connection closes.
+            event = Network::NetworkEvent(Network::NetworkEventKind::ConnectionClosed, session,
+                                          &ZemNet::OnHostMessage, 2, nullptr, peer, nullptr, 0);
             ZemNet::OnHostMessage(&event);
-            if (listener)
-                return 0;
             continue;
         }
         uint8_t* frame = Network::MakeFrame(record.messageId, record.payload, record.length);
