@@ -117,7 +117,12 @@ TEST(GuiGLTest, ASkinnedFormItsCaptionAndTheCursorReachThePixels)
             EXPECT_TRUE(Near(At(pixels, 10, 10), {0, 0, 0})) << At(pixels, 10, 10) << " outside the form";
             // The caption text: white glyphs from the caption's left in its centre part.
             EXPECT_GT(BrightIn(pixels, 24, 176, 140, 192, 230), 60) << "caption text";
-            EXPECT_EQ(BrightIn(pixels, 150, 172, 230, 196, 230), 0) << "no text past its end";
+            EXPECT_EQ(BrightIn(pixels, 150, 172, 214, 196, 230), 0) << "no text past its end";
+            // The close button, 20 by 20 two pixels inside the top right corner:
+            // the skin's close look (a white centre in a light frame), untinted.
+            EXPECT_TRUE(Near(At(pixels, 228, 188), {255, 255, 255}))
+                << At(pixels, 228, 188) << " close button";
+            EXPECT_TRUE(Near(At(pixels, 219, 179), {200, 200, 200})) << At(pixels, 219, 179) << " its frame";
             // The cursor, a light arrow: its top-left corner on the mouse at (260, 120).
             EXPECT_GT(BrightIn(pixels, 260, 88, 292, 120, 150), 20) << "cursor";
             EXPECT_GT(BrightIn(pixels, 260, 112, 268, 120, 150), 4) << "the arrow's tip at the mouse";

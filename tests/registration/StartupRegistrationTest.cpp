@@ -65,7 +65,7 @@ TEST(StartupRegistration, TheRunFunctionRegistersEverySubsystemsClasses)
          {"Object", "Engine::Node", "Engine::Group", "Engine::TransformationGroup", "Engine::Sprite",
           "Engine::SpriteAnimation", "Engine::Text", "Physics2D::PhysicsEngine", "Physics2D::RigidBody",
           "Physics2D::JointNail", "Physics2D::ODESolverRungeKuttaN4", "GUI::Control", "GUI::Form",
-          "GUI::GuiImage", "GUI::Cursor", "GUI::CursorManager"})
+          "GUI::GuiImage", "GUI::Cursor", "GUI::CursorManager", "GUI::Button", "GUI::RadioButton"})
     {
         EXPECT_NE(std::find(namesAtFactory.begin(), namesAtFactory.end(), name), namesAtFactory.end())
             << name;
