@@ -5,6 +5,7 @@
 #include "foundation/math/Math_Vector4D.h"
 #include "gui/Gui_Control.h"
 #include "gui/Gui_Fonts.h"
+#include "gui/Gui_RecordReading.h"
 #include "gui/Gui_ResourcePaths.h"
 
 namespace GUI
@@ -126,7 +127,7 @@ void Control::Load(Core::File& file)
             file.SetFailed();
     Core::ReadRawPointer(file, lastAddedChild);
     Core::ReadRawPointer(file, rememberedChild);
-    Core::ReadCoreString(file, name);
+    ReadStringField(file, name);
     Core::ReadPointer(file, cursor);
     Math::ReadVector4D(file, modulationColor);
     Math::ReadVector4D(file, textModulationColor);
@@ -135,14 +136,19 @@ void Control::Load(Core::File& file)
         *flag = file.ReadBool();
     tabIndex = file.ReadInt32();
     for (Core::String* read : {&text, &fontName, &skinName})
-        Core::ReadCoreString(file, *read);
+        ReadStringField(file, *read);
     depth = file.ReadFloat();
     clippingMode = file.ReadInt32();
     tabPosition = file.ReadInt32();
     previousTabPosition = file.ReadInt32();
-    Core::ReadPointer(file, userData);
-    if (auto* held = dynamic_cast<Control*>(userData.Get()); held && !MayHold(held))
+    // Counted references are kept only once checked: a circle, once made,
+    // would keep itself alive when the load is abandoned.
+    Core::Pointer<Core::Object> data;
+    Core::ReadPointer(file, data);
+    if (auto* held = dynamic_cast<Control*>(data.Get()); held && !MayHold(held))
         file.SetFailed();
+    if (!file.HasFailed())
+        userData = data;
     readList(tabStops);
     width = file.ReadFloat();
     height = file.ReadFloat();
@@ -155,9 +161,12 @@ void Control::Load(Core::File& file)
     acceptsEnter = file.ReadBool();
     mouseInside = file.ReadBool();
     mousePosition.Read(file);
-    Core::ReadPointer(file, childToFront);
-    if (childToFront && !MayHold(childToFront.Get()))
+    Core::Pointer<Control> front;
+    Core::ReadPointer(file, front);
+    if (front && !MayHold(front.Get()))
         file.SetFailed();
+    if (!file.HasFailed())
+        childToFront = front;
     if (file.HasFailed())
         return;
     font = LoadFont(GetFontPath(fontName));

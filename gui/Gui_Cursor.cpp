@@ -4,6 +4,7 @@
 
 #include "foundation/core/Core_File.h"
 #include "gui/Gui_Graphics.h"
+#include "gui/Gui_RecordReading.h"
 #include "gui/Gui_ResourcePaths.h"
 #include "render/renderer/Internal_TextureOGL.h"
 
@@ -31,7 +32,7 @@ void Cursor::Save(Core::File& file)
 void Cursor::Load(Core::File& file)
 {
     hotSpot.Read(file);
-    Core::ReadCoreString(file, imageName);
+    ReadStringField(file, imageName);
     if (file.HasFailed())
         return;
     imageName = ResolveSavedResourcePath(imageName, &GetCursorFile);

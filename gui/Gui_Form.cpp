@@ -7,6 +7,7 @@
 #include "foundation/math/Math_Vector4D.h"
 #include "gui/Gui_Graphics.h"
 #include "gui/Gui_HUD.h"
+#include "gui/Gui_RecordReading.h"
 #include "gui/Gui_ResourcePaths.h"
 #include "gui/Gui_Screen.h"
 #include "render/renderer/Internal_TextureOGL.h"
@@ -374,12 +375,14 @@ void Form::Load(Core::File& file)
         if (!*strip)
             file.SetFailed();
     }
-    Core::ReadPointer(file, closeButton);
     // Every form has its four strips and a close button, which must not hold
-    // the form through its own references.
-    if (!closeButton || !MayHold(closeButton.Get()))
+    // the form through its own references (it is kept only once checked).
+    Core::Pointer<Button> button;
+    Core::ReadPointer(file, button);
+    if (!button || !MayHold(button.Get()))
         file.SetFailed();
-    Core::ReadCoreString(file, pictureName);
+    closeButton = file.HasFailed() ? nullptr : button;
+    ReadStringField(file, pictureName);
     for (bool* flag : {&closeButtonVisible, &showOnlyControls, &flashing, &flashPhase, &modal})
         *flag = file.ReadBool();
     for (float* value : {&flashToggleTimer, &flashDurationTimer, &captionHeight, &bottomBorderHeight,

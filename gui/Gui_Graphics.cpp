@@ -6,6 +6,7 @@
 #include "foundation/core/Core_File.h"
 #include "foundation/math/Math_Vector4D.h"
 #include "gui/Gui_Fonts.h"
+#include "gui/Gui_RecordReading.h"
 #include "gui/Gui_ResourcePaths.h"
 #include "gui/Gui_Screen.h"
 #include "render/scene/Internal_RenderQueue.h"
@@ -226,7 +227,7 @@ void Graphics::Record::Read(Core::File& file)
     file.Read(&lineStipplePattern, 2);
     for (bool* flag : {&lineStipple, &horizontalFlip, &verticalFlip, &linearFiltering})
         *flag = file.ReadBool();
-    Core::ReadCoreString(file, fontName);
+    ReadStringField(file, fontName);
 }
 
 void Graphics::Apply(const Record& record)

@@ -6,6 +6,7 @@
 #include "foundation/math/Math_Vector4D.h"
 #include "foundation/pal/PAL_FileSystem.h"
 #include "gui/Gui_Graphics.h"
+#include "gui/Gui_RecordReading.h"
 #include "gui/Gui_ResourcePaths.h"
 #include "render/renderer/Internal_TextureOGL.h"
 
@@ -215,7 +216,7 @@ void GuiImage::Save(Core::File& file)
 
 void GuiImage::Load(Core::File& file)
 {
-    Core::ReadCoreString(file, name);
+    ReadStringField(file, name);
     for (TRectangle& part : layout.parts)
         part.Read(file);
     for (float* border : {&layout.left, &layout.right, &layout.top, &layout.bottom})

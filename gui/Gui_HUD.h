@@ -113,6 +113,8 @@ public:
     // A control being deleted leaves every list that names it without a count.
     void OnControlDeleted(Control* control);
     const std::vector<Control*>& GetRegisteredControls() const { return registeredControls; }
+    const std::vector<Control*>& GetPendingDestroys() const { return pendingDestroys; }
+    const std::vector<Core::Pointer<Control>>& GetPendingFormRemovals() const { return pendingFormRemovals; }
 
     // The front-most enabled control under the mouse, or null.
     Control* FindHoveredControl() const;
