@@ -28,7 +28,7 @@ public:
     virtual ~CollisionAnimation() = default;
 
     virtual void* GetScriptEngine() { return nullptr; }
-    virtual void PushToLua(lua_State*) {}
+    virtual void PushToLua(lua_State* state) { Core::PushRecordToScript(state, this, "CollisionAnimation"); }
 
     void AddCollisionFrame(CollisionFrame* frame) { frames.push_back(frame); }
 
@@ -54,7 +54,7 @@ public:
     virtual ~CollisionActor() = default;
 
     virtual void* GetScriptEngine() { return nullptr; }
-    virtual void PushToLua(lua_State*) {}
+    virtual void PushToLua(lua_State* state) { Core::PushRecordToScript(state, this, "CollisionActor"); }
 
     void AddCollisionAnimation(CollisionAnimation* animation) { animations.push_back(animation); }
 

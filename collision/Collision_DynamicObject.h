@@ -52,7 +52,7 @@ public:
     virtual ~DynamicObject() = default;
 
     virtual void* GetScriptEngine() { return nullptr; }
-    virtual void PushToLua(lua_State*) {}
+    virtual void PushToLua(lua_State* state) { Core::PushRecordToScript(state, this, "DynamicObject"); }
 
     DynamicObject* Clone() const;
 
@@ -150,6 +150,8 @@ public:
     // world rectangles at the old pose, the current pose, their union, and
     // at the sub-step under test.
     const ZemRect& GetBoundingRectangle() const { return boundingRectangle; }
+    // The next refresh replaces it with the current frame's rectangle.
+    void SetBoundingRectangle(const ZemRect& value) { boundingRectangle = value; }
     const ZemRect& GetOldBoundingRectangle() const { return oldBoundingRectangle; }
     ZemRect GetCurrentBoundingRectangle() const { return currentBoundingRectangle; }
     const ZemRect& GetSweptBoundingRectangle() const { return sweptBoundingRectangle; }
@@ -288,7 +290,11 @@ public:
     // engine's. On failure the file is failed and neither the object nor
     // the engine's value changes. The actor, frame and world shapes are not
     // part of the record: the object stays unbound until it is bound again.
+    // The lists it makes (frame lists, candidates, result reserves) are
+    // charged to the budget; a read of its own has room for the largest
+    // the caps allow.
     bool Read(Core::File& file);
+    bool Read(Core::File& file, ReadBudget& budget);
     // The bytes of a record without candidates and with empty result lists.
     static constexpr uint32_t kMinRecordSize = 409 + 48 + 1;
 

@@ -42,7 +42,10 @@ public:
 
     virtual ~DynamicCollisionLineSegment() = default;
     virtual void* GetScriptEngine() { return nullptr; }
-    virtual void PushToLua(lua_State*) {}
+    virtual void PushToLua(lua_State* state)
+    {
+        Core::PushRecordToScript(state, this, "DynamicCollisionLineSegment");
+    }
 
     Math::LineSegment2D& GetVariant(FlipVariant variant);
     const Math::LineSegment2D& GetVariant(FlipVariant variant) const;
@@ -64,7 +67,10 @@ public:
 
     virtual ~DynamicCollisionCircle() = default;
     virtual void* GetScriptEngine() { return nullptr; }
-    virtual void PushToLua(lua_State*) {}
+    virtual void PushToLua(lua_State* state)
+    {
+        Core::PushRecordToScript(state, this, "DynamicCollisionCircle");
+    }
 
     Math::Circle2D& GetVariant(FlipVariant variant);
     const Math::Circle2D& GetVariant(FlipVariant variant) const;
@@ -86,7 +92,10 @@ public:
 
     virtual ~DynamicCollisionHotSpot() = default;
     virtual void* GetScriptEngine() { return nullptr; }
-    virtual void PushToLua(lua_State*) {}
+    virtual void PushToLua(lua_State* state)
+    {
+        Core::PushRecordToScript(state, this, "DynamicCollisionHotSpot");
+    }
 
     Math::Point2D& GetVariant(FlipVariant variant);
     const Math::Point2D& GetVariant(FlipVariant variant) const;

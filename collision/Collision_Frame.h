@@ -35,7 +35,7 @@ public:
     virtual ~CollisionFrame();
 
     virtual void* GetScriptEngine() { return nullptr; }
-    virtual void PushToLua(lua_State*) {}
+    virtual void PushToLua(lua_State* state) { Core::PushRecordToScript(state, this, "CollisionFrame"); }
 
     // With flip false the flipped variants are copies of the given shape;
     // with flip true they are its mirror images (a mirrored segment runs

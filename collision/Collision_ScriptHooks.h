@@ -1,6 +1,7 @@
 #pragma once
 
 // Every collision data class carries the two script operations of the
-// engine's classes (get script engine, push to script). The script bridge
-// binds the pushes; until it does, a push leaves the script stack as it is.
-struct lua_State;
+// engine's classes (get script engine, push to script). A push hands the
+// script the object by address under its script class name: the collision
+// data stays owned by the engine (see foundation/core/Core_ScriptObject.h).
+#include "foundation/core/Core_ScriptObject.h"

@@ -28,7 +28,10 @@ public:
     virtual ~StaticCollisionCircle() = default;
 
     virtual void* GetScriptEngine() { return nullptr; }
-    virtual void PushToLua(lua_State*) {}
+    virtual void PushToLua(lua_State* state)
+    {
+        Core::PushRecordToScript(state, this, "StaticCollisionCircle");
+    }
 
     StaticCollisionCircle* Clone() const;
 
@@ -70,7 +73,10 @@ public:
     virtual ~StaticCollisionLineSegment() = default;
 
     virtual void* GetScriptEngine() { return nullptr; }
-    virtual void PushToLua(lua_State*) {}
+    virtual void PushToLua(lua_State* state)
+    {
+        Core::PushRecordToScript(state, this, "StaticCollisionLineSegment");
+    }
 
     StaticCollisionLineSegment* Clone() const;
 

@@ -30,7 +30,7 @@ public:
     ZemRect& operator=(const ZemRect&) = default;
 
     virtual void* GetScriptEngine() { return nullptr; }
-    virtual void PushToLua(lua_State*) {}
+    virtual void PushToLua(lua_State* state) { Core::PushRecordToScript(state, this, "ZemRect"); }
 
     bool operator==(const ZemRect& other) const
     {

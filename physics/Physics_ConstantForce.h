@@ -17,6 +17,7 @@ public:
     ConstantForce(const ConstantForce& other) = default;
 
     Core::Object* Clone() const override;
+    void PushToLua(lua_State* state) override { PushToScriptAs(state, "ConstantForce"); }
     const char* GetClassName() const override;
     uint32_t GetSize() const override;
     void Evaluate(float step) override;

@@ -19,6 +19,7 @@ public:
             const Math::Point2D& referencePosition1, const Math::Point2D& referencePosition2,
             float penetration, float restitution, float friction, bool bothDynamic);
 
+    void PushToLua(lua_State* state) override { PushToScriptAs(state, "Contact"); }
     const char* GetClassName() const override;
     uint32_t GetSize() const override;
     void Save(Core::File& file) override;

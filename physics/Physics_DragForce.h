@@ -14,6 +14,7 @@ public:
     DragForce(const DragForce& other) = default;
 
     Core::Object* Clone() const override;
+    void PushToLua(lua_State* state) override { PushToScriptAs(state, "DragForce"); }
     const char* GetClassName() const override;
     uint32_t GetSize() const override;
     void Evaluate(float step) override;

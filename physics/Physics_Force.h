@@ -19,6 +19,7 @@ public:
     // Copies point, vector, time and time to live; the copy has no body.
     Force(const Force& other);
 
+    void PushToLua(lua_State* state) override { PushToScriptAs(state, "Force"); }
     const char* GetClassName() const override;
     uint32_t GetSize() const override;
     // 52 bytes: application point, vector, local point, arm, time, time to

@@ -1,5 +1,6 @@
 #include "physics/Physics_Forces.h"
 #include "foundation/core/Core_File.h"
+#include "foundation/core/Core_ScriptObject.h"
 #include "physics/Physics_Stream.h"
 
 namespace Physics2D
@@ -16,9 +17,9 @@ void* Forces::GetScriptEngine()
     return nullptr;
 }
 
-void Forces::PushToLua(lua_State*)
+void Forces::PushToLua(lua_State* state)
 {
-    // Reaches scripts through the script bridge's "Forces" table.
+    Core::PushRecordToScript(state, this, "Forces");
 }
 
 uint32_t Forces::AddForce(Force* force)

@@ -13,6 +13,7 @@ public:
     GravityForce(const GravityForce& other) = default;
 
     Core::Object* Clone() const override;
+    void PushToLua(lua_State* state) override { PushToScriptAs(state, "GravityForce"); }
     const char* GetClassName() const override;
     uint32_t GetSize() const override;
     void Evaluate(float step) override;

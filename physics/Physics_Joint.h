@@ -27,6 +27,7 @@ public:
 
     Joint() = default;
 
+    void PushToLua(lua_State* state) override { PushToScriptAs(state, "Joint"); }
     const char* GetClassName() const override;
     uint32_t GetSize() const override;
     // Kind, row counts, active flag, correction factor, the position-pass

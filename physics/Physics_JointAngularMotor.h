@@ -11,6 +11,7 @@ class JointAngularMotor : public Joint
 public:
     JointAngularMotor();
 
+    void PushToLua(lua_State* state) override { PushToScriptAs(state, "JointAngularMotor"); }
     const char* GetClassName() const override;
     uint32_t GetSize() const override;
     void Save(Core::File& file) override;

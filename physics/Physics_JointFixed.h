@@ -15,6 +15,7 @@ public:
     // The factor is clamped to 0..1.
     explicit JointFixed(float correctionFactor = kDefaultCorrectionFactor);
 
+    void PushToLua(lua_State* state) override { PushToScriptAs(state, "JointFixed"); }
     const char* GetClassName() const override;
     uint32_t GetSize() const override;
     void Save(Core::File& file) override;

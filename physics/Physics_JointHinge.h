@@ -10,6 +10,7 @@ class JointHinge : public JointNail
 public:
     JointHinge() { kind = kHinge; }
 
+    void PushToLua(lua_State* state) override { PushToScriptAs(state, "JointHinge"); }
     const char* GetClassName() const override;
     uint32_t GetSize() const override;
 };

@@ -16,6 +16,7 @@ class JointNail : public Joint
 public:
     JointNail();
 
+    void PushToLua(lua_State* state) override { PushToScriptAs(state, "JointNail"); }
     const char* GetClassName() const override;
     uint32_t GetSize() const override;
     void Save(Core::File& file) override;

@@ -13,6 +13,7 @@ class JointSlider : public Joint
 public:
     JointSlider();
 
+    void PushToLua(lua_State* state) override { PushToScriptAs(state, "JointSlider"); }
     const char* GetClassName() const override;
     uint32_t GetSize() const override;
     void Save(Core::File& file) override;

@@ -10,6 +10,7 @@ class JointSpring : public JointNail
 public:
     JointSpring() { kind = kSpring; }
 
+    void PushToLua(lua_State* state) override { PushToScriptAs(state, "JointSpring"); }
     const char* GetClassName() const override;
     uint32_t GetSize() const override;
 };

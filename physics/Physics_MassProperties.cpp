@@ -1,6 +1,7 @@
 #include "physics/Physics_MassProperties.h"
 
 #include "foundation/core/Core_File.h"
+#include "foundation/core/Core_ScriptObject.h"
 #include "physics/Physics_Stream.h"
 
 namespace Physics2D
@@ -29,9 +30,9 @@ void* MassProperties::GetScriptEngine()
     return nullptr;
 }
 
-void MassProperties::PushToLua(lua_State*)
+void MassProperties::PushToLua(lua_State* state)
 {
-    // Reaches scripts through the script bridge's "MassProperties" table.
+    Core::PushRecordToScript(state, this, "MassProperties");
 }
 
 void MassProperties::SetMass(float value)

@@ -38,6 +38,7 @@ public:
     PhysicsEngine(const PhysicsEngine&) = delete;
     PhysicsEngine& operator=(const PhysicsEngine&) = delete;
 
+    void PushToLua(lua_State* state) override { PushToScriptAs(state, "PhysicsEngine"); }
     const char* GetClassName() const override;
     uint32_t GetSize() const override;
     // The world without its contacts and scratch lists: static body, free

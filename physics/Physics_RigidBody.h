@@ -41,6 +41,7 @@ public:
     RigidBody(const RigidBody& source, void* data);
     ~RigidBody() override;
 
+    void PushToLua(lua_State* state) override { PushToScriptAs(state, "RigidBody"); }
     const char* GetClassName() const override;
     uint32_t GetSize() const override;
     // Mass properties, forces, force and torque, velocities, pose, the three

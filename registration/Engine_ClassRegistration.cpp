@@ -1,9 +1,11 @@
 #include "foundation/app/Engine_ClassRegistration.h"
 
 #include "foundation/core/Core_ClassRegistry.h"
+#include "framework/Zemira_Registration.h"
 #include "gui/Gui_Registration.h"
 #include "physics/Physics_Registration.h"
 #include "render/scene/Engine_SceneRegistration.h"
+#include "script/Script_Registration.h"
 
 namespace Engine
 {
@@ -15,5 +17,9 @@ void RegisterAllClasses()
     Engine::RegisterSceneClasses();
     Physics2D::RegisterClasses();
     GUI::RegisterClasses();
+    // The script tables of the subsystems below the script bridge; before any
+    // interpreter state is made.
+    Script::RegisterScriptTables();
+    Zemira::RegisterClasses();
 }
 } // namespace Engine

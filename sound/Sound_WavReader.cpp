@@ -117,11 +117,16 @@ int32_t ReadWavLayout(std::FILE* file, SoundFormatInfo& format)
 
     if (!formatFound || !audioFound || !IsPlayableLayout(format))
         return kSoundUnusable;
-    // The audio must lie in the file, and a trailing part of a sample frame
+    // The audio is what the file holds: a data size that runs past the end
+    // (a streaming writer that could not go back to fill it in leaves one)
+    // gives the frames actually present. A trailing part of a sample frame
     // is dropped (OpenAL takes whole frames only).
-    if (dataOffset > fileSize || claimedDataSize > fileSize - dataOffset || dataOffset > UINT32_MAX)
+    if (dataOffset > fileSize || dataOffset > UINT32_MAX)
         return kSoundUnusable;
-    const uint32_t dataSize = claimedDataSize - claimedDataSize % format.blockAlign;
+    const off_t present = fileSize - dataOffset;
+    const uint32_t available =
+        present < off_t(claimedDataSize) ? static_cast<uint32_t>(present) : claimedDataSize;
+    const uint32_t dataSize = available - available % format.blockAlign;
     if (dataSize == 0)
         return kSoundUnusable;
 

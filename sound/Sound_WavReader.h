@@ -10,6 +10,7 @@
 //
 // Returns kSoundOk, or kSoundUnusable for anything this engine cannot play:
 // no RIFF/WAVE header, no format or no audio, a format other than 8- or
-// 16-bit PCM, a block size that does not match the channels, or audio that
-// the file does not hold in full.
+// 16-bit PCM, a block size that does not match the channels, or no whole
+// sample frame. A data size past the end of the file gives the frames the
+// file holds.
 int32_t ReadWavLayout(std::FILE* file, SoundFormatInfo& format);

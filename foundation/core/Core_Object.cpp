@@ -1,6 +1,7 @@
 #include "foundation/core/Core_Object.h"
 
 #include "foundation/core/Core_ClassRegistry.h"
+#include "foundation/core/Core_ScriptObject.h"
 
 namespace Core
 {
@@ -9,9 +10,14 @@ void* Object::GetScriptEngine()
     return nullptr;
 }
 
-void Object::PushToLua(lua_State*)
+void Object::PushToLua(lua_State* state)
 {
-    // Objects reach scripts through the script bridge once it exists.
+    PushToScriptAs(state, "Object");
+}
+
+void Object::PushToScriptAs(lua_State* state, const char* scriptClassName)
+{
+    PushCountedToScript(state, this, scriptClassName);
 }
 
 Object* Object::Clone() const

@@ -22,6 +22,9 @@ public:
 
     // Virtual operations in the engine's fixed order.
     virtual void* GetScriptEngine();
+    // Pushes a counted userdata under the class's script class name ("Object"
+    // here); a class with a script table of its own overrides this with one
+    // line: PushToScriptAs(state, "ItsName") (see Core_ScriptObject.h).
     virtual void PushToLua(lua_State* state);
     virtual Object* Clone() const;
     virtual void Save(File& file);
@@ -33,6 +36,9 @@ public:
     // Drops one reference; deletes the object when the count reaches 0.
     void Release();
     int32_t GetReferenceCount() const { return referenceCount; }
+
+protected:
+    void PushToScriptAs(lua_State* state, const char* scriptClassName);
 
 private:
     // A stream keeps the objects of a load alive while it reads them, and

@@ -43,6 +43,7 @@ public:
     void SetBreakKey(int32_t code) override { breakKey = code; }
     int32_t GetBreakKey() override { return breakKey; }
 
+    void PushToLua(lua_State* state) override { PushToScriptAs(state, "KeyboardImp"); }
     const char* GetClassName() const override { return "KeyboardImp"; }
     uint32_t GetSize() const override { return sizeof(KeyboardImp); }
 

@@ -47,6 +47,7 @@ public:
     void ApplyChanges(const MouseChangeHeader& header, const std::vector<uint8_t>& indices,
                       const std::vector<InputRecord>& records) override;
 
+    void PushToLua(lua_State* state) override { PushToScriptAs(state, "MouseImp"); }
     const char* GetClassName() const override { return "MouseImp"; }
     uint32_t GetSize() const override { return sizeof(MouseImp); }
 

@@ -1,15 +1,16 @@
 #include "foundation/math/Math_Circle2D.h"
 
 #include "foundation/core/Core_File.h"
+#include "foundation/core/Core_ScriptObject.h"
 #include "foundation/math/Math_LineSegment2D.h"
 
 #include <cmath>
 
 namespace Math
 {
-void Circle2D::PushToLua(lua_State*)
+void Circle2D::PushToLua(lua_State* state)
 {
-    // Filled in by the script bridge.
+    Core::PushRecordToScript(state, this, "Circle2D");
 }
 
 ClassificationResult Circle2D::ClassifyToCircle(const Circle2D& other, Point2D& first, Point2D& second) const
@@ -28,15 +29,21 @@ ClassificationResult Circle2D::ClassifyToCircle(const Circle2D& other, Point2D& 
     {
         return INSIDE;
     }
-    if (center == other.center && r1 == r2)
+    // Centres so close that their distance squared underflows to 0 are the
+    // same centre (the radii are equal here, or a test above would have
+    // answered).
+    if ((center == other.center || distance == 0.0f) && r1 == r2)
     {
         return COINCIDENT;
     }
 
     // k: distance from this centre along delta to the chord through the meeting points.
     float k = (distanceSquared + r1 * r1 - r2 * r2) / (2.0f * distance);
-    Vector2D along = delta;
-    along.Normalize();
+    // The unit directions come from the distance itself: Normalize leaves a
+    // vector shorter than its tolerance as it is, which for centres less than
+    // 0.0005 apart put both points near the centres instead of on the
+    // circles. For longer vectors this is the same division Normalize makes.
+    Vector2D along(delta.x / distance, delta.y / distance);
 
     float radiusDifference = r1 - r2;
     if (distanceSquared == radiusDifference * radiusDifference)
@@ -59,8 +66,7 @@ ClassificationResult Circle2D::ClassifyToCircle(const Circle2D& other, Point2D& 
     // chord is then 0, not the square root of a negative number.
     float halfChordSquared = r1 * r1 - k * k;
     float halfChord = halfChordSquared > 0.0f ? std::sqrt(halfChordSquared) : 0.0f;
-    Vector2D across(-delta.y, delta.x);
-    across.Normalize();
+    Vector2D across(-delta.y / distance, delta.x / distance);
     Point2D middle = center + along * k;
     first = middle + across * halfChord;
     second = middle - across * halfChord;

@@ -1,14 +1,15 @@
 #include "foundation/math/Math_Line2D.h"
 
+#include "foundation/core/Core_ScriptObject.h"
 #include "foundation/math/Math_LineSegment2D.h"
 #include "foundation/math/Math_Ray2D.h"
 #include "foundation/math/Math_ShapeHelpers.h"
 
 namespace Math
 {
-void Line2D::PushToLua(lua_State*)
+void Line2D::PushToLua(lua_State* state)
 {
-    // Filled in by the script bridge.
+    Core::PushRecordToScript(state, this, "Line2D");
 }
 
 ClassificationResult Line2D::ClassifyToLine(const Line2D& other, Point2D& intersection) const
@@ -27,7 +28,7 @@ ClassificationResult Line2D::ClassifyToLine(const Line2D& other, Point2D& inters
 ClassificationResult Line2D::ClassifyToCircle(const Circle2D& circle, Point2D& first, Point2D& second) const
 {
     Internal::CircleQuadratic q(point, direction, circle);
-    if (q.disc < 0.0f)
+    if (q.disc < 0.0f || q.NoExtent())
     {
         return NO_INTERSECTION;
     }
@@ -44,7 +45,7 @@ ClassificationResult Line2D::ClassifyToCircle(const Circle2D& circle, Point2D& f
 bool Line2D::Tangent(const Circle2D& circle, Point2D& touching) const
 {
     Internal::CircleQuadratic q(point, direction, circle);
-    if (q.disc < -kEpsilon || q.disc > kEpsilon)
+    if (q.disc < -kEpsilon || q.disc > kEpsilon || q.NoExtent())
     {
         return false;
     }

@@ -1,6 +1,7 @@
 #include "foundation/math/Math_LineSegment2D.h"
 
 #include "foundation/core/Core_File.h"
+#include "foundation/core/Core_ScriptObject.h"
 #include "foundation/math/Math_Circle2D.h"
 #include "foundation/math/Math_Line2D.h"
 #include "foundation/math/Math_Ray2D.h"
@@ -129,9 +130,9 @@ ClassificationResult ClassifyPair(const LineSegment2D& self, const LineSegment2D
 }
 } // namespace
 
-void LineSegment2D::PushToLua(lua_State*)
+void LineSegment2D::PushToLua(lua_State* state)
 {
-    // Filled in by the script bridge.
+    Core::PushRecordToScript(state, this, "LineSegment2D");
 }
 
 ClassificationResult LineSegment2D::ClassifyToLineSegment(const LineSegment2D& other, Point2D& point,
@@ -150,7 +151,7 @@ ClassificationResult LineSegment2D::ClassifyToCircle(const Circle2D& circle, Poi
 {
     Vector2D d = b - a;
     Internal::CircleQuadratic q(a, d, circle);
-    if (q.disc < 0.0f)
+    if (q.disc < 0.0f || q.NoExtent())
     {
         return NO_INTERSECTION;
     }
@@ -188,7 +189,7 @@ bool LineSegment2D::Tangent(const Circle2D& circle, Point2D& point) const
 {
     Vector2D d = b - a;
     Internal::CircleQuadratic q(a, d, circle);
-    if (q.disc < -kEpsilon || q.disc > kEpsilon)
+    if (q.disc < -kEpsilon || q.disc > kEpsilon || q.NoExtent())
     {
         return false;
     }

@@ -1,20 +1,21 @@
 #include "foundation/math/Math_Ray2D.h"
 
+#include "foundation/core/Core_ScriptObject.h"
 #include "foundation/math/Math_Line2D.h"
 #include "foundation/math/Math_LineSegment2D.h"
 #include "foundation/math/Math_ShapeHelpers.h"
 
 namespace Math
 {
-void Ray2D::PushToLua(lua_State*)
+void Ray2D::PushToLua(lua_State* state)
 {
-    // Filled in by the script bridge.
+    Core::PushRecordToScript(state, this, "Ray2D");
 }
 
 ClassificationResult Ray2D::ClassifyToCircle(const Circle2D& circle, Point2D& first, Point2D& second) const
 {
     Internal::CircleQuadratic q(origin, direction, circle);
-    if (q.disc < 0.0f)
+    if (q.disc < 0.0f || q.NoExtent())
     {
         return NO_INTERSECTION;
     }
@@ -47,7 +48,7 @@ ClassificationResult Ray2D::ClassifyToCircle(const Circle2D& circle, Point2D& fi
 bool Ray2D::Tangent(const Circle2D& circle, Point2D& point) const
 {
     Internal::CircleQuadratic q(origin, direction, circle);
-    if (q.disc < -kEpsilon || q.disc > kEpsilon)
+    if (q.disc < -kEpsilon || q.disc > kEpsilon || q.NoExtent())
     {
         return false;
     }

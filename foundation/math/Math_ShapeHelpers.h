@@ -28,6 +28,11 @@ struct CircleQuadratic
         disc = qb * qb - 4.0f * qa * qc;
     }
 
+    // A direction of length zero (or one whose square underflows) has no
+    // extent: the shape is a point and crosses no circle. The roots would
+    // divide 0 by 0.
+    bool NoExtent() const { return qa == 0.0f; }
+
     // The single root of a zero discriminant.
     float Touch() const { return -qb / (2.0f * qa); }
     // The two roots of a positive discriminant, Near() <= Far().

@@ -5,9 +5,15 @@
 #include <algorithm>
 #include <cctype>
 #include <cmath>
+#include <cstdint>
+#include <cstdio>
 #include <cstring>
+#include <string>
 
 #include "foundation/pal/PAL_FileSystem.h"
+#include "render/renderer/Renderer_BmpHeader.h"
+#include "render/renderer/Renderer_JpegInk.h"
+#include "render/renderer/Renderer_PngDecoding.h"
 #include "render/renderer/Renderer_PowerOfTwo.h"
 #include "render/renderer/Renderer_Surface.h"
 
@@ -33,19 +39,58 @@ bool IsImageFileName(const Core::String& fileName)
     return EndsWith(upper, ".PNG") || EndsWith(upper, ".BMP") || EndsWith(upper, ".JPG");
 }
 
-bool DecodeImageFile(const Core::String& fileName, DecodedImage& image)
+namespace
 {
-    const std::string path = PAL::ResolvePath(fileName.c_str());
-    SDL_Surface* loaded = IMG_Load(path.c_str());
-    if (!loaded)
+bool ReadWholeFile(const std::string& path, std::vector<uint8_t>& bytes)
+{
+    std::FILE* file = std::fopen(path.c_str(), "rb");
+    if (!file)
         return false;
+    bool ok = fseeko(file, 0, SEEK_END) == 0;
+    const off_t size = ok ? ftello(file) : -1;
+    ok = ok && size > 0 && fseeko(file, 0, SEEK_SET) == 0;
+    if (ok)
+    {
+        bytes.resize(static_cast<size_t>(size));
+        ok = std::fread(bytes.data(), 1, bytes.size(), file) == bytes.size();
+    }
+    std::fclose(file);
+    return ok;
+}
+
+// Copies an SDL surface into the image as RGBA. Four-component JPEGs arrive
+// as their raw inks, four bytes a pixel in the file's C, M, Y, K order.
+bool CopySurface(SDL_Surface* loaded, const JpegInk* ink, DecodedImage& image)
+{
+    const int64_t pixelCount = int64_t(loaded->w) * loaded->h;
+    if (loaded->w <= 0 || loaded->h <= 0 || pixelCount > kMaxDecodedPixels)
+        return false;
+    if (ink)
+    {
+        if (loaded->format->BytesPerPixel != 4 || SDL_LockSurface(loaded) != 0)
+            return false;
+        image.width = loaded->w;
+        image.height = loaded->h;
+        image.pixels.resize(static_cast<size_t>(pixelCount) * 4);
+        for (int y = 0; y < loaded->h; ++y)
+        {
+            const uint8_t* in =
+                static_cast<const uint8_t*>(loaded->pixels) + static_cast<size_t>(loaded->pitch) * y;
+            for (int x = 0; x < loaded->w; ++x, in += 4)
+            {
+                uint8_t* out = image.At(x, y);
+                InkToRgb(in, ink->inverted, out);
+                out[3] = 255;
+            }
+        }
+        SDL_UnlockSurface(loaded);
+        return true;
+    }
     SDL_Surface* rgba = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_RGBA32, 0);
-    SDL_FreeSurface(loaded);
     if (!rgba)
         return false;
     bool ok = false;
-    const int64_t pixelCount = int64_t(rgba->w) * rgba->h;
-    if (rgba->w > 0 && rgba->h > 0 && pixelCount <= kMaxDecodedPixels && SDL_LockSurface(rgba) == 0)
+    if (SDL_LockSurface(rgba) == 0)
     {
         image.width = rgba->w;
         image.height = rgba->h;
@@ -58,6 +103,62 @@ bool DecodeImageFile(const Core::String& fileName, DecodedImage& image)
         ok = true;
     }
     SDL_FreeSurface(rgba);
+    return ok;
+}
+} // namespace
+
+bool DecodeImageFile(const Core::String& fileName, DecodedImage& image)
+{
+    const std::string path = PAL::ResolvePath(fileName.c_str());
+    std::vector<uint8_t> bytes;
+    if (!ReadWholeFile(path, bytes))
+        return false;
+    const char* problem = nullptr;
+    if (DecodeImageBytes(bytes.data(), bytes.size(), image, &problem))
+        return true;
+    if (problem)
+        std::fprintf(stderr, "image \"%s\": %s; the placeholder is shown instead\n", fileName.c_str(),
+                     problem);
+    return false;
+}
+
+bool DecodeImageBytes(const uint8_t* data, size_t size, DecodedImage& image, const char** problem)
+{
+    // PNG through libpng, which handles every colour type, depth and
+    // transparency itself; BMP and JPEG through SDL2_image. The kind comes
+    // from the file's first bytes; nothing else is decoded.
+    if (IsPngData(data, size))
+        return DecodePng(data, size, kMaxDecodedPixels, image);
+    const bool bmp = size >= 2 && data[0] == 'B' && data[1] == 'M';
+    const bool jpeg = size >= 3 && data[0] == 0xFF && data[1] == 0xD8 && data[2] == 0xFF;
+    if ((!bmp && !jpeg) || size > static_cast<size_t>(INT32_MAX))
+        return false;
+    // SDL2_image trusts a BMP's header fields with its allocations.
+    if (bmp && !IsSoundBmpHeader(data, size, kMaxDecodedPixels))
+        return false;
+    SDL_RWops* stream = SDL_RWFromConstMem(data, static_cast<int>(size));
+    if (!stream)
+        return false;
+    SDL_Surface* loaded = bmp ? IMG_LoadBMP_RW(stream) : IMG_LoadJPG_RW(stream);
+    SDL_RWclose(stream);
+    if (!loaded)
+        return false;
+    // A JPEG whose pixels come out four bytes wide holds inks, not colours.
+    const bool inks = jpeg && loaded->format->BytesPerPixel == 4;
+    const JpegInk ink = inks ? ReadJpegInk(data, size) : JpegInk();
+    bool ok = false;
+    if (inks && !ink.fourComponents)
+    {
+        if (problem)
+            *problem = "a JPEG with four colour components whose headers could not be read";
+    }
+    else
+    {
+        ok = CopySurface(loaded, inks ? &ink : nullptr, image);
+        if (!ok && inks && problem)
+            *problem = "a CMYK JPEG whose inks could not be converted";
+    }
+    SDL_FreeSurface(loaded);
     return ok;
 }
 

@@ -37,7 +37,13 @@ bool IsImageFileName(const Core::String& fileName);
 
 // Decodes the named PNG, BMP or JPG file (the name as given, mapped to the
 // file system by the platform layer). False when it cannot be opened or decoded.
+// A file that names itself an image but cannot be shown right (a JPEG of
+// inks that cannot be converted) writes one line saying so to stderr.
 bool DecodeImageFile(const Core::String& fileName, DecodedImage& image);
+// The same for a file's bytes in memory. problem (when not null) receives
+// the reason when an image was recognised but could not be shown right; it
+// stays untouched for data that is simply not a decodable image.
+bool DecodeImageBytes(const uint8_t* data, size_t size, DecodedImage& image, const char** problem);
 
 // The colour a fully transparent pixel takes: the average (truncated) of the
 // R, G, B of its non-transparent 8-neighbours with A = 0, or the pixel as it

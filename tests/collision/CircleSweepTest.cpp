@@ -198,6 +198,15 @@ TEST(CircleSweepTest, CircleAgainstCircleOfAnotherMovingObject)
          "CIR (0.5, 0)/(-1, 0) pen=0.5 user=8 lns=- cir=7\n",
          "CIR (0.5, 0)/(1, 0) pen=0.5 user=7 lns=- cir=8\n"},
         {"paths pass apart", {Point2D(0, 0), Point2D(8, 0)}, {Point2D(4, 3), Point2D(4, 3)}, 0, 2, 2, "", ""},
+        // The path passes at exactly the sum of the radii: a touch is a contact.
+        {"paths just touch",
+         {Point2D(0, 0), Point2D(8, 0)},
+         {Point2D(4, 2), Point2D(4, 2)},
+         0,
+         0.5f,
+         1,
+         "CIR (4, 1)/(0, -1) pen=0 user=8 lns=- cir=7\n",
+         "CIR (4, 1)/(0, 1) pen=0 user=7 lns=- cir=8\n"},
     };
     for (const Case& c : cases)
     {

@@ -4,45 +4,16 @@
 #include <functional>
 #include <vector>
 
+#include "RecordBytes.h"
 #include "collision/Collision_Results.h"
 #include "foundation/core/Core_MemoryFile.h"
 
 using namespace Collision2D;
+using CollisionTest::Bytes;
+using CollisionTest::Stream;
 
 namespace
 {
-std::vector<uint8_t> Bytes(const Core::MemoryFile& file)
-{
-    return std::vector<uint8_t>(file.GetData(), file.GetData() + file.GetSize());
-}
-
-// A little-endian stream built by hand, for hostile records.
-class Stream
-{
-public:
-    Stream& I(int32_t v) { return Put(&v, 4); }
-    Stream& F(float v) { return Put(&v, 4); }
-    Stream& B(uint8_t v) { return Put(&v, 1); }
-    Stream& Zeros(size_t n)
-    {
-        bytes.insert(bytes.end(), n, 0);
-        return *this;
-    }
-    Core::MemoryFile File() const
-    {
-        return Core::MemoryFile(bytes.data(), static_cast<uint32_t>(bytes.size()));
-    }
-    std::vector<uint8_t> bytes;
-
-private:
-    Stream& Put(const void* p, size_t n)
-    {
-        const auto* b = static_cast<const uint8_t*>(p);
-        bytes.insert(bytes.end(), b, b + n);
-        return *this;
-    }
-};
-
 CIR_C SampleCircleContact()
 {
     CIR_C contact;
@@ -304,6 +275,65 @@ TEST(ResultRecordsTest, TileMapRecordReadWithLargeReserveHoldsIt)
     for (int i = 0; i < 10; ++i)
         back.AddStaticEntry(TMAP_DATA_BASE());
     EXPECT_LT(back.currentStaticIdsNumber, back.buffer_StaticIds);
+}
+
+// A stream that is sound in every other way but holds a list whose current
+// count equals its reserve is refused: the next entry would land past the
+// list. One below the reserve reads.
+TEST(ResultRecordsTest, ACurrentCountEqualToTheReserveIsRefused)
+{
+    struct Case
+    {
+        const char* name;
+        std::function<void(CollisionResults&, int32_t current)> fill;
+    };
+    auto set = [](auto& list, int32_t& buffer, int32_t& count, int32_t current)
+    {
+        list.resize(3);
+        buffer = 3;
+        count = current;
+    };
+    const Case cases[] = {
+        {"rectangles", [&](CollisionResults& r, int32_t c)
+         { set(r.boundingRectangles, r.buffer_BoundingRectangles, r.currentBoundingRectanglesNumber, c); }},
+        {"geometries", [&](CollisionResults& r, int32_t c)
+         { set(r.dynamicGeometries, r.buffer_DynamicGeometries, r.currentDynamicGeometriesNumber, c); }},
+        {"circles", [&](CollisionResults& r, int32_t c)
+         { set(r.circles, r.buffer_Circles, r.currentCirclesNumber, c); }},
+        {"segments", [&](CollisionResults& r, int32_t c)
+         { set(r.lineSegments, r.buffer_LineSegments, r.currentLineSegmentsNumber, c); }},
+        {"tile maps", [&](CollisionResults& r, int32_t c)
+         { set(r.tileMaps, r.buffer_TileMaps, r.currentTileMapsNumber, c); }},
+        {"segments of a geometry entry",
+         [&](CollisionResults& r, int32_t c)
+         {
+             r.currentDynamicGeometriesNumber = 1;
+             DGEO_C& g = r.dynamicGeometries[0];
+             set(g.lineSegments, g.buffer_LineSegments, g.currentLineSegmentsNumber, c);
+         }},
+        {"circles of a geometry entry",
+         [&](CollisionResults& r, int32_t c)
+         {
+             r.currentDynamicGeometriesNumber = 1;
+             DGEO_C& g = r.dynamicGeometries[0];
+             set(g.circles, g.buffer_Circles, g.currentCirclesNumber, c);
+         }},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        for (int32_t current : {2, 3})
+        {
+            CollisionResults results;
+            c.fill(results, current);
+            Core::MemoryFile out;
+            results.Write(out);
+            Core::MemoryFile in(out.GetData(), out.GetSize());
+            CollisionResults back;
+            EXPECT_EQ(back.Read(in), current < 3) << "current " << current;
+            EXPECT_EQ(in.HasFailed(), current == 3);
+        }
+    }
 }
 
 // Hostile streams: each fails the load, leaves the target as it was and

@@ -93,3 +93,26 @@ TEST(StaticSweepTest, OneMovingObjectRecordsItsPoseAtTheContactAndThePartnersOld
                                  "  CIR id=none0/L0/z0 at=(0, 0) ori=0 pen=9 other=- user=5 points=1"
                                  " {p=(8, 0) n=(1, 0) myCir=- myLns=7}\n");
 }
+
+// A still bar whose far end sits on the pivot of a turning object: that end
+// does not move relative to the turning circle, and its sweep has no
+// direction. It must cross nothing, so the near end, which the circle's rim
+// sweeps over, still gives the contact (at 54.94 degrees, where the rim
+// meets it).
+TEST(StaticSweepTest, AnEndOnThePivotOfATurningCircleDoesNotHideTheOtherEnd)
+{
+    Scenario scene;
+    FrameSpec bar{.segments = {SegmentSpec{Point2D(-1.5f, -1), Point2D(1.5f, -2.25f), 7}}};
+    FrameSpec arm{.circles = {CircleSpec{Point2D(-1.25f, 1.25f), 2, 5}}};
+    DynamicObject& still = scene.Add("bar", scene.MakeActor(bar), Point2D(0, 0), kGeometric);
+    DynamicObject& turner = scene.Add("arm", scene.MakeActor(arm), Point2D(1.5f, -2.25f),
+                                      ObjectOptions{.collisionType = 1, .orientation = 18});
+    scene.Move(turner, Point2D(1.5f, -2.25f), 99);
+    scene.Step();
+    EXPECT_EQ(scene.Dump(still), "DGEO id=dyn2/L0/z0 at=(0, 0) ori=0 pen=0 other=arm\n"
+                                 "  CIR id=none0/L0/z0 at=(0, 0) ori=0 pen=0 other=- user=5 points=1"
+                                 " {p=(-1.5, -1) n=(-0.6293, 0.7772) myCir=- myLns=7}\n");
+    EXPECT_EQ(scene.Dump(turner), "DGEO id=dyn1/L0/z0 at=(1.5, -2.25) ori=54.9409 pen=0 other=bar\n"
+                                  "  LNS id=none0/L0/z0 at=(0, 0) ori=0 pen=0 other=- user=7 points=1"
+                                  " {p=(-1.5, -1) n=(0.6293, -0.7772) myCir=5 myLns=-}\n");
+}

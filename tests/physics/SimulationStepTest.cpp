@@ -345,6 +345,24 @@ TEST_F(Step, RetentionStopsAtTheKeepLimits)
         plan.pairs.push_back({ids[i], 0});
     engine->PostCollisionUpdate(0.01f);
     EXPECT_EQ(engine->GetContactList().size(), 21u + 524u);
+
+    // Reaching exactly 500 stops it: the next new contact keeps nothing.
+    engine->Reset();
+    ids.clear();
+    for (int i = 0; i < 21; ++i)
+        ids.push_back(engine->AddRigidBody(MakeBody()));
+    plan.pairs.clear();
+    for (int i = 0; i < 20; ++i)
+        for (int k = 0; k < 25; ++k)
+            plan.pairs.push_back({ids[i], 0});
+    for (int k = 0; k < 30; ++k)
+        plan.pairs.push_back({ids[20], 0});
+    engine->PostCollisionUpdate(0.01f);
+    plan.pairs.clear();
+    for (int i = 0; i < 21; ++i)
+        plan.pairs.push_back({ids[i], 0});
+    engine->PostCollisionUpdate(0.01f);
+    EXPECT_EQ(engine->GetContactList().size(), 21u + 500u);
 }
 
 TEST_F(Step, EmptyWorldStepsQuietly)

@@ -153,12 +153,6 @@ TEST_F(SoundDataTest, BadWavFilesGiveUnusableAndNothingElse)
     wav = Stereo16(400);
     wav.blockAlign = 3;
     add("block align not matching the channels", wav);
-    wav = Stereo16(400);
-    wav.claimedDataSize = 401;
-    add("data size one byte beyond the file", wav);
-    wav = Stereo16(400);
-    wav.claimedDataSize = 0xFFFFFFF0;
-    add("data size far beyond the file", wav);
     wav = Stereo16(0);
     add("no audio", wav);
     wav = Stereo16(3);
@@ -213,6 +207,66 @@ TEST_F(SoundDataTest, BadWavFilesGiveUnusableAndNothingElse)
         EXPECT_EQ(data.LoadWhole(TempPath("bad.wav").c_str()), kSoundUnusable);
         EXPECT_EQ(data.GetPcm(), nullptr);
     }
+}
+
+// A data size past the end of the file, as a streaming writer leaves it
+// (it cannot go back to fill in the size when writing to a pipe), gives the
+// whole frames the file holds, for streaming and for a whole load alike.
+TEST_F(SoundDataTest, DataSizePastTheEndGivesTheWholeFramesPresent)
+{
+    struct Case
+    {
+        const char* what;
+        size_t present;
+        int64_t claimed;
+        uint32_t frames;
+    };
+    const Case cases[] = {{"one byte past the end", 400, 401, 100},
+                          {"size a streaming writer leaves", 400, 0x7FFFF000, 100},
+                          {"largest size", 400, 0xFFFFFFFF, 100},
+                          {"a partial frame at the end", 402, 0x7FFFF000, 100},
+                          {"exactly the file", 400, 400, 100}};
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        WavDescription wav = Stereo16(c.present);
+        wav.claimedDataSize = c.claimed;
+        const Bytes bytes = MakeWav(wav);
+        SoundData data;
+        ASSERT_EQ(OpenBytes(data, "piped.wav", bytes), kSoundOk);
+        EXPECT_EQ(data.GetFormat().dataSize, c.frames * 4);
+        EXPECT_DOUBLE_EQ(data.GetDuration(), c.frames * 4 / (22050.0 * 4));
+        data.SetChunkSize(4096);
+        uint32_t got = 0;
+        ASSERT_EQ(data.ReadChunk(got), kSoundOk);
+        ASSERT_EQ(got, c.frames * 4);
+        EXPECT_EQ(std::memcmp(data.GetPcm(), CountingBytes(got).data(), got), 0);
+
+        SoundData whole;
+        ASSERT_EQ(whole.LoadWhole(TempPath("piped.wav").c_str()), kSoundOk);
+        ASSERT_EQ(whole.GetFormat().dataSize, c.frames * 4);
+        EXPECT_EQ(std::memcmp(whole.GetPcm(), CountingBytes(got).data(), got), 0);
+    }
+}
+
+// A chunk size that is not whole frames reads the whole frames within it;
+// the next chunk starts where that one ended, on a frame.
+TEST_F(SoundDataTest, AChunkSizeThatIsNotWholeFramesReadsWholeFramesInStep)
+{
+    SoundData data;
+    ASSERT_EQ(OpenBytes(data, "frames.wav", MakeWav(Stereo16(1000))), kSoundOk);
+    data.SetChunkSize(402);
+    const Bytes audio = CountingBytes(1000);
+    for (uint32_t start : {0u, 400u, 800u})
+    {
+        uint32_t got = 0;
+        ASSERT_EQ(data.ReadChunk(got), kSoundOk);
+        ASSERT_EQ(got, start == 800 ? 200u : 400u) << start;
+        EXPECT_EQ(std::memcmp(data.GetPcm(), audio.data() + start, got), 0) << start;
+    }
+    uint32_t got = 1;
+    ASSERT_EQ(data.ReadChunk(got), kSoundOk);
+    EXPECT_EQ(got, 0u);
 }
 
 TEST_F(SoundDataTest, HeaderIdsIgnoreCaseAndATrailingPartialFrameIsDropped)

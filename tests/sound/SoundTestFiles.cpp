@@ -6,12 +6,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
-#include <spawn.h>
-#include <sys/wait.h>
-#include <unistd.h>
 #include <vorbis/vorbisenc.h>
-
-extern char** environ;
 
 namespace SoundTest
 {
@@ -237,40 +232,4 @@ std::string WriteFile(const std::string& name, const Bytes& bytes)
     return path;
 }
 
-int RunChildTest(const std::string& testName, const std::vector<std::string>& environment)
-{
-    char self[4096];
-    const ssize_t length = readlink("/proc/self/exe", self, sizeof self - 1);
-    if (length <= 0)
-        return -1;
-    self[length] = 0;
-
-    std::vector<std::string> env;
-    for (char** entry = environ; *entry; ++entry)
-    {
-        std::string text(*entry);
-        bool replaced = false;
-        for (const std::string& change : environment)
-            replaced =
-                replaced || text.compare(0, change.find('=') + 1, change, 0, change.find('=') + 1) == 0;
-        if (!replaced)
-            env.push_back(text);
-    }
-    env.insert(env.end(), environment.begin(), environment.end());
-    std::vector<char*> envp;
-    for (std::string& e : env)
-        envp.push_back(e.data());
-    envp.push_back(nullptr);
-
-    std::string filter = "--gtest_filter=" + testName;
-    std::string disabled = "--gtest_also_run_disabled_tests";
-    char* argv[] = {self, filter.data(), disabled.data(), nullptr};
-    pid_t pid = 0;
-    if (posix_spawn(&pid, self, nullptr, nullptr, argv, envp.data()) != 0)
-        return -1;
-    int status = 0;
-    if (waitpid(pid, &status, 0) != pid)
-        return -1;
-    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-}
 } // namespace SoundTest

@@ -4,6 +4,8 @@
 #include <string>
 #include <vector>
 
+#include "tests/support/ChildTest.h"
+
 namespace SoundTest
 {
 using Bytes = std::vector<uint8_t>;
@@ -44,10 +46,8 @@ Bytes EncodeOgg(const std::vector<int16_t>& samples, uint16_t channels, uint32_t
 std::string TempPath(const std::string& name);
 std::string WriteFile(const std::string& name, const Bytes& bytes);
 
-// Runs this test program again with the environment changed and only the
-// named test selected (run even when its name starts with DISABLED_);
-// returns its exit status, -1 when it could not run.
-int RunChildTest(const std::string& testName, const std::vector<std::string>& environment);
+// The shared child-process runner (tests/support/ChildTest.h).
+using ::Test::RunChildTest;
 
 // Waits up to `timeoutMs` for the condition, polling every few ms.
 template <typename Condition> bool WaitFor(Condition condition, int timeoutMs);

@@ -10,6 +10,7 @@
 #include "foundation/core/Core_Object.h"
 #include "foundation/core/Core_Pointer.h"
 #include "foundation/core/Core_String.h"
+#include "tests/support/ByteFixture.h"
 
 namespace
 {
@@ -56,30 +57,8 @@ public:
     float weight = 0;
 };
 
-// Little-endian byte builder for expected and hostile streams.
-struct Bytes
-{
-    std::vector<uint8_t> data;
-    Bytes& U8(uint8_t v)
-    {
-        data.push_back(v);
-        return *this;
-    }
-    Bytes& U32(uint32_t v)
-    {
-        for (int i = 0; i < 4; ++i)
-            data.push_back(static_cast<uint8_t>(v >> (8 * i)));
-        return *this;
-    }
-    Bytes& Str(const std::string& text)
-    {
-        U32(static_cast<uint32_t>(text.size()));
-        data.insert(data.end(), text.begin(), text.end());
-        return *this;
-    }
-    Bytes& Ref(const std::string& name, uint32_t id) { return U8(1).Str(name).U32(id); }
-    Bytes& Null() { return U8(0); }
-};
+// Expected and hostile streams, built field by field.
+using Bytes = Test::ByteFixture;
 
 std::vector<uint8_t> Contents(const MemoryFile& file)
 {
@@ -315,6 +294,27 @@ TEST_F(Stream, FailedLoadLeavesObjectsOfEarlierLoadsAlone)
     EXPECT_EQ(Node::live, 1);
     EXPECT_EQ(kept->GetReferenceCount(), 1);
     EXPECT_EQ(kept->label, "kept");
+}
+
+// A failed load forgets the ids of what it made and freed: an object made
+// afterwards (the pool hands out the freed address again) is written in full
+// with a new id, not as a back reference to the forgotten one.
+TEST_F(Stream, AnObjectWrittenAfterAFailedLoadIsWrittenInFull)
+{
+    Bytes bytes;
+    bytes.Ref("Test::Node", 7).U32(1).Null(); // the label is missing
+    MemoryFile file(bytes.data.data(), static_cast<uint32_t>(bytes.data.size()));
+    EXPECT_EQ(file.ReadObject(), nullptr);
+    ASSERT_TRUE(file.HasFailed());
+    ASSERT_EQ(Node::live, 0);
+
+    const uint32_t readEnd = file.GetSize();
+    Pointer<Node> fresh = MakeNode(5, "new");
+    file.WriteObject(fresh.Get());
+    Bytes expected;
+    expected.Ref("Test::Node", 1).U32(5).Null().Str("new");
+    const std::vector<uint8_t> written(file.GetData() + readEnd, file.GetData() + file.GetSize());
+    EXPECT_EQ(written, expected.data);
 }
 
 class DiskStream : public Stream

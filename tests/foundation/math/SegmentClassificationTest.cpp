@@ -300,6 +300,10 @@ TEST(RayCircle, PositionsAheadOfTheOriginOnly)
     const Row rows[] = {
         {Ray2D(Point2D(-2, 0), Vector2D(1, 0)), {"through", TWO_POINTS, Point2D(-1, 0), Point2D(1, 0)}},
         {Ray2D(Point2D(0, 0), Vector2D(1, 0)), {"from inside", ONE_POINT, Point2D(1, 0), {}}},
+        // Starting on the circle: its origin is the first of two points.
+        {Ray2D(Point2D(-1, 0), Vector2D(1, 0)),
+         {"starting on it", TWO_POINTS, Point2D(-1, 0), Point2D(1, 0)}},
+        {Ray2D(Point2D(1, 0), Vector2D(1, 0)), {"starting on it, leaving", ONE_POINT, Point2D(1, 0), {}}},
         {Ray2D(Point2D(2, 0), Vector2D(1, 0)), {"pointing away", NO_INTERSECTION, {}, {}}},
         // A touching ray reports one point, not a tangent.
         {Ray2D(Point2D(-2, 1), Vector2D(1, 0)), {"touching", ONE_POINT, Point2D(0, 1), {}}},
@@ -563,6 +567,77 @@ TEST(CircleCircle, CirclesTouchingWithinRoundingGiveFinitePoints)
     EXPECT_TRUE(std::isfinite(second.x) && std::isfinite(second.y)) << second;
     EXPECT_TRUE(Near(first, Point2D(9.2379427f, 0), 1e-3f));
     EXPECT_TRUE(Near(second, Point2D(9.2379427f, 0), 1e-3f));
+}
+
+// Centres closer than the tolerance: the points still lie on both circles
+// (the direction is taken from the distance, not from a normalisation that
+// leaves such short vectors as they are).
+TEST(CircleCircle, NearlyConcentricCirclesCrossOnBothCircles)
+{
+    struct Row
+    {
+        const char* name;
+        Circle2D self;
+        Circle2D other;
+        Point2D first;
+        Point2D second;
+    };
+    const float h = std::sqrt(1.0f - 0.0002f * 0.0002f);
+    const Row rows[] = {
+        {"along x", Circle2D(Point2D(0, 0), 1), Circle2D(Point2D(0.0004f, 0), 1), Point2D(0.0002f, h),
+         Point2D(0.0002f, -h)},
+        {"along y", Circle2D(Point2D(0, 0), 2), Circle2D(Point2D(0, 0.0003f), 2), Point2D(-2, 0.00015f),
+         Point2D(2, 0.00015f)},
+        {"away from the origin", Circle2D(Point2D(5, -3), 1), Circle2D(Point2D(5, -3.0004f), 1),
+         Point2D(6, -3.0002f), Point2D(4, -3.0002f)},
+    };
+    for (const Row& row : rows)
+    {
+        SCOPED_TRACE(row.name);
+        Point2D first = kUntouched, second = kUntouched;
+        ASSERT_EQ(row.self.ClassifyToCircle(row.other, first, second), TWO_POINTS);
+        EXPECT_TRUE(Near(first, row.first, 1e-3f));
+        EXPECT_TRUE(Near(second, row.second, 1e-3f));
+        for (const Point2D& p : {first, second})
+        {
+            EXPECT_NEAR((p - row.self.center).GetLength(), row.self.radius, 1e-4f) << p;
+            EXPECT_NEAR((p - row.other.center).GetLength(), row.other.radius, 1e-4f) << p;
+        }
+    }
+
+    // Centres whose distance squared underflows to 0 are one centre.
+    Point2D first = kUntouched, second = kUntouched;
+    EXPECT_EQ(Circle2D(Point2D(0, 0), 1).ClassifyToCircle(Circle2D(Point2D(1e-30f, 0), 1), first, second),
+              COINCIDENT);
+    EXPECT_EQ(first, kUntouched);
+}
+
+// A segment of zero length, or a ray or line without direction, is a point:
+// it crosses and touches no circle and writes no point, wherever it lies
+// (also a direction whose square underflows). As written the roots divide
+// 0 by 0, and the ray answered one point at NaN.
+TEST(ShapesWithoutExtent, CrossAndTouchNoCircle)
+{
+    const Point2D places[] = {Point2D(0, 0), Point2D(1, 0), Point2D(0, -1), Point2D(3, 2)};
+    const Vector2D directions[] = {Vector2D(0, 0), Vector2D(1e-30f, 0), Vector2D(0, -1e-25f)};
+    for (const Point2D& at : places)
+    {
+        for (const Vector2D& d : directions)
+        {
+            SCOPED_TRACE(::testing::Message() << "at " << at << " direction " << d);
+            Point2D first = kUntouched, second = kUntouched, touch = kUntouched;
+            EXPECT_EQ(LineSegment2D(at, at + d).ClassifyToCircle(kUnitCircle, first, second),
+                      NO_INTERSECTION);
+            EXPECT_EQ(Ray2D(at, d).ClassifyToCircle(kUnitCircle, first, second), NO_INTERSECTION);
+            EXPECT_EQ(Line2D(at, d).ClassifyToCircle(kUnitCircle, first, second), NO_INTERSECTION);
+            EXPECT_FALSE(LineSegment2D(at, at + d).Tangent(kUnitCircle, touch));
+            EXPECT_FALSE(Ray2D(at, d).Tangent(kUnitCircle, touch));
+            EXPECT_FALSE(Line2D(at, d).Tangent(kUnitCircle, touch));
+            EXPECT_EQ(first, kUntouched);
+            EXPECT_EQ(second, kUntouched);
+            EXPECT_EQ(touch, kUntouched);
+        }
+    }
 }
 
 // ---------------------------------------------------------------------------

@@ -1,0 +1,219 @@
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+#include "foundation/core/Core_Pointer.h"
+#include "foundation/core/Core_String.h"
+#include "framework/Zemira_Level.h"
+#include "framework/Zemira_LevelFactory.h"
+#include "framework/Zemira_ManagedObjects.h"
+#include "gui/Gui_HUD.h"
+#include "network/Zemira_NetworkGameLink.h"
+#include "network/Zemira_ZemNet.h"
+#include "render/scene/Engine_RenderingApplication.h"
+#include "render/scene/Engine_SceneGraph.h"
+
+class LuaScript;
+class SoundEngine;
+
+namespace Collision2D
+{
+class CollisionActor;
+class CollisionEngine;
+} // namespace Collision2D
+
+namespace Physics2D
+{
+class PhysicsEngine;
+}
+
+namespace Zemira
+{
+class GameObject;
+
+// The process-wide game: a rendering application that owns every engine
+// (collision, physics, sound, the network session, the HUD and the scene
+// graph), the level factory and the current level, and runs one fixed update
+// order per frame. Levels are switched on request at the head of the next
+// frame's update.
+//
+// Virtual operations after the application's (BeginFrame, Step, EndFrame,
+// Shutdown, Yield): OnStart, OnEnd, PreUpdate, FilterContact, PostCollision,
+// then the network hooks OnJoinRequest, OnJoinResult, OnSessionJoined,
+// OnSessionHosted, OnDisconnected, OnPlayerJoined, OnPlayerLeft,
+// OnTextMessage, OnDataMessage.
+class Game : public Engine::RenderingApplication
+{
+public:
+    // The HUD first, then the instance, the factory, the clock, the scene
+    // graph and the starting index (0 when startLevel is not below the
+    // factory's count), then the collision, physics, sound and network
+    // engines. No level exists until the first Step.
+    Game(LevelFactory* factory, const Engine::ApplicationSettings& settings, uint32_t startLevel);
+    Game(const Game&) = delete;
+    Game& operator=(const Game&) = delete;
+    ~Game() override;
+
+    void* GetScriptEngine() override;
+    void PushToLua(lua_State* state) override;
+    void Save(Core::File& file) override;
+    void Load(Core::File& file) override;
+
+    // One frame: the first one builds and starts the level and runs no
+    // update; every later one updates with the time the previous step took.
+    void Step() override;
+    void Shutdown() override;
+
+    virtual void OnStart() {}
+    virtual void OnEnd() {}
+    virtual void PreUpdate(float) {}
+    // Whether the touch of a (whose body is being processed) and b (null for
+    // static geometry) is a physical contact, and with which restitution and
+    // friction (0.3 and 0.5 on entry). Setting the one-way flag makes the
+    // contact push a only.
+    virtual bool FilterContact(GameObject* a, GameObject* b, float* restitution, float* friction);
+    virtual void PostCollision(float) {}
+    virtual bool OnJoinRequest(ZemPlayer*) { return true; }
+    virtual void OnJoinResult(int32_t) {}
+    virtual void OnSessionJoined() {}
+    virtual void OnSessionHosted() {}
+    virtual void OnDisconnected() {}
+    virtual void OnPlayerJoined(ZemPlayer*) {}
+    virtual void OnPlayerLeft(ZemPlayer*) {}
+    virtual void OnTextMessage(ZemPlayer*, const Core::String&) {}
+    virtual void OnDataMessage(ZemPlayer*, uint32_t, uint32_t, void*) {}
+
+    // The frame's update in its fixed order (called by Step).
+    void Update(float dt);
+
+    // The process-wide game; null once it is gone.
+    static Game* GetInstance();
+
+    Collision2D::CollisionEngine* GetCollisionEngine() const { return collisionEngine; }
+    Physics2D::PhysicsEngine* GetPhysicsEngine() const { return physicsEngine; }
+    SoundEngine* GetSoundEngine() const { return soundEngine; }
+    ZemNet* GetNetworkEngine() const { return network; }
+    GUI::HUD* GetHUD() const { return hud; }
+    Engine::SceneGraph* GetSceneGraph() const { return sceneGraph.Get(); }
+    Level* GetCurrentLevel() const { return currentLevel.Get(); }
+    uint32_t GetCurrentLevelIndex() const { return currentLevelIndex; }
+    uint32_t GetStartingLevelIndex() const { return startingLevelIndex; }
+    LevelFactory* GetLevelFactory() const { return levelFactory.Get(); }
+    int32_t GetWidth() const { return width; }
+    int32_t GetHeight() const { return height; }
+    double GetFrameTime() const { return frameTime; }
+    double GetLastTime() const { return lastTime; }
+
+    void SetTitle(const Core::String& title);
+    Core::String GetTitle();
+    void SetIcon(const Core::String& path);
+    Core::String GetIcon();
+    // The executable's directory without a trailing separator: the root of
+    // every resource and save path.
+    static Core::String GetDirectory();
+    static Core::String GetExecutableName();
+    // Without a final ".exe" (lower case only); otherwise unchanged.
+    static Core::String GetExecutableNameNoExtension();
+    // Clamped to [0, 10]; the listener gain of the sound engine.
+    bool SetMasterVolume(float volume);
+    float GetMasterVolume() const;
+
+    // Level requests: each accepted one sets the change pending, and the
+    // last request of a frame wins. Out-of-range targets are ignored.
+    void GoToLevel(const Core::String& levelName);
+    void GoToLevel(double levelNumber);
+    void GoToNextLevel();
+    void GoToPreviousLevel();
+    void GoToLastLevel();
+    void GoToFirstLevel();
+    void GoToStartingLevel();
+    void RestartLevel();
+    bool IsLevelChangePending() const { return levelChangePending != 0; }
+    uint32_t GetRequestedLevelIndex() const { return requestedLevelIndex; }
+
+    // Carries out a pending change (step 2 of Update).
+    void SwitchLevel();
+    // Ends the current level without making another (before a load).
+    void CloseLevel();
+
+    // The collision actors the level builders register; freed at every
+    // switch, frame by frame and animation by animation.
+    void AddCollisionAssets(Collision2D::CollisionActor* actor);
+    void FreeCollisionAssets();
+    const std::vector<Collision2D::CollisionActor*>& GetCollisionAssets() const { return collisionAssets; }
+
+    // The contact callback the physics engine calls after the collision
+    // update (data: the game).
+    static void GenerateContacts(Physics2D::PhysicsEngine* engine, void* data);
+    // The process-wide one-way flag; cleared before every filter call.
+    static void SetOneWayCollision(bool on);
+    static bool IsOneWayCollision();
+
+    // Save games and replays: the save-game issue fills these in; until
+    // then no file request is ever made and nothing is recorded or played.
+    void WriteReplayFile();
+    void OpenReplayFile();
+    void ProcessFileRequests();
+    void PlayBackInput(float& dt);
+    void RecordInput();
+    bool IsRecording() const { return recording != 0; }
+    bool IsPlaying() const { return playing != 0; }
+
+    // The discovered sessions of this game, rebuilt every frame by the
+    // network glue (filled in by the networked-objects issue).
+    void UpdateOnlineSessions();
+
+private:
+    // The session layer's view of the game: a host announces the current
+    // level's name, a client follows the host's.
+    class LevelLink : public NetworkGameLink
+    {
+    public:
+        explicit LevelLink(Game& owner) : game(owner) {}
+        Core::String GetCurrentLevelName() override;
+        void GoToLevel(const Core::String& levelName) override { game.GoToLevel(levelName); }
+
+    private:
+        Game& game;
+    };
+
+    void StartLevel();
+    // The switch's first steps: the HUD cleared, the level ended and
+    // unloaded, the engines and input reset, the collision assets freed.
+    void EndCurrentLevel();
+    // The end of the game, once: the HUD, the session, the level (with its
+    // hooks when asked), the assets, the factory, the engines in shutdown
+    // order and the managed objects; what is already gone is skipped.
+    void EndGame(bool runEndHooks);
+    void RequestLevel(uint32_t index);
+
+    LuaScript* scriptEngine = nullptr;
+    ManagedObjects managed;
+    Core::Pointer<LevelFactory> levelFactory;
+    Core::Pointer<Engine::SceneGraph> sceneGraph;
+    Collision2D::CollisionEngine* collisionEngine = nullptr;
+    Physics2D::PhysicsEngine* physicsEngine = nullptr;
+    SoundEngine* soundEngine = nullptr;
+    ZemNet* network = nullptr;
+    Core::Pointer<Level> currentLevel;
+    double lastTime = 0.0;
+    double frameTime = 0.0;
+    int32_t width = 0;
+    int32_t height = 0;
+    uint32_t currentLevelIndex = 0;
+    uint32_t startingLevelIndex = 0;
+    uint32_t requestedLevelIndex = 0;
+    uint8_t levelChangePending = 0;
+    int32_t fileRequest = 0;
+    Core::String savePath;
+    Core::String loadPath;
+    std::vector<Collision2D::CollisionActor*> collisionAssets;
+    uint8_t recording = 0;
+    uint8_t playing = 0;
+    Core::String replayName;
+    [[maybe_unused]] uint32_t playbackIndex = 0;
+    GUI::HUD* hud = nullptr;
+    LevelLink levelLink{*this};
+};
+} // namespace Zemira

@@ -1,0 +1,173 @@
+#include "framework/Zemira_Level.h"
+
+#include <algorithm>
+
+#include "framework/Zemira_Camera.h"
+#include "framework/Zemira_EngineAccess.h"
+#include "render/scene/Engine_SceneGraph.h"
+#include "sound/Sound_Engine.h"
+
+namespace Zemira
+{
+Level::Level() = default;
+
+Level::~Level()
+{
+    Unload();
+}
+
+void* Level::GetScriptEngine()
+{
+    return scriptEngine;
+}
+
+// The script bridge's issue gives levels their script value and table; the
+// persistence issue their saved record.
+void Level::PushToLua(lua_State*) {}
+void Level::Save(Core::File&) {}
+void Level::Load(Core::File&) {}
+void Level::OnStart() {}
+void Level::OnEnd() {}
+void Level::Update(float) {}
+
+void Level::AddLayer(Layer* layer)
+{
+    if (!layer)
+        return;
+    layer->SetIndex(static_cast<uint32_t>(layers.size()));
+    layers.push_back(layer);
+    if (Engine::SceneGraph* scene = CurrentSceneGraph())
+        scene->AddChild(layer->GetNode());
+}
+
+Layer* Level::GetLayer(uint32_t index) const
+{
+    return index < layers.size() ? layers[index].Get() : nullptr;
+}
+
+Layer* Level::GetLayer(const Core::String& layerName) const
+{
+    for (const Core::Pointer<Layer>& layer : layers)
+    {
+        if (layer->GetName() == layerName)
+            return layer.Get();
+    }
+    return nullptr;
+}
+
+void Level::AddViewport(Viewport* viewport)
+{
+    if (!viewport || std::find(viewports.begin(), viewports.end(), viewport) != viewports.end())
+        return;
+    viewports.push_back(viewport);
+}
+
+Viewport* Level::GetViewport(uint32_t index) const
+{
+    return index < viewports.size() ? viewports[index].Get() : nullptr;
+}
+
+Viewport* Level::GetViewport(const Core::String& viewportName) const
+{
+    for (const Core::Pointer<Viewport>& viewport : viewports)
+    {
+        if (viewport->GetName() == viewportName)
+            return viewport.Get();
+    }
+    return nullptr;
+}
+
+void Level::SetJukeBox(JukeBox* value)
+{
+    jukebox = value;
+}
+
+void Level::GetGameObjects(std::vector<GameObject*>& out) const
+{
+    out.clear();
+    for (const Core::Pointer<Layer>& layer : layers)
+        layer->GetGameObjects(out);
+}
+
+void Level::GetGameObjectsByName(const Core::String& objectName, std::vector<GameObject*>& out) const
+{
+    out.clear();
+    for (const Core::Pointer<Layer>& layer : layers)
+        layer->GetGameObjectsByName(objectName, out);
+}
+
+void Level::UpdateLayers(float dt)
+{
+    Update(dt);
+    for (size_t i = 0; i < layers.size(); ++i)
+        layers[i]->Update(dt);
+    if (Camera* listener = Camera::GetActiveListener())
+    {
+        // A camera outside every layer hears from depth 0.
+        const Layer* layer = listener->GetLayer();
+        if (SoundEngine* sound = CurrentSoundEngine())
+            sound->SetListenerPosition(listener->GetPositionX(), listener->GetPositionY(),
+                                       layer ? layer->GetZOrder() : 0.0f);
+    }
+    if (jukebox)
+        jukebox->Update(dt);
+}
+
+void Level::PostUpdateLayers(float dt)
+{
+    for (const Core::Pointer<Layer>& layer : layers)
+        layer->PostUpdate(dt);
+}
+
+void Level::PrePhysicsLayers(float dt)
+{
+    for (const Core::Pointer<Layer>& layer : layers)
+        layer->PrePhysicsUpdate(dt);
+}
+
+void Level::UpdateTransforms()
+{
+    for (const Core::Pointer<Layer>& layer : layers)
+        layer->UpdateTransforms();
+}
+
+void Level::RenderViewports(float dt)
+{
+    Engine::SceneGraph* scene = CurrentSceneGraph();
+    if (scene)
+        scene->viewportCount = static_cast<int32_t>(viewports.size());
+    for (size_t i = 0; i < viewports.size(); ++i)
+    {
+        if (scene)
+            scene->viewportIndex = static_cast<int32_t>(i);
+        viewports[i]->Render(dt);
+    }
+}
+
+void Level::EndGameObjects()
+{
+    for (const Core::Pointer<Layer>& layer : layers)
+        layer->EndGameObjects();
+}
+
+void Level::Unload()
+{
+    if (unloaded)
+        return;
+    for (const Core::Pointer<Layer>& layer : layers)
+        layer->Destroy();
+    layers.clear();
+    viewports.clear();
+    if (jukebox)
+    {
+        jukebox->StopMusic();
+        jukebox = nullptr;
+    }
+    if (Engine::SceneGraph* scene = CurrentSceneGraph())
+        scene->RemoveAllChildren();
+    // The level's script (none without the script issue) is destroyed here.
+    scriptEngine = nullptr;
+    managed.DeleteAll();
+    unloaded = 1;
+}
+} // namespace Zemira

@@ -1,0 +1,2 @@
+#!lua
+return KeyboardImp:GetKeyAsChar(53), Object, Forces:GetBody()

@@ -1,0 +1,4 @@
+function Update(dt)
+  x = (x or 0) + dt
+end
+coroutine.yield()

@@ -1,0 +1,334 @@
+#include "foundation/core/Core_Time.h"
+#include "network/Network_Session.h"
+#include "network/Zemira_NetPacketType.h"
+#include "network/Zemira_NetPayload.h"
+#include "network/Zemira_ZemNet.h"
+
+// The two handlers of the engine session: what the host and a client do with
+// each received message and with the engine's connection events. Every read
+// is checked against the payload, and a message that names its sender is
+// taken only from that sender's own address.
+namespace Zemira
+{
+namespace
+{
+using Kind = Network::NetworkEventKind;
+
+// Both texts are scanned in full whatever they hold: only their lengths can
+// show in the time taken.
+bool SamePassword(const char* given, uint32_t givenLength, const Core::String& expected)
+{
+    size_t length = givenLength > expected.size() ? givenLength : expected.size();
+    uint8_t difference = givenLength == expected.size() ? 0 : 1;
+    for (size_t i = 0; i < length; ++i)
+    {
+        uint8_t a = i < givenLength ? static_cast<uint8_t>(given[i]) : 0;
+        uint8_t b = i < expected.size() ? static_cast<uint8_t>(expected[i]) : 0;
+        difference |= static_cast<uint8_t>(a ^ b);
+    }
+    return difference == 0;
+}
+} // namespace
+
+bool ZemNet::OnHostMessage(Network::NetworkEvent* event)
+{
+    ZemNet* net = OwnerOf(event->session);
+    if (!net)
+        return false;
+    if (!net->ending)
+        net->HandleHostEvent(*event);
+    return true;
+}
+
+bool ZemNet::OnClientMessage(Network::NetworkEvent* event)
+{
+    ZemNet* net = OwnerOf(event->session);
+    if (!net)
+        return false;
+    if (!net->ending)
+        net->HandleClientEvent(*event);
+    return true;
+}
+
+ZemPlayer* ZemNet::CheckedSender(PayloadReader& reader, const Network::NetworkEvent& event) const
+{
+    uint32_t senderId = 0;
+    if (!reader.U32(senderId))
+        return nullptr;
+    ZemPlayer* sender = allPlayers->FindPlayerByID(senderId);
+    return sender && sender->GetAddress().SameEndpoint(event.address) ? sender : nullptr;
+}
+
+void ZemNet::HandleHostEvent(Network::NetworkEvent& event)
+{
+    switch (event.kind)
+    {
+    case Kind::DataReceived:
+        break;
+    case Kind::SocketClosed:
+        // The listener failed: the hosting ends.
+        if (event.socketId == 2 && !IsOwnClose(event) && localPlayer)
+            RemoveSessionPlayer(localPlayer.Get());
+        else if (event.socketId != 2)
+            IsOwnClose(event);
+        return;
+    case Kind::ConnectionClosed:
+        if (ZemPlayer* player = allPlayers->FindPlayerByAddress(event.address))
+            if (player != localPlayer.Get())
+                RemoveSessionPlayer(player);
+        return;
+    default:
+        return;
+    }
+
+    PayloadReader reader(event.payload, event.payloadLength);
+    switch (static_cast<NetPacketType>(event.messageId))
+    {
+    case NetPacketType::JoinRequest:
+        HandleJoinRequest(event);
+        return;
+    case NetPacketType::CreateGroup:
+        if (ZemPlayer* sender = CheckedSender(reader, event))
+            HandleCreateGroup(sender, reader);
+        return;
+    case NetPacketType::RemoveGroup:
+        if (ZemPlayer* sender = CheckedSender(reader, event))
+            HandleRemoveGroup(sender, reader);
+        return;
+    case NetPacketType::GroupText:
+    case NetPacketType::GroupData:
+        if (ZemPlayer* sender = CheckedSender(reader, event))
+            if (sender != localPlayer.Get())
+                HandleGroupMessage(sender, reader, event);
+        return;
+    case NetPacketType::KeyboardState:
+        if (ZemPlayer* sender = CheckedSender(reader, event))
+            if (Input::Keyboard* keyboard = sender->GetKeyboard())
+                keyboard->SetState(reader.Current(), reader.Remaining());
+        return;
+    case NetPacketType::MouseState:
+        if (ZemPlayer* sender = CheckedSender(reader, event))
+            if (Input::Mouse* mouse = sender->GetMouse())
+                mouse->SetState(reader.Current(), reader.Remaining());
+        return;
+    case NetPacketType::PingReply:
+        if (ZemPlayer* sender = CheckedSender(reader, event))
+            SetPingTime(sender->GetID(), Core::GetTime());
+        return;
+    default:
+        return;
+    }
+}
+
+void ZemNet::HandleJoinRequest(Network::NetworkEvent& event)
+{
+    // Only over a connection: the new player is reached through it.
+    if (event.socketId != 2 || !hosting)
+        return;
+    PayloadReader reader(event.payload, event.payloadLength);
+    const char* password = nullptr;
+    uint32_t passwordLength = 0;
+    Core::Pointer<ZemPlayer> player(new (__FILE__, __LINE__) ZemPlayer());
+    // A request that does not hold a terminated password and a whole record
+    // is dropped unanswered.
+    if (!reader.TextSpan(password, passwordLength) || !player->ReadInfo(reader))
+        return;
+
+    int32_t reply = 0;
+    if (allPlayers->GetSize() >= maxPlayers)
+    {
+        reply = JoinReplyCode::Full;
+    }
+    else if (session->HasPassword() && !SamePassword(password, passwordLength, session->GetPassword()))
+    {
+        reply = JoinReplyCode::WrongPassword;
+    }
+    else
+    {
+        player->SetID(++nextPlayerID);
+        if (player->IsHost() || !player->GetAddress().SameEndpoint(event.address))
+            reply = JoinReplyCode::Refused;
+        else if (allPlayers->FindPlayerByID(player->GetID()) ||
+                 allPlayers->FindPlayerByName(player->GetName()) ||
+                 allPlayers->FindPlayerByAddress(player->GetAddress()))
+            reply = JoinReplyCode::Duplicate;
+        else if (!callback ||
+                 Ask(new (__FILE__, __LINE__) NetPlayerMessage(NetMessageKind::JoinRequest, player.Get())))
+            reply = static_cast<int32_t>(player->GetID());
+        else
+            reply = JoinReplyCode::Refused;
+    }
+    uint8_t code[4];
+    for (int i = 0; i < 4; ++i)
+        code[i] = static_cast<uint8_t>(static_cast<uint32_t>(reply) >> (8 * i));
+    Network::NetworkAddress source = event.address;
+    session->Send(event.socketId, static_cast<int32_t>(NetPacketType::JoinReply), code, 4, source);
+    if (reply > 0)
+    {
+        SendPlayerList(player.Get());
+        AddSessionPlayer(player.Get());
+    }
+}
+
+void ZemNet::HandleCreateGroup(ZemPlayer* sender, PayloadReader& reader)
+{
+    uint32_t groupId = 0;
+    Core::String name;
+    if (!reader.U32(groupId) || !reader.Text(name) || reader.Remaining() % 4 != 0)
+        return;
+    // A group id names one group; and one player cannot fill the host's memory.
+    size_t owned = 0;
+    for (const auto& group : groups)
+    {
+        if (group->GetID() == groupId)
+            return;
+        owned += group->GetOwner() == sender ? 1 : 0;
+    }
+    if (owned >= kMaxGroupsPerPlayer)
+        return;
+    Core::Pointer<ZemGroup> group(new (__FILE__, __LINE__) ZemGroup(name, sender));
+    group->SetID(groupId);
+    uint32_t memberId = 0;
+    while (reader.Remaining() >= 4 && reader.U32(memberId))
+        if (ZemPlayer* member = allPlayers->FindPlayerByID(memberId))
+            group->AddPlayer(member);
+    CreateGroup(group.Get());
+}
+
+void ZemNet::HandleRemoveGroup(ZemPlayer* sender, PayloadReader& reader)
+{
+    uint32_t groupId = 0;
+    if (!reader.U32(groupId) || groupId == allPlayers->GetID())
+        return;
+    if (ZemGroup* group = FindGroupByID(groupId, sender))
+        if (group != allPlayers.Get())
+            DestroyGroup(group);
+}
+
+void ZemNet::HandleGroupMessage(ZemPlayer* sender, PayloadReader& reader, Network::NetworkEvent& event)
+{
+    bool isText = event.messageId == static_cast<int32_t>(NetPacketType::GroupText);
+    uint32_t groupId = 0, value = 0, size = 0;
+    Core::String text;
+    const uint8_t* data = nullptr;
+    if (!reader.U32(groupId))
+        return;
+    if (isText ? !reader.Text(text) : (!reader.U32(value) || !reader.U32(size) || !reader.Bytes(data, size)))
+        return;
+    Core::Pointer<ZemGroup> group(FindGroupByID(groupId, sender));
+    if (!group)
+        return;
+    Core::Pointer<ZemPlayer> from(sender);
+    // Relayed to every member, the sender included (it ignores its own).
+    Send(static_cast<uint32_t>(event.messageId), event.payload, event.payloadLength, group.Get(), true);
+    if (!callback || !group->Contains(localPlayer.Get()))
+        return;
+    if (isText)
+        Deliver(new (__FILE__, __LINE__) NetTextMessage(text, from.Get()));
+    else
+        Deliver(new (__FILE__, __LINE__) NetDataMessage(NetMessageKind::DataReceived, value, size,
+                                                        size ? data : nullptr, from.Get()));
+}
+
+void ZemNet::HandleClientEvent(Network::NetworkEvent& event)
+{
+    switch (event.kind)
+    {
+    case Kind::DataReceived:
+        HandleClientData(event);
+        return;
+    case Kind::SocketClosed:
+        // The connection to the host failed: this client's session ends.
+        if (!IsOwnClose(event) && event.socketId == 3 && localPlayer)
+            RemoveSessionPlayer(localPlayer.Get());
+        return;
+    default:
+        return;
+    }
+}
+
+void ZemNet::HandleClientData(Network::NetworkEvent& event)
+{
+    PayloadReader reader(event.payload, event.payloadLength);
+    auto type = static_cast<NetPacketType>(event.messageId);
+    if (type == NetPacketType::SessionAnnouncement)
+    {
+        ZemBroadcast broadcast;
+        if (event.socketId == 1 && !connected && broadcast.Read(event.payload, event.payloadLength))
+            AddDiscoveredSession(broadcast);
+        return;
+    }
+    // Everything else comes from the host this client joined or is joining.
+    if (!(connected || joining) || !event.address.SameEndpoint(joining ? joinTarget : hostAddress))
+        return;
+
+    switch (type)
+    {
+    case NetPacketType::JoinReply:
+    {
+        int32_t code = 0;
+        if (!joining || connected || !reader.I32(code))
+            return;
+        if (callback)
+            Deliver(new (__FILE__, __LINE__)
+                        NetDataMessage(NetMessageKind::JoinResult, 0, 0, event.payload, nullptr));
+        if (code >= 0 && localPlayer)
+        {
+            connected = true;
+            session->StopListeningForSessions(false);
+            localPlayer->SetID(static_cast<uint32_t>(code));
+        }
+        return;
+    }
+    case NetPacketType::PlayerInfo:
+    case NetPacketType::PlayerLeft:
+    {
+        if (!connected)
+            return;
+        Core::Pointer<ZemPlayer> player(new (__FILE__, __LINE__) ZemPlayer());
+        if (!player->ReadInfo(reader))
+            return;
+        if (type == NetPacketType::PlayerInfo)
+            AddSessionPlayer(player.Get());
+        else
+            RemoveSessionPlayer(player.Get());
+        return;
+    }
+    case NetPacketType::GroupText:
+    case NetPacketType::GroupData:
+    {
+        uint32_t senderId = 0, groupId = 0, value = 0, size = 0;
+        Core::String text;
+        const uint8_t* data = nullptr;
+        bool isText = type == NetPacketType::GroupText;
+        if (!connected || !reader.U32(senderId) || !reader.U32(groupId))
+            return;
+        if (isText ? !reader.Text(text)
+                   : (!reader.U32(value) || !reader.U32(size) || !reader.Bytes(data, size)))
+            return;
+        Core::Pointer<ZemPlayer> sender(allPlayers->FindPlayerByID(senderId));
+        if (!sender || sender == localPlayer || !callback)
+            return;
+        if (isText)
+            Deliver(new (__FILE__, __LINE__) NetTextMessage(text, sender.Get()));
+        else
+            Deliver(new (__FILE__, __LINE__) NetDataMessage(NetMessageKind::DataReceived, value, size,
+                                                            size ? data : nullptr, sender.Get()));
+        return;
+    }
+    case NetPacketType::LevelName:
+    {
+        Core::String level;
+        if (connected && gameLink && reader.Text(level) && level != gameLink->GetCurrentLevelName())
+            gameLink->GoToLevel(level);
+        return;
+    }
+    case NetPacketType::Ping:
+        if (connected)
+            SendPingReply();
+        return;
+    default:
+        return;
+    }
+}
+} // namespace Zemira

@@ -1,0 +1,45 @@
+#include "script/Script_ClassTable.h"
+
+#include <vector>
+
+namespace Script
+{
+namespace
+{
+// Filled at start-up and only read afterwards; never freed.
+std::vector<const ScriptClass*>& Classes()
+{
+    static auto* classes = new std::vector<const ScriptClass*>();
+    return *classes;
+}
+} // namespace
+
+void RegisterScriptClass(const ScriptClass& scriptClass)
+{
+    if (!FindScriptClass(scriptClass.name))
+        Classes().push_back(&scriptClass);
+}
+
+const ScriptClass* FindScriptClass(const char* name)
+{
+    for (const ScriptClass* scriptClass : Classes())
+        if (std::strcmp(scriptClass->name, name) == 0)
+            return scriptClass;
+    return nullptr;
+}
+
+size_t GetScriptClassCount()
+{
+    return Classes().size();
+}
+
+const ScriptClass& GetScriptClass(size_t index)
+{
+    return *Classes()[index];
+}
+
+int ScriptReturnZero(lua_State*, void*)
+{
+    return 0;
+}
+} // namespace Script

@@ -1,0 +1,190 @@
+#include "script/Script_Metatables.h"
+
+#include <lua.hpp>
+
+#include "script/Script_ClassTable.h"
+
+namespace Script
+{
+namespace
+{
+// The base chain is walked at most this deep (a registration naming itself,
+// or two classes naming each other, must not loop).
+constexpr int kMaxBaseDepth = 16;
+
+const ScriptClass* BaseOf(const ScriptClass& scriptClass)
+{
+    return scriptClass.baseName ? FindScriptClass(scriptClass.baseName) : nullptr;
+}
+
+// Runs the word on self with the word's own arguments from index 1. Called
+// through lua_call by CallWord with (entry, self, arguments...).
+int RunWord(lua_State* state)
+{
+    const auto* entry = static_cast<const ScriptMethodEntry*>(lua_touserdata(state, 1));
+    void* self = lua_touserdata(state, 2);
+    lua_remove(state, 1);
+    lua_remove(state, 1);
+    int results = 0;
+    bool failed = false;
+    try
+    {
+        results = entry->word(state, self);
+    }
+    catch (...)
+    {
+        failed = true;
+    }
+    if (failed)
+        return luaL_error(state, "%s failed", entry->name);
+    const int top = lua_gettop(state);
+    return results < 0 ? 0 : (results > top ? top : results);
+}
+
+// A word as the script sees it: upvalues are the entry, the class whose table
+// holds it and RunWord. The userdata stays at index 1 of this frame while the
+// word runs, which keeps it (and what it holds) from being collected.
+int CallWord(lua_State* state)
+{
+    const auto* entry = static_cast<const ScriptMethodEntry*>(lua_touserdata(state, lua_upvalueindex(1)));
+    const auto* owner = static_cast<const ScriptClass*>(lua_touserdata(state, lua_upvalueindex(2)));
+    Core::ScriptUserdata* block = Core::ToScriptUserdata(state, 1);
+    void* self = block ? owner->resolve(*block, owner->name) : nullptr;
+    if (!self)
+        return luaL_error(state, "%s needs a %s: call it as object:%s(...)", entry->name, owner->name,
+                          entry->name);
+    const int arguments = lua_gettop(state) - 1;
+    if (!lua_checkstack(state, 3))
+        return luaL_error(state, "%s: stack overflow", entry->name);
+    lua_pushvalue(state, lua_upvalueindex(3));
+    lua_insert(state, 2);
+    lua_pushlightuserdata(state, const_cast<ScriptMethodEntry*>(entry));
+    lua_insert(state, 3);
+    lua_pushlightuserdata(state, self);
+    lua_insert(state, 4);
+    lua_call(state, arguments + 2, LUA_MULTRET);
+    return lua_gettop(state) - 1;
+}
+
+// The property of that name of the class or its bases, with the class that
+// owns it; null when there is none.
+const ScriptPropertyEntry* FindProperty(const ScriptClass* scriptClass, const char* name,
+                                        const ScriptClass*& owner)
+{
+    for (int depth = 0; scriptClass && depth < kMaxBaseDepth; ++depth, scriptClass = BaseOf(*scriptClass))
+    {
+        for (const ScriptPropertyEntry* p = scriptClass->properties; p && p->name; ++p)
+            if (std::strcmp(p->name, name) == 0)
+            {
+                owner = scriptClass;
+                return p;
+            }
+    }
+    return nullptr;
+}
+
+// Runs an accessor on the property's field; a C++ exception becomes a Lua error.
+int RunAccessor(lua_State* state, PropertyAccessor accessor, const ScriptPropertyEntry& property, void* self)
+{
+    int results = 0;
+    bool failed = false;
+    try
+    {
+        results = accessor(state, property.field(self));
+    }
+    catch (...)
+    {
+        failed = true;
+    }
+    if (failed)
+        return luaL_error(state, "property %s failed", property.name);
+    return results;
+}
+
+// __index (object, key): upvalues are the class's word table and the class.
+int Index(lua_State* state)
+{
+    lua_pushvalue(state, 2);
+    lua_rawget(state, lua_upvalueindex(1));
+    if (!lua_isnil(state, -1) || lua_type(state, 2) != LUA_TSTRING)
+        return 1;
+    lua_pop(state, 1);
+    const auto* scriptClass = static_cast<const ScriptClass*>(lua_touserdata(state, lua_upvalueindex(2)));
+    const ScriptClass* owner = nullptr;
+    const ScriptPropertyEntry* property = FindProperty(scriptClass, lua_tostring(state, 2), owner);
+    Core::ScriptUserdata* block = Core::ToScriptUserdata(state, 1);
+    void* self = property && block ? owner->resolve(*block, owner->name) : nullptr;
+    if (!self)
+    {
+        lua_pushnil(state);
+        return 1;
+    }
+    return RunAccessor(state, property->push, *property, self);
+}
+
+// __newindex (object, key, value): upvalue is the class.
+int NewIndex(lua_State* state)
+{
+    const auto* scriptClass = static_cast<const ScriptClass*>(lua_touserdata(state, lua_upvalueindex(1)));
+    const char* key = lua_type(state, 2) == LUA_TSTRING ? lua_tostring(state, 2) : nullptr;
+    const ScriptClass* owner = nullptr;
+    const ScriptPropertyEntry* property = key ? FindProperty(scriptClass, key, owner) : nullptr;
+    if (!property)
+        return luaL_error(state, "%s has no property %s", scriptClass->name, key ? key : "of that kind");
+    Core::ScriptUserdata* block = Core::ToScriptUserdata(state, 1);
+    void* self = block ? owner->resolve(*block, owner->name) : nullptr;
+    if (!self)
+        return luaL_error(state, "property %s needs a %s", property->name, owner->name);
+    lua_settop(state, 3);
+    RunAccessor(state, property->store, *property, self);
+    return 0;
+}
+
+// Adds the words of a class and of its bases (bases first, so a class's own
+// word replaces its base's) to the table on top of the stack. The RunWord
+// function is at runWordIndex.
+void AddWords(lua_State* state, const ScriptClass& scriptClass, int runWordIndex, int depth)
+{
+    if (depth >= kMaxBaseDepth)
+        return;
+    if (const ScriptClass* base = BaseOf(scriptClass))
+        AddWords(state, *base, runWordIndex, depth + 1);
+    for (const ScriptMethodEntry* entry = scriptClass.methods; entry && entry->name; ++entry)
+    {
+        lua_pushlightuserdata(state, const_cast<ScriptMethodEntry*>(entry));
+        lua_pushlightuserdata(state, const_cast<ScriptClass*>(&scriptClass));
+        lua_pushvalue(state, runWordIndex);
+        lua_pushcclosure(state, &CallWord, 3);
+        lua_setfield(state, -2, entry->name);
+    }
+}
+
+void RegisterMetatable(lua_State* state, const ScriptClass& scriptClass, int runWordIndex)
+{
+    lua_newtable(state); // the metatable
+    lua_newtable(state); // its words
+    AddWords(state, scriptClass, runWordIndex, 0);
+    lua_pushlightuserdata(state, const_cast<ScriptClass*>(&scriptClass));
+    lua_pushcclosure(state, &Index, 2);
+    lua_setfield(state, -2, "__index");
+    lua_pushlightuserdata(state, const_cast<ScriptClass*>(&scriptClass));
+    lua_pushcclosure(state, &NewIndex, 1);
+    lua_setfield(state, -2, "__newindex");
+    lua_pushcfunction(state, &Core::CollectScriptUserdata);
+    lua_setfield(state, -2, "__gc");
+    lua_pushstring(state, scriptClass.name);
+    lua_setfield(state, -2, "__metatable");
+    lua_setfield(state, LUA_REGISTRYINDEX, scriptClass.name);
+}
+} // namespace
+
+void RegisterMetatables(lua_State* state)
+{
+    luaL_checkstack(state, 8, "script metatables");
+    lua_pushcfunction(state, &RunWord);
+    const int runWordIndex = lua_gettop(state);
+    for (size_t i = 0; i < GetScriptClassCount(); ++i)
+        RegisterMetatable(state, GetScriptClass(i), runWordIndex);
+    lua_pop(state, 1);
+}
+} // namespace Script

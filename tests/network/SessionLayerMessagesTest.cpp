@@ -1,0 +1,312 @@
+// Session messages between a host and two clients on loopback: text, input
+// forwarding, pings, the level name, groups, and what the checks on senders
+// and payloads keep out.
+#include <arpa/inet.h>
+#include <gtest/gtest.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include "foundation/input/Input_KeyTable.h"
+#include "foundation/input/Input_Keyboard.h"
+#include "foundation/input/Input_Mouse.h"
+#include "network/Network_Frame.h"
+#include "network/Network_Session.h"
+#include "network/Zemira_NetPacketType.h"
+#include "network/Zemira_NetPayload.h"
+#include "tests/network/SessionLayerSupport.h"
+
+using namespace Zemira;
+using SessionLayerTest::LogOf;
+using SessionLayerTest::Trio;
+
+namespace
+{
+class Joined : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(trio.StartHost());
+        ASSERT_TRUE(trio.StartClient(trio.clientA, 1));
+        ASSERT_TRUE(trio.StartClient(trio.clientB, 2));
+        ASSERT_TRUE(trio.Join(trio.clientA, "Ann"));
+        ASSERT_TRUE(trio.Join(trio.clientB, "Bob"));
+        ASSERT_TRUE(trio.PumpUntil(
+            [&] {
+                return trio.clientA.GetAllPlayers()->GetSize() == 3 &&
+                       trio.clientB.GetAllPlayers()->GetSize() == 3;
+            }));
+        ann = trio.host.FindPlayerByName("Ann");
+        bob = trio.host.FindPlayerByName("Bob");
+        ASSERT_NE(ann, nullptr);
+        ASSERT_NE(bob, nullptr);
+    }
+
+    std::vector<uint8_t> Payload(uint32_t sender, std::initializer_list<uint32_t> numbers,
+                                 const char* text = nullptr)
+    {
+        std::vector<uint8_t> bytes;
+        PayloadWriter writer(bytes);
+        writer.U32(sender);
+        for (uint32_t number : numbers)
+            writer.U32(number);
+        if (text)
+            writer.Text(text);
+        return bytes;
+    }
+
+    // Sends a frame from a socket of nobody in the session.
+    void SendFromStranger(uint16_t port, int32_t messageId, const std::vector<uint8_t>& payload)
+    {
+        int handle = ::socket(AF_INET, SOCK_DGRAM, 0);
+        std::vector<uint8_t> frame(payload.size() + 8);
+        Network::WriteFrameHeader(frame.data(), messageId, static_cast<uint32_t>(frame.size()));
+        std::copy(payload.begin(), payload.end(), frame.begin() + 8);
+        sockaddr_in address{};
+        address.sin_family = AF_INET;
+        address.sin_port = htons(port);
+        address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        ::sendto(handle, frame.data(), frame.size(), 0, reinterpret_cast<sockaddr*>(&address),
+                 sizeof(address));
+        ::close(handle);
+    }
+
+    Trio trio;
+    ZemPlayer* ann = nullptr;
+    ZemPlayer* bob = nullptr;
+};
+} // namespace
+
+TEST_F(Joined, TextToEveryoneReachesEveryPeerButComesBackToNoSender)
+{
+    ASSERT_TRUE(trio.clientA.SendTextMessage(true, "hello all", false));
+    ASSERT_TRUE(trio.PumpUntil(
+        [&]
+        {
+            return LogOf(0).Count(NetMessageKind::TextReceived) == 1 &&
+                   LogOf(2).Count(NetMessageKind::TextReceived) == 1;
+        }));
+    trio.Pump(50);
+    for (int peer : {0, 2})
+    {
+        auto text = LogOf(peer).Of(NetMessageKind::TextReceived)[0];
+        EXPECT_EQ(text.text, "hello all");
+        EXPECT_EQ(text.player, "Ann");
+    }
+    EXPECT_EQ(LogOf(1).Count(NetMessageKind::TextReceived), 0u)
+        << "the relayed copy is ignored by its sender";
+
+    // With echo, the sender hears itself at once; so does the host's own text.
+    ASSERT_TRUE(trio.clientA.SendTextMessage(false, "echoed", true));
+    EXPECT_EQ(LogOf(1).Of(NetMessageKind::TextReceived).back().player, "Ann");
+    ASSERT_TRUE(trio.host.SendTextMessage(true, "from the host", false));
+    auto fromHost = [&](int peer)
+    {
+        for (const auto& text : LogOf(peer).Of(NetMessageKind::TextReceived))
+            if (text.text == "from the host" && text.player == "Hoster")
+                return true;
+        return false;
+    };
+    ASSERT_TRUE(trio.PumpUntil([&] { return fromHost(1) && fromHost(2); }));
+}
+
+TEST_F(Joined, TextToOnePlayer)
+{
+    // From the host straight to Bob.
+    ASSERT_TRUE(trio.host.SendTextMessageToPlayer(true, "just you", bob, false));
+    ASSERT_TRUE(trio.PumpUntil([&] { return LogOf(2).Count(NetMessageKind::TextReceived) == 1; }));
+    EXPECT_EQ(LogOf(1).Count(NetMessageKind::TextReceived), 0u);
+
+    // From a client, the player's id travels as a group id: the host relays it
+    // only to a group of that id owned by the sender or by nobody.
+    ZemPlayer* bobOnAnn = trio.clientA.FindPlayerByName("Bob");
+    ASSERT_TRUE(trio.clientA.SendTextMessageToPlayer(true, "no such group", bobOnAnn, false));
+    trio.Pump(100);
+    EXPECT_EQ(LogOf(2).Count(NetMessageKind::TextReceived), 1u);
+}
+
+TEST_F(Joined, GroupsAddressTheirMembersOnly)
+{
+    Core::Pointer<ZemGroup> pair(new (__FILE__, __LINE__) ZemGroup("pair", nullptr));
+    pair->AddPlayer(trio.clientA.FindPlayerByName("Bob"));
+    pair->AddPlayer(trio.clientA.GetLocalPlayer());
+    Core::Pointer<ZemGroup> empty(new (__FILE__, __LINE__) ZemGroup("nobody", nullptr));
+    EXPECT_FALSE(trio.clientA.CreateGroup(empty.Get())) << "a group without members is not sent";
+    ASSERT_TRUE(trio.clientA.CreateGroup(pair.Get()));
+    ASSERT_TRUE(trio.PumpUntil([&] { return trio.host.GetGroups().size() == 2; }));
+    ZemGroup* onHost = trio.host.GetGroups()[1].Get();
+    EXPECT_EQ(onHost->GetID(), pair->GetID());
+    EXPECT_EQ(onHost->GetOwner(), ann);
+    EXPECT_EQ(onHost->GetSize(), 2u);
+
+    ASSERT_TRUE(trio.clientA.SendTextMessageToGroup(true, "pair only", pair.Get(), false));
+    ASSERT_TRUE(trio.PumpUntil([&] { return LogOf(2).Count(NetMessageKind::TextReceived) == 1; }));
+    trio.Pump(50);
+    EXPECT_EQ(LogOf(0).Count(NetMessageKind::TextReceived), 0u) << "the host is not a member";
+
+    ASSERT_TRUE(trio.clientA.DestroyGroup(pair.Get()));
+    ASSERT_TRUE(trio.PumpUntil([&] { return trio.host.GetGroups().size() == 1; }));
+}
+
+TEST_F(Joined, GroupRequestsThatWouldHarmOthersAreRefused)
+{
+    uint32_t annId = trio.clientA.GetLocalPlayer()->GetID();
+    uint32_t bobId = trio.clientB.GetLocalPlayer()->GetID();
+    auto create = [&](uint32_t groupId)
+    {
+        std::vector<uint8_t> payload = Payload(annId, {groupId}, "mine");
+        PayloadWriter(payload).U32(bobId);
+        return trio.clientA.Send(static_cast<uint32_t>(NetPacketType::CreateGroup), payload.data(),
+                                 static_cast<uint32_t>(payload.size()), nullptr, true);
+    };
+    // Group 1 is everyone, and its id is taken.
+    ASSERT_TRUE(create(1));
+    // One player may have only so many groups.
+    for (uint32_t id = 1000; id < 1000 + ZemNet::kMaxGroupsPerPlayer + 4; ++id)
+        ASSERT_TRUE(create(id));
+    // An id another group has is refused too.
+    ASSERT_TRUE(create(1000));
+    trio.Pump(200);
+    const auto& groups = trio.host.GetGroups();
+    ASSERT_EQ(groups.size(), 1 + ZemNet::kMaxGroupsPerPlayer);
+    EXPECT_EQ(groups[0].Get(), trio.host.GetAllPlayers());
+    EXPECT_EQ(groups[1]->GetID(), 1000u);
+
+    // Nobody removes everyone.
+    std::vector<uint8_t> removeAll = Payload(annId, {1});
+    ASSERT_TRUE(trio.clientA.Send(static_cast<uint32_t>(NetPacketType::RemoveGroup), removeAll.data(), 8,
+                                  nullptr, true));
+    // Nor a group of someone else.
+    std::vector<uint8_t> removeOthers = Payload(bobId, {1000});
+    ASSERT_TRUE(trio.clientB.Send(static_cast<uint32_t>(NetPacketType::RemoveGroup), removeOthers.data(), 8,
+                                  nullptr, true));
+    trio.Pump(150);
+    EXPECT_EQ(trio.host.GetGroups().size(), 1 + ZemNet::kMaxGroupsPerPlayer);
+    EXPECT_EQ(trio.host.FindGroupByID(1), trio.host.GetAllPlayers());
+}
+
+TEST_F(Joined, InputReachesTheSendersNetworkDevicesOnlyFromItsOwnAddress)
+{
+    uint32_t annId = trio.clientA.GetLocalPlayer()->GetID();
+    Input::InputRecord down;
+    down.down = 1;
+    uint8_t entry[Input::kKeyboardEntrySize];
+    Input::EncodeKeyboardEntry(down, static_cast<uint32_t>(Input::VirtualKeyOf(Input::kKeyA)), entry);
+    std::vector<uint8_t> keyboard = Payload(annId, {});
+    keyboard.insert(keyboard.end(), entry, entry + sizeof(entry));
+    Input::MouseState state;
+    state.x = 321;
+    state.y = 123;
+    uint8_t record[Input::kMouseStateSize];
+    Input::EncodeMouseState(state, record);
+    std::vector<uint8_t> mouse = Payload(annId, {});
+    mouse.insert(mouse.end(), record, record + sizeof(record));
+
+    // A stranger names Ann as the sender: nothing changes.
+    uint16_t hostPort = trio.host.GetHostAddress().GetPort();
+    SendFromStranger(hostPort, static_cast<int32_t>(NetPacketType::KeyboardState), keyboard);
+    SendFromStranger(hostPort, static_cast<int32_t>(NetPacketType::MouseState), mouse);
+    trio.Pump(100);
+    EXPECT_FALSE(ann->GetKeyboard()->AnyKey());
+    EXPECT_EQ(ann->GetMouse()->GetPositionX(), 0);
+
+    // Bob names Ann: refused as well.
+    ASSERT_TRUE(trio.clientB.Send(static_cast<uint32_t>(NetPacketType::MouseState), mouse.data(),
+                                  static_cast<uint32_t>(mouse.size()), nullptr, false));
+    trio.Pump(100);
+    EXPECT_EQ(ann->GetMouse()->GetPositionX(), 0);
+
+    // From Ann's own sockets they arrive.
+    ASSERT_TRUE(trio.clientA.Send(static_cast<uint32_t>(NetPacketType::MouseState), mouse.data(),
+                                  static_cast<uint32_t>(mouse.size()), nullptr, false));
+    ASSERT_TRUE(trio.PumpUntil([&] { return ann->GetMouse()->GetPositionX() == 321; }));
+    EXPECT_EQ(ann->GetMouse()->GetPositionY(), 123);
+    EXPECT_EQ(bob->GetMouse()->GetPositionX(), 0);
+
+    // A key state lives for the frame after its message: the next
+    // UpdatePlayerKeyboards clears it when no new message came.
+    ASSERT_TRUE(trio.clientA.Send(static_cast<uint32_t>(NetPacketType::KeyboardState), keyboard.data(),
+                                  static_cast<uint32_t>(keyboard.size()), nullptr, false));
+    bool seen = false;
+    for (int frame = 0; frame < 500 && !seen; ++frame)
+    {
+        trio.host.Update(0.001f);
+        seen = ann->GetKeyboard()->IsPressed(Input::kKeyA);
+        PAL::SleepThread(1, nullptr);
+    }
+    ASSERT_TRUE(seen);
+    trio.host.UpdatePlayerKeyboards(0.001f);
+    EXPECT_FALSE(ann->GetKeyboard()->AnyKey());
+    // On a client, players have no network devices.
+    EXPECT_EQ(trio.clientA.GetLocalPlayer()->GetKeyboard(), nullptr);
+}
+
+TEST_F(Joined, ClientsHeedOnlyTheHost)
+{
+    // A stranger's ping and text to Ann's UDP socket change nothing.
+    uint32_t hostId = trio.host.GetLocalPlayer()->GetID();
+    Network::NetworkAddress annLocal = trio.clientA.GetLocalPlayer()->GetAddress();
+    SendFromStranger(annLocal.GetPort(), static_cast<int32_t>(NetPacketType::GroupText),
+                     Payload(hostId, {1}, "spoofed"));
+    SendFromStranger(annLocal.GetPort(), static_cast<int32_t>(NetPacketType::LevelName), {'X', 0});
+    trio.Pump(100);
+    EXPECT_EQ(LogOf(1).Count(NetMessageKind::TextReceived), 0u);
+}
+
+TEST_F(Joined, PingsMeasureEachRemotePlayer)
+{
+    ASSERT_TRUE(trio.PumpUntil([&] { return ann->GetPingTime() > 0.0 && bob->GetPingTime() > 0.0; }, 5000));
+    EXPECT_EQ(trio.host.GetLocalPlayer()->GetPingTime(), 0.0);
+    EXPECT_EQ(trio.clientA.GetLocalPlayer()->GetPingTime(), 0.0) << "clients measure nothing";
+}
+
+TEST_F(Joined, ClientsFollowTheHostsLevel)
+{
+    SessionLayerTest::FakeGame hostGame, annGame;
+    hostGame.level = "Level1";
+    annGame.level = "Menu";
+    trio.host.SetGameLink(&hostGame);
+    trio.clientA.SetGameLink(&annGame);
+    ASSERT_TRUE(trio.PumpUntil([&] { return !annGame.requested.empty(); }));
+    EXPECT_EQ(annGame.requested[0], "Level1");
+    // Once there, the same name asks for nothing.
+    annGame.level = "Level1";
+    annGame.requested.clear();
+    trio.Pump(100);
+    EXPECT_TRUE(annGame.requested.empty());
+}
+
+TEST_F(Joined, AJoinRequestWithoutAPasswordTerminatorIsDropped)
+{
+    NetworkTest::RawClient stranger(trio.host.GetHostAddress().GetPort());
+    ASSERT_TRUE(stranger.IsConnected());
+    uint32_t idBefore = ZemNet::nextPlayerID;
+    std::vector<uint8_t> payload = {'s', 'e', 'c', 'r', 'e', 't'};
+    ASSERT_TRUE(
+        stranger.Write(NetworkTest::Frame(static_cast<int32_t>(NetPacketType::JoinRequest), payload)));
+    trio.Pump(150);
+    std::vector<uint8_t> reply;
+    EXPECT_FALSE(stranger.Read(reply, 1, 100)) << "no answer";
+    EXPECT_EQ(ZemNet::nextPlayerID, idBefore);
+    EXPECT_EQ(trio.host.GetAllPlayers()->GetSize(), 3u);
+}
+
+TEST_F(Joined, AJoinRecordMustNameItsOwnConnection)
+{
+    NetworkTest::RawClient stranger(trio.host.GetHostAddress().GetPort());
+    ASSERT_TRUE(stranger.IsConnected());
+    // A record claiming Ann's address, sent from another connection.
+    Core::Pointer<ZemPlayer> impostor(new (__FILE__, __LINE__)
+                                          ZemPlayer("Eve", false, false, ann->GetAddress()));
+    std::vector<uint8_t> payload = {0};
+    impostor->WriteInfo(payload);
+    uint32_t idBefore = ZemNet::nextPlayerID;
+    ASSERT_TRUE(
+        stranger.Write(NetworkTest::Frame(static_cast<int32_t>(NetPacketType::JoinRequest), payload)));
+    std::vector<uint8_t> reply;
+    ASSERT_TRUE(trio.PumpUntil([&] { return stranger.Read(reply, 12, 1); }));
+    EXPECT_EQ(reply,
+              NetworkTest::Frame(static_cast<int32_t>(NetPacketType::JoinReply), {0xFC, 0xFF, 0xFF, 0xFF}));
+    EXPECT_EQ(ZemNet::nextPlayerID, idBefore + 1) << "the id is spent";
+}

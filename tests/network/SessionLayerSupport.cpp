@@ -1,0 +1,169 @@
+#include "tests/network/SessionLayerSupport.h"
+
+#include <atomic>
+#include <thread>
+
+#include "foundation/core/Core_Stopwatch.h"
+#include "foundation/pal/PAL_Socket.h"
+#include "foundation/pal/PAL_ThreadManager.h"
+
+namespace SessionLayerTest
+{
+namespace
+{
+PeerLog logs[4];
+
+template <int Peer> bool Record(Zemira::NetMessage* message)
+{
+    SeenMessage seen{message->GetType(), "", 0, false, "", 0, 0, {}};
+    Zemira::ZemPlayer* player = nullptr;
+    if (auto* playerMessage = dynamic_cast<Zemira::NetPlayerMessage*>(message))
+        player = playerMessage->GetPlayer();
+    if (auto* text = dynamic_cast<Zemira::NetTextMessage*>(message))
+    {
+        player = text->GetPlayer();
+        seen.text = text->GetText().ToStdString();
+    }
+    if (auto* data = dynamic_cast<Zemira::NetDataMessage*>(message))
+    {
+        player = data->GetPlayer();
+        seen.value = data->GetValue();
+        if (data->GetData())
+        {
+            seen.data.assign(data->GetData(), data->GetData() + data->GetDataSize());
+            if (message->GetType() == Zemira::NetMessageKind::JoinResult)
+                seen.code = static_cast<int32_t>(data->GetData()[0] | data->GetData()[1] << 8 |
+                                                 data->GetData()[2] << 16 | data->GetData()[3] << 24);
+        }
+    }
+    if (player)
+    {
+        seen.player = player->GetName().ToStdString();
+        seen.playerId = player->GetID();
+        seen.playerIsHost = player->IsHost();
+    }
+    logs[Peer].messages.push_back(seen);
+    return message->GetType() != Zemira::NetMessageKind::JoinRequest || logs[Peer].acceptJoins;
+}
+} // namespace
+
+size_t PeerLog::Count(Zemira::NetMessageKind kind) const
+{
+    return Of(kind).size();
+}
+
+std::vector<SeenMessage> PeerLog::Of(Zemira::NetMessageKind kind) const
+{
+    std::vector<SeenMessage> found;
+    for (const SeenMessage& message : messages)
+        if (message.kind == kind)
+            found.push_back(message);
+    return found;
+}
+
+Zemira::NetMessageCallback CallbackFor(int peer)
+{
+    switch (peer)
+    {
+    case 0:
+        return &Record<0>;
+    case 1:
+        return &Record<1>;
+    case 2:
+        return &Record<2>;
+    default:
+        return &Record<3>;
+    }
+}
+
+PeerLog& LogOf(int peer)
+{
+    return logs[peer];
+}
+
+void ClearLogs()
+{
+    for (PeerLog& log : logs)
+        log = PeerLog();
+}
+
+Trio::Trio(const char* password, uint32_t maxPlayers)
+    : password(password), maxPlayers(maxPlayers),
+      discoveryPort(NetworkTest::FreePort(PAL::SocketKind::Datagram))
+{
+    PAL::SetLocalIPv4Override("127.0.0.1");
+    ClearLogs();
+    peers = {&host, &clientA, &clientB};
+}
+
+Trio::~Trio()
+{
+    for (Zemira::ZemNet* peer : peers)
+        peer->EndSession();
+    PAL::SetLocalIPv4Override(nullptr);
+    ClearLogs();
+}
+
+bool Trio::StartHost()
+{
+    if (!host.StartSession(true, CallbackFor(0), "Game Room", password.c_str(), 5, 3, 60, discoveryPort, 0))
+        return false;
+    host.SetNetworkID("the-varnok");
+    // Kind 3 from 127.0.0.1 is 127.255.255.255: every discovery socket of
+    // the machine, and nothing beyond it.
+    return host.HostSession("Hoster", maxPlayers, 3, 0.05f);
+}
+
+bool Trio::StartClient(Zemira::ZemNet& client, int peer)
+{
+    return client.StartSession(false, CallbackFor(peer), "", "", 5, 0, 60, discoveryPort, 0);
+}
+
+bool Trio::PumpUntil(const std::function<bool()>& predicate, uint32_t timeoutMs, float dt)
+{
+    Core::Stopwatch clock;
+    clock.Start();
+    for (;;)
+    {
+        if (predicate())
+            return true;
+        if (clock.GetElapsed() > timeoutMs)
+            return false;
+        for (Zemira::ZemNet* peer : peers)
+        {
+            peer->UpdatePlayerKeyboards(dt);
+            peer->Update(dt);
+        }
+        PAL::SleepThread(1, nullptr);
+    }
+}
+
+void Trio::Pump(uint32_t milliseconds)
+{
+    PumpUntil([] { return false; }, milliseconds);
+}
+
+bool Trio::Join(Zemira::ZemNet& client, const char* name, const char* joinPassword)
+{
+    // JoinSession blocks until the host answers, and the host answers from
+    // its Update: in one process the join runs on a thread of its own while
+    // this one keeps the other peers going.
+    std::atomic<bool> done{false};
+    bool joined = false;
+    std::thread joining(
+        [&]
+        {
+            joined = client.JoinSession(name, host.GetHostAddress(), joinPassword);
+            done = true;
+        });
+    while (!done.load())
+    {
+        for (Zemira::ZemNet* peer : peers)
+            if (peer != &client)
+                peer->Update(0.001f);
+        PAL::SleepThread(1, nullptr);
+    }
+    joining.join();
+    return joined;
+}
+} // namespace SessionLayerTest

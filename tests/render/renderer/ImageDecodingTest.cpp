@@ -1,0 +1,359 @@
+// Images written by the tests in the forms common tools write, decoded to
+// exactly the pixels written (JPEG within its own loss).
+#include <gtest/gtest.h>
+
+#include <png.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "render/renderer/Renderer_ImageDecoding.h"
+#include "render/renderer/Renderer_JpegInk.h"
+#include "tests/render/renderer/ImageFixtures.h"
+#include "tests/render/renderer/ImageWriters.h"
+
+namespace
+{
+using TestImages::PngSpec;
+
+struct PngCase
+{
+    const char* name;
+    int colorType;
+    int bitDepth;
+    bool transparentColor; // tRNS: a key colour, or palette alphas
+    bool interlaced;
+    int width;
+    int height;
+};
+
+int Channels(int colorType)
+{
+    switch (colorType)
+    {
+    case PNG_COLOR_TYPE_GRAY_ALPHA:
+        return 2;
+    case PNG_COLOR_TYPE_RGB:
+        return 3;
+    case PNG_COLOR_TYPE_RGB_ALPHA:
+        return 4;
+    default:
+        return 1;
+    }
+}
+
+// Samples that vary with position and channel. A 16-bit sample lies within
+// 8 of a multiple of 257, so it stands for one 8-bit value, while samples
+// of the same 8-bit value still differ in their low bits (a transparent
+// colour must match all 16 bits).
+uint16_t Sample(const PngCase& c, int x, int y, int channel)
+{
+    const int top = (1 << std::min(c.bitDepth, 8)) - 1;
+    const int value = (x * 37 + y * 91 + channel * 53 + 11) % (top + 1);
+    if (c.bitDepth != 16)
+        return static_cast<uint16_t>(value);
+    const int offset = (x * 3 + y * 5 + channel) % 17 - 8;
+    return static_cast<uint16_t>(std::clamp(value * 257 + offset, 0, 65535));
+}
+
+uint8_t To8Bit(uint16_t sample, int bitDepth)
+{
+    if (bitDepth == 16)
+        return static_cast<uint8_t>((sample + 128) / 257);
+    return static_cast<uint8_t>(sample * 255 / ((1 << bitDepth) - 1));
+}
+
+// The file's spec and the RGBA pixels it stands for, worked out from the
+// samples by the PNG rules (grey is repeated, a sample equal to the key
+// colour is transparent, palette alphas come from tRNS).
+void Build(const PngCase& c, PngSpec& spec, std::vector<uint8_t>& expected)
+{
+    spec.width = c.width;
+    spec.height = c.height;
+    spec.colorType = c.colorType;
+    spec.bitDepth = c.bitDepth;
+    spec.interlaced = c.interlaced;
+    const int channels = Channels(c.colorType);
+    const bool palette = c.colorType == PNG_COLOR_TYPE_PALETTE;
+    const int entries = palette ? (1 << c.bitDepth) : 0;
+    for (int i = 0; i < entries; ++i)
+    {
+        for (int k = 0; k < 3; ++k)
+            spec.paletteRgb.push_back(static_cast<uint8_t>((i * 67 + k * 101 + 5) % 256));
+        if (c.transparentColor)
+            spec.paletteAlphas.push_back(static_cast<uint8_t>((i * 97) % 256));
+    }
+    if (c.transparentColor && !palette)
+    {
+        // The colour of pixel (1, 0), so some pixels match it.
+        for (int k = 0; k < channels; ++k)
+            spec.transparentColor.push_back(Sample(c, 1 % c.width, 0, k));
+    }
+    for (int y = 0; y < c.height; ++y)
+    {
+        for (int x = 0; x < c.width; ++x)
+        {
+            std::vector<uint16_t> pixel;
+            for (int k = 0; k < channels; ++k)
+                pixel.push_back(Sample(c, x, y, k));
+            spec.samples.insert(spec.samples.end(), pixel.begin(), pixel.end());
+            uint8_t rgba[4] = {0, 0, 0, 255};
+            if (palette)
+            {
+                const int index = pixel[0];
+                for (int k = 0; k < 3; ++k)
+                    rgba[k] = spec.paletteRgb[static_cast<size_t>(index) * 3 + static_cast<size_t>(k)];
+                if (c.transparentColor)
+                    rgba[3] = spec.paletteAlphas[static_cast<size_t>(index)];
+            }
+            else
+            {
+                const bool grey = channels <= 2;
+                for (int k = 0; k < 3; ++k)
+                    rgba[k] = To8Bit(pixel[grey ? 0 : static_cast<size_t>(k)], c.bitDepth);
+                if (channels == 2 || channels == 4)
+                    rgba[3] = To8Bit(pixel.back(), c.bitDepth);
+                if (!spec.transparentColor.empty() && pixel == spec.transparentColor)
+                    rgba[3] = 0;
+            }
+            expected.insert(expected.end(), rgba, rgba + 4);
+        }
+    }
+}
+
+std::string Describe(const std::vector<uint8_t>& pixels, size_t i)
+{
+    std::ostringstream text;
+    text << "(" << int(pixels[i]) << ", " << int(pixels[i + 1]) << ", " << int(pixels[i + 2]) << ", "
+         << int(pixels[i + 3]) << ")";
+    return text.str();
+}
+} // namespace
+
+TEST(ImageDecodingTest, EveryPngColourTypeDepthAndTransparencyDecodesToTheWrittenPixels)
+{
+    const PngCase cases[] = {
+        {"grey 1-bit", PNG_COLOR_TYPE_GRAY, 1, false, false, 7, 3},
+        {"grey 2-bit with key", PNG_COLOR_TYPE_GRAY, 2, true, false, 5, 3},
+        {"grey 4-bit interlaced", PNG_COLOR_TYPE_GRAY, 4, false, true, 9, 7},
+        {"grey 8-bit", PNG_COLOR_TYPE_GRAY, 8, false, false, 5, 3},
+        {"grey 8-bit with key", PNG_COLOR_TYPE_GRAY, 8, true, false, 5, 3},
+        {"grey 16-bit with key", PNG_COLOR_TYPE_GRAY, 16, true, false, 3, 5},
+        {"grey 16-bit interlaced", PNG_COLOR_TYPE_GRAY, 16, false, true, 9, 7},
+        {"grey+alpha 8-bit", PNG_COLOR_TYPE_GRAY_ALPHA, 8, false, false, 5, 3},
+        {"grey+alpha 16-bit", PNG_COLOR_TYPE_GRAY_ALPHA, 16, false, false, 5, 3},
+        {"RGB 8-bit", PNG_COLOR_TYPE_RGB, 8, false, false, 5, 3},
+        {"RGB 8-bit with key", PNG_COLOR_TYPE_RGB, 8, true, false, 5, 3},
+        {"RGB 16-bit with key", PNG_COLOR_TYPE_RGB, 16, true, false, 5, 3},
+        {"RGB 16-bit interlaced", PNG_COLOR_TYPE_RGB, 16, false, true, 9, 7},
+        {"RGBA 8-bit", PNG_COLOR_TYPE_RGB_ALPHA, 8, false, false, 1, 1},
+        {"RGBA 8-bit interlaced", PNG_COLOR_TYPE_RGB_ALPHA, 8, false, true, 11, 9},
+        {"RGBA 16-bit", PNG_COLOR_TYPE_RGB_ALPHA, 16, false, false, 5, 3},
+        {"palette 1-bit", PNG_COLOR_TYPE_PALETTE, 1, false, false, 9, 2},
+        {"palette 2-bit with alphas", PNG_COLOR_TYPE_PALETTE, 2, true, false, 5, 3},
+        {"palette 4-bit interlaced with alphas", PNG_COLOR_TYPE_PALETTE, 4, true, true, 9, 7},
+        {"palette 8-bit", PNG_COLOR_TYPE_PALETTE, 8, false, false, 5, 3},
+        {"palette 8-bit with alphas", PNG_COLOR_TYPE_PALETTE, 8, true, false, 5, 3},
+    };
+    TestImages::TempFolder folder;
+    for (const PngCase& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        PngSpec spec;
+        std::vector<uint8_t> expected;
+        Build(c, spec, expected);
+        const std::string path = folder.Path("case.png");
+        ASSERT_TRUE(TestImages::WritePngImage(path, spec));
+        Renderer::DecodedImage image;
+        ASSERT_TRUE(Renderer::DecodeImageFile(path.c_str(), image));
+        ASSERT_EQ(image.width, c.width);
+        ASSERT_EQ(image.height, c.height);
+        ASSERT_EQ(image.pixels.size(), expected.size());
+        int wrong = 0;
+        for (size_t i = 0; i < expected.size() && wrong < 3; i += 4)
+        {
+            if (!std::equal(expected.begin() + long(i), expected.begin() + long(i) + 4,
+                            image.pixels.begin() + long(i)))
+            {
+                ADD_FAILURE() << "pixel " << i / 4 << ": " << Describe(image.pixels, i) << ", written "
+                              << Describe(expected, i);
+                ++wrong;
+            }
+        }
+        if (!spec.transparentColor.empty())
+        {
+            bool keyed = false;
+            for (size_t i = 3; i < expected.size(); i += 4)
+                keyed = keyed || expected[i] == 0;
+            EXPECT_TRUE(keyed) << "the case must hold pixels of the key colour";
+        }
+    }
+}
+
+namespace
+{
+struct Rgb
+{
+    uint8_t r, g, b;
+};
+
+// Inks stored inverted (255 is no ink) for a colour: black takes the
+// darkest part, the three colour inks the rest.
+void InvertedInks(const Rgb& c, uint8_t out[4])
+{
+    const int black = std::max({int(c.r), int(c.g), int(c.b)});
+    const int channel[3] = {c.r, c.g, c.b};
+    for (int k = 0; k < 3; ++k)
+        out[k] = static_cast<uint8_t>(black == 0 ? 255 : (channel[k] * 255 + black / 2) / black);
+    out[3] = static_cast<uint8_t>(black);
+}
+} // namespace
+
+// CMYK and YCCK JPEGs come out in their colours, not as raw inks: inks are
+// stored inverted when the file carries the Adobe marker (as the common
+// tools write them) and plainly without it.
+TEST(ImageDecodingTest, CmykAndYcckJpegsShowTheirColours)
+{
+    // Two 8 x 8 blocks of one colour each, so the JPEG loss stays small.
+    const Rgb colours[2] = {{200, 100, 30}, {20, 180, 240}};
+    const int width = 16, height = 8;
+    struct Case
+    {
+        const char* name;
+        bool ycck;
+        bool adobe;
+    };
+    TestImages::TempFolder folder;
+    for (const Case& c :
+         {Case{"CMYK", false, true}, Case{"YCCK", true, true}, Case{"CMYK, no marker", false, false}})
+    {
+        SCOPED_TRACE(c.name);
+        std::vector<uint8_t> inks;
+        for (int y = 0; y < height; ++y)
+        {
+            for (int x = 0; x < width; ++x)
+            {
+                uint8_t ink[4];
+                InvertedInks(colours[x / 8], ink);
+                if (!c.adobe)
+                {
+                    for (uint8_t& value : ink)
+                        value = static_cast<uint8_t>(255 - value);
+                }
+                inks.insert(inks.end(), ink, ink + 4);
+            }
+        }
+        const std::string path = folder.Path("inks.jpg");
+        ASSERT_TRUE(TestImages::WriteInkJpeg(path, width, height, inks, c.ycck, c.adobe));
+        Renderer::DecodedImage image;
+        ASSERT_TRUE(Renderer::DecodeImageFile(path.c_str(), image));
+        ASSERT_EQ(image.width, width);
+        ASSERT_EQ(image.height, height);
+        for (int y = 0; y < height; ++y)
+        {
+            for (int x = 0; x < width; ++x)
+            {
+                const uint8_t* p = image.At(x, y);
+                const Rgb& want = colours[x / 8];
+                ASSERT_NEAR(p[0], want.r, 4) << x << "," << y;
+                ASSERT_NEAR(p[1], want.g, 4) << x << "," << y;
+                ASSERT_NEAR(p[2], want.b, 4) << x << "," << y;
+                ASSERT_EQ(p[3], 255) << x << "," << y;
+            }
+        }
+    }
+}
+
+// The header reader finds the component count and the Adobe marker, and
+// gives up on anything that is not a JPEG header rather than guessing.
+TEST(ImageDecodingTest, JpegInkHeaderReading)
+{
+    // SOI, APP14 "Adobe" (transform 0), SOF0 with four components, SOS.
+    const std::vector<uint8_t> adobe = {0xFF, 0xD8, 0xFF, 0xEE, 0x00, 0x0E, 'A',  'd',  'o',  'b',  'e',
+                                        0,    100,  0,    0,    0,    0,    0,    0xFF, 0xC0, 0x00, 0x08,
+                                        8,    0,    1,    0,    1,    4,    0xFF, 0xDA, 0x00, 0x02};
+    struct Case
+    {
+        const char* name;
+        std::vector<uint8_t> bytes;
+        bool four;
+        bool inverted;
+    };
+    std::vector<uint8_t> noMarker = {0xFF, 0xD8, 0xFF, 0xC0, 0x00, 0x08, 8, 0, 1, 0, 1, 4, 0xFF, 0xDA, 0, 2};
+    std::vector<uint8_t> three = noMarker;
+    three[11] = 3;
+    std::vector<uint8_t> cut(adobe.begin(), adobe.begin() + 24); // the frame header runs off the end
+    std::vector<uint8_t> longSegment = adobe;
+    longSegment[5] = 0xFF; // the Adobe segment claims more bytes than there are
+    const Case cases[] = {{"Adobe CMYK", adobe, true, true},
+                          {"CMYK without marker", noMarker, true, false},
+                          {"three components", three, false, false},
+                          {"cut short", cut, false, false},
+                          {"segment past the end", longSegment, false, false},
+                          {"not a JPEG", {'B', 'M', 0, 0, 0, 0}, false, false}};
+    for (const Case& c : cases)
+    {
+        const Renderer::JpegInk ink = Renderer::ReadJpegInk(c.bytes.data(), c.bytes.size());
+        EXPECT_EQ(ink.fourComponents, c.four) << c.name;
+        EXPECT_EQ(ink.inverted, c.inverted) << c.name;
+    }
+}
+
+// BMP headers are checked before the decoder trusts them with its
+// allocations: a damaged one is refused (the placeholder is shown), a sound
+// one decodes.
+TEST(ImageDecodingTest, BmpHeadersThatDoNotFitTheFileAreRefused)
+{
+    TestImages::TempFolder folder;
+    const std::string path = folder.Path("sound.bmp");
+    ASSERT_TRUE(TestImages::WriteBmp(path, 3, 2, std::vector<TestImages::Pixel>(6, {10, 20, 30, 255})));
+    std::FILE* file = std::fopen(path.c_str(), "rb");
+    ASSERT_NE(file, nullptr);
+    std::vector<uint8_t> sound(4096);
+    sound.resize(std::fread(sound.data(), 1, sound.size(), file));
+    std::fclose(file);
+    ASSERT_GE(sound.size(), 54u);
+    ASSERT_EQ(sound[14], 40); // the common info header
+
+    auto patched = [&](size_t offset, uint32_t value)
+    {
+        std::vector<uint8_t> bytes = sound;
+        for (int i = 0; i < 4; ++i)
+            bytes[offset + static_cast<size_t>(i)] = static_cast<uint8_t>(value >> (8 * i));
+        return bytes;
+    };
+    struct Case
+    {
+        const char* name;
+        std::vector<uint8_t> bytes;
+        bool decodes;
+    };
+    std::vector<uint8_t> deep = sound;
+    deep[28] = 7; // no such bit depth
+    const Case cases[] = {
+        {"sound", sound, true},
+        {"pixel data past the end", patched(10, 0x04000036), false},
+        {"pixel data inside the headers", patched(10, 20), false},
+        {"unknown info header", patched(14, 99), false},
+        {"huge picture", patched(18, 1u << 20), false},
+        {"no width", patched(18, 0), false},
+        {"palette of more than 256 colours", patched(46, 1u << 20), false},
+        {"bit depth 7", deep, false},
+    };
+    for (const Case& c : cases)
+    {
+        Renderer::DecodedImage image;
+        const char* problem = nullptr;
+        EXPECT_EQ(Renderer::DecodeImageBytes(c.bytes.data(), c.bytes.size(), image, &problem), c.decodes)
+            << c.name;
+        if (c.decodes)
+        {
+            EXPECT_EQ(image.width, 3);
+            EXPECT_EQ(image.At(1, 1)[2], 30);
+        }
+    }
+}

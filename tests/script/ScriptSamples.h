@@ -1,0 +1,67 @@
+#pragma once
+
+// One live object of every script class this engine registers, wired the way
+// the engine wires them: a collision engine with a layer, a bound dynamic
+// object, static shapes and a tile map; a physics engine with two bodies, a force, a
+// joint and a contact; a remote mouse and keyboard; free shapes and records.
+// Tests and the script fuzz target push them into a state.
+
+#include <string>
+
+#include "collision/Collision_Actor.h"
+#include "collision/Collision_Engine.h"
+#include "collision/Collision_Frame.h"
+#include "foundation/core/Core_Pointer.h"
+#include "foundation/input/Input_Keyboard.h"
+#include "foundation/input/Input_Mouse.h"
+#include "foundation/math/Math_Circle2D.h"
+#include "foundation/math/Math_Line2D.h"
+#include "foundation/math/Math_LineSegment2D.h"
+#include "foundation/math/Math_Ray2D.h"
+#include "physics/Physics_ConstantForce.h"
+#include "physics/Physics_Contact.h"
+#include "physics/Physics_JointNail.h"
+#include "physics/Physics_PhysicsEngine.h"
+
+struct lua_State;
+
+class ScriptSamples
+{
+public:
+    // Needs a platform backend for the input devices (tests install the fake one).
+    ScriptSamples();
+    ~ScriptSamples();
+    ScriptSamples(const ScriptSamples&) = delete;
+    ScriptSamples& operator=(const ScriptSamples&) = delete;
+
+    // Pushes the sample of a script class; false (nothing pushed) when there is none.
+    bool Push(lua_State* state, const std::string& className);
+    // Every sample as a global named after its class, plus the numbers
+    // "dynamicHandle", "staticCircleHandle", "staticSegmentHandle" and
+    // "tileMapHandle".
+    void SetGlobals(lua_State* state);
+
+    Collision2D::CollisionEngine collision;
+    Collision2D::CollisionActor actor;
+    Collision2D::CollisionAnimation animation;
+    Collision2D::CollisionFrame* frame; // owned here; the actor does not free frames
+    Collision2D::CollisionHandle dynamicHandle = 0;
+    Collision2D::CollisionHandle staticCircleHandle = 0;
+    Collision2D::CollisionHandle staticSegmentHandle = 0;
+    Collision2D::CollisionHandle tileMapHandle = 0;
+
+    Core::Pointer<Physics2D::PhysicsEngine> physics;
+    Core::Pointer<Physics2D::RigidBody> body;
+    Core::Pointer<Physics2D::ConstantForce> force;
+    Core::Pointer<Physics2D::JointNail> joint;
+    Core::Pointer<Physics2D::Contact> contact;
+    Core::Pointer<Input::Mouse> mouse;
+    Core::Pointer<Input::Keyboard> keyboard;
+    Core::Pointer<Core::Object> object;
+
+    Math::LineSegment2D segment;
+    Math::Circle2D circle;
+    Math::Ray2D ray;
+    Math::Line2D line;
+    Collision2D::ZemRect rect;
+};

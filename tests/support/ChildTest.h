@@ -1,0 +1,13 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+namespace Test
+{
+// Runs this test program again with the environment changed and only the
+// named test selected (run even when its name starts with DISABLED_);
+// returns its exit status, -1 when it could not run. For what a process can
+// only do once, such as opening the sound device under another driver.
+int RunChildTest(const std::string& testName, const std::vector<std::string>& environment);
+} // namespace Test
