@@ -1,72 +1,24 @@
 #include "tests/gui/GuiRecordBytes.h"
 
-#include <cstring>
-
 namespace GuiTest
 {
-RecordBytes& RecordBytes::U8(uint8_t value)
-{
-    data.push_back(value);
-    return *this;
-}
-
-RecordBytes& RecordBytes::U16(uint16_t value)
-{
-    data.push_back(static_cast<uint8_t>(value & 0xFF));
-    data.push_back(static_cast<uint8_t>(value >> 8));
-    return *this;
-}
-
-RecordBytes& RecordBytes::U32(uint32_t value)
-{
-    for (int shift = 0; shift < 32; shift += 8)
-        data.push_back(static_cast<uint8_t>(value >> shift));
-    return *this;
-}
-
-RecordBytes& RecordBytes::I32(int32_t value)
-{
-    return U32(static_cast<uint32_t>(value));
-}
-
-RecordBytes& RecordBytes::F32(float value)
-{
-    uint32_t bits = 0;
-    std::memcpy(&bits, &value, 4);
-    return U32(bits);
-}
-
-RecordBytes& RecordBytes::Floats(std::initializer_list<float> values)
-{
-    for (float value : values)
-        F32(value);
-    return *this;
-}
-
-RecordBytes& RecordBytes::Str(const std::string& text)
-{
-    U32(static_cast<uint32_t>(text.size()));
-    data.insert(data.end(), text.begin(), text.end());
-    return *this;
-}
-
 Ref NoRef()
 {
-    return [](RecordBytes& out) { out.U8(0); };
+    return [](RecordBytes& out) { out.Null(); };
 }
 
 Ref NewRef(const std::string& className, uint32_t id, Ref fields)
 {
     return [=](RecordBytes& out)
     {
-        out.U8(1).Str(className).U32(id);
+        out.Ref(className, id);
         fields(out);
     };
 }
 
 Ref BackRef(const std::string& className, uint32_t id)
 {
-    return [=](RecordBytes& out) { out.U8(1).Str(className).U32(id); };
+    return [=](RecordBytes& out) { out.Ref(className, id); };
 }
 
 void WriteRefs(RecordBytes& out, const std::vector<Ref>& refs)
@@ -200,6 +152,6 @@ std::vector<uint8_t> Bytes(const std::function<void(RecordBytes&)>& write)
 {
     RecordBytes out;
     write(out);
-    return out.Data();
+    return out.data;
 }
 } // namespace GuiTest

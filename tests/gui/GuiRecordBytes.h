@@ -10,24 +10,11 @@
 #include <string>
 #include <vector>
 
+#include "tests/support/ByteFixture.h"
+
 namespace GuiTest
 {
-class RecordBytes
-{
-public:
-    RecordBytes& U8(uint8_t value);
-    RecordBytes& U16(uint16_t value);
-    RecordBytes& I32(int32_t value);
-    RecordBytes& U32(uint32_t value);
-    RecordBytes& F32(float value);
-    RecordBytes& Floats(std::initializer_list<float> values);
-    // uint32 length, then the bytes.
-    RecordBytes& Str(const std::string& text);
-    const std::vector<uint8_t>& Data() const { return data; }
-
-private:
-    std::vector<uint8_t> data;
-};
+using RecordBytes = Test::ByteFixture;
 
 // An object reference: absent, met for the first time (header, then the
 // object's fields), or met again (header only).
