@@ -17,5 +17,7 @@ void RegisterScriptTables()
     AddRigidBodyTables();
     AddForceTables();
     AddJointTables();
+    AddControlTables();
+    AddHUDTables();
 }
 } // namespace Script

@@ -15,4 +15,6 @@ void AddPhysicsEngineTable();
 void AddRigidBodyTables();
 void AddForceTables();
 void AddJointTables();
+void AddControlTables();
+void AddHUDTables();
 } // namespace Script

@@ -49,8 +49,6 @@ const std::set<std::string> kNotYetBuilt = {
     "DiskEmitter", "RectangleEmitter", "FilledRectangleEmitter",
     // network session layer
     "ZemPlayer", "ZemGroup", "ZemBroadcast", "ZemNet",
-    // gui
-    "HUD", "Control", "Form", "Button", "RadioButton", "NRectangle",
 };
 // clang-format on
 
