@@ -17,6 +17,7 @@ void RegisterScriptTables()
     AddRigidBodyTables();
     AddForceTables();
     AddJointTables();
+    AddNetworkTables();
     AddControlTables();
     AddHUDTables();
 }

@@ -3,9 +3,10 @@
 // One live object of every script class this engine registers, wired the way
 // the engine wires them: a collision engine with a layer, a bound dynamic
 // object, static shapes and a tile map; a physics engine with two bodies, a force, a
-// joint and a contact; a remote mouse and keyboard; a HUD with a form holding
-// its close button, a radio button and a plain control; free shapes and
-// records.
+// joint and a contact; a remote mouse and keyboard; free shapes and records;
+// a session object without a session, a player, a group and an announcement;
+// a HUD with a form holding its close button, a radio button and a plain
+// control.
 // Tests and the script fuzz target push them into a state.
 
 #include <memory>
@@ -25,6 +26,7 @@
 #include "gui/Gui_Form.h"
 #include "gui/Gui_HUD.h"
 #include "gui/Gui_RadioButton.h"
+#include "network/Zemira_ZemNet.h"
 #include "physics/Physics_ConstantForce.h"
 #include "physics/Physics_Contact.h"
 #include "physics/Physics_JointNail.h"
@@ -78,4 +80,9 @@ public:
     Math::Ray2D ray;
     Math::Line2D line;
     Collision2D::ZemRect rect;
+
+    Zemira::ZemNet network;
+    Core::Pointer<Zemira::ZemPlayer> player;
+    Core::Pointer<Zemira::ZemGroup> group;
+    Zemira::ZemBroadcast broadcast;
 };
