@@ -46,10 +46,6 @@ const std::set<std::string> kNotYetBuilt = {
     // framework
     "Sound", "ParticleSystem", "Game", "JukeBox", "ParticleEmitter", "PointEmitter", "LineEmitter", "CircleEmitter",
     "DiskEmitter", "RectangleEmitter", "FilledRectangleEmitter",
-    // network session layer
-    "ZemPlayer", "ZemGroup", "ZemBroadcast", "ZemNet",
-    // gui
-    "HUD", "Control", "Form", "Button", "RadioButton", "NRectangle",
 };
 // clang-format on
 
