@@ -8,6 +8,7 @@
 #include "foundation/input/Input_Mouse.h"
 #include "framework/Zemira_EngineAccess.h"
 #include "framework/Zemira_Layer.h"
+#include "framework/Zemira_ScriptCalls.h"
 #include "physics/Physics_PhysicsEngine.h"
 #include "script/Lua_ScriptEngine.h"
 
@@ -51,6 +52,8 @@ GameObject::GameObject(const GameObject& source)
 GameObject::~GameObject()
 {
     Detach();
+    // A script run again after the object detached.
+    ScriptCalls::Release(script);
 }
 
 void* GameObject::GetScriptEngine()
@@ -231,12 +234,7 @@ void GameObject::Detach()
     if (Physics2D::PhysicsEngine* physics = CurrentPhysicsEngine(); physics && physicsId != 0)
         physics->RemoveRigidBody(physicsId);
     physicsId = 0;
-    if (script)
-    {
-        DestroyScript(script);
-        script->Release();
-        script = nullptr;
-    }
+    ScriptCalls::Release(script);
     detached = 1;
     // Last: letting go of a managed object may end this very object (a
     // script can hand an object itself).

@@ -2,6 +2,7 @@
 // tables of every derived class repeat (Zemira_ScriptWords.h).
 #include <cmath>
 #include <cstring>
+#include <deque>
 #include <vector>
 
 #include "collision/Collision_DynamicObject.h"
@@ -925,7 +926,9 @@ const Script::ScriptMethodEntry* ComposeGameObjectTable(LeftOut leftOut,
 {
     static const char* const kCollidedData[] = {"GetCollidedCircleData", "GetCollidedLineSegmentData",
                                                 "GetCollidedTileMapData", "GetCollidedSpriteData"};
-    auto* table = new std::vector<Script::ScriptMethodEntry>();
+    // Kept for the rest of the process, where the registry can reach them.
+    static auto* tables = new std::deque<std::vector<Script::ScriptMethodEntry>>();
+    std::vector<Script::ScriptMethodEntry>* table = &tables->emplace_back();
     for (const Script::ScriptMethodEntry* entry = kGameObjectWords; entry->name; ++entry)
     {
         bool left = std::strcmp(entry->name, "ChangeNetworkOwner") == 0;

@@ -16,6 +16,8 @@ Level::Level() = default;
 Level::~Level()
 {
     Unload();
+    // A script run again after the level unloaded.
+    ScriptCalls::Release(scriptEngine);
 }
 
 void* Level::GetScriptEngine()
@@ -211,12 +213,7 @@ void Level::Unload()
     }
     if (Engine::SceneGraph* scene = CurrentSceneGraph())
         scene->RemoveAllChildren();
-    if (scriptEngine)
-    {
-        DestroyScript(scriptEngine);
-        scriptEngine->Release();
-        scriptEngine = nullptr;
-    }
+    ScriptCalls::Release(scriptEngine);
     unloaded = 1;
     // Last: letting go of a managed object may end this very level.
     ManagedObjects released = std::move(managed);

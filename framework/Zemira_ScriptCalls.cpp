@@ -224,6 +224,15 @@ void SetSelf(LuaScript* script, Core::Object* object)
     SetGlobal(script, "self", object);
 }
 
+void Release(LuaScript*& script)
+{
+    if (!script)
+        return;
+    DestroyScript(script);
+    script->Release();
+    script = nullptr;
+}
+
 void Start(LuaScript* script, LuaScript* source, const Core::String& path)
 {
     if (!script)

@@ -43,6 +43,10 @@ void SetSelf(LuaScript* script, Core::Object* object);
 // Makes the object the script's global of that name (nil for null).
 void SetGlobal(LuaScript* script, const char* name, Core::Object* object);
 
+// A holder's own script: the script list lets go of it and so does the
+// holder, which then has none.
+void Release(LuaScript*& script);
+
 // Starts the script from the source's compiled chunk, or from the file when
 // there is no source.
 void Start(LuaScript* script, LuaScript* source, const Core::String& path);
