@@ -2,8 +2,13 @@
 
 #include "foundation/core/Core_ClassRegistry.h"
 #include "framework/Zemira_GameObject.h"
+#include "framework/Zemira_Jukebox.h"
 #include "framework/Zemira_Layer.h"
 #include "framework/Zemira_Level.h"
+#include "framework/Zemira_ParticleSystem.h"
+#include "framework/Zemira_Playlist.h"
+#include "framework/Zemira_ShapeEmitters.h"
+#include "framework/Zemira_Sound.h"
 
 namespace Zemira
 {
@@ -20,5 +25,17 @@ void RegisterClasses()
     Core::ClassRegistry::Register("Zemira::GameObject", &Create<GameObject>);
     Core::ClassRegistry::Register("Zemira::Level", &Create<Level>);
     Core::ClassRegistry::Register("Zemira::Layer", &Create<Layer>);
+    Core::ClassRegistry::Register("Zemira::Sound", &Create<Sound>);
+    Core::ClassRegistry::Register("Zemira::Playlist", &Create<Playlist>);
+    Core::ClassRegistry::Register("Zemira::JukeBox", &Create<JukeBox>);
+    Core::ClassRegistry::Register("Zemira::ParticleEmitter", &Create<ParticleEmitter>);
+    Core::ClassRegistry::Register("Zemira::PointEmitter", &Create<PointEmitter>);
+    Core::ClassRegistry::Register("Zemira::LineEmitter", &Create<LineEmitter>);
+    Core::ClassRegistry::Register("Zemira::CircleEmitter", &Create<CircleEmitter>);
+    Core::ClassRegistry::Register("Zemira::DiskEmitter", &Create<DiskEmitter>);
+    Core::ClassRegistry::Register("Zemira::RectangleEmitter", &Create<RectangleEmitter>);
+    Core::ClassRegistry::Register("Zemira::FilledRectangleEmitter", &Create<FilledRectangleEmitter>);
+    Core::ClassRegistry::Register("Zemira::ParticleSystem", &Create<ParticleSystem>);
+    Core::ClassRegistry::Register("Zemira::ParticleSystemBase", &Create<ParticleSystemBase>);
 }
 } // namespace Zemira

@@ -1,0 +1,172 @@
+#pragma once
+
+// The six fixed emitter shapes. Each draws from the framework's generator in
+// the order its GetPositionAndDirection states (the draw order is part of
+// what a seeded run reproduces), ignores dt, and stores its fields after the
+// emitter's script state.
+
+#include "framework/Zemira_ParticleEmitter.h"
+
+namespace Zemira
+{
+// One point; directions at a random angle between the two, in degrees.
+class PointEmitter : public ParticleEmitter
+{
+public:
+    // The point at the origin, every direction.
+    PointEmitter() = default;
+    explicit PointEmitter(const Math::Point2D& point) : position(point) {}
+
+    Core::Object* Clone() const override { return new (__FILE__, __LINE__) PointEmitter(*this); }
+    void Save(Core::File& file) override;
+    void Load(Core::File& file) override;
+    const char* GetClassName() const override { return "Zemira::PointEmitter"; }
+    uint32_t GetSize() const override { return sizeof(PointEmitter); }
+    void GetPositionAndDirection(float dt, Math::Point2D& outPosition, Math::Vector2D& outDirection) override;
+
+    void SetAngles(float minDegrees, float maxDegrees)
+    {
+        minAngle = minDegrees;
+        maxAngle = maxDegrees;
+    }
+    float GetMinAngle() const { return minAngle; }
+    float GetMaxAngle() const { return maxAngle; }
+    const Math::Point2D& GetPosition() const { return position; }
+
+private:
+    float minAngle = 0.0f;
+    float maxAngle = 360.0f;
+    Math::Point2D position;
+};
+
+// A random point of a segment, leaving along its left-hand normal (no
+// direction for a segment of no length).
+class LineEmitter : public ParticleEmitter
+{
+public:
+    LineEmitter() = default;
+    LineEmitter(const Math::Point2D& from, const Math::Point2D& to) : start(from), end(to) {}
+
+    Core::Object* Clone() const override { return new (__FILE__, __LINE__) LineEmitter(*this); }
+    void Save(Core::File& file) override;
+    void Load(Core::File& file) override;
+    const char* GetClassName() const override { return "Zemira::LineEmitter"; }
+    uint32_t GetSize() const override { return sizeof(LineEmitter); }
+    void GetPositionAndDirection(float dt, Math::Point2D& outPosition, Math::Vector2D& outDirection) override;
+
+    const Math::Point2D& GetStart() const { return start; }
+    const Math::Point2D& GetEnd() const { return end; }
+
+private:
+    Math::Point2D start;
+    Math::Point2D end;
+};
+
+// A random point of a circle's outline, leaving outwards.
+class CircleEmitter : public ParticleEmitter
+{
+public:
+    CircleEmitter() = default;
+    CircleEmitter(const Math::Point2D& centrePoint, float circleRadius)
+        : centre(centrePoint), radius(circleRadius)
+    {
+    }
+
+    Core::Object* Clone() const override { return new (__FILE__, __LINE__) CircleEmitter(*this); }
+    void Save(Core::File& file) override;
+    void Load(Core::File& file) override;
+    const char* GetClassName() const override { return "Zemira::CircleEmitter"; }
+    uint32_t GetSize() const override { return sizeof(CircleEmitter); }
+    void GetPositionAndDirection(float dt, Math::Point2D& outPosition, Math::Vector2D& outDirection) override;
+
+    const Math::Point2D& GetCentre() const { return centre; }
+    float GetRadius() const { return radius; }
+
+private:
+    Math::Point2D centre;
+    float radius = 100.0f;
+};
+
+// A random point of a disk, leaving away from its centre. The distance from
+// the centre is drawn uniformly, so particles crowd towards the centre.
+class DiskEmitter : public ParticleEmitter
+{
+public:
+    DiskEmitter() = default;
+    DiskEmitter(const Math::Point2D& centrePoint, float diskRadius) : centre(centrePoint), radius(diskRadius)
+    {
+    }
+
+    Core::Object* Clone() const override { return new (__FILE__, __LINE__) DiskEmitter(*this); }
+    void Save(Core::File& file) override;
+    void Load(Core::File& file) override;
+    const char* GetClassName() const override { return "Zemira::DiskEmitter"; }
+    uint32_t GetSize() const override { return sizeof(DiskEmitter); }
+    void GetPositionAndDirection(float dt, Math::Point2D& outPosition, Math::Vector2D& outDirection) override;
+
+    const Math::Point2D& GetCentre() const { return centre; }
+    float GetRadius() const { return radius; }
+
+private:
+    Math::Point2D centre;
+    float radius = 100.0f;
+};
+
+// Corners c0 = (x, y), c1 = (x + width, y), c2 = (x + width, y + height),
+// c3 = (x, y + height). Side i is the edge from corner i to corner i + 1
+// (mod 4); its direction is (0, -1), (1, 0), (0, 1), (-1, 0) for sides 0 to
+// 3, the outward normal when width and height are positive.
+struct EmitterRectangle
+{
+    EmitterRectangle(float x, float y, float width, float height);
+
+    // Side 0 to 3 (RandomInt(3)).
+    static int32_t DrawSide();
+    static Math::Vector2D SideDirection(int32_t side);
+    void Write(Core::File& file) const;
+    void Read(Core::File& file);
+
+    Math::Point2D corners[4];
+};
+
+// A random point of a rectangle's border, leaving through its side.
+class RectangleEmitter : public ParticleEmitter
+{
+public:
+    RectangleEmitter() = default;
+    RectangleEmitter(float x, float y, float width, float height) : rectangle(x, y, width, height) {}
+
+    Core::Object* Clone() const override { return new (__FILE__, __LINE__) RectangleEmitter(*this); }
+    void Save(Core::File& file) override;
+    void Load(Core::File& file) override;
+    const char* GetClassName() const override { return "Zemira::RectangleEmitter"; }
+    uint32_t GetSize() const override { return sizeof(RectangleEmitter); }
+    void GetPositionAndDirection(float dt, Math::Point2D& outPosition, Math::Vector2D& outDirection) override;
+
+    const Math::Point2D& GetCorner(int index) const { return rectangle.corners[index]; }
+
+private:
+    EmitterRectangle rectangle{0.0f, 0.0f, 100.0f, 100.0f};
+};
+
+// A random point inside a rectangle; the direction is that of a side drawn
+// at random, independent of the point.
+class FilledRectangleEmitter : public ParticleEmitter
+{
+public:
+    FilledRectangleEmitter() = default;
+    FilledRectangleEmitter(float x, float y, float width, float height) : rectangle(x, y, width, height) {}
+
+    Core::Object* Clone() const override { return new (__FILE__, __LINE__) FilledRectangleEmitter(*this); }
+    void Save(Core::File& file) override;
+    void Load(Core::File& file) override;
+    const char* GetClassName() const override { return "Zemira::FilledRectangleEmitter"; }
+    uint32_t GetSize() const override { return sizeof(FilledRectangleEmitter); }
+    void GetPositionAndDirection(float dt, Math::Point2D& outPosition, Math::Vector2D& outDirection) override;
+
+    const Math::Point2D& GetCorner(int index) const { return rectangle.corners[index]; }
+
+private:
+    EmitterRectangle rectangle{0.0f, 0.0f, 100.0f, 100.0f};
+};
+} // namespace Zemira
