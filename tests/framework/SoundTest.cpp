@@ -267,6 +267,75 @@ TEST_F(ZemiraSoundTest, ASoundWithoutDataPlaysNothing)
     }
 }
 
+// Heard through OpenAL Soft's wave backend: a sound placed 50 units to the
+// right of the active camera comes out of the right channel; once the camera
+// has moved 100 units right, the same sound comes out of the left one. So the
+// listener follows the active camera and the source follows the object.
+TEST(PositionedSound, IsHeardFromWhereItStandsRelativeToTheActiveCamera)
+{
+    const std::string output = SoundTest::TempPath("positioned.wav");
+    const std::string config = SoundTest::WriteWaveBackendConfig("positioned.conf", output);
+    const std::string tone = ToneFile("positioned-tone.wav", 0.3);
+    ASSERT_EQ(
+        ::Test::RunChildTest("DISABLED_PositionedSoundChild.*",
+                             {"ALSOFT_DRIVERS=wave", "ALSOFT_CONF=" + config, "SOUND_TEST_TONE=" + tone}),
+        0);
+
+    SoundTest::StereoCapture capture;
+    ASSERT_TRUE(SoundTest::ReadStereoCapture(output, capture));
+    const std::vector<SoundTest::Burst> bursts = SoundTest::FindBursts(capture);
+    ASSERT_EQ(bursts.size(), 2u);
+    for (const SoundTest::Burst& burst : bursts)
+    {
+        EXPECT_NEAR(double(burst.end - burst.start) / capture.rate, 0.3, 0.03);
+        EXPECT_NEAR(burst.frequency, 440.0, 3.0);
+    }
+    EXPECT_GT(bursts[0].rightRms, 3.0 * bursts[0].leftRms) << "right of the camera";
+    EXPECT_GT(bursts[1].leftRms, 3.0 * bursts[1].rightRms) << "left of the moved camera";
+    // Equally far both times: equally loud.
+    EXPECT_NEAR(bursts[1].leftRms / bursts[0].rightRms, 1.0, 0.1);
+}
+
+TEST(DISABLED_PositionedSoundChild, PlaysRightThenLeft)
+{
+    const char* tone = std::getenv("SOUND_TEST_TONE");
+    ASSERT_NE(tone, nullptr);
+    Zemira::Camera* camera = nullptr;
+    Sound* sound = nullptr;
+    ::Test::GameHarness harness;
+    auto* factory = new ::Test::TestLevelFactory();
+    factory->AddLevel("heard",
+                      [&](Zemira::Level& level)
+                      {
+                          auto* layer = new Zemira::Layer(0.0f);
+                          level.AddLayer(layer);
+                          camera = new Zemira::Camera();
+                          layer->AddGameObject(camera);
+                          sound = new Sound(tone, Sound::kAtCameraDepth, 10.0f, false, 0.0f, false);
+                          sound->SetPosition(50, 0);
+                          layer->AddGameObject(sound);
+                      });
+    Zemira::Game& game = harness.Start(new Zemira::Game(factory, ::Test::GameHarness::Settings(), 0));
+    harness.RunFrames(3);
+    ASSERT_TRUE(game.GetSoundEngine()->IsInitialized());
+    ASSERT_TRUE(camera->IsActiveListener());
+
+    for (float cameraX : {0.0f, 100.0f})
+    {
+        camera->SetPosition(cameraX, 0);
+        harness.RunFrames(1); // the level moves the listener to the camera
+        ASSERT_EQ(game.GetSoundEngine()->GetListenerPosition()[0], cameraX);
+        sound->Play(false);
+        sound->UpdateInternal(0.0f); // the source to the object at once
+        SoundSource* source = sound->GetSource();
+        ASSERT_NE(source, nullptr);
+        ASSERT_TRUE(SoundTest::WaitFor([&] { return !game.GetSoundEngine()->IsStarted(source); }, 3000));
+        std::this_thread::sleep_for(std::chrono::milliseconds(200));
+        harness.RunFrames(1);
+        ASSERT_EQ(sound->GetSource(), nullptr);
+    }
+}
+
 // Without a sound device the game runs silent: sounds and music make no
 // sources and report nothing playing, and nothing breaks.
 TEST(SoundWithoutDevice, SoundsAndMusicStaySilent)
