@@ -290,7 +290,11 @@ public:
     // engine's. On failure the file is failed and neither the object nor
     // the engine's value changes. The actor, frame and world shapes are not
     // part of the record: the object stays unbound until it is bound again.
+    // The lists it makes (frame lists, candidates, result reserves) are
+    // charged to the budget; a read of its own has room for the largest
+    // the caps allow.
     bool Read(Core::File& file);
+    bool Read(Core::File& file, ReadBudget& budget);
     // The bytes of a record without candidates and with empty result lists.
     static constexpr uint32_t kMinRecordSize = 409 + 48 + 1;
 

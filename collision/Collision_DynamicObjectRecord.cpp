@@ -75,6 +75,13 @@ void DynamicObject::Write(Core::File& file) const
 // whole record proved sound.
 bool DynamicObject::Read(Core::File& file)
 {
+    ReadBudget budget(kMaxResultEntriesPerRead + 3 * static_cast<int64_t>(kMaxFrameShapes) +
+                      kMaxCandidateCapacity);
+    return Read(file, budget);
+}
+
+bool DynamicObject::Read(Core::File& file, ReadBudget& budget)
+{
     if (!file.CanRead(kMinRecordSize))
     {
         file.SetFailed();
@@ -120,7 +127,8 @@ bool DynamicObject::Read(Core::File& file)
         staged.listIndex > kMaxDynamicObjectSlot || !ListLengthFits(segmentCount) ||
         !ListLengthFits(circleCount) || !ListLengthFits(hotSpotCount) || staged.interpolationSteps < 1 ||
         staged.interpolationSteps > kMaxLoadedInterpolationValue || count < 0 || count >= capacity ||
-        capacity > kMaxCandidateCapacity || !file.CanRead(static_cast<uint64_t>(count), 4))
+        capacity > kMaxCandidateCapacity || !file.CanRead(static_cast<uint64_t>(count), 4) ||
+        !budget.Take(static_cast<int64_t>(segmentCount) + circleCount + hotSpotCount + capacity))
     {
         file.SetFailed();
         return false;
@@ -132,7 +140,7 @@ bool DynamicObject::Read(Core::File& file)
     staged.candidateCount = count;
     staged.collisionType = file.ReadByte();
     staged.collisionThickness = file.ReadFloat();
-    if (!staged.collisionResults.Read(file))
+    if (!staged.collisionResults.Read(file, budget))
     {
         file.SetFailed();
         return false;

@@ -5,6 +5,7 @@
 #include "collision/Collision_Layer.h"
 #include "collision/Collision_StaticShapes.h"
 #include "collision/Collision_TileMap.h"
+#include "foundation/core/Core_File.h"
 
 namespace Collision2D
 {
@@ -233,5 +234,40 @@ void CollisionEngine::Update(float frameTime)
     for (CollisionLayer* layer : layers)
         if (layer)
             layer->Update(frameTime);
+}
+
+void CollisionEngine::Write(Core::File& file) const
+{
+    file.WriteInt32(GetLayerCount());
+    for (const CollisionLayer* layer : layers)
+        layer->Write(file);
+}
+
+// The layers are read aside and appended only once all of them are sound.
+bool CollisionEngine::Read(Core::File& file)
+{
+    const int32_t maximumInterpolation = EngineState::GetMaximumInterpolationValue();
+    ReadBudget budget(kMaxResultEntriesPerRead +
+                      kWorldEntriesPerByte * static_cast<int64_t>(file.GetRemaining()));
+    const int32_t count = file.ReadInt32();
+    bool sound = !file.HasFailed() && count >= 0 && count <= kMaxLayers - GetLayerCount() &&
+                 file.CanRead(static_cast<uint64_t>(count), CollisionLayer::kMinRecordSize);
+    std::vector<CollisionLayer*> read;
+    for (int32_t i = 0; sound && i < count; ++i)
+    {
+        read.push_back(new (__FILE__, __LINE__) CollisionLayer(0));
+        sound = read.back()->Read(file, budget);
+    }
+    if (!sound)
+    {
+        for (CollisionLayer* layer : read)
+            delete layer;
+        Clear();
+        EngineState::SetMaximumInterpolationValue(maximumInterpolation);
+        file.SetFailed();
+        return false;
+    }
+    layers.insert(layers.end(), read.begin(), read.end());
+    return true;
 }
 } // namespace Collision2D

@@ -7,6 +7,11 @@
 #include "collision/Collision_ScriptHooks.h"
 #include "foundation/math/Math_Point2D.h"
 
+namespace Core
+{
+class File;
+}
+
 namespace Collision2D
 {
 class CollisionLayer;
@@ -83,6 +88,16 @@ public:
     // Deletes every layer; the layer counter restarts at 0 and the id
     // counters at 1.
     void Clear();
+
+    // The collision world: the layer count, then every layer's record.
+    void Write(Core::File& file) const;
+    // Reads a collision world and appends its layers to those present. A
+    // record that fails any check of the layer reader, holds more layers
+    // than the engine can take, or would make more than a few entries per
+    // byte of the stream clears the engine (its layers and counters; the
+    // maximum interpolation value stays as it was) and gives false, with
+    // the file failed.
+    bool Read(Core::File& file);
 
 private:
     // The layer, kind and slot a handle names, or null.

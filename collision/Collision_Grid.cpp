@@ -66,10 +66,17 @@ void CollisionIdList::Write(Core::File& file) const
 
 bool CollisionIdList::Read(Core::File& file)
 {
+    ReadBudget unlimited(INT64_MAX);
+    return Read(file, unlimited);
+}
+
+bool CollisionIdList::Read(Core::File& file, ReadBudget& budget)
+{
     int32_t storedCapacity = file.ReadInt32();
     int32_t storedCount = file.ReadInt32();
     if (file.HasFailed() || storedCapacity < 0 || storedCapacity > kMaxGridIds || storedCount < 0 ||
-        storedCount > storedCapacity || !file.CanRead(static_cast<uint64_t>(storedCount), 4))
+        storedCount > storedCapacity || !file.CanRead(static_cast<uint64_t>(storedCount), 4) ||
+        !budget.Take(storedCapacity))
     {
         file.SetFailed();
         return false;
@@ -96,9 +103,10 @@ void CollisionGridCell::Write(Core::File& file) const
     WriteSegment(file, edgeBottom);
 }
 
-bool CollisionGridCell::Read(Core::File& file)
+bool CollisionGridCell::Read(Core::File& file, ReadBudget& budget)
 {
-    if (!dynamicObjects.Read(file) || !staticCircles.Read(file) || !staticLineSegments.Read(file))
+    if (!dynamicObjects.Read(file, budget) || !staticCircles.Read(file, budget) ||
+        !staticLineSegments.Read(file, budget))
         return false;
     ReadSegment(file, edgeTop);
     ReadSegment(file, edgeLeft);
@@ -235,6 +243,12 @@ void CollisionGrid::Write(Core::File& file) const
 
 bool CollisionGrid::Read(Core::File& file)
 {
+    ReadBudget unlimited(INT64_MAX);
+    return Read(file, unlimited);
+}
+
+bool CollisionGrid::Read(Core::File& file, ReadBudget& budget)
+{
     Clear();
     Math::Point2D storedOrigin = ReadPoint(file);
     int32_t storedWidth = file.ReadInt32();
@@ -255,7 +269,7 @@ bool CollisionGrid::Read(Core::File& file)
                                           static_cast<size_t>(storedColumns));
     for (CollisionGridCell& cell : staged)
     {
-        if (!cell.Read(file))
+        if (!cell.Read(file, budget))
         {
             file.SetFailed();
             return false;

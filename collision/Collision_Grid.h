@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "collision/Collision_RecordLimits.h"
 #include "foundation/math/Math_LineSegment2D.h"
 #include "foundation/math/Math_Point2D.h"
 
@@ -30,8 +31,10 @@ public:
 
     // {capacity, count, count ids}, all int32.
     void Write(Core::File& file) const;
-    // Requires 0 <= count <= capacity <= the cap and the ids in the stream.
+    // Requires 0 <= count <= capacity <= the cap and the ids in the stream;
+    // the capacity is charged to the budget.
     bool Read(Core::File& file);
+    bool Read(Core::File& file, ReadBudget& budget);
 
 private:
     int32_t capacity = 0;
@@ -54,7 +57,7 @@ public:
     Math::LineSegment2D edgeBottom;
 
     void Write(Core::File& file) const;
-    bool Read(Core::File& file);
+    bool Read(Core::File& file, ReadBudget& budget);
 
     // Three empty lists and four edges.
     static constexpr uint32_t kMinRecordSize = 88;
@@ -104,7 +107,9 @@ public:
     // Requires rows and columns of at least 1 within the cap, every cell
     // record in the stream, a finite cell size above 0 and sound cell lists.
     // On failure the file is failed and the grid is left without cells.
+    // The cell lists' capacities are charged to the budget.
     bool Read(Core::File& file);
+    bool Read(Core::File& file, ReadBudget& budget);
 
 private:
     void ClampIntoGrid(int32_t& column, int32_t& row) const;

@@ -6,11 +6,17 @@
 
 #include "collision/Collision_Grid.h"
 #include "collision/Collision_Handle.h"
+#include "collision/Collision_RecordLimits.h"
 #include "collision/Collision_ScriptHooks.h"
 #include "collision/Collision_Utilities.h"
 #include "foundation/core/Core_Base.h"
 #include "foundation/math/Math_Point2D.h"
 #include "foundation/math/Math_Vector2D.h"
+
+namespace Core
+{
+class File;
+}
 
 namespace Collision2D
 {
@@ -92,6 +98,24 @@ public:
     // and against the tile maps they overlap, and end every step. Only
     // objects with a current frame take part after the refresh.
     void Update(float frameTime);
+
+    // The layer record: the four free-slot lists, each kind's capacity, slot
+    // count and one record per occupied slot, the engine's layer counter,
+    // the layer's index, bounds and offset, and the grid.
+    void Write(Core::File& file) const;
+    // Reads that record into a layer fresh from the constructor: every
+    // slot keeps its number, so handles made before the save name the same
+    // objects. The layer counter read becomes the engine's. Requires slot
+    // counts within each kind's handle range and below their capacities,
+    // free slots that are distinct and lie in 1 to count - 1, records of
+    // the right kind (a dynamic object's naming its own slot, static shapes
+    // and tile maps with ids distinct within the layer) and grid cells that
+    // list only slots below their kind's count. Everything it makes is
+    // charged to the budget. On failure the file is failed; the layer may
+    // hold part of the record and is only fit to be deleted.
+    bool Read(Core::File& file, ReadBudget& budget);
+    // A layer without objects and with a grid of one cell.
+    static constexpr uint32_t kMinRecordSize = 16 + 32 + 2 + 24 + 28 + 88;
 
     uint8_t GetLayerIndex() const { return layerIndex; }
     // Bounds and offset: set by nothing, carried through the world record.

@@ -23,6 +23,13 @@ constexpr int32_t kMaxTileFrames = 4096;              // frames of one tile
 constexpr int32_t kMinLoadedInterpolationValue = 2;
 constexpr int32_t kMaxLoadedInterpolationValue = 1000;
 
+// The collision world record may make at most this many list entries per
+// byte it holds, on top of one results read's worth: reserves, capacities
+// and cell lists are not backed by bytes, and this keeps what a small
+// damaged world makes in proportion to its size. A world written by the
+// engine needs about two per byte.
+constexpr int64_t kWorldEntriesPerByte = 8;
+
 // Counts the entries one read may still create, so that nested reserves
 // (lists of records that hold lists) cannot multiply into a huge allocation.
 class ReadBudget

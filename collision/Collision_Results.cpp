@@ -124,9 +124,14 @@ void CollisionResults::Write(Core::File& file) const
 
 bool CollisionResults::Read(Core::File& file)
 {
+    ReadBudget budget;
+    return Read(file, budget);
+}
+
+bool CollisionResults::Read(Core::File& file, ReadBudget& budget)
+{
     if (file.HasFailed())
         return false;
-    ReadBudget budget;
     CollisionResults staged;
     bool read =
         ReadResultList(file, budget, staged.boundingRectangles, staged.currentBoundingRectanglesNumber,

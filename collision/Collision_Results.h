@@ -56,7 +56,9 @@ public:
     void Write(Core::File& file) const;
     // Reads into a staged container and takes it over only when the whole
     // record is sound; otherwise the file is failed and this container is
-    // left as it was.
+    // left as it was. The reserves it makes are charged to the budget (a
+    // read of its own has a budget of its own).
     bool Read(Core::File& file);
+    bool Read(Core::File& file, ReadBudget& budget);
 };
 } // namespace Collision2D

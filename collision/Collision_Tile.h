@@ -33,7 +33,7 @@ public:
     virtual ~Tile() = default;
 
     virtual void* GetScriptEngine() { return nullptr; }
-    virtual void PushToLua(lua_State*) {}
+    virtual void PushToLua(lua_State* state) { Core::PushRecordToScript(state, this, "Tile"); }
 
     // Takes the frames (the three lists are equally long) and starts the
     // animation at frame 0.

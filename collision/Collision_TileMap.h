@@ -143,6 +143,16 @@ public:
     bool Read(Core::File& file);
     static constexpr uint32_t kMinRecordSize = 61;
 
+    // ---- the text file
+
+    // Fills the map from a tile-map text file: the sizes, the tiles with
+    // their frames and the used cells (see TileMapText). A file that cannot
+    // be opened, or that fails to parse, leaves the map as it was; false
+    // then. On success the map's former tiles and cells are replaced.
+    bool ReadInformation(const char* fileName);
+    // The same from the file's bytes.
+    bool ReadInformationText(const char* text, size_t length);
+
 private:
     // The entry of a used cell met by a rectangle edge or a hot spot.
     TMAP_DATA MakeEntry(int32_t column, int32_t row, int32_t side) const;

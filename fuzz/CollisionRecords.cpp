@@ -16,6 +16,7 @@
 #include "collision/Collision_Results.h"
 #include "collision/Collision_StaticShapes.h"
 #include "foundation/core/Core_MemoryFile.h"
+#include "fuzz/support/FuzzCollisionActor.h"
 
 using namespace Collision2D;
 
@@ -151,15 +152,8 @@ void FuzzDynamicObject(const uint8_t* data, size_t size)
         Check(written[i] == data[i] || maximumByte || (flag && data[i] > 1 && written[i] == 1));
     }
 
-    CollisionActor actor;
-    auto* animation = new CollisionAnimation();
-    auto* frame = new CollisionFrame();
-    frame->SetBoundingRectangle(ZemRect(4, -4, 4, -4), true);
-    frame->AddLineSegment(Math::Point2D(-4, 0), Math::Point2D(4, 0), 1, true);
-    frame->AddCircle(Math::Point2D(0, 1), 2, 2, true);
-    frame->AddHotSpot(Math::Point2D(1, 1), true);
-    animation->AddCollisionFrame(frame);
-    actor.AddCollisionAnimation(animation);
+    FuzzCollisionActor box;
+    CollisionActor& actor = box.actor;
     object.AddCollisionData(&actor, 0, 0);
     object.SetCurrentCollisionFrame(0, 0, object.GetFlipHorizontal(), object.GetFlipVertical());
     DynamicObject partner;
@@ -177,8 +171,6 @@ void FuzzDynamicObject(const uint8_t* data, size_t size)
         object.EndStep();
         partner.EndStep();
     }
-    delete frame;
-    delete animation;
 }
 
 void DeleteAnimations(CollisionActor& actor)

@@ -12,6 +12,7 @@ void RegisterScriptTables()
     AddCollisionEngineTables();
     AddCollisionDataTables();
     AddCollisionShapeTables();
+    AddTileMapTables();
     AddPhysicsEngineTable();
     AddRigidBodyTables();
     AddForceTables();

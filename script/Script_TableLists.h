@@ -10,6 +10,7 @@ void AddInputTables();
 void AddCollisionEngineTables();
 void AddCollisionDataTables();
 void AddCollisionShapeTables();
+void AddTileMapTables();
 void AddPhysicsEngineTable();
 void AddRigidBodyTables();
 void AddForceTables();

@@ -4,45 +4,16 @@
 #include <functional>
 #include <vector>
 
+#include "RecordBytes.h"
 #include "collision/Collision_Results.h"
 #include "foundation/core/Core_MemoryFile.h"
 
 using namespace Collision2D;
+using CollisionTest::Bytes;
+using CollisionTest::Stream;
 
 namespace
 {
-std::vector<uint8_t> Bytes(const Core::MemoryFile& file)
-{
-    return std::vector<uint8_t>(file.GetData(), file.GetData() + file.GetSize());
-}
-
-// A little-endian stream built by hand, for hostile records.
-class Stream
-{
-public:
-    Stream& I(int32_t v) { return Put(&v, 4); }
-    Stream& F(float v) { return Put(&v, 4); }
-    Stream& B(uint8_t v) { return Put(&v, 1); }
-    Stream& Zeros(size_t n)
-    {
-        bytes.insert(bytes.end(), n, 0);
-        return *this;
-    }
-    Core::MemoryFile File() const
-    {
-        return Core::MemoryFile(bytes.data(), static_cast<uint32_t>(bytes.size()));
-    }
-    std::vector<uint8_t> bytes;
-
-private:
-    Stream& Put(const void* p, size_t n)
-    {
-        const auto* b = static_cast<const uint8_t*>(p);
-        bytes.insert(bytes.end(), b, b + n);
-        return *this;
-    }
-};
-
 CIR_C SampleCircleContact()
 {
     CIR_C contact;

@@ -3,10 +3,12 @@
 #include <functional>
 #include <lua.hpp>
 #include <map>
+#include <utility>
 
 #include "collision/Collision_DynamicObject.h"
 #include "collision/Collision_Layer.h"
 #include "collision/Collision_StaticShapes.h"
+#include "collision/Collision_TileMap.h"
 #include "foundation/core/Core_ScriptObject.h"
 #include "foundation/input/Internal_Keyboard.h"
 #include "foundation/input/Internal_Mouse.h"
@@ -44,6 +46,21 @@ ScriptSamples::ScriptSamples()
     auto* staticSegment = new StaticCollisionLineSegment();
     staticSegment->SetLineSegment(Math::LineSegment2D(Point2D(-50, 20), Point2D(50, 20)));
     staticSegmentHandle = collision.AddCollision(staticSegment, layer, Point2D());
+    // Three by two cells of 10, away from the other objects; two tiles.
+    auto* tileMap = new TileMap();
+    TileMapContent cells;
+    cells.Make(10, 3, 2, 2);
+    cells.tiles[0].Init({4, 5}, {0.5f, 0.5f}, {6, 7});
+    cells.tiles[1].Init({8}, {1.0f}, {9});
+    for (int32_t column = 0; column < 3; ++column)
+    {
+        Cell& cell = cells.GetCell(column, column % 2);
+        cells.LinkCell(cell, column % 2);
+        cell.isUsed = true;
+    }
+    tileMap->SetContent(std::move(cells));
+    tileMap->SetBoundingRectangle(ZemRect(20, 0, 30, 0));
+    tileMapHandle = collision.AddCollision(tileMap, layer, Point2D(100, 100));
     collision.Update(1.0f / 60.0f);
 
     using namespace Physics2D;
@@ -78,6 +95,7 @@ ScriptSamples::~ScriptSamples()
 bool ScriptSamples::Push(lua_State* state, const std::string& className)
 {
     auto* dynamic = static_cast<DynamicObject*>(collision.GetCollisionObject(dynamicHandle));
+    auto* tileMap = static_cast<TileMap*>(collision.GetCollisionObject(tileMapHandle));
     const std::map<std::string, std::function<void()>> pushes = {
         {"Object", [&] { object->PushToLua(state); }},
         {"MouseImp", [&] { mouse->PushToLua(state); }},
@@ -159,6 +177,9 @@ bool ScriptSamples::Push(lua_State* state, const std::string& className)
                  ->PushToLua(state);
          }},
         {"Contact", [&] { contact->PushToLua(state); }},
+        {"CollisionTileMap", [&] { tileMap->PushToLua(state); }},
+        {"Cell", [&] { tileMap->GetCell(0, 0)->PushToLua(state); }},
+        {"Tile", [&] { tileMap->GetTile(0)->PushToLua(state); }},
     };
     auto found = pushes.find(className);
     if (found == pushes.end())
@@ -200,14 +221,18 @@ void ScriptSamples::SetGlobals(lua_State* state)
                              "JointSlider",
                              "JointFixed",
                              "JointAngularMotor",
-                             "Contact"})
+                             "Contact",
+                             "CollisionTileMap",
+                             "Cell",
+                             "Tile"})
     {
         if (Push(state, name))
             lua_setfield(state, LUA_GLOBALSINDEX, name);
     }
     const std::pair<const char*, CollisionHandle> handles[] = {{"dynamicHandle", dynamicHandle},
                                                                {"staticCircleHandle", staticCircleHandle},
-                                                               {"staticSegmentHandle", staticSegmentHandle}};
+                                                               {"staticSegmentHandle", staticSegmentHandle},
+                                                               {"tileMapHandle", tileMapHandle}};
     for (const auto& [name, handle] : handles)
     {
         lua_pushnumber(state, handle);

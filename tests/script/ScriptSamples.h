@@ -2,7 +2,7 @@
 
 // One live object of every script class this engine registers, wired the way
 // the engine wires them: a collision engine with a layer, a bound dynamic
-// object and static shapes; a physics engine with two bodies, a force, a
+// object, static shapes and a tile map; a physics engine with two bodies, a force, a
 // joint and a contact; a remote mouse and keyboard; free shapes and records.
 // Tests and the script fuzz target push them into a state.
 
@@ -37,7 +37,8 @@ public:
     // Pushes the sample of a script class; false (nothing pushed) when there is none.
     bool Push(lua_State* state, const std::string& className);
     // Every sample as a global named after its class, plus the numbers
-    // "dynamicHandle", "staticCircleHandle" and "staticSegmentHandle".
+    // "dynamicHandle", "staticCircleHandle", "staticSegmentHandle" and
+    // "tileMapHandle".
     void SetGlobals(lua_State* state);
 
     Collision2D::CollisionEngine collision;
@@ -47,6 +48,7 @@ public:
     Collision2D::CollisionHandle dynamicHandle = 0;
     Collision2D::CollisionHandle staticCircleHandle = 0;
     Collision2D::CollisionHandle staticSegmentHandle = 0;
+    Collision2D::CollisionHandle tileMapHandle = 0;
 
     Core::Pointer<Physics2D::PhysicsEngine> physics;
     Core::Pointer<Physics2D::RigidBody> body;

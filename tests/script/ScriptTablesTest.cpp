@@ -74,10 +74,6 @@ const std::set<std::string> kNotYetBuilt = {
     "Button",
     "RadioButton",
     "NRectangle",
-    // tile maps
-    "Cell",
-    "Tile",
-    "CollisionTileMap",
 };
 
 std::vector<std::string> RegisteredWords(const Script::ScriptClass& scriptClass)
