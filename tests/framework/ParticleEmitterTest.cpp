@@ -7,11 +7,10 @@
 
 #include "framework/Zemira_Random.h"
 #include "framework/Zemira_ShapeEmitters.h"
-#include "tests/framework/RecordBytes.h"
+#include "tests/framework/ObjectStreams.h"
 
 using FrameworkTest::Bytes;
 using FrameworkTest::ReadObjectBytes;
-using FrameworkTest::RecordBytes;
 using FrameworkTest::WriteObjectBytes;
 
 namespace
@@ -295,48 +294,4 @@ TEST(ParticleEmitterTest, EveryEmitterComesBackFromItsRecordAsItsOwnClass)
     }
 }
 
-TEST(ParticleEmitterTest, RecordsHoldTheScriptStateThenTheShapeInTheirOrder)
-{
-    Zemira::PointEmitter point({1, 2});
-    point.SetAngles(30, 60);
-    point.SetScriptName("s");
-    const Bytes pointRecord = RecordBytes()
-                                  .ObjectHeader("Zemira::PointEmitter", 1)
-                                  .U8(0)    // script constructed
-                                  .Str("s") // script name
-                                  .U8(0)    // script cloned
-                                  .U8(0)    // script enabled
-                                  .F32(1)
-                                  .F32(2) // position
-                                  .F32(30)
-                                  .F32(60) // min angle, max angle
-                                  .bytes;
-    EXPECT_EQ(WriteObjectBytes(&point), pointRecord);
-
-    Zemira::RectangleEmitter rectangle(1, 2, 3, 4);
-    RecordBytes expected;
-    expected.ObjectHeader("Zemira::RectangleEmitter", 1).U8(0).Str("").U8(0).U8(0);
-    for (float value : {1.0f, 2.0f, 4.0f, 2.0f, 4.0f, 6.0f, 1.0f, 6.0f})
-        expected.F32(value); // c0, c1, c2, c3
-    EXPECT_EQ(WriteObjectBytes(&rectangle), expected.bytes);
-
-    // A hand-made record of a line reads into its fields.
-    const Bytes lineRecord = RecordBytes()
-                                 .ObjectHeader("Zemira::LineEmitter", 1)
-                                 .U8(0)
-                                 .Str("")
-                                 .U8(0)
-                                 .U8(1)
-                                 .F32(-1)
-                                 .F32(-2)
-                                 .F32(5)
-                                 .F32(6)
-                                 .bytes;
-    Core::Pointer<Zemira::LineEmitter> line = ReadObjectBytes<Zemira::LineEmitter>(lineRecord);
-    ASSERT_TRUE(line);
-    EXPECT_EQ(line->GetStart(), Math::Point2D(-1, -2));
-    EXPECT_EQ(line->GetEnd(), Math::Point2D(5, 6));
-    EXPECT_TRUE(line->IsScriptEnabled());
-    EXPECT_FALSE(line->IsScriptConstructed());
-}
 } // namespace

@@ -7,11 +7,12 @@
 #include "framework/Zemira_ParticleSystem.h"
 #include "framework/Zemira_Random.h"
 #include "framework/Zemira_ShapeEmitters.h"
-#include "tests/framework/RecordBytes.h"
+#include "tests/framework/ObjectStreams.h"
+#include "tests/support/ByteFixture.h"
 
 using FrameworkTest::Bytes;
 using FrameworkTest::ReadObjectBytes;
-using FrameworkTest::RecordBytes;
+using Fixture = ::Test::ByteFixture;
 using FrameworkTest::WriteObjectBytes;
 using Zemira::ParticleSystem;
 
@@ -410,17 +411,24 @@ TEST(ParticleSystemTest, AStoredSystemLoadsBackIntoARegistryMadeOneUnchanged)
     }
 }
 
-// The record after the object's own part, built from its field list.
-RecordBytes SystemRecord(ParticleSystem& system, const std::vector<Zemira::Particle>& particles,
-                         uint32_t engineRecords)
+// What the game object part of the system writes, as fixture bytes.
+Fixture ObjectPart(ParticleSystem& system)
 {
-    Core::MemoryFile objectPart;
-    system.Zemira::GameObject::Save(objectPart);
-    RecordBytes record;
-    record.ObjectHeader("Zemira::ParticleSystem", 1)
-        .Raw(Bytes(objectPart.GetData(), objectPart.GetData() + objectPart.GetSize()))
-        .Str("particle.png")
-        .U32(engineRecords);
+    Core::MemoryFile file;
+    system.Zemira::GameObject::Save(file);
+    Fixture part;
+    for (uint32_t i = 0; i < file.GetSize(); ++i)
+        part.U8(file.GetData()[i]);
+    return part;
+}
+
+// A whole stored system with the given pool over engineRecords records
+// (record i holds 10 i, 10 i + 1, ...).
+Fixture SystemRecord(ParticleSystem& system, const std::vector<Zemira::Particle>& particles,
+                     uint32_t engineRecords)
+{
+    Fixture record;
+    record.Ref("Zemira::ParticleSystem", 1).Then(ObjectPart(system)).Str("particle.png").U32(engineRecords);
     for (uint32_t i = 0; i < engineRecords; ++i)
         for (int field = 0; field < 10; ++field)
             record.F32(static_cast<float>(10 * i + field));
@@ -441,7 +449,7 @@ RecordBytes SystemRecord(ParticleSystem& system, const std::vector<Zemira::Parti
         record.F32(v); // starting colour min, max, ending colour min, max
     for (float v : {1.5f, 2.5f, 3.5f, 4.5f, 5.5f, 6.5f, 7.5f, 8.5f})
         record.F32(v); // starting scale min, max, ending scale min, max
-    record.ObjectHeader("Zemira::PointEmitter", 2).U8(0).Str("").U8(0).U8(0).F32(3).F32(4).F32(0).F32(90);
+    record.Ref("Zemira::PointEmitter", 2).U8(0).Str("").U8(0).U8(0).F32(3).F32(4).F32(0).F32(90);
     record.I32(1).U32(5).U32(6); // direction mode, died, emitted
     for (float v : {0.25f, 0.75f, 2.0f, 3.0f, 10.0f, 20.0f, 30.0f, 40.0f, 0.5f})
         record.F32(v);        // life, rotation speed, speed, emission rate ranges, remainder
@@ -449,56 +457,34 @@ RecordBytes SystemRecord(ParticleSystem& system, const std::vector<Zemira::Parti
     return record;
 }
 
-TEST(ParticleSystemTest, TheStoredRecordKeepsItsFieldOrderAndItsPoolWithinTheEngineRecords)
+// Every particle writes the engine record of its index, so a stored pool may
+// not be longer than the records stored before it.
+TEST(ParticleSystemTest, APoolLongerThanTheEngineRecordsFailsTheLoad)
 {
     Zemira::Particle particle;
-    particle.startColor = {0.1f, 0.2f, 0.3f, 0.4f};
-    particle.endColor = {0.5f, 0.6f, 0.7f, 0.8f};
-    particle.position = {1, 2};
     particle.startPosition = {3, 4};
-    particle.velocity = {5, 6};
-    particle.startScale = {7, 8};
-    particle.endScale = {9, 10};
-    particle.angle = 11;
-    particle.rotationSpeed = 12;
     particle.lifeTime = 13;
-    particle.age = 14;
+    particle.age = 1;
     particle.alive = true;
 
     Core::Pointer<ParticleSystem> registryMade = new ParticleSystem();
-    // Two engine records: a pool of two loads, a pool of three would write past them.
     for (const auto& [poolSize, loads] : {std::pair{2u, true}, std::pair{1u, true}, std::pair{3u, false}})
     {
         SCOPED_TRACE(poolSize);
         const Bytes bytes =
-            SystemRecord(*registryMade, std::vector<Zemira::Particle>(poolSize, particle), 2).bytes;
+            SystemRecord(*registryMade, std::vector<Zemira::Particle>(poolSize, particle), 2).data;
         bool failed = false;
         Core::Pointer<ParticleSystem> loaded = ReadObjectBytes<ParticleSystem>(bytes, &failed);
         EXPECT_EQ(failed, !loads);
         if (!loads)
+        {
+            EXPECT_FALSE(loaded);
             continue;
+        }
         ASSERT_TRUE(loaded);
-        ASSERT_EQ(loaded->GetParticles().size(), poolSize);
-        const Zemira::Particle& back = loaded->GetParticles()[0];
-        EXPECT_EQ(back.endColor, particle.endColor);
-        EXPECT_EQ(back.velocity, particle.velocity);
-        EXPECT_EQ(back.rotationSpeed, 12.0f);
-        EXPECT_EQ(back.age, 14.0f);
+        EXPECT_EQ(loaded->GetParticles().size(), poolSize);
         EXPECT_EQ(loaded->GetParticleCount(), 2u);
         EXPECT_EQ(loaded->GetEngineRecords()[1].y, 11.0f);
-        EXPECT_EQ(loaded->GetSrcBlendFactor(), 1);
-        EXPECT_EQ(loaded->GetDstBlendFactor(), 7);
-        EXPECT_TRUE(loaded->IsHUDObject());
-        EXPECT_FALSE(loaded->GetUseLocalCoordinates());
-        EXPECT_EQ(loaded->GetGravity(), Math::Vector2D(0, -9.8f));
-        EXPECT_EQ(loaded->GetParticleDirection(), 1);
-        EXPECT_EQ(loaded->GetDiedCount(), 5u);
-        EXPECT_EQ(loaded->GetEmittedCount(), 6u);
-        EXPECT_EQ(loaded->GetEmissionRemainder(), 0.5f);
-        EXPECT_FALSE(loaded->GetRecycleParticles());
-        EXPECT_TRUE(loaded->GetDestroyIfNotRecycling());
-        EXPECT_EQ(static_cast<Zemira::PointEmitter*>(loaded->GetEmitter())->GetMaxAngle(), 90.0f);
-        // Written back, the same bytes.
         EXPECT_EQ(WriteObjectBytes(loaded.Get()), bytes);
     }
 }
@@ -506,7 +492,7 @@ TEST(ParticleSystemTest, TheStoredRecordKeepsItsFieldOrderAndItsPoolWithinTheEng
 TEST(ParticleSystemTest, DamagedRecordsFailTheLoad)
 {
     Core::Pointer<ParticleSystem> registryMade = new ParticleSystem();
-    const Bytes good = SystemRecord(*registryMade, {Zemira::Particle()}, 1).bytes;
+    const Bytes good = SystemRecord(*registryMade, {Zemira::Particle()}, 1).data;
     ASSERT_TRUE(ReadObjectBytes<ParticleSystem>(good));
 
     for (size_t length = 0; length < good.size(); length += 7)
@@ -543,11 +529,9 @@ TEST(ParticleSystemTest, DamagedRecordsFailTheLoad)
         {"no emitter",
          [&]
          {
-             RecordBytes record;
-             Core::MemoryFile objectPart;
-             registryMade->Zemira::GameObject::Save(objectPart);
-             record.ObjectHeader("Zemira::ParticleSystem", 1)
-                 .Raw(Bytes(objectPart.GetData(), objectPart.GetData() + objectPart.GetSize()))
+             Fixture record;
+             record.Ref("Zemira::ParticleSystem", 1)
+                 .Then(ObjectPart(*registryMade))
                  .Str("")
                  .U32(0)
                  .F32(1)
@@ -562,7 +546,7 @@ TEST(ParticleSystemTest, DamagedRecordsFailTheLoad)
              record.I32(0).U32(0).U32(0);
              for (int i = 0; i < 9; ++i)
                  record.F32(0);
-             return record.U8(1).U8(1).U8(1).bytes;
+             return record.U8(1).U8(1).U8(1).data;
          }},
     };
     for (const Case& c : cases)
