@@ -146,10 +146,10 @@ TEST_F(JukeBoxTest, RepeatWithoutAFadeRestartsTheTrackAtOnce)
         const bool ended = !engine->IsStarted(shortBox->GetCurrentSource());
         shortBox->Update(0.0f); // no elapsed time: only the engine's end counts
         ASSERT_NE(shortBox->GetCurrentSource(), nullptr) << "never a gap";
-        EXPECT_TRUE(engine->IsStarted(shortBox->GetCurrentSource()));
         if (ended)
         {
             ++restarts;
+            EXPECT_TRUE(engine->IsStarted(shortBox->GetCurrentSource())) << "started again";
             EXPECT_EQ(shortBox->GetMusicVolume(), 0.3f) << "at the target at once";
         }
     }
@@ -159,10 +159,13 @@ TEST_F(JukeBoxTest, RepeatWithoutAFadeRestartsTheTrackAtOnce)
 
 // One track, fade 0.5, repeat on: half a second before the end a new copy
 // starts from silence and ramps to the target in 0.5 s; the old copy of the
-// same sound is removed at once rather than fading against itself.
+// same sound is removed at once rather than fading against itself. The
+// track is long enough to be streamed, and a streamed sound feeds one
+// source at a time: the old copy must be gone before the new one is made.
 TEST_F(JukeBoxTest, WithAFadeTheNewCopyRampsUpAndTheOldCopyGoesAtOnce)
 {
-    jukeBox = MakeJukeBox({TwoSeconds()});
+    jukeBox = MakeJukeBox({ToneFile("streamed.wav", 6.0)});
+    ASSERT_TRUE(jukeBox->GetSounds()[0]->IsStreamed());
     jukeBox->SetRepeat(true);
     jukeBox->SetFadeTime(0.5f);
     ASSERT_TRUE(jukeBox->PlayMusic(-1));
@@ -174,13 +177,13 @@ TEST_F(JukeBoxTest, WithAFadeTheNewCopyRampsUpAndTheOldCopyGoesAtOnce)
         jukeBox->Update(0.125f);
         EXPECT_FLOAT_EQ(jukeBox->GetMusicVolume(), expected);
     }
-    // 0.625 s played; the copy starts when 0.5 s remain, at 1.5 s.
-    for (int i = 0; i < 6; ++i)
-        jukeBox->Update(0.125f);
+    // 0.625 s played; the copy starts when 0.5 s remain, at 5.5 s.
+    jukeBox->Update(4.75f);
     EXPECT_FLOAT_EQ(jukeBox->GetMusicVolume(), 1.0f);
     ASSERT_GT(PlayedSeconds(jukeBox->GetCurrentSource()), 0.08f);
     jukeBox->Update(0.125f);
     ASSERT_NE(jukeBox->GetCurrentSource(), nullptr);
+    EXPECT_TRUE(engine->IsPlaying(jukeBox->GetCurrentSource()));
     EXPECT_LT(PlayedSeconds(jukeBox->GetCurrentSource()), 0.05f) << "a new copy from the start";
     EXPECT_EQ(jukeBox->GetCurrentSource()->GetSoundData(), jukeBox->GetSounds()[0]);
     EXPECT_EQ(jukeBox->GetFadingSource(), nullptr);
@@ -192,6 +195,12 @@ TEST_F(JukeBoxTest, WithAFadeTheNewCopyRampsUpAndTheOldCopyGoesAtOnce)
         EXPECT_FLOAT_EQ(jukeBox->GetMusicVolume(), expected);
     }
     EXPECT_FLOAT_EQ(jukeBox->GetElapsed(), 0.375f) << "the copy's own time";
+
+    // Asked for the same track again while it plays: the same hand-over.
+    ASSERT_TRUE(jukeBox->PlayMusic(0));
+    EXPECT_TRUE(engine->IsPlaying(jukeBox->GetCurrentSource()));
+    EXPECT_EQ(jukeBox->GetFadingSource(), nullptr);
+    EXPECT_EQ(engine->GetSourceCount(), sources);
 }
 
 // Two different tracks cross-fade: the old one falls to silence exactly at
