@@ -49,7 +49,7 @@ struct ShapeCase
     std::function<Zemira::ParticleEmitter*()> make;
     std::function<void(const Draw&)> check;
     // The distinct directions that must all occur (empty: not counted).
-    std::set<std::pair<float, float>> directionsSeen;
+    std::set<std::pair<float, float>> directionsSeen = {};
 };
 
 TEST(ParticleEmitterTest, EachShapeEmitsOnlyWithinItsShapeAndLeavesTheWayItsShapeSays)

@@ -102,7 +102,9 @@ TEST(ParticleSystemTest, EmissionCarriesFractionsOverAndIsCutToThePool)
             // With recycling the counters restart every update.
             emitted.push_back(system->GetEmittedCount());
             if (i == 0 && c.rate == 64)
+            {
                 EXPECT_NEAR(system->GetEmissionRemainder(), 0.64f, 1e-5f);
+            }
         }
         EXPECT_EQ(emitted, c.emitted);
         EXPECT_NEAR(system->GetEmissionRemainder(), c.remainderAfter, 1e-5f);
@@ -226,7 +228,9 @@ TEST(ParticleSystemTest, WarmUpRunsWholeHundredthsOfASecond)
         system->WarmUp(seconds);
         EXPECT_EQ(system->updates, steps) << seconds;
         if (steps > 0)
+        {
             EXPECT_EQ(system->lastDt, 0.01f);
+        }
     }
 }
 
