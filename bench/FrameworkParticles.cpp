@@ -34,18 +34,8 @@ constexpr int kHeight = 480;
 // A 64 x 64 soft puff, as the game's particle texture.
 std::string WritePuff(const TestImages::TempFolder& folder)
 {
-    const int size = 64;
-    std::vector<TestImages::Pixel> pixels;
-    for (int y = 0; y < size; ++y)
-        for (int x = 0; x < size; ++x)
-        {
-            const float dx = (x + 0.5f - size / 2.0f) / (size / 2.0f);
-            const float dy = (y + 0.5f - size / 2.0f) / (size / 2.0f);
-            const float falloff = std::max(0.0f, 1.0f - std::sqrt(dx * dx + dy * dy));
-            pixels.push_back({255, 255, 255, static_cast<uint8_t>(255.0f * falloff)});
-        }
     const std::string path = folder.Path("Particle_Texture.png");
-    TestImages::WritePng(path, size, size, pixels);
+    TestImages::WritePng(path, 64, 64, TestImages::SoftPuff(64));
     return path;
 }
 

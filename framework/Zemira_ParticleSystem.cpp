@@ -98,54 +98,6 @@ void ParticleSystem::SetEmitter(ParticleEmitter* newEmitter)
         emitter = newEmitter;
 }
 
-void ParticleSystem::SetEmissionRate(float min, float max)
-{
-    emissionRateMin = min;
-    emissionRateMax = max;
-}
-
-void ParticleSystem::SetParticleStartingColor(const Math::Vector4D& min, const Math::Vector4D& max)
-{
-    startColorMin = min;
-    startColorMax = max;
-}
-
-void ParticleSystem::SetParticleEndingColor(const Math::Vector4D& min, const Math::Vector4D& max)
-{
-    endColorMin = min;
-    endColorMax = max;
-}
-
-void ParticleSystem::SetParticleLifeTime(float min, float max)
-{
-    lifeTimeMin = min;
-    lifeTimeMax = max;
-}
-
-void ParticleSystem::SetParticleRotationSpeed(float min, float max)
-{
-    rotationSpeedMin = min;
-    rotationSpeedMax = max;
-}
-
-void ParticleSystem::SetParticleSpeed(float min, float max)
-{
-    speedMin = min;
-    speedMax = max;
-}
-
-void ParticleSystem::SetParticleStartingScale(const Math::Vector2D& min, const Math::Vector2D& max)
-{
-    startScaleMin = min;
-    startScaleMax = max;
-}
-
-void ParticleSystem::SetParticleEndingScale(const Math::Vector2D& min, const Math::Vector2D& max)
-{
-    endScaleMin = min;
-    endScaleMax = max;
-}
-
 void ParticleSystem::UpdateInternal(float dt)
 {
     const float total = RandomFloat(emissionRateMin, emissionRateMax) * dt + emissionRemainder;

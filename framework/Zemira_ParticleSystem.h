@@ -80,22 +80,36 @@ public:
     ParticleEmitter* GetEmitter() const { return emitter.Get(); }
     void SetGravity(const Math::Vector2D& value) { gravity = value; }
     const Math::Vector2D& GetGravity() const { return gravity; }
-    // Particles per second.
-    void SetEmissionRate(float min, float max);
+    // Ranges drawn from at each emission. Rates are particles per second,
+    // life times seconds, rotation speeds degrees per update, speeds units
+    // per second.
+    void SetEmissionRate(float min, float max) { SetRange(emissionRateMin, emissionRateMax, min, max); }
     void SetRecycleParticles(bool on) { recycleParticles = on; }
     bool GetRecycleParticles() const { return recycleParticles; }
     void SetDestroyIfNotRecycling(bool on) { destroyIfNotRecycling = on; }
     bool GetDestroyIfNotRecycling() const { return destroyIfNotRecycling; }
-    void SetParticleStartingColor(const Math::Vector4D& min, const Math::Vector4D& max);
-    void SetParticleEndingColor(const Math::Vector4D& min, const Math::Vector4D& max);
-    // Seconds.
-    void SetParticleLifeTime(float min, float max);
-    // Degrees per update.
-    void SetParticleRotationSpeed(float min, float max);
-    // Units per second.
-    void SetParticleSpeed(float min, float max);
-    void SetParticleStartingScale(const Math::Vector2D& min, const Math::Vector2D& max);
-    void SetParticleEndingScale(const Math::Vector2D& min, const Math::Vector2D& max);
+    void SetParticleStartingColor(const Math::Vector4D& min, const Math::Vector4D& max)
+    {
+        SetRange(startColorMin, startColorMax, min, max);
+    }
+    void SetParticleEndingColor(const Math::Vector4D& min, const Math::Vector4D& max)
+    {
+        SetRange(endColorMin, endColorMax, min, max);
+    }
+    void SetParticleLifeTime(float min, float max) { SetRange(lifeTimeMin, lifeTimeMax, min, max); }
+    void SetParticleRotationSpeed(float min, float max)
+    {
+        SetRange(rotationSpeedMin, rotationSpeedMax, min, max);
+    }
+    void SetParticleSpeed(float min, float max) { SetRange(speedMin, speedMax, min, max); }
+    void SetParticleStartingScale(const Math::Vector2D& min, const Math::Vector2D& max)
+    {
+        SetRange(startScaleMin, startScaleMax, min, max);
+    }
+    void SetParticleEndingScale(const Math::Vector2D& min, const Math::Vector2D& max)
+    {
+        SetRange(endScaleMin, endScaleMax, min, max);
+    }
     void SetParticleDirection(int32_t mode) { directionMode = mode; }
     int32_t GetParticleDirection() const { return directionMode; }
 
@@ -114,6 +128,11 @@ public:
     float GetEmissionRemainder() const { return emissionRemainder; }
 
 private:
+    template <class T> static void SetRange(T& min, T& max, const T& newMin, const T& newMax)
+    {
+        min = newMin;
+        max = newMax;
+    }
     // The constructor's and Reset's fresh dead particle.
     void InitialiseDead(Particle& particle);
     void Emit(Particle& particle, float dt, const Math::Vector2D& displacement);

@@ -16,18 +16,6 @@ Math::Vector2D UnitAt(float radians)
 {
     return Math::Vector2D(std::cos(radians), std::sin(radians));
 }
-
-void WriteCentreAndRadius(Core::File& file, const Math::Point2D& centre, float radius)
-{
-    centre.Write(file);
-    file.WriteFloat(radius);
-}
-
-void ReadCentreAndRadius(Core::File& file, Math::Point2D& centre, float& radius)
-{
-    centre.Read(file);
-    radius = file.ReadFloat();
-}
 } // namespace
 
 void PointEmitter::Save(Core::File& file)
@@ -75,16 +63,18 @@ void LineEmitter::GetPositionAndDirection(float, Math::Point2D& outPosition, Mat
     outDirection.Normalize();
 }
 
-void CircleEmitter::Save(Core::File& file)
+void RoundEmitter::Save(Core::File& file)
 {
     ParticleEmitter::Save(file);
-    WriteCentreAndRadius(file, centre, radius);
+    centre.Write(file);
+    file.WriteFloat(radius);
 }
 
-void CircleEmitter::Load(Core::File& file)
+void RoundEmitter::Load(Core::File& file)
 {
     ParticleEmitter::Load(file);
-    ReadCentreAndRadius(file, centre, radius);
+    centre.Read(file);
+    radius = file.ReadFloat();
 }
 
 void CircleEmitter::GetPositionAndDirection(float, Math::Point2D& outPosition, Math::Vector2D& outDirection)
@@ -92,18 +82,6 @@ void CircleEmitter::GetPositionAndDirection(float, Math::Point2D& outPosition, M
     const Math::Vector2D u = UnitAt(RandomFloat(0.0f, kFullTurn));
     outPosition = centre + u * radius;
     outDirection = u;
-}
-
-void DiskEmitter::Save(Core::File& file)
-{
-    ParticleEmitter::Save(file);
-    WriteCentreAndRadius(file, centre, radius);
-}
-
-void DiskEmitter::Load(Core::File& file)
-{
-    ParticleEmitter::Load(file);
-    ReadCentreAndRadius(file, centre, radius);
 }
 
 void DiskEmitter::GetPositionAndDirection(float, Math::Point2D& outPosition, Math::Vector2D& outDirection)
@@ -114,77 +92,54 @@ void DiskEmitter::GetPositionAndDirection(float, Math::Point2D& outPosition, Mat
     outDirection = u;
 }
 
-EmitterRectangle::EmitterRectangle(float x, float y, float width, float height)
+BoxEmitter::BoxEmitter(float x, float y, float width, float height)
     : corners{{x, y}, {x + width, y}, {x + width, y + height}, {x, y + height}}
 {
 }
 
-int32_t EmitterRectangle::DrawSide()
+int32_t BoxEmitter::DrawSide()
 {
     return RandomInt(3);
 }
 
-Math::Vector2D EmitterRectangle::SideDirection(int32_t side)
+Math::Vector2D BoxEmitter::SideDirection(int32_t side)
 {
     static const Math::Vector2D directions[4] = {{0.0f, -1.0f}, {1.0f, 0.0f}, {0.0f, 1.0f}, {-1.0f, 0.0f}};
     return directions[side & 3];
 }
 
-void EmitterRectangle::Write(Core::File& file) const
+void BoxEmitter::Save(Core::File& file)
 {
+    ParticleEmitter::Save(file);
     for (const Math::Point2D& corner : corners)
         corner.Write(file);
 }
 
-void EmitterRectangle::Read(Core::File& file)
-{
-    for (Math::Point2D& corner : corners)
-        corner.Read(file);
-}
-
-void RectangleEmitter::Save(Core::File& file)
-{
-    ParticleEmitter::Save(file);
-    rectangle.Write(file);
-}
-
-void RectangleEmitter::Load(Core::File& file)
+void BoxEmitter::Load(Core::File& file)
 {
     ParticleEmitter::Load(file);
-    rectangle.Read(file);
+    for (Math::Point2D& corner : corners)
+        corner.Read(file);
 }
 
 void RectangleEmitter::GetPositionAndDirection(float, Math::Point2D& outPosition,
                                                Math::Vector2D& outDirection)
 {
-    const int32_t side = EmitterRectangle::DrawSide();
-    const Math::Point2D& from = rectangle.corners[side];
-    const Math::Point2D& to = rectangle.corners[(side + 1) & 3];
+    const int32_t side = DrawSide();
+    const Math::Point2D& from = corners[side];
+    const Math::Point2D& to = corners[(side + 1) & 3];
     const float t = RandomFloat(0.0f, 1.0f);
     outPosition = from + (to - from) * t;
-    outDirection = EmitterRectangle::SideDirection(side);
-}
-
-void FilledRectangleEmitter::Save(Core::File& file)
-{
-    ParticleEmitter::Save(file);
-    rectangle.Write(file);
-}
-
-void FilledRectangleEmitter::Load(Core::File& file)
-{
-    ParticleEmitter::Load(file);
-    rectangle.Read(file);
+    outDirection = SideDirection(side);
 }
 
 void FilledRectangleEmitter::GetPositionAndDirection(float, Math::Point2D& outPosition,
                                                      Math::Vector2D& outDirection)
 {
-    const int32_t side = EmitterRectangle::DrawSide();
-    const Math::Point2D* c = rectangle.corners;
-    const float x = RandomFloat(c[0].x, c[1].x);
-    const float y = RandomFloat(c[0].y, c[3].y);
+    const int32_t side = DrawSide();
+    const float x = RandomFloat(corners[0].x, corners[1].x);
+    const float y = RandomFloat(corners[0].y, corners[3].y);
     outPosition = Math::Point2D(x, y);
-    outDirection = EmitterRectangle::SideDirection(side);
+    outDirection = SideDirection(side);
 }
 } // namespace Zemira

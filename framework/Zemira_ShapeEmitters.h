@@ -62,111 +62,102 @@ private:
     Math::Point2D end;
 };
 
-// A random point of a circle's outline, leaving outwards.
-class CircleEmitter : public ParticleEmitter
+// The centre and radius shared by the circle and the disk.
+class RoundEmitter : public ParticleEmitter
 {
 public:
-    CircleEmitter() = default;
+    void Save(Core::File& file) override;
+    void Load(Core::File& file) override;
+
+    const Math::Point2D& GetCentre() const { return centre; }
+    float GetRadius() const { return radius; }
+
+protected:
+    RoundEmitter(const Math::Point2D& centrePoint, float roundRadius)
+        : centre(centrePoint), radius(roundRadius)
+    {
+    }
+
+    Math::Point2D centre;
+    float radius;
+};
+
+// A random point of a circle's outline, leaving outwards.
+class CircleEmitter : public RoundEmitter
+{
+public:
+    CircleEmitter() : RoundEmitter(Math::Point2D(0.0f, 0.0f), 100.0f) {}
     CircleEmitter(const Math::Point2D& centrePoint, float circleRadius)
-        : centre(centrePoint), radius(circleRadius)
+        : RoundEmitter(centrePoint, circleRadius)
     {
     }
 
     Core::Object* Clone() const override { return new (__FILE__, __LINE__) CircleEmitter(*this); }
-    void Save(Core::File& file) override;
-    void Load(Core::File& file) override;
     const char* GetClassName() const override { return "Zemira::CircleEmitter"; }
     uint32_t GetSize() const override { return sizeof(CircleEmitter); }
     void GetPositionAndDirection(float dt, Math::Point2D& outPosition, Math::Vector2D& outDirection) override;
-
-    const Math::Point2D& GetCentre() const { return centre; }
-    float GetRadius() const { return radius; }
-
-private:
-    Math::Point2D centre;
-    float radius = 100.0f;
 };
 
 // A random point of a disk, leaving away from its centre. The distance from
 // the centre is drawn uniformly, so particles crowd towards the centre.
-class DiskEmitter : public ParticleEmitter
+class DiskEmitter : public RoundEmitter
 {
 public:
-    DiskEmitter() = default;
-    DiskEmitter(const Math::Point2D& centrePoint, float diskRadius) : centre(centrePoint), radius(diskRadius)
-    {
-    }
+    DiskEmitter() : RoundEmitter(Math::Point2D(0.0f, 0.0f), 100.0f) {}
+    DiskEmitter(const Math::Point2D& centrePoint, float diskRadius) : RoundEmitter(centrePoint, diskRadius) {}
 
     Core::Object* Clone() const override { return new (__FILE__, __LINE__) DiskEmitter(*this); }
-    void Save(Core::File& file) override;
-    void Load(Core::File& file) override;
     const char* GetClassName() const override { return "Zemira::DiskEmitter"; }
     uint32_t GetSize() const override { return sizeof(DiskEmitter); }
     void GetPositionAndDirection(float dt, Math::Point2D& outPosition, Math::Vector2D& outDirection) override;
-
-    const Math::Point2D& GetCentre() const { return centre; }
-    float GetRadius() const { return radius; }
-
-private:
-    Math::Point2D centre;
-    float radius = 100.0f;
 };
 
-// Corners c0 = (x, y), c1 = (x + width, y), c2 = (x + width, y + height),
-// c3 = (x, y + height). Side i is the edge from corner i to corner i + 1
-// (mod 4); its direction is (0, -1), (1, 0), (0, 1), (-1, 0) for sides 0 to
-// 3, the outward normal when width and height are positive.
-struct EmitterRectangle
+// The four corners shared by the rectangle shapes: c0 = (x, y),
+// c1 = (x + width, y), c2 = (x + width, y + height), c3 = (x, y + height).
+// Side i is the edge from corner i to corner i + 1 (mod 4); its direction is
+// (0, -1), (1, 0), (0, 1), (-1, 0) for sides 0 to 3, the outward normal when
+// width and height are positive.
+class BoxEmitter : public ParticleEmitter
 {
-    EmitterRectangle(float x, float y, float width, float height);
+public:
+    void Save(Core::File& file) override;
+    void Load(Core::File& file) override;
 
+    const Math::Point2D& GetCorner(int index) const { return corners[index]; }
+
+protected:
+    BoxEmitter(float x, float y, float width, float height);
     // Side 0 to 3 (RandomInt(3)).
     static int32_t DrawSide();
     static Math::Vector2D SideDirection(int32_t side);
-    void Write(Core::File& file) const;
-    void Read(Core::File& file);
 
     Math::Point2D corners[4];
 };
 
 // A random point of a rectangle's border, leaving through its side.
-class RectangleEmitter : public ParticleEmitter
+class RectangleEmitter : public BoxEmitter
 {
 public:
-    RectangleEmitter() = default;
-    RectangleEmitter(float x, float y, float width, float height) : rectangle(x, y, width, height) {}
+    RectangleEmitter() : BoxEmitter(0.0f, 0.0f, 100.0f, 100.0f) {}
+    RectangleEmitter(float x, float y, float width, float height) : BoxEmitter(x, y, width, height) {}
 
     Core::Object* Clone() const override { return new (__FILE__, __LINE__) RectangleEmitter(*this); }
-    void Save(Core::File& file) override;
-    void Load(Core::File& file) override;
     const char* GetClassName() const override { return "Zemira::RectangleEmitter"; }
     uint32_t GetSize() const override { return sizeof(RectangleEmitter); }
     void GetPositionAndDirection(float dt, Math::Point2D& outPosition, Math::Vector2D& outDirection) override;
-
-    const Math::Point2D& GetCorner(int index) const { return rectangle.corners[index]; }
-
-private:
-    EmitterRectangle rectangle{0.0f, 0.0f, 100.0f, 100.0f};
 };
 
 // A random point inside a rectangle; the direction is that of a side drawn
 // at random, independent of the point.
-class FilledRectangleEmitter : public ParticleEmitter
+class FilledRectangleEmitter : public BoxEmitter
 {
 public:
-    FilledRectangleEmitter() = default;
-    FilledRectangleEmitter(float x, float y, float width, float height) : rectangle(x, y, width, height) {}
+    FilledRectangleEmitter() : BoxEmitter(0.0f, 0.0f, 100.0f, 100.0f) {}
+    FilledRectangleEmitter(float x, float y, float width, float height) : BoxEmitter(x, y, width, height) {}
 
     Core::Object* Clone() const override { return new (__FILE__, __LINE__) FilledRectangleEmitter(*this); }
-    void Save(Core::File& file) override;
-    void Load(Core::File& file) override;
     const char* GetClassName() const override { return "Zemira::FilledRectangleEmitter"; }
     uint32_t GetSize() const override { return sizeof(FilledRectangleEmitter); }
     void GetPositionAndDirection(float dt, Math::Point2D& outPosition, Math::Vector2D& outDirection) override;
-
-    const Math::Point2D& GetCorner(int index) const { return rectangle.corners[index]; }
-
-private:
-    EmitterRectangle rectangle{0.0f, 0.0f, 100.0f, 100.0f};
 };
 } // namespace Zemira

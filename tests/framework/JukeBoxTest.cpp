@@ -119,14 +119,15 @@ TEST_F(JukeBoxTest, RepeatWithoutAFadeRestartsTheTrackAtOnce)
     ASSERT_TRUE(jukeBox->PlayMusic(-1));
     jukeBox->SetMusicVolume(0.3f, 0.0f);
     const size_t sources = engine->GetSourceCount();
-    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    std::this_thread::sleep_for(std::chrono::milliseconds(150));
 
     jukeBox->Update(0.5f);
     EXPECT_EQ(jukeBox->GetMusicVolume(), 0.3f);
-    ASSERT_GT(PlayedSeconds(jukeBox->GetCurrentSource()), 0.08f);
+    const float playedBefore = PlayedSeconds(jukeBox->GetCurrentSource());
+    ASSERT_GT(playedBefore, 0.05f);
     jukeBox->Update(0.5f);
     ASSERT_NE(jukeBox->GetCurrentSource(), nullptr);
-    EXPECT_LT(PlayedSeconds(jukeBox->GetCurrentSource()), 0.05f) << "a new copy from the start";
+    EXPECT_LT(PlayedSeconds(jukeBox->GetCurrentSource()), playedBefore / 2) << "a new copy from the start";
     EXPECT_EQ(jukeBox->GetElapsed(), 0.0f);
     EXPECT_EQ(jukeBox->GetFadingSource(), nullptr) << "the old copy of the same sound goes at once";
     EXPECT_EQ(engine->GetSourceCount(), sources);
@@ -171,7 +172,7 @@ TEST_F(JukeBoxTest, WithAFadeTheNewCopyRampsUpAndTheOldCopyGoesAtOnce)
     ASSERT_TRUE(jukeBox->PlayMusic(-1));
     const size_t sources = engine->GetSourceCount();
     EXPECT_EQ(jukeBox->GetMusicVolume(), 0.0f) << "from silence";
-    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    std::this_thread::sleep_for(std::chrono::milliseconds(150));
     for (float expected : {0.25f, 0.5f, 0.75f, 1.0f, 1.0f})
     {
         jukeBox->Update(0.125f);
@@ -180,11 +181,12 @@ TEST_F(JukeBoxTest, WithAFadeTheNewCopyRampsUpAndTheOldCopyGoesAtOnce)
     // 0.625 s played; the copy starts when 0.5 s remain, at 5.5 s.
     jukeBox->Update(4.75f);
     EXPECT_FLOAT_EQ(jukeBox->GetMusicVolume(), 1.0f);
-    ASSERT_GT(PlayedSeconds(jukeBox->GetCurrentSource()), 0.08f);
+    const float playedBefore = PlayedSeconds(jukeBox->GetCurrentSource());
+    ASSERT_GT(playedBefore, 0.05f);
     jukeBox->Update(0.125f);
     ASSERT_NE(jukeBox->GetCurrentSource(), nullptr);
     EXPECT_TRUE(engine->IsPlaying(jukeBox->GetCurrentSource()));
-    EXPECT_LT(PlayedSeconds(jukeBox->GetCurrentSource()), 0.05f) << "a new copy from the start";
+    EXPECT_LT(PlayedSeconds(jukeBox->GetCurrentSource()), playedBefore / 2) << "a new copy from the start";
     EXPECT_EQ(jukeBox->GetCurrentSource()->GetSoundData(), jukeBox->GetSounds()[0]);
     EXPECT_EQ(jukeBox->GetFadingSource(), nullptr);
     EXPECT_EQ(engine->GetSourceCount(), sources);

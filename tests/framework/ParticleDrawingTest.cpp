@@ -30,18 +30,8 @@ constexpr float kCameraDistance = 160.0f;
 // A white puff, opaque in the middle and fading to its rim.
 std::string WritePuff(const TestImages::TempFolder& folder)
 {
-    const int size = 32;
-    std::vector<TestImages::Pixel> pixels;
-    for (int y = 0; y < size; ++y)
-        for (int x = 0; x < size; ++x)
-        {
-            const float dx = (x + 0.5f - size / 2.0f) / (size / 2.0f);
-            const float dy = (y + 0.5f - size / 2.0f) / (size / 2.0f);
-            const float falloff = std::max(0.0f, 1.0f - std::sqrt(dx * dx + dy * dy));
-            pixels.push_back({255, 255, 255, static_cast<uint8_t>(255.0f * falloff)});
-        }
     const std::string path = folder.Path("puff.png");
-    EXPECT_TRUE(TestImages::WritePng(path, size, size, pixels));
+    EXPECT_TRUE(TestImages::WritePng(path, 32, 32, TestImages::SoftPuff(32)));
     return path;
 }
 
@@ -61,17 +51,62 @@ struct Cell
 std::vector<Cell> Cells()
 {
     return {
-        {"point", -160, 80, {1, 0.5f, 0.2f, 1}, [] { return new Zemira::PointEmitter({0, 0}); }, 45, {{0, 0}}, {}},
-        {"line", 0, 80, {0.3f, 1, 0.3f, 1}, [] { return new Zemira::LineEmitter({-60, -30}, {60, 30}); }, 0,
-         {{0, 0}, {40, 20}, {-40, -20}}, {{0, 30}, {20, -30}}},
-        {"circle", 160, 80, {0.3f, 0.6f, 1, 1}, [] { return new Zemira::CircleEmitter({0, 0}, 50); }, 0,
-         {{50, 0}, {0, -50}}, {{0, 0}, {15, 15}}},
-        {"disk", -160, -80, {1, 1, 0.3f, 1}, [] { return new Zemira::DiskEmitter({0, 0}, 50); }, 0,
-         {{0, 0}, {10, 10}}, {{60, 60}}},
-        {"rectangle", 0, -80, {1, 0.3f, 1, 1}, [] { return new Zemira::RectangleEmitter(-60, -40, 120, 80); }, 0,
-         {{60, 0}, {0, 40}, {-60, -20}}, {{0, 0}, {20, 10}}},
-        {"filled rectangle", 160, -80, {0.3f, 1, 1, 1},
-         [] { return new Zemira::FilledRectangleEmitter(-60, -40, 120, 80); }, 0, {{0, 0}, {-40, 25}}, {{0, 55}}},
+        {"point",
+         -160,
+         80,
+         {1, 0.5f, 0.2f, 1},
+         [] {
+             return new Zemira::PointEmitter({0, 0});
+         },
+         45,
+         {{0, 0}},
+         {}},
+        {"line",
+         0,
+         80,
+         {0.3f, 1, 0.3f, 1},
+         [] {
+             return new Zemira::LineEmitter({-60, -30}, {60, 30});
+         },
+         0,
+         {{0, 0}, {40, 20}, {-40, -20}},
+         {{0, 30}, {20, -30}}},
+        {"circle",
+         160,
+         80,
+         {0.3f, 0.6f, 1, 1},
+         [] {
+             return new Zemira::CircleEmitter({0, 0}, 50);
+         },
+         0,
+         {{50, 0}, {0, -50}},
+         {{0, 0}, {15, 15}}},
+        {"disk",
+         -160,
+         -80,
+         {1, 1, 0.3f, 1},
+         [] {
+             return new Zemira::DiskEmitter({0, 0}, 50);
+         },
+         0,
+         {{0, 0}, {10, 10}},
+         {{60, 60}}},
+        {"rectangle",
+         0,
+         -80,
+         {1, 0.3f, 1, 1},
+         [] { return new Zemira::RectangleEmitter(-60, -40, 120, 80); },
+         0,
+         {{60, 0}, {0, 40}, {-60, -20}},
+         {{0, 0}, {20, 10}}},
+        {"filled rectangle",
+         160,
+         -80,
+         {0.3f, 1, 1, 1},
+         [] { return new Zemira::FilledRectangleEmitter(-60, -40, 120, 80); },
+         0,
+         {{0, 0}, {-40, 25}},
+         {{0, 55}}},
     };
 }
 

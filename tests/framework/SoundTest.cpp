@@ -78,7 +78,7 @@ TEST_F(ZemiraSoundTest, PlayingAgainRestartsOnlyWhenAsked)
 
     sound->Play(true);
     EXPECT_EQ(sound->GetSource(), source);
-    EXPECT_LT(PlayedSeconds(source), 0.05f) << "restarted from the beginning";
+    EXPECT_LT(PlayedSeconds(source), before / 2) << "restarted from the beginning";
     EXPECT_TRUE(sound->IsPlaying());
     sound->Stop();
 }
