@@ -1,7 +1,11 @@
 #include "framework/Zemira_ParticleSystemBase.h"
 
 #include "foundation/core/Core_File.h"
+#include "foundation/math/Math_ClassificationResult.h"
+#include "foundation/math/Math_Frustum.h"
+#include "framework/Zemira_Camera.h"
 #include "framework/Zemira_Game.h"
+#include "framework/Zemira_Viewport.h"
 #include "gui/Gui_ResourcePaths.h"
 #include "render/renderer/Internal_TextureOGL.h"
 
@@ -97,6 +101,16 @@ void ParticleSystemBase::Load(Core::File& file)
     engineSystem->blendDestination = file.ReadInt32();
     engineSystem->screenSpace = file.ReadBool();
     SetUseLocalCoordinates(file.ReadBool());
+}
+
+bool ParticleSystemBase::IsInViewport(Viewport* viewport) const
+{
+    if (!viewport || !viewport->GetCamera() || !engineSystem)
+        return false;
+    Math::Frustum frustum;
+    viewport->GetCamera()->ComputeFrustum(frustum, viewport->GetWidth(), viewport->GetHeight());
+    // A box that straddles a plane counts as in view.
+    return frustum.Classify(engineSystem->GetWorldBoundingBox()) != Math::OUTSIDE;
 }
 
 void ParticleSystemBase::SetSrcBlendFactor(int32_t code)

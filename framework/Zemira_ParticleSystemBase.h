@@ -9,6 +9,8 @@
 
 namespace Zemira
 {
+class Viewport;
+
 // The drawing half of a particle effect: a game object owning one scene-graph
 // particle system (a child of its node) and the records that system draws,
 // ten floats per particle (position x, y, z; scale x, y; angle in degrees;
@@ -50,6 +52,11 @@ public:
     void SetUseLocalCoordinates(bool on);
     bool GetUseLocalCoordinates() const { return useLocalCoordinates; }
     float GetBoundingSize() const { return boundingSize; }
+
+    // False without a viewport, its camera or an engine system, and when the
+    // system's world culling box (as of the last scene update) lies wholly
+    // outside the camera's frustum for the viewport's size.
+    bool IsInViewport(Viewport* viewport) const;
 
     uint32_t GetParticleCount() const { return particleCount; }
     Engine::Particle* GetEngineRecords() const { return engineRecords; }

@@ -1,39 +1,22 @@
-// Particle systems drawn on OpenGL: one system per emitter shape, warmed up,
-// drawn through a camera over the game's scene graph and read back. Set
-// PARTICLE_SCREENSHOT to a file name to keep the frame as a PNG.
+// Particle systems drawn through the level's viewport on OpenGL: one system
+// per emitter shape, warmed up, read back pixel for pixel. Set
+// PARTICLE_SCREENSHOT to a file name to keep the frame as a PNG. And whether
+// a system is in a viewport, from its culling box and the camera's frustum.
 #include <gtest/gtest.h>
 
-#include <GL/gl.h>
-
-#include <cmath>
+#include <algorithm>
 #include <functional>
 
+#include "framework/Zemira_FindObject.h"
 #include "framework/Zemira_ParticleSystem.h"
 #include "framework/Zemira_Random.h"
 #include "framework/Zemira_ShapeEmitters.h"
-#include "render/scene/Engine_Camera.h"
-#include "render/scene/Engine_SceneGraph.h"
-#include "render/scene/Engine_TransformationGroup.h"
-#include "render/scene/Engine_Viewport.h"
-#include "tests/framework/FrameworkTestSupport.h"
-#include "tests/render/renderer/ImageFixtures.h"
-#include "tests/support/GLFrame.h"
+#include "tests/framework/DrawnObjectsTestSupport.h"
 
 namespace
 {
 constexpr int kWidth = 480;
 constexpr int kHeight = 320;
-// The camera stands this far in front of the layer with a 90-degree view,
-// so one unit of the layer is one pixel.
-constexpr float kCameraDistance = 160.0f;
-
-// A white puff, opaque in the middle and fading to its rim.
-std::string WritePuff(const TestImages::TempFolder& folder)
-{
-    const std::string path = folder.Path("puff.png");
-    EXPECT_TRUE(TestImages::WritePng(path, 32, 32, TestImages::SoftPuff(32)));
-    return path;
-}
 
 struct Cell
 {
@@ -117,68 +100,48 @@ bool Lit(const ::Test::RGB& c)
 
 TEST(ParticleDrawingTest, EachEmitterShapeShowsInItsOwnColour)
 {
-    TestImages::TempFolder folder;
-    const std::string puff = WritePuff(folder);
     const std::vector<Cell> cells = Cells();
-    ::Test::GameHarness harness;
-    auto* factory = new ::Test::TestLevelFactory();
-    factory->AddLevel("particles",
-                      [&](Zemira::Level& level)
-                      {
-                          auto* layer = new Zemira::Layer(0.0f);
-                          level.AddLayer(layer);
-                          Zemira::RandomSeed(11);
-                          for (const Cell& cell : cells)
-                          {
-                              auto* system = new Zemira::ParticleSystem(puff.c_str(), 300, 200.0f, {0, 0});
-                              system->SetName(cell.name);
-                              system->SetEmitter(cell.emitter());
-                              system->SetEmissionRate(300, 300);
-                              system->SetParticleSpeed(cell.speed * 0.5f, cell.speed);
-                              system->SetParticleStartingScale({0.35f, 0.35f}, {0.45f, 0.45f});
-                              system->SetParticleEndingScale({0.25f, 0.25f}, {0.3f, 0.3f});
-                              system->SetParticleStartingColor(cell.color, cell.color);
-                              Math::Vector4D faded = cell.color;
-                              faded.w = 0.6f;
-                              system->SetParticleEndingColor(faded, faded);
-                              system->SetParticleDirection(Zemira::ParticleSystem::kRandomSpin);
-                              system->SetParticleRotationSpeed(-5, 5);
-                              system->SetPosition(cell.x, cell.y);
-                              system->WarmUp(1.0f);
-                              layer->AddGameObject(system);
-                          }
-                      });
-    Zemira::Game& game =
-        harness.Start(new Zemira::Game(factory, ::Test::GameHarness::Settings(kWidth, kHeight), 0));
-    harness.RunFrames(3);
-
-    Engine::SceneGraph* scene = game.GetSceneGraph();
-    Core::Pointer<Engine::TransformationGroup> eye = new (__FILE__, __LINE__) Engine::TransformationGroup();
-    eye->SetTransformation(Math::Matrix4::Translation(0, 0, kCameraDistance));
-    Core::Pointer<Engine::Camera> camera = new (__FILE__, __LINE__) Engine::Camera(90.0f, 1.0f, 1000.0f);
-    eye->AddChild(camera);
-    scene->AddChild(eye);
-    Core::Pointer<Engine::Viewport> viewport =
-        new (__FILE__, __LINE__) Engine::Viewport(0, 0, kWidth, kHeight, 0);
-    viewport->SetClearColor(Math::Vector4D(0, 0, 0, 1));
-
-    glEnable(GL_TEXTURE_2D);
-    scene->ClearWindow(Math::Vector4D(0, 0, 0, 1));
-    scene->UpdateScene(0.0f);
-    scene->viewportCount = 1;
-    scene->viewportIndex = 0;
-    scene->RenderView(camera, viewport);
-    const std::vector<uint8_t> pixels = game.GetRenderer()->ReadPixels();
+    DrawnTest::DrawnLevel drawn(
+        [&cells](DrawnTest::DrawnLevel& level)
+        {
+            const std::string puff = level.folder.Path("puff.png");
+            EXPECT_TRUE(TestImages::WritePng(puff, 32, 32, TestImages::SoftPuff(32)));
+            Zemira::RandomSeed(11);
+            for (const Cell& cell : cells)
+            {
+                auto* system = new Zemira::ParticleSystem(puff.c_str(), 300, 200.0f, {0, 0});
+                system->SetName(cell.name);
+                system->SetEmitter(cell.emitter());
+                system->SetEmissionRate(300, 300);
+                system->SetParticleSpeed(cell.speed * 0.5f, cell.speed);
+                system->SetParticleStartingScale({0.35f, 0.35f}, {0.45f, 0.45f});
+                system->SetParticleEndingScale({0.25f, 0.25f}, {0.3f, 0.3f});
+                system->SetParticleStartingColor(cell.color, cell.color);
+                Math::Vector4D faded = cell.color;
+                faded.w = 0.6f;
+                system->SetParticleEndingColor(faded, faded);
+                system->SetParticleDirection(Zemira::ParticleSystem::kRandomSpin);
+                system->SetParticleRotationSpeed(-5, 5);
+                system->SetPosition(cell.x, cell.y);
+                system->WarmUp(1.0f);
+                level.layer->AddGameObject(system);
+            }
+        },
+        kWidth, kHeight);
+    // One frame without emission: the warmed-up particles as they are.
+    for (const Cell& cell : cells)
+        Zemira::FindObject<Zemira::ParticleSystem>(cell.name)->SetEmissionRate(0, 0);
+    drawn.Update(0.0f);
+    const std::vector<uint8_t> pixels = drawn.ReadPixels();
     ::Test::SaveFrameIfAsked(pixels, kWidth, kHeight, "PARTICLE_SCREENSHOT");
 
     for (const Cell& cell : cells)
     {
         SCOPED_TRACE(cell.name);
-        const int cx = kWidth / 2 + static_cast<int>(cell.x);
-        const int cy = kHeight / 2 + static_cast<int>(cell.y);
         for (const auto& [dx, dy] : cell.lit)
         {
-            const ::Test::RGB c = ::Test::PixelAt(pixels, kWidth, cx + dx, cy + dy);
+            const ::Test::RGB c =
+                drawn.At(pixels, static_cast<int>(cell.x) + dx, static_cast<int>(cell.y) + dy);
             EXPECT_TRUE(Lit(c)) << "at " << dx << ", " << dy << ": " << c;
             // The system's own colour: its strongest channel stays strongest.
             const float channels[3] = {cell.color.x, cell.color.y, cell.color.z};
@@ -188,10 +151,49 @@ TEST(ParticleDrawingTest, EachEmitterShapeShowsInItsOwnColour)
         }
         for (const auto& [dx, dy] : cell.dark)
         {
-            const ::Test::RGB c = ::Test::PixelAt(pixels, kWidth, cx + dx, cy + dy);
+            const ::Test::RGB c =
+                drawn.At(pixels, static_cast<int>(cell.x) + dx, static_cast<int>(cell.y) + dy);
             EXPECT_FALSE(Lit(c)) << "at " << dx << ", " << dy << ": " << c;
         }
     }
-    scene->RemoveChild(eye);
+}
+
+// A system is in a viewport unless its culling box lies wholly outside the
+// frustum; one straddling a side plane counts. No camera, no viewport.
+TEST(ParticleDrawingTest, ASystemIsInAViewportUnlessItsBoxIsWhollyOutside)
+{
+    struct Case
+    {
+        const char* name;
+        float x, y;
+        bool inside;
+    };
+    // The window shows 160 x 120 units about the origin; boxes are 20 wide.
+    const std::vector<Case> cases = {{"centre", 0, 0, true},
+                                     {"straddling the right edge", 85, 0, true},
+                                     {"straddling the bottom edge", 0, -65, true},
+                                     {"just beyond the right edge", 95, 0, false},
+                                     {"far away", 1000, 1000, false}};
+    DrawnTest::DrawnLevel drawn(
+        [&cases](DrawnTest::DrawnLevel& level)
+        {
+            for (const Case& c : cases)
+            {
+                auto* system = new Zemira::ParticleSystem("missing.png", 1, 20.0f, {0, 0});
+                system->SetName(c.name);
+                system->SetPosition(c.x, c.y);
+                level.layer->AddGameObject(system);
+            }
+        });
+    drawn.Update(1.0f / 60.0f);
+    for (const Case& c : cases)
+    {
+        Zemira::ParticleSystem* system = Zemira::FindObject<Zemira::ParticleSystem>(c.name);
+        ASSERT_NE(system, nullptr);
+        EXPECT_EQ(system->IsInViewport(drawn.viewport), c.inside) << c.name;
+        EXPECT_FALSE(system->IsInViewport(nullptr));
+    }
+    Core::Pointer<Zemira::Viewport> blind = new Zemira::Viewport(0, 0, 160, 120);
+    EXPECT_FALSE(Zemira::FindObject<Zemira::ParticleSystem>("centre")->IsInViewport(blind.Get()));
 }
 } // namespace

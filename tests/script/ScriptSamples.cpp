@@ -84,6 +84,14 @@ ScriptSamples::ScriptSamples()
     mouse = Input::MouseImp::CreateNetworkMouse();
     keyboard = Input::KeyboardImp::CreateNetworkKeyboard();
     object = Core::Pointer<Core::Object>(new (__FILE__, __LINE__) Core::Object());
+
+    player = Core::Pointer<Zemira::ZemPlayer>(new (__FILE__, __LINE__) Zemira::ZemPlayer(
+        "player", true, false, Network::NetworkAddress("127.0.0.1", 1)));
+    player->SetID(2);
+    group = Core::Pointer<Zemira::ZemGroup>(new (__FILE__, __LINE__) Zemira::ZemGroup("group", player.Get()));
+    group->AddPlayer(player.Get());
+    broadcast.sessionName = "session";
+    broadcast.networkID = "id";
 }
 
 ScriptSamples::~ScriptSamples()
@@ -92,12 +100,29 @@ ScriptSamples::~ScriptSamples()
     delete frame;
 }
 
+namespace
+{
+// Cells and tiles reach scripts only through their map's words: the value
+// code returns when given the map.
+void PushFromMap(lua_State* state, TileMap* map, const char* code)
+{
+    if (luaL_loadstring(state, code) != 0)
+        return;
+    map->PushToLua(state);
+    lua_pcall(state, 1, 1, 0);
+}
+} // namespace
+
 bool ScriptSamples::Push(lua_State* state, const std::string& className)
 {
     auto* dynamic = static_cast<DynamicObject*>(collision.GetCollisionObject(dynamicHandle));
     auto* tileMap = static_cast<TileMap*>(collision.GetCollisionObject(tileMapHandle));
     const std::map<std::string, std::function<void()>> pushes = {
         {"Object", [&] { object->PushToLua(state); }},
+        {"ZemNet", [&] { network.PushToLua(state); }},
+        {"ZemPlayer", [&] { player->PushToLua(state); }},
+        {"ZemGroup", [&] { group->PushToLua(state); }},
+        {"ZemBroadcast", [&] { broadcast.PushToLua(state); }},
         {"MouseImp", [&] { mouse->PushToLua(state); }},
         {"KeyboardImp", [&] { keyboard->PushToLua(state); }},
         {"LineSegment2D", [&] { segment.PushToLua(state); }},
@@ -178,8 +203,8 @@ bool ScriptSamples::Push(lua_State* state, const std::string& className)
          }},
         {"Contact", [&] { contact->PushToLua(state); }},
         {"CollisionTileMap", [&] { tileMap->PushToLua(state); }},
-        {"Cell", [&] { tileMap->GetCell(0, 0)->PushToLua(state); }},
-        {"Tile", [&] { tileMap->GetTile(0)->PushToLua(state); }},
+        {"Cell", [&] { PushFromMap(state, tileMap, "local map = ... return map:GetCell(0, 0)"); }},
+        {"Tile", [&] { PushFromMap(state, tileMap, "local map = ... return map:GetCell(0, 0).MyTile"); }},
     };
     auto found = pushes.find(className);
     if (found == pushes.end())
