@@ -165,6 +165,25 @@ public:
     void RecordInput();
     bool IsRecording() const { return recording != 0; }
     bool IsPlaying() const { return playing != 0; }
+    // The requests the script words make. A save or load is asked for by
+    // name, a file of the "\Saves" folder under the game's directory: a name
+    // holding a path separator or ".." is refused, and nothing is asked while
+    // a network session is connected. The save-game work carries requests
+    // out; the replay requests are its seams.
+    void RequestSave(const Core::String& name);
+    void RequestLoad(const Core::String& name);
+    void ReplayRecordingStart(const Core::String& name);
+    void ReplayRecordingStop();
+    void ReplayStart(const Core::String& name);
+    void ReplayStop();
+    // The files of the "\Saves" folder: saved games (every file but replay
+    // data and the games replays start from) and replays (by the name their
+    // recording was started with).
+    void GetSavedGames(std::vector<Core::String>& names) const;
+    void GetReplayFiles(std::vector<Core::String>& names) const;
+    int32_t GetFileRequest() const { return fileRequest; }
+    const Core::String& GetSavePath() const { return savePath; }
+    const Core::String& GetLoadPath() const { return loadPath; }
 
     // The discovered sessions of this game, rebuilt every frame by the
     // network glue (filled in by the networked-objects issue).

@@ -283,7 +283,7 @@ public:
 protected:
     // The hook "OnClone" with the source object, for the copy constructors
     // of the derived classes, each of which states when it runs it.
-    void CallOnCloneHook(const GameObject& source);
+    void CallOnCloneHook(const GameObject& source) const;
     // The hooks of the network records, each under its own guard.
     void CallNetworkHook(const char* name, bool enabled, bool constructed);
 

@@ -86,7 +86,7 @@ void GameObject::CallDestroyHook()
         ScriptCalls::CallHook(script, "Destroy");
 }
 
-void GameObject::CallOnCloneHook(const GameObject& source)
+void GameObject::CallOnCloneHook(const GameObject& source) const
 {
     ScriptCalls::CallHookWithObject(script, "OnClone", const_cast<GameObject*>(&source));
 }

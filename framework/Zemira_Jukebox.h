@@ -32,6 +32,7 @@ public:
     // them all at the next level switch.
     ~JukeBox() override = default;
 
+    void PushToLua(lua_State* state) override { PushToScriptAs(state, "JukeBox"); }
     const char* GetClassName() const override { return "Zemira::JukeBox"; }
     uint32_t GetSize() const override { return sizeof(JukeBox); }
 

@@ -14,5 +14,9 @@ void AddViewportTable();
 void AddSpriteAnimationTable();
 void AddLevelTable();
 void AddLayerTable();
+void AddSoundTable();
+void AddParticleSystemTable();
+void AddEmitterTables();
+void AddJukeBoxTable();
 } // namespace ScriptWords
 } // namespace Zemira

@@ -14,5 +14,9 @@ void RegisterScriptTables()
     ScriptWords::AddSpriteAnimationTable();
     ScriptWords::AddLevelTable();
     ScriptWords::AddLayerTable();
+    ScriptWords::AddSoundTable();
+    ScriptWords::AddParticleSystemTable();
+    ScriptWords::AddEmitterTables();
+    ScriptWords::AddJukeBoxTable();
 }
 } // namespace Zemira

@@ -47,6 +47,7 @@ public:
     // A fresh object playing the same file the same way, with this one's
     // volume, pitch, name and position; nothing else of the object is copied.
     Core::Object* Clone() const override;
+    void PushToLua(lua_State* state) override;
     const char* GetClassName() const override { return "Zemira::Sound"; }
     uint32_t GetSize() const override { return sizeof(Sound); }
     // The object's removal, then the source stops.

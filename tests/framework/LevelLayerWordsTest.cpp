@@ -51,7 +51,7 @@ TEST_F(LevelLayerWordsTest, LevelWordsFindLayersViewportsAndObjects)
          {"Viewport", "view", "1"}},
         {"return #Level:GetGameObjects(), #Level:GetGameObjects('sprite'), "
          "#Level:GetGameObjectsByName('nobody')",
-         {"4", "1", "0"}},
+         {"6", "1", "0"}},
         {"return getmetatable(Level:GetGameObjects('sprite')[1]), "
          "getmetatable(Level:GetGameObjectsByName('text')[1])",
          {"Sprite", "Text"}},
@@ -64,7 +64,9 @@ TEST_F(LevelLayerWordsTest, LevelWordsFindLayersViewportsAndObjects)
          {"Color", "0.5", "0.25"}},
         {"Level:SetClearColor(1) return Level:GetClearColor().R", {"0.5"}},
         {"Level:SetClearBackBuffer(true) return Level:GetClearBackBuffer()", {"true"}},
-        {"return Level:GetJukeBox()", {"nil"}},
+        {"local j = Level:GetJukeBox() j:SetFadeTime(3) Level:CreateJukeBox(Sprite) "
+         "return getmetatable(j), Level:GetJukeBox():GetFadeTime()",
+         {"JukeBox", "3"}},
         {"Level:SetName('renamed') return Level:GetName()", {"renamed"}},
     });
 }
@@ -77,7 +79,7 @@ TEST_F(LevelLayerWordsTest, LayerWordsSetItsPlaceAndStaticShapes)
          {"-4", "30", "Vector2D", "2", "3"}},
         {"return Layer:GetIndex(), Layer:GetCollisionId() == GameObject:GetLayer():GetCollisionId()",
          {"0", "true"}},
-        {"return Layer:GetGameObjectsCount(), #Layer:GetGameObjects()", {"4", "4"}},
+        {"return Layer:GetGameObjectsCount(), #Layer:GetGameObjects()", {"6", "6"}},
         // The numbers count the empty entry 0 too.
         {"local c = Layer:GetLayerCollision() return getmetatable(c), c:GetLineSegmentsNumber(), "
          "c:GetCirclesNumber()",
@@ -92,7 +94,7 @@ TEST_F(LevelLayerWordsTest, LayerWordsSetItsPlaceAndStaticShapes)
     // Objects come and go at the layer's next update.
     Run("Layer:AddGameObject(Text:Clone()) Layer:RemoveGameObject(GameObject) Layer:AddGameObject(Sprite)");
     harness.RunFrames(1);
-    EXPECT_EQ(Values("return Layer:GetGameObjectsCount(), GameObject:IsDestroyed()"), (Strings{"4", "true"}));
+    EXPECT_EQ(Values("return Layer:GetGameObjectsCount(), GameObject:IsDestroyed()"), (Strings{"6", "true"}));
 }
 
 // The partition display is the static-shape display under another name;

@@ -44,8 +44,7 @@ std::vector<ExpectedTable> ReadExpectedTables()
 // clang-format off
 const std::set<std::string> kNotYetBuilt = {
     // framework
-    "Sound", "ParticleSystem", "Game", "JukeBox", "ParticleEmitter", "PointEmitter", "LineEmitter", "CircleEmitter",
-    "DiskEmitter", "RectangleEmitter", "FilledRectangleEmitter",
+    "Game",
 };
 // clang-format on
 
