@@ -235,12 +235,15 @@ void Release(LuaScript*& script)
 
 void Start(LuaScript* script, LuaScript* source, const Core::String& path)
 {
-    if (!script)
+    // A script's chunk that runs scripts nests like a hook that calls hooks.
+    if (!script || nesting >= kMaxScriptNesting)
         return;
+    ++nesting;
     if (source)
         script->LoadFrom(source);
     else
         script->LoadFile(path.c_str());
+    --nesting;
 }
 
 bool CallHook(LuaScript* script, const char* name)

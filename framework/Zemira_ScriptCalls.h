@@ -9,9 +9,10 @@
 // its globals, a wrong result) escapes into the engine; a missing function or
 // a failed call is ignored, and the thread's stack is left as it was found.
 // Scripts that call one another (a hook whose words run another object's
-// hook, "ObjectFunction" into another script) nest at most
-// kMaxScriptNesting deep; a deeper call is refused like a failed one, so
-// scripts calling each other in a circle cannot exhaust the C stack.
+// hook, "ObjectFunction" into another script, a chunk that starts another
+// script) nest at most kMaxScriptNesting deep; a deeper call is refused like
+// a failed one (a script is then not started), so scripts calling each other
+// in a circle cannot exhaust the C stack.
 
 #include "foundation/core/Core_String.h"
 #include "foundation/math/Math_Point2D.h"

@@ -12,10 +12,10 @@
 // then the game runs frames, carrying out what the words asked for. The level
 // is restarted after each input, which frees whatever the input made.
 //
-// Every thread runs under an instruction budget (scripts made while an input
-// runs inherit it from the state) and the state under a memory cap, so an
-// input can neither hang nor exhaust memory; beyond the sanitizers nothing
-// may crash or leak.
+// Every thread runs under a budget of calls and instructions (scripts made
+// while an input runs inherit it from the state) and the state under a
+// memory cap, so an input can neither hang nor exhaust memory; beyond the
+// sanitizers nothing may crash or leak.
 //
 // The state opens the base, table and math libraries only: the string
 // library's pattern matching can run for minutes inside one C call, out of
@@ -53,8 +53,11 @@
 
 namespace
 {
-constexpr int kHookInterval = 1000;      // instructions between budget checks
-constexpr int kBudgetChecks = 200;       // so about 200,000 instructions per phase
+// Every call and every 100 instructions count against one budget per phase:
+// instruction counts are kept per thread, and an input can start many short
+// scripts (each on a thread of its own) that calls still count.
+constexpr int kHookInterval = 100;
+constexpr int kBudgetChecks = 20000;
 constexpr size_t kMemoryCap = 64u << 20; // bytes the state may hold
 constexpr int kFramesPerInput = 2;
 
@@ -64,7 +67,7 @@ size_t used = 0;
 void Budget(lua_State* state, lua_Debug*)
 {
     if (++checks > kBudgetChecks)
-        luaL_error(state, "instruction budget spent");
+        luaL_error(state, "budget spent");
 }
 
 void* Allocate(void*, void* block, size_t oldSize, size_t newSize)
@@ -85,7 +88,7 @@ void* Allocate(void*, void* block, size_t oldSize, size_t newSize)
 
 void Watch(lua_State* thread)
 {
-    lua_sethook(thread, &Budget, LUA_MASKCOUNT, kHookInterval);
+    lua_sethook(thread, &Budget, LUA_MASKCOUNT | LUA_MASKCALL, kHookInterval);
 }
 
 void CallUpdate(LuaScript* script)
