@@ -12,7 +12,9 @@
 #include "foundation/math/Math_Vector4D.h"
 #include "framework/Zemira_CollisionData.h"
 #include "framework/Zemira_ManagedObjects.h"
-#include "framework/Zemira_NetworkedObjects.h"
+#include "framework/Zemira_NetObjectID.h"
+#include "framework/Zemira_ZemComponentManager.h"
+#include "network/Zemira_ZemNet.h"
 #include "physics/Physics_MassProperties.h"
 #include "render/scene/Engine_TransformationGroup.h"
 
