@@ -92,6 +92,19 @@ ScriptSamples::~ScriptSamples()
     delete frame;
 }
 
+namespace
+{
+// Cells and tiles reach scripts only through their map's words: the value
+// code returns when given the map.
+void PushFromMap(lua_State* state, TileMap* map, const char* code)
+{
+    if (luaL_loadstring(state, code) != 0)
+        return;
+    map->PushToLua(state);
+    lua_pcall(state, 1, 1, 0);
+}
+} // namespace
+
 bool ScriptSamples::Push(lua_State* state, const std::string& className)
 {
     auto* dynamic = static_cast<DynamicObject*>(collision.GetCollisionObject(dynamicHandle));
@@ -178,8 +191,8 @@ bool ScriptSamples::Push(lua_State* state, const std::string& className)
          }},
         {"Contact", [&] { contact->PushToLua(state); }},
         {"CollisionTileMap", [&] { tileMap->PushToLua(state); }},
-        {"Cell", [&] { tileMap->GetCell(0, 0)->PushToLua(state); }},
-        {"Tile", [&] { tileMap->GetTile(0)->PushToLua(state); }},
+        {"Cell", [&] { PushFromMap(state, tileMap, "local map = ... return map:GetCell(0, 0)"); }},
+        {"Tile", [&] { PushFromMap(state, tileMap, "local map = ... return map:GetCell(0, 0).MyTile"); }},
     };
     auto found = pushes.find(className);
     if (found == pushes.end())
