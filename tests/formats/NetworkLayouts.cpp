@@ -6,6 +6,7 @@
 #include "framework/Zemira_NetworkFile.h"
 #include "framework/Zemira_NetworkObjects.h"
 #include "framework/Zemira_NetworkScriptValues.h"
+#include "framework/Zemira_Text.h"
 #include "script/Script_Prelude.h"
 #include "tests/formats/LayoutFixture.h"
 
@@ -64,6 +65,19 @@ Fixture UpdateRecord()
         .Floats({0.1f, 0.2f, 0.3f, 0.4f})
         .U8(0)
         .U8(0);
+}
+
+// The copy's side of an update: a copy made from a full record takes its
+// first update at once, and writes back what it took.
+template <class T> bool UpdateReadBack(Core::File& in, Core::File& out)
+{
+    T copy;
+    Core::MemoryFile full;
+    T().NetworkSave(full);
+    copy.NetworkLoad(full);
+    copy.NetworkSyncReceive(in);
+    copy.NetworkSyncSend(out);
+    return !in.HasFailed();
 }
 
 // Reads what is left of `in` as a network stream over the same bytes.
@@ -138,17 +152,44 @@ std::vector<Case> NetworkCases()
             FillSample(object);
             object.NetworkSyncSend(file);
         };
+        c.readBack = &UpdateReadBack<GameObject>;
+        cases.push_back(c);
+    }
+    {
+        // The game object's record, then the text.
+        Case c;
+        c.name = "TextFullNetworkRecord";
+        c.fixture = [] { return FullRecord().Str("Hello"); };
+        c.write = [](Core::File& file)
+        {
+            Zemira::Text text;
+            FillSample(text);
+            text.SetText("Hello");
+            text.NetworkSave(file);
+        };
         c.readBack = [](Core::File& in, Core::File& out)
         {
-            // A copy made from a full record takes its first update at once.
-            GameObject copy;
-            Core::MemoryFile full;
-            GameObject().NetworkSave(full);
-            copy.NetworkLoad(full);
-            copy.NetworkSyncReceive(in);
-            copy.NetworkSyncSend(out);
+            Zemira::Text text;
+            text.NetworkLoad(in);
+            text.NetworkSave(out);
             return !in.HasFailed();
         };
+        cases.push_back(c);
+    }
+    {
+        // The game object's update, then the text and the HUD flag.
+        Case c;
+        c.name = "TextUpdateRecord";
+        c.fixture = [] { return UpdateRecord().Str("Hello").U8(1); };
+        c.write = [](Core::File& file)
+        {
+            Zemira::Text text;
+            FillSample(text);
+            text.SetText("Hello");
+            text.SetHUDObject(true);
+            text.NetworkSyncSend(file);
+        };
+        c.readBack = &UpdateReadBack<Zemira::Text>;
         cases.push_back(c);
     }
     {
