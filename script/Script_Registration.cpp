@@ -17,5 +17,6 @@ void RegisterScriptTables()
     AddRigidBodyTables();
     AddForceTables();
     AddJointTables();
+    AddNetworkTables();
 }
 } // namespace Script

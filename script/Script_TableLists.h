@@ -15,4 +15,5 @@ void AddPhysicsEngineTable();
 void AddRigidBodyTables();
 void AddForceTables();
 void AddJointTables();
+void AddNetworkTables();
 } // namespace Script

@@ -84,6 +84,14 @@ ScriptSamples::ScriptSamples()
     mouse = Input::MouseImp::CreateNetworkMouse();
     keyboard = Input::KeyboardImp::CreateNetworkKeyboard();
     object = Core::Pointer<Core::Object>(new (__FILE__, __LINE__) Core::Object());
+
+    player = Core::Pointer<Zemira::ZemPlayer>(new (__FILE__, __LINE__) Zemira::ZemPlayer(
+        "player", true, false, Network::NetworkAddress("127.0.0.1", 1)));
+    player->SetID(2);
+    group = Core::Pointer<Zemira::ZemGroup>(new (__FILE__, __LINE__) Zemira::ZemGroup("group", player.Get()));
+    group->AddPlayer(player.Get());
+    broadcast.sessionName = "session";
+    broadcast.networkID = "id";
 }
 
 ScriptSamples::~ScriptSamples()
@@ -111,6 +119,10 @@ bool ScriptSamples::Push(lua_State* state, const std::string& className)
     auto* tileMap = static_cast<TileMap*>(collision.GetCollisionObject(tileMapHandle));
     const std::map<std::string, std::function<void()>> pushes = {
         {"Object", [&] { object->PushToLua(state); }},
+        {"ZemNet", [&] { network.PushToLua(state); }},
+        {"ZemPlayer", [&] { player->PushToLua(state); }},
+        {"ZemGroup", [&] { group->PushToLua(state); }},
+        {"ZemBroadcast", [&] { broadcast.PushToLua(state); }},
         {"MouseImp", [&] { mouse->PushToLua(state); }},
         {"KeyboardImp", [&] { keyboard->PushToLua(state); }},
         {"LineSegment2D", [&] { segment.PushToLua(state); }},

@@ -3,7 +3,8 @@
 // One live object of every script class this engine registers, wired the way
 // the engine wires them: a collision engine with a layer, a bound dynamic
 // object, static shapes and a tile map; a physics engine with two bodies, a force, a
-// joint and a contact; a remote mouse and keyboard; free shapes and records.
+// joint and a contact; a remote mouse and keyboard; free shapes and records;
+// a session object without a session, a player, a group and an announcement.
 // Tests and the script fuzz target push them into a state.
 
 #include <string>
@@ -18,6 +19,7 @@
 #include "foundation/math/Math_Line2D.h"
 #include "foundation/math/Math_LineSegment2D.h"
 #include "foundation/math/Math_Ray2D.h"
+#include "network/Zemira_ZemNet.h"
 #include "physics/Physics_ConstantForce.h"
 #include "physics/Physics_Contact.h"
 #include "physics/Physics_JointNail.h"
@@ -64,4 +66,9 @@ public:
     Math::Ray2D ray;
     Math::Line2D line;
     Collision2D::ZemRect rect;
+
+    Zemira::ZemNet network;
+    Core::Pointer<Zemira::ZemPlayer> player;
+    Core::Pointer<Zemira::ZemGroup> group;
+    Zemira::ZemBroadcast broadcast;
 };

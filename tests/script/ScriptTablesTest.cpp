@@ -47,8 +47,6 @@ const std::set<std::string> kNotYetBuilt = {
     "GameObject", "Sprite", "Text", "Sound", "Camera", "ParticleSystem", "Level", "Game", "Layer", "Viewport",
     "JukeBox", "SpriteAnimation", "ParticleEmitter", "PointEmitter", "LineEmitter", "CircleEmitter",
     "DiskEmitter", "RectangleEmitter", "FilledRectangleEmitter",
-    // network session layer
-    "ZemPlayer", "ZemGroup", "ZemBroadcast", "ZemNet",
     // gui
     "HUD", "Control", "Form", "Button", "RadioButton", "NRectangle",
 };
