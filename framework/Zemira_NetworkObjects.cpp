@@ -60,6 +60,11 @@ bool NetworkObjects::AddBaseNetObject(GameObject* object, const Core::String& na
     return true;
 }
 
+bool NetworkObjects::AddPrototype(Core::Object* object, const Core::String& name)
+{
+    return AddBaseNetObject(dynamic_cast<GameObject*>(object), name);
+}
+
 GameObject* NetworkObjects::FindBaseNetObject(const Core::String& name) const
 {
     for (const auto& prototype : baseNetObjects)

@@ -79,6 +79,8 @@ public:
                                uint32_t size) override;
     void OnSendTick() override;
     void OnSessionEnd() override;
+    bool AddPrototype(Core::Object* object, const Core::String& name) override;
+    void RemoveObjectsOf(ZemPlayer* player) override { RemoveNetObjectsControlledBy(player); }
 
 private:
     // A local player in a running session (hosting, or joined).

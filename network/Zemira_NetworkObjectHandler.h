@@ -2,6 +2,8 @@
 
 #include <cstdint>
 
+#include "foundation/core/Core_Object.h"
+#include "foundation/core/Core_String.h"
 #include "network/Zemira_NetPacketType.h"
 
 namespace Zemira
@@ -29,5 +31,11 @@ public:
     virtual void OnSendTick() = 0;
     // The session is being ended: nothing of it is kept.
     virtual void OnSessionEnd() = 0;
+
+    // The session object's own words: registers a prototype under a network
+    // type name (false for what cannot be one), and removes a player's
+    // objects.
+    virtual bool AddPrototype(Core::Object* object, const Core::String& name) = 0;
+    virtual void RemoveObjectsOf(ZemPlayer* player) = 0;
 };
 } // namespace Zemira

@@ -86,6 +86,18 @@ public:
     // dropped. Not owned.
     void SetObjectHandler(NetworkObjectHandler* handler) { objectHandler = handler; }
     NetworkObjectHandler* GetObjectHandler() const { return objectHandler; }
+    // Passed to the keeper of the networked objects: a prototype by network
+    // type name (false without a keeper, or for an object that cannot be
+    // one), and the removal of a player's objects.
+    bool AddBaseNetObject(Core::Object* object, const Core::String& name)
+    {
+        return objectHandler && objectHandler->AddPrototype(object, name);
+    }
+    void RemoveNetObjectsControlledBy(ZemPlayer* player)
+    {
+        if (objectHandler)
+            objectHandler->RemoveObjectsOf(player);
+    }
 
     // Host: to every member of the group (null: everyone) but the local
     // player, over TCP (reliable) or UDP. Client: to the host, which relays.

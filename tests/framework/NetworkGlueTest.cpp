@@ -294,6 +294,16 @@ TEST(NetworkGlueTest, HostingReplacesTheRunningSession)
     game.GetCurrentLevel()->GetLayer(0)->AddGameObject(ball, true);
     EXPECT_TRUE(ball->IsNetworkObject());
     EXPECT_EQ(objects.GetNetworkObjects().size(), 1u);
+    // A player's objects go from every peer at once.
+    Zemira::GameObject* other = new Zemira::GameObject();
+    game.GetCurrentLevel()->GetLayer(0)->AddGameObject(other, true);
+    Zemira::ZemPlayer stranger("Nobody", false, false, Network::NetworkAddress());
+    stranger.SetID(999);
+    game.GetNetworkEngine()->RemoveNetObjectsControlledBy(&stranger);
+    EXPECT_EQ(objects.GetNetworkObjects().size(), 2u);
+    game.GetNetworkEngine()->RemoveNetObjectsControlledBy(game.GetNetworkEngine()->GetLocalPlayer());
+    EXPECT_TRUE(objects.GetNetworkObjects().empty());
+    EXPECT_EQ(game.GetCurrentLevel()->GetLayer(0)->GetPendingRemovalCount(), 2u);
 
     game.GoToLevel(Core::String("two"));
     harness.RunFrames(2);

@@ -374,6 +374,8 @@ struct RecordingHandler : Zemira::NetworkObjectHandler
     }
     void OnSendTick() override {}
     void OnSessionEnd() override {}
+    bool AddPrototype(Core::Object*, const Core::String&) override { return false; }
+    void RemoveObjectsOf(Zemira::ZemPlayer*) override {}
     std::vector<Seen> seen;
 };
 
