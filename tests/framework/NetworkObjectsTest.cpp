@@ -242,7 +242,8 @@ TEST(NetworkObjectsTest, OnlyARunningHostMakesAnObjectAndOnlyOnce)
 
     GameObject* first = new (__FILE__, __LINE__) GameObject();
     session.host.objects->AddBaseNetObject(first, "Ball");
-    EXPECT_FALSE(session.host.objects->AddBaseNetObject(new (__FILE__, __LINE__) GameObject(), "Ball"));
+    Core::Pointer<GameObject> second = new (__FILE__, __LINE__) GameObject();
+    EXPECT_FALSE(session.host.objects->AddBaseNetObject(second.Get(), "Ball"));
     EXPECT_EQ(session.host.objects->FindBaseNetObject("Ball"), first);
     EXPECT_EQ(session.host.objects->GetBaseNetObjects().size(), 1u);
 }
