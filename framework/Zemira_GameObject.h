@@ -257,6 +257,8 @@ private:
     void TurnTo(float degrees, bool asOldOrientation);
     void MoveMounts(const Math::Point2D& pivot, const Math::Vector2D& offset, float angleChange);
     void SmoothTowardsReceivedPose(float dt);
+    // The beginning both network records share.
+    void WriteNetworkPose(Core::File& file) const;
     // The player owning this networked object, when this peer hosts the session.
     ZemPlayer* GetNetworkOwner() const;
 

@@ -41,17 +41,52 @@ Math::Vector4D ReadColor(Core::File& file)
     color.w = file.ReadFloat();
     return color;
 }
+
+// The part both records begin with: name, position, centre, angle, scale x,
+// scale y and the visible flag.
+struct Pose
+{
+    Core::String name;
+    Math::Point2D position;
+    Math::Point2D center;
+    float angle = 0.0f;
+    float scaleX = 1.0f;
+    float scaleY = 1.0f;
+    uint8_t visible = 1;
+
+    void Write(Core::File& file) const
+    {
+        NetworkFile::WriteString(file, name);
+        WritePoint(file, position);
+        WritePoint(file, center);
+        file.WriteFloat(angle);
+        file.WriteFloat(scaleX);
+        file.WriteFloat(scaleY);
+        file.WriteByte(visible);
+    }
+    // A name of length 0 keeps the one `name` holds.
+    void Read(Core::File& file)
+    {
+        NetworkFile::ReadString(file, name);
+        position = ReadPoint(file);
+        center = ReadPoint(file);
+        angle = file.ReadFloat();
+        scaleX = file.ReadFloat();
+        scaleY = file.ReadFloat();
+        visible = file.ReadByte();
+    }
+};
 } // namespace
+
+void GameObject::WriteNetworkPose(Core::File& file) const
+{
+    Pose{name, position, center, rotationAngle, scaleX, scaleY, static_cast<uint8_t>(GetVisible() ? 1 : 0)}
+        .Write(file);
+}
 
 void GameObject::NetworkSave(Core::File& file)
 {
-    NetworkFile::WriteString(file, name);
-    WritePoint(file, position);
-    WritePoint(file, center);
-    file.WriteFloat(rotationAngle);
-    file.WriteFloat(scaleX);
-    file.WriteFloat(scaleY);
-    file.WriteByte(GetVisible() ? 1 : 0);
+    WriteNetworkPose(file);
     file.WriteFloat(lifeTime);
     file.WriteFloat(age);
     file.WriteFloat(zOrder);
@@ -73,14 +108,9 @@ void GameObject::NetworkSave(Core::File& file)
 
 void GameObject::NetworkLoad(Core::File& file)
 {
-    Core::String newName = name;
-    NetworkFile::ReadString(file, newName);
-    const Math::Point2D newPosition = ReadPoint(file);
-    const Math::Point2D newCenter = ReadPoint(file);
-    const float newAngle = file.ReadFloat();
-    const float newScaleX = file.ReadFloat();
-    const float newScaleY = file.ReadFloat();
-    const uint8_t visible = file.ReadByte();
+    Pose pose;
+    pose.name = name;
+    pose.Read(file);
     const float newLifeTime = file.ReadFloat();
     const float newAge = file.ReadFloat();
     const float newZOrder = file.ReadFloat();
@@ -103,15 +133,15 @@ void GameObject::NetworkLoad(Core::File& file)
         return;
 
     // The name is stored as it is: the layer's name index is not told.
-    name = newName;
-    position = lastReceivedPosition = newPosition;
-    center = newCenter;
-    rotationAngle = lastReceivedAngle = newAngle;
+    name = pose.name;
+    position = lastReceivedPosition = pose.position;
+    center = pose.center;
+    rotationAngle = lastReceivedAngle = pose.angle;
     // The first update record puts the copy where the host has it.
     snapPending = 1;
-    scaleX = newScaleX;
-    scaleY = newScaleY;
-    sceneNode->SetVisible(visible != 0, true);
+    scaleX = pose.scaleX;
+    scaleY = pose.scaleY;
+    sceneNode->SetVisible(pose.visible != 0, true);
     lifeTime = newLifeTime;
     age = newAge;
     zOrder = newZOrder;
@@ -134,13 +164,7 @@ void GameObject::NetworkLoad(Core::File& file)
 
 void GameObject::NetworkSyncSend(Core::File& file)
 {
-    NetworkFile::WriteString(file, name);
-    WritePoint(file, position);
-    WritePoint(file, center);
-    file.WriteFloat(rotationAngle);
-    file.WriteFloat(scaleX);
-    file.WriteFloat(scaleY);
-    file.WriteByte(GetVisible() ? 1 : 0);
+    WriteNetworkPose(file);
     WriteColor(file, color);
     file.WriteByte(scriptEnabled);
     file.WriteByte(scriptConstructed);
@@ -150,14 +174,9 @@ void GameObject::NetworkSyncSend(Core::File& file)
 
 void GameObject::NetworkSyncReceive(Core::File& file)
 {
-    Core::String newName = name;
-    NetworkFile::ReadString(file, newName);
-    const Math::Point2D receivedPosition = ReadPoint(file);
-    const Math::Point2D newCenter = ReadPoint(file);
-    const float receivedAngle = file.ReadFloat();
-    const float newScaleX = file.ReadFloat();
-    const float newScaleY = file.ReadFloat();
-    const uint8_t visible = file.ReadByte();
+    Pose pose;
+    pose.name = name;
+    pose.Read(file);
     const Math::Vector4D newColor = ReadColor(file);
     const uint8_t newScriptEnabled = file.ReadByte();
     const uint8_t senderConstructed = file.ReadByte();
@@ -167,21 +186,21 @@ void GameObject::NetworkSyncReceive(Core::File& file)
     if (file.HasFailed())
         return;
 
-    name = newName;
+    name = pose.name;
     // The copy moves towards the received pose a part each frame; only the
     // first record after a full one puts it there at once.
-    lastReceivedPosition = receivedPosition;
-    center = newCenter;
-    lastReceivedAngle = receivedAngle;
+    lastReceivedPosition = pose.position;
+    center = pose.center;
+    lastReceivedAngle = pose.angle;
     if (snapPending)
     {
-        SetPosition(receivedPosition);
-        SetRotationAngle(receivedAngle);
+        SetPosition(pose.position);
+        SetRotationAngle(pose.angle);
         snapPending = 0;
     }
-    scaleX = newScaleX;
-    scaleY = newScaleY;
-    sceneNode->SetVisible(visible != 0, true);
+    scaleX = pose.scaleX;
+    scaleY = pose.scaleY;
+    sceneNode->SetVisible(pose.visible != 0, true);
     color = newColor;
     scriptEnabled = newScriptEnabled;
     scriptFileName = newScriptFileName;

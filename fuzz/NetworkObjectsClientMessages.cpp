@@ -3,14 +3,11 @@
 // prototypes of its own, is fed frames (mostly object messages) as if from
 // the host, and now and then from a stranger.
 // Input: records of [selector, message id, length (2 bytes), payload].
-#include <atomic>
 #include <cstddef>
 #include <cstdint>
-#include <thread>
 
 #include "foundation/core/Core_Time.h"
 #include "foundation/pal/PAL_Socket.h"
-#include "foundation/pal/PAL_ThreadManager.h"
 #include "fuzz/support/NetworkObjectsFuzzSupport.h"
 #include "fuzz/support/SessionFuzzSupport.h"
 #include "network/Network_Frame.h"
@@ -41,19 +38,7 @@ struct Peers
         if (!client.IsConnected())
         {
             client.ListenForSessions();
-            std::atomic<bool> done{false};
-            std::thread joining(
-                [&]
-                {
-                    client.JoinSession("client", host.GetHostAddress(), "");
-                    done = true;
-                });
-            while (!done.load())
-            {
-                host.Update(0.0f);
-                PAL::SleepThread(1, nullptr);
-            }
-            joining.join();
+            SessionFuzz::JoinInProcess(client, host);
         }
         if (ZemPlayer* local = client.GetLocalPlayer())
             local->SetReady(false);
