@@ -37,6 +37,7 @@ public:
     ~Button() override;
 
     const char* GetClassName() const override { return "GUI::Button"; }
+    void PushToLua(lua_State* state) override { PushToScriptAs(state, "Button"); }
     uint32_t GetSize() const override { return sizeof(Button); }
     // The saved form: the control's, the five records and the visual state,
     // then the skin. A load loads the arrow images again.

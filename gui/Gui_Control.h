@@ -68,6 +68,7 @@ public:
     Core::Object* Clone() const override { return nullptr; }
     const char* GetClassName() const override { return "GUI::Control"; }
     uint32_t GetSize() const override { return sizeof(Control); }
+    void PushToLua(lua_State* state) override { PushToScriptAs(state, "Control"); }
     // The saved form: position, the four rectangles, the tree (children,
     // pending removals, parent, last added and remembered child), name,
     // cursor, appearance, flags, tab data, user data, size and input state.
@@ -80,7 +81,7 @@ public:
     // Virtual operations, in their fixed order.
     virtual void SetPosition(const Math::Point2D& point);
     virtual void SetText(const Core::String& value) { text = value; }
-    virtual Core::String GetText() const { return text; }
+    virtual const Core::String& GetText() const { return text; }
     virtual void SetVisible(bool value);
     virtual void SetFont(const Core::String& name);
     virtual void SetModulationColor(const Math::Vector4D& color) { modulationColor = color; }
@@ -203,8 +204,10 @@ public:
     const Core::Pointer<Cursor>& GetCursor() const { return cursor; }
     void SetCursor(const Core::Pointer<Cursor>& value) { cursor = value; }
     const Core::Pointer<Engine::StringRenderContext>& GetCaptionItem() const { return captionItem; }
-    // A script's own object, kept alive while it is stored.
-    void SetUserData(Core::Object* object) { userData = object; }
+    // A script's own object, kept alive while it is stored. A control that
+    // holds this one (or is it) is refused: the two would keep each other
+    // alive, and a saved state holding the circle would not load.
+    bool SetUserData(Core::Object* object);
     Core::Object* GetUserData() const { return userData.Get(); }
 
     // Input state.

@@ -25,6 +25,7 @@ public:
     ~Form() override;
 
     const char* GetClassName() const override { return "GUI::Form"; }
+    void PushToLua(lua_State* state) override { PushToScriptAs(state, "Form"); }
     uint32_t GetSize() const override { return sizeof(Form); }
     // The saved form: the control's, the four strips and the close button,
     // the picture's name, the flags, timers and border sizes, the inactive

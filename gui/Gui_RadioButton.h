@@ -39,6 +39,7 @@ public:
     ~RadioButton() override;
 
     const char* GetClassName() const override { return "GUI::RadioButton"; }
+    void PushToLua(lua_State* state) override { PushToScriptAs(state, "RadioButton"); }
     uint32_t GetSize() const override { return sizeof(RadioButton); }
     // The saved form: the control's, the skin, then the checked flag. A load
     // runs no listener and changes no sibling.

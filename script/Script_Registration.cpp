@@ -18,5 +18,7 @@ void RegisterScriptTables()
     AddForceTables();
     AddJointTables();
     AddNetworkTables();
+    AddControlTables();
+    AddHUDTables();
 }
 } // namespace Script

@@ -16,4 +16,6 @@ void AddRigidBodyTables();
 void AddForceTables();
 void AddJointTables();
 void AddNetworkTables();
+void AddControlTables();
+void AddHUDTables();
 } // namespace Script

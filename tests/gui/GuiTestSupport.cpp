@@ -185,7 +185,7 @@ std::vector<std::string> EventLog::TakeOf(const std::string& name)
 
 // --- Fixture --------------------------------------------------------------
 
-void GuiFixture::SetUp()
+void GuiEnvironment::Start()
 {
     WriteResourceTree();
     fake = std::make_unique<PAL::FakeBackendScope>();
@@ -208,7 +208,7 @@ void GuiFixture::SetUp()
     keyboard->Update();
 }
 
-void GuiFixture::TearDown()
+void GuiEnvironment::Stop()
 {
     hud.reset();
     Engine::FontCache::SetInstance(nullptr);
@@ -221,14 +221,14 @@ void GuiFixture::TearDown()
     fake.reset();
 }
 
-size_t GuiFixture::FrameQueuing(float x, float y, uint32_t buttons)
+size_t GuiEnvironment::FrameQueuing(float x, float y, uint32_t buttons)
 {
     queue->ClearScreenObjects();
     Frame(x, y, buttons);
     return lastQueued;
 }
 
-void GuiFixture::Frame(float x, float y, uint32_t buttons, std::vector<uint8_t> keys, float dt)
+void GuiEnvironment::Frame(float x, float y, uint32_t buttons, std::vector<uint8_t> keys, float dt)
 {
     PAL::FakeBackend& backend = **fake;
     backend.cursorX = originX + static_cast<int32_t>(x);
@@ -245,13 +245,13 @@ void GuiFixture::Frame(float x, float y, uint32_t buttons, std::vector<uint8_t> 
     hud->Render();
 }
 
-void GuiFixture::Frames(int n, float x, float y, uint32_t buttons, float dt)
+void GuiEnvironment::Frames(int n, float x, float y, uint32_t buttons, float dt)
 {
     for (int i = 0; i < n; ++i)
         Frame(x, y, buttons, {}, dt);
 }
 
-Core::Pointer<GUI::Form> GuiFixture::AddForm(const char* name, float x, float y, float w, float h)
+Core::Pointer<GUI::Form> GuiEnvironment::AddForm(const char* name, float x, float y, float w, float h)
 {
     Core::Pointer<GUI::Form> form = new (__FILE__, __LINE__) GUI::Form();
     form->SetName(name);
@@ -261,8 +261,8 @@ Core::Pointer<GUI::Form> GuiFixture::AddForm(const char* name, float x, float y,
     return form;
 }
 
-Core::Pointer<GUI::Control> GuiFixture::AddChild(GUI::Control& parent, const char* name, float x, float y,
-                                                 float w, float h)
+Core::Pointer<GUI::Control> GuiEnvironment::AddChild(GUI::Control& parent, const char* name, float x, float y,
+                                                     float w, float h)
 {
     Core::Pointer<GUI::Control> child = new (__FILE__, __LINE__) GUI::Control(Math::Point2D(x, y), w, h);
     child->SetName(name);

@@ -101,8 +101,9 @@ private:
 // 640 x 480 window, the local mouse and keyboard, a recording renderer (the
 // display size), the render queue, a font cache and the HUD. Each Frame sets
 // the cursor (window pixels, y up), the held buttons and keys, samples the
-// input and runs one HUD update and render.
-class GuiFixture : public ::testing::Test
+// input and runs one HUD update and render. Start makes it all (and writes
+// the resource tree), Stop takes it down again.
+class GuiEnvironment
 {
 protected:
     static constexpr int kWidth = 640;
@@ -110,8 +111,8 @@ protected:
     static constexpr uint32_t kLeft = 1, kMiddle = 2, kRight = 4; // fake backend button bits
     static constexpr uint8_t kTabKey = 0x09, kEnterKey = 0x0D;    // virtual keys
 
-    void SetUp() override;
-    void TearDown() override;
+    void Start();
+    void Stop();
 
     // One frame: cursor at (x, y), the buttons held, the keys held.
     void Frame(float x, float y, uint32_t buttons = 0, std::vector<uint8_t> keys = {}, float dt = kFrameTime);
@@ -138,5 +139,12 @@ protected:
     EventLog log;
     int32_t originX = 0, originY = 0;
     size_t lastQueued = 0;
+};
+
+class GuiFixture : public ::testing::Test, public GuiEnvironment
+{
+protected:
+    void SetUp() override { Start(); }
+    void TearDown() override { Stop(); }
 };
 } // namespace GuiTest

@@ -92,6 +92,18 @@ ScriptSamples::ScriptSamples()
     group->AddPlayer(player.Get());
     broadcast.sessionName = "session";
     broadcast.networkID = "id";
+
+    // Every image the GUI samples name is missing here and made up anew: the
+    // form's close button serves as the button sample.
+    hud = std::make_unique<GUI::HUD>();
+    form = new (__FILE__, __LINE__) GUI::Form();
+    form->SetName("form");
+    hud->AddForm(form);
+    button = form->GetCloseButton();
+    control = new (__FILE__, __LINE__) GUI::Control(Point2D(10, 10), 50, 40);
+    radio = new (__FILE__, __LINE__) GUI::RadioButton();
+    form->AddControl(control);
+    form->AddControl(Core::Pointer<GUI::Control>(radio.Get()));
 }
 
 ScriptSamples::~ScriptSamples()
@@ -202,6 +214,12 @@ bool ScriptSamples::Push(lua_State* state, const std::string& className)
                  ->PushToLua(state);
          }},
         {"Contact", [&] { contact->PushToLua(state); }},
+        {"HUD", [&] { hud->PushToLua(state); }},
+        {"Control", [&] { control->PushToLua(state); }},
+        {"Form", [&] { form->PushToLua(state); }},
+        {"Button", [&] { button->PushToLua(state); }},
+        {"RadioButton", [&] { radio->PushToLua(state); }},
+        {"NRectangle", [&] { rectangle.PushToLua(state); }},
         {"CollisionTileMap", [&] { tileMap->PushToLua(state); }},
         {"Cell", [&] { PushFromMap(state, tileMap, "local map = ... return map:GetCell(0, 0)"); }},
         {"Tile", [&] { PushFromMap(state, tileMap, "local map = ... return map:GetCell(0, 0).MyTile"); }},
@@ -249,7 +267,13 @@ void ScriptSamples::SetGlobals(lua_State* state)
                              "Contact",
                              "CollisionTileMap",
                              "Cell",
-                             "Tile"})
+                             "Tile",
+                             "HUD",
+                             "Control",
+                             "Form",
+                             "Button",
+                             "RadioButton",
+                             "NRectangle"})
     {
         if (Push(state, name))
             lua_setfield(state, LUA_GLOBALSINDEX, name);

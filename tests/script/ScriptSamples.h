@@ -4,9 +4,12 @@
 // the engine wires them: a collision engine with a layer, a bound dynamic
 // object, static shapes and a tile map; a physics engine with two bodies, a force, a
 // joint and a contact; a remote mouse and keyboard; free shapes and records;
-// a session object without a session, a player, a group and an announcement.
+// a session object without a session, a player, a group and an announcement;
+// a HUD with a form holding its close button, a radio button and a plain
+// control.
 // Tests and the script fuzz target push them into a state.
 
+#include <memory>
 #include <string>
 
 #include "collision/Collision_Actor.h"
@@ -19,6 +22,10 @@
 #include "foundation/math/Math_Line2D.h"
 #include "foundation/math/Math_LineSegment2D.h"
 #include "foundation/math/Math_Ray2D.h"
+#include "gui/Gui_Button.h"
+#include "gui/Gui_Form.h"
+#include "gui/Gui_HUD.h"
+#include "gui/Gui_RadioButton.h"
 #include "network/Zemira_ZemNet.h"
 #include "physics/Physics_ConstantForce.h"
 #include "physics/Physics_Contact.h"
@@ -60,6 +67,13 @@ public:
     Core::Pointer<Input::Mouse> mouse;
     Core::Pointer<Input::Keyboard> keyboard;
     Core::Pointer<Core::Object> object;
+
+    std::unique_ptr<GUI::HUD> hud;
+    Core::Pointer<GUI::Form> form;
+    Core::Pointer<GUI::Control> control;
+    Core::Pointer<GUI::Button> button;
+    Core::Pointer<GUI::RadioButton> radio;
+    GUI::NRectangle rectangle{1, 2, 3, 4};
 
     Math::LineSegment2D segment;
     Math::Circle2D circle;

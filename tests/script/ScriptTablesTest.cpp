@@ -47,8 +47,6 @@ const std::set<std::string> kNotYetBuilt = {
     "GameObject", "Sprite", "Text", "Sound", "Camera", "ParticleSystem", "Level", "Game", "Layer", "Viewport",
     "JukeBox", "SpriteAnimation", "ParticleEmitter", "PointEmitter", "LineEmitter", "CircleEmitter",
     "DiskEmitter", "RectangleEmitter", "FilledRectangleEmitter",
-    // gui
-    "HUD", "Control", "Form", "Button", "RadioButton", "NRectangle",
 };
 // clang-format on
 
