@@ -1,0 +1,229 @@
+// The play level's "layer1", in build order: the templates the level copies,
+// the player, its spotlight and the compass.
+#include "framework/Zemira_Sprite.h"
+#include "game/The_Varnok_Act1TriggerClass.h"
+#include "game/The_Varnok_Act2TriggerClass.h"
+#include "game/The_Varnok_Act3TriggerClass.h"
+#include "game/The_Varnok_Act4TriggerClass.h"
+#include "game/The_Varnok_BulletClass.h"
+#include "game/The_Varnok_CharacterTrailClass.h"
+#include "game/The_Varnok_CompassClass.h"
+#include "game/The_Varnok_EndSpawnClass.h"
+#include "game/The_Varnok_EnemyClass.h"
+#include "game/The_Varnok_EnemySpawnClass.h"
+#include "game/The_Varnok_LevelContent.h"
+#include "game/The_Varnok_OverlayClass.h"
+#include "game/The_Varnok_PlayerClass.h"
+#include "game/The_Varnok_RoomClass.h"
+#include "game/The_Varnok_TimeAttackTrigger.h"
+
+namespace LevelContent
+{
+namespace
+{
+// Where the templates wait, out of sight.
+constexpr Pair kAway{10000, 10000};
+constexpr Rgba kDimGrey{0.4f, 0.4f, 0.4f, 1.0f};
+
+constexpr AnimationRow kRoom[] = {{"ROOM", 3, 3, 9, 1.0f}};
+constexpr AnimationRow kItem[] = {{"ITEM", 1, 1, 1, 1.0f}};
+constexpr AnimationRow kSpawn[] = {{"ITEM", 1, 1, 1, 1.0f}, {"TRIGGER", 1, 1, 1, 1.0f}};
+constexpr AnimationRow kBullet[] = {{"BULLET", 1, 1, 1, 1.0f}};
+constexpr AnimationRow kShadow[] = {{"SHADOW", 1, 1, 1, 1.0f}};
+// The eight walking directions, animation indices 0 to 7.
+constexpr AnimationRow kEnemy[] = {
+    {"ENEMYFRONT", 2, 2, 3, 0.25f},     {"ENEMYBACK", 2, 2, 3, 0.25f},
+    {"ENEMYLEFT", 2, 1, 2, 0.25f},      {"ENEMYRIGHT", 2, 1, 2, 0.25f},
+    {"ENEMYFRONTLEFT", 2, 2, 3, 0.25f}, {"ENEMYFRONTRIGHT", 2, 2, 3, 0.25f},
+    {"ENEMYBACKLEFT", 2, 2, 3, 0.25f},  {"ENEMYBACKRIGHT", 2, 2, 3, 0.25f},
+};
+constexpr AnimationRow kPlayer[] = {
+    {"PLAYERFRONT", 2, 2, 3, 0.25f},     {"PLAYERBACK", 2, 2, 3, 0.25f},
+    {"PLAYERLEFT", 2, 1, 2, 0.25f},      {"PLAYERRIGHT", 2, 1, 2, 0.25f},
+    {"PLAYERFRONTLEFT", 2, 2, 3, 0.25f}, {"PLAYERFRONTRIGHT", 2, 2, 3, 0.25f},
+    {"PLAYERBACKLEFT", 2, 2, 3, 0.25f},  {"PLAYERBACKRIGHT", 2, 2, 3, 0.25f},
+};
+constexpr AnimationRow kSpotlight[] = {{"SPOTLIGHT", 1, 1, 1, 1.0f}, {"FADE", 1, 1, 1, 1.0f}};
+constexpr AnimationRow kCeiling[] = {{"CEILING", 1, 1, 1, 1.0f}};
+constexpr AnimationRow kCompass[] = {{"COMPASS", 1, 1, 1, 1.0f}};
+constexpr AnimationRow kFade[] = {{"FADE", 1, 1, 1, 1.0f}};
+
+// The order is part of the rules: the collision pair test consults the
+// can-collide table of the object that entered first, so the player (which
+// also touches z 1) must come before every copy of a trigger.
+constexpr ObjectRow kRows[] = {
+    SpriteRow{.name = "room0",
+              .make = &MakeSprite<RoomClass>,
+              .animations = kRoom,
+              .actor = 10,
+              .collision = &kIdleGeometry,
+              .position = kAway,
+              .visible = false,
+              .zOrder = 0.0f,
+              .modulation = kDimGrey},
+    SpriteRow{.name = "act2",
+              .make = &MakeSprite<Act2TriggerClass>,
+              .animations = kItem,
+              .actor = 11,
+              .collision = &kTriggerGeometry,
+              .opacity = 0.0f,
+              .play = true,
+              .position = kAway,
+              .loop = true,
+              .visible = false,
+              .zOrder = 0.1f},
+    SpriteRow{.name = "act1",
+              .make = &MakeSprite<Act1TriggerClass>,
+              .animations = kItem,
+              .actor = 11,
+              .collision = &kTriggerGeometry,
+              .opacity = 0.0f,
+              .play = true,
+              .position = kAway,
+              .loop = true,
+              .visible = false,
+              .zOrder = 0.1f},
+    SpriteRow{.name = "timeAttackTrigger",
+              .make = &MakeSprite<TimeAttackTrigger>,
+              .animations = kItem,
+              .actor = 11,
+              .collision = &kTriggerGeometry,
+              .opacity = 0.0f,
+              .position = kAway,
+              .visible = false,
+              .zOrder = 0.1f},
+    SpriteRow{.name = "act3",
+              .make = &MakeSprite<Act3TriggerClass>,
+              .animations = kItem,
+              .actor = 11,
+              .collision = &kTriggerGeometry,
+              .opacity = 0.0f,
+              .play = true,
+              .position = kAway,
+              .loop = true,
+              .visible = false,
+              .zOrder = 0.1f},
+    SpriteRow{.name = "act4",
+              .make = &MakeSprite<Act4TriggerClass>,
+              .animations = kItem,
+              .actor = 11,
+              .collision = &kTriggerGeometry,
+              .opacity = 0.0f,
+              .play = true,
+              .position = kAway,
+              .loop = true,
+              .visible = false,
+              .zOrder = 0.1f},
+    SpriteRow{.name = "trigger",
+              .make = &MakeSprite<EnemySpawnClass>,
+              .animations = kSpawn,
+              .actor = 12,
+              .collision = &kTriggerGeometry,
+              .play = true,
+              .position = kAway,
+              .animationIndex = 1,
+              .loop = true,
+              .visible = false,
+              .zOrder = 0.2f},
+    SpriteRow{.name = "endTrigger",
+              .make = &MakeSprite<EndSpawnClass>,
+              .animations = kSpawn,
+              .actor = 12,
+              .collision = &kTriggerGeometry,
+              .play = true,
+              .position = kAway,
+              .animationIndex = 1,
+              .loop = true,
+              .visible = false,
+              .zOrder = 0.2f},
+    SpriteRow{.name = "bullet0",
+              .make = &MakeSprite<BulletClass>,
+              .animations = kBullet,
+              .actor = 13,
+              .collision = &kIdleGeometry,
+              .opacity = 0.9f,
+              .play = true,
+              .position = kAway,
+              .loop = true,
+              .visible = false,
+              .zOrder = 0.3f,
+              .physics = true},
+    SpriteRow{.name = "shadow",
+              .make = &MakeSprite<Zemira::Sprite>,
+              .animations = kShadow,
+              .actor = 14,
+              .collision = &kRectangle,
+              .play = true,
+              .position = kAway,
+              .loop = true,
+              .scale = {1.0f, 0.5f},
+              .zOrder = 0.3f,
+              .modulation = kDimGrey},
+    SpriteRow{.name = "dummyPlayer",
+              .make = &MakeSprite<CharacterTrailClass>,
+              .animations = kEnemy,
+              .actor = 15,
+              .opacity = 0.6f,
+              .position = kAway,
+              .zOrder = 0.4f},
+    SpriteRow{.name = "player",
+              .make = &MakeSprite<PlayerClass>,
+              .animations = kPlayer,
+              .actor = 16,
+              .collision = &kPlayerGeometry,
+              .position = {0, 0},
+              .zOrder = 0.4f,
+              .modulation = Rgba{0.6f, 0.6f, 0.6f, 1.0f},
+              .physics = true},
+    SpriteRow{.name = "enemy0",
+              .make = &MakeSprite<EnemyClass>,
+              .animations = kEnemy,
+              .actor = 15,
+              .collision = &kEnemyGeometry,
+              .opacity = 0.6f,
+              .position = kAway,
+              .visible = false,
+              .zOrder = 0.4f,
+              .physics = true},
+    SpriteRow{.name = "spotlight",
+              .make = &MakeSprite<OverlayClass>,
+              .animations = kSpotlight,
+              .actor = 17,
+              .opacity = 0.8f,
+              .position = {0, 0},
+              .zOrder = 1.0f,
+              .physics = true},
+    SpriteRow{.name = "ceiling0",
+              .make = &MakeSprite<RoomClass>,
+              .animations = kCeiling,
+              .actor = 18,
+              .collision = &kRectangle,
+              .play = true,
+              .position = kAway,
+              .loop = true,
+              .zOrder = 1.2f,
+              .modulation = Rgba{0.2f, 0.2f, 0.2f, 1.0f}},
+    SpriteRow{.name = "compass",
+              .make = &MakeSprite<CompassClass>,
+              .animations = kCompass,
+              .actor = 19,
+              .play = true,
+              .position = kAway,
+              .loop = true,
+              .scale = {0.75f, 0.75f},
+              .zOrder = 2.0f},
+    SpriteRow{.name = "fadeOverlay",
+              .make = &MakeSprite<Zemira::Sprite>,
+              .animations = kFade,
+              .actor = 20,
+              .position = {0, 0},
+              .scale = {1.5f, 1.5f},
+              .zOrder = 3.0f},
+};
+} // namespace
+
+LayerRows Level1Layer1()
+{
+    return kRows;
+}
+} // namespace LevelContent
