@@ -13,14 +13,13 @@
 
 #include "foundation/core/Core_Pointer.h"
 #include "foundation/core/Core_String.h"
+#include "framework/Zemira_Sprite.h"
 
 namespace Zemira
 {
 class Camera;
 class Level;
 class ParticleSystem;
-class Sprite;
-class SpriteAnimation;
 class Text;
 } // namespace Zemira
 
@@ -141,6 +140,20 @@ struct SpriteRow
     // A rigid body of mass 1 (not on a connected client).
     bool physics = false;
 };
+
+// A button of the menus (a plain sprite): frame 0 normal, frame 1
+// highlighted; tested also at rest.
+constexpr SpriteRow Button(const char* name, std::span<const AnimationRow> animation, int32_t actor,
+                           Pair position, float zOrder)
+{
+    return SpriteRow{.name = name,
+                     .make = &MakeSprite<Zemira::Sprite>,
+                     .animations = animation,
+                     .actor = actor,
+                     .collision = &kIdleRectangle,
+                     .position = position,
+                     .zOrder = zOrder};
+}
 
 // A text in the default font.
 struct TextRow
