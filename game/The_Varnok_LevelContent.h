@@ -13,13 +13,13 @@
 
 #include "foundation/core/Core_Pointer.h"
 #include "foundation/core/Core_String.h"
+#include "framework/Zemira_ParticleSystem.h"
 #include "framework/Zemira_Sprite.h"
 
 namespace Zemira
 {
 class Camera;
 class Level;
-class ParticleSystem;
 class Text;
 } // namespace Zemira
 
@@ -99,6 +99,14 @@ Zemira::Sprite* MakeSprite(const std::vector<Core::Pointer<Zemira::SpriteAnimati
 template <class T> Zemira::Text* MakeText(const Core::String& text, const Core::String& fontPath)
 {
     return new (__FILE__, __LINE__) T(text, fontPath);
+}
+
+template <class T>
+Zemira::ParticleSystem* MakeParticleSystem(const Core::String& texturePath, uint32_t maximumParticles,
+                                           float boundingBoxSize, const Pair& gravity)
+{
+    return new (__FILE__, __LINE__)
+        T(texturePath, maximumParticles, boundingBoxSize, Math::Vector2D(gravity.x, gravity.y));
 }
 
 template <class T> Zemira::Level* MakeLevel()
@@ -232,7 +240,7 @@ struct ParticleRow
     float warmUpSeconds = 0.0f;
 };
 
-using ObjectRow = std::variant<SpriteRow, TextRow>;
+using ObjectRow = std::variant<SpriteRow, TextRow, SoundRow, ParticleRow>;
 using LayerRows = std::span<const ObjectRow>;
 
 // The broadphase grid of a layer (cells of 100).

@@ -1,4 +1,4 @@
-// The menu's "layer1", in build order: the three pages stacked downwards
+// The menu's "layer1", in build order: the two page sounds, the three pages stacked downwards
 // (main, controls, credits), the buttons in a column at x 0, the pointer and
 // the fade.
 #include "framework/Zemira_Sprite.h"
@@ -38,6 +38,9 @@ constexpr SpriteRow Page(const char* name, std::span<const AnimationRow> animati
 }
 
 constexpr ObjectRow kRows[] = {
+    // A pitch of 0 is ignored: the sound keeps pitch 1.
+    SoundRow{.name = "pageTurn", .file = "Book_PageTurn08.wav", .pitch = 0.0f},
+    SoundRow{.name = "pageBack", .file = "Paper_MapFold1.wav"},
     Page("menuBackground", kMenu, 21, {0, 0}),
     Page("controlsBackground", kControls, 22, {0, -768}),
     Page("creditsBackground", kCredits, 23, {0, -1535}),
