@@ -152,7 +152,7 @@ public:
 private:
     void InsertStaticCircle(int32_t slot);
     void InsertStaticLineSegment(int32_t slot);
-    void FillGridWithDynamicObjects();
+    void PlaceInGrid(DynamicObject& object, int32_t slot);
     void CollectCandidatePairs();
     void RunPairTests();
     void TestStaticShapes(DynamicObject& object);

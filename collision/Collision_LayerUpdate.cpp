@@ -10,15 +10,28 @@ namespace Collision2D
 {
 void CollisionLayer::Update(float frameTime)
 {
+    // The refresh and the grid placement share one pass over the objects,
+    // and the static and tile-map tests share one with the end of the step:
+    // neither reads another object between the two halves. Fewer passes over
+    // a large layer mean fewer trips to memory for each object.
+    if (grid.HasCells())
+        for (int32_t column = 0; column < grid.GetColumns(); ++column)
+            for (int32_t row = 0; row < grid.GetRows(); ++row)
+                grid.ClearDynamicObjects(column, row);
     for (int32_t slot = 1; slot < dynamicObjects.count; ++slot)
+    {
         if (DynamicObject* object = dynamicObjects.Get(slot))
+        {
             object->UpdateGeometry();
+            if (object->GetCurrentFrame() && grid.HasCells())
+                PlaceInGrid(*object, slot);
+        }
+    }
 
     for (int32_t slot = 1; slot < tileMaps.count; ++slot)
         if (TileMap* tileMap = tileMaps.Get(slot))
             tileMap->Update(frameTime);
 
-    FillGridWithDynamicObjects();
     CollectCandidatePairs();
     RunPairTests();
 
@@ -29,44 +42,26 @@ void CollisionLayer::Update(float frameTime)
         {
             TestStaticShapes(*object);
             TestTileMaps(*object);
-        }
-    }
-
-    for (int32_t slot = 1; slot < dynamicObjects.count; ++slot)
-    {
-        DynamicObject* object = dynamicObjects.Get(slot);
-        if (object && object->GetCurrentFrame())
             object->EndStep();
+        }
     }
 }
 
 // Every object with a frame is listed, in slot order, in every cell its
 // swept rectangle covers; objects outside the grid gather in border cells.
-void CollisionLayer::FillGridWithDynamicObjects()
+void CollisionLayer::PlaceInGrid(DynamicObject& object, int32_t slot)
 {
-    if (!grid.HasCells())
-        return;
-    for (int32_t column = 0; column < grid.GetColumns(); ++column)
-        for (int32_t row = 0; row < grid.GetRows(); ++row)
-            grid.ClearDynamicObjects(column, row);
-
-    for (int32_t slot = 1; slot < dynamicObjects.count; ++slot)
-    {
-        DynamicObject* object = dynamicObjects.Get(slot);
-        if (!object || !object->GetCurrentFrame())
-            continue;
-        const ZemRect& swept = object->GetSweptBoundingRectangle();
-        int32_t minX;
-        int32_t minY;
-        int32_t maxX;
-        int32_t maxY;
-        grid.CellOf(swept.left, swept.bottom, minX, minY);
-        grid.CellOf(swept.right, swept.top, maxX, maxY);
-        object->SetGridRange(minX, maxX, minY, maxY);
-        for (int32_t column = minX; column <= maxX; ++column)
-            for (int32_t row = minY; row <= maxY; ++row)
-                grid.AddDynamicObject(column, row, slot);
-    }
+    const ZemRect& swept = object.GetSweptBoundingRectangle();
+    int32_t minX;
+    int32_t minY;
+    int32_t maxX;
+    int32_t maxY;
+    grid.CellOf(swept.left, swept.bottom, minX, minY);
+    grid.CellOf(swept.right, swept.top, maxX, maxY);
+    object.SetGridRange(minX, maxX, minY, maxY);
+    for (int32_t column = minX; column <= maxX; ++column)
+        for (int32_t row = minY; row <= maxY; ++row)
+            grid.AddDynamicObject(column, row, slot);
 }
 
 // Per cell, every pair (earlier, later) that the earlier one's can-collide
