@@ -135,10 +135,10 @@ public:
     // Looks up the current frame from the two indices (none: the object
     // sits this step out, nothing else changes), resets the results (see
     // CollisionResults::ResetReached; results not taken since the last
-    // reset need none), and
-    // sets the moved flag, the deltas, the sub-step count, the frame's
-    // shapes in the chosen flip variant, the four world rectangles and the
-    // world shapes at the old and the current pose; empties the candidates.
+    // reset need none), and sets the moved flag, the deltas, the sub-step
+    // count, the frame's shapes in the chosen flip variant, the four world
+    // rectangles and the world shapes at the old and the current pose;
+    // empties the candidates.
     void UpdateGeometry();
 
     bool HasMoved() const { return moved; }
