@@ -209,6 +209,24 @@ void DynamicObject::EndStep()
     oldOrientation = orientation;
 }
 
+void DynamicObject::PrefetchObject() const
+{
+    const char* bytes = reinterpret_cast<const char*>(this);
+    for (size_t offset = 0; offset < 640; offset += 64)
+        __builtin_prefetch(bytes + offset);
+}
+
+void DynamicObject::PrefetchSweepLists() const
+{
+    if (!moved)
+        return;
+    __builtin_prefetch(oldCircles.data());
+    __builtin_prefetch(stepCircles.data());
+    __builtin_prefetch(oldLineSegments.data());
+    __builtin_prefetch(stepLineSegments.data());
+    __builtin_prefetch(collisionResults.dynamicGeometries.data());
+}
+
 int32_t DynamicObject::GetFrameLineSegmentCount() const
 {
     return currentFrame ? static_cast<int32_t>(currentFrame->lineSegments.size()) : 0;

@@ -141,6 +141,12 @@ public:
     // empties the candidates.
     void UpdateGeometry();
 
+    // Memory hints for the layer's pass of static tests over many objects:
+    // the object itself, then (once it has arrived) the lists a static
+    // sweep reads and writes.
+    void PrefetchObject() const;
+    void PrefetchSweepLists() const;
+
     bool HasMoved() const { return moved; }
     int32_t GetInterpolationSteps() const { return interpolationSteps; }
     const Math::Vector2D& GetMotionDelta() const { return motionDelta; }

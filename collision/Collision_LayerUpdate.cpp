@@ -37,6 +37,11 @@ void CollisionLayer::Update(float frameTime)
 
     for (int32_t slot = 1; slot < dynamicObjects.count; ++slot)
     {
+        // The objects a few slots on are fetched while this one is tested.
+        if (DynamicObject* ahead = dynamicObjects.Get(slot + 8))
+            ahead->PrefetchObject();
+        if (DynamicObject* ahead = dynamicObjects.Get(slot + 4))
+            ahead->PrefetchSweepLists();
         DynamicObject* object = dynamicObjects.Get(slot);
         if (object && object->GetCurrentFrame())
         {
