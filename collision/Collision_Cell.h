@@ -8,15 +8,18 @@
 
 namespace Collision2D
 {
-// One square of a tile map: the tile it shows (one of its map's tiles, or
-// none) with that tile's index in the map, and whether the collision tests
-// report it. The map keeps tile and index in step.
+class TileMapContent;
+
+// One square of a tile map: the index of the tile it shows among its map's
+// tiles, and whether the collision tests report it. Its tile is the tile at
+// that index, or none when the index names no tile, so tile and index never
+// disagree; the map it belongs to keeps `content` pointing at itself.
 class Cell : public Core::Base
 {
 public:
-    Tile* tile = nullptr; // not owned
     bool isUsed = false;
     int32_t myTileIndex = -1;
+    TileMapContent* content = nullptr; // the map's, not owned
 
     Cell() = default;
     Cell(const Cell&) = default;
@@ -24,11 +27,16 @@ public:
     virtual ~Cell() = default;
 
     virtual void* GetScriptEngine() { return nullptr; }
-    virtual void PushToLua(lua_State*) {}
+    // A cell reaches scripts through its map ("GetCell", "MyTile"), which
+    // hands out its place rather than its address: a map that reads a file
+    // replaces all its cells and tiles. Pushed on its own it holds nothing.
+    virtual void PushToLua(lua_State* state) { Core::PushRecordToScript(state, nullptr, "Cell"); }
 
+    // The tile at the index, or null.
+    Tile* GetTile() const;
     // The id of the tile's current frame; 255 without a tile.
-    uint8_t GetId() const { return tile ? tile->GetCurrentId() : 255; }
+    uint8_t GetId() const;
     // The tile's current image number; 0 without a tile.
-    int32_t GetImage() const { return tile ? tile->GetCurrentImage() : 0; }
+    int32_t GetImage() const;
 };
 } // namespace Collision2D

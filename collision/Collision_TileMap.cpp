@@ -46,9 +46,7 @@ const Cell* TileMap::GetCell(int32_t column, int32_t row) const
 
 Tile* TileMap::GetTile(int32_t index)
 {
-    if (index < 0 || static_cast<size_t>(index) >= content.tiles.size())
-        return nullptr;
-    return &content.tiles[static_cast<size_t>(index)];
+    return content.TileAt(index);
 }
 
 bool TileMap::SetCellTile(int32_t column, int32_t row, int32_t tileIndex)

@@ -11,7 +11,29 @@ TileMapContent::TileMapContent(const TileMapContent& other)
     : dimension(other.dimension), width(other.width), height(other.height), rows(other.rows),
       columns(other.columns), tileCount(other.tileCount), tiles(other.tiles), cells(other.cells)
 {
-    Relink();
+    Adopt();
+}
+
+TileMapContent::TileMapContent(TileMapContent&& other) noexcept
+    : dimension(other.dimension), width(other.width), height(other.height), rows(other.rows),
+      columns(other.columns), tileCount(other.tileCount), tiles(std::move(other.tiles)),
+      cells(std::move(other.cells))
+{
+    Adopt();
+}
+
+TileMapContent& TileMapContent::operator=(TileMapContent&& other) noexcept
+{
+    dimension = other.dimension;
+    width = other.width;
+    height = other.height;
+    rows = other.rows;
+    columns = other.columns;
+    tileCount = other.tileCount;
+    tiles = std::move(other.tiles);
+    cells = std::move(other.cells);
+    Adopt();
+    return *this;
 }
 
 TileMapContent& TileMapContent::operator=(const TileMapContent& other)
@@ -40,20 +62,36 @@ bool TileMapContent::Make(int32_t cellDimension, int32_t columnCount, int32_t ro
     tileCount = tiles;
     this->tiles.assign(static_cast<size_t>(tiles), Tile());
     cells.assign(static_cast<size_t>(cellCount), Cell());
+    Adopt();
     return true;
 }
 
 void TileMapContent::LinkCell(Cell& cell, int32_t tileIndex)
 {
     cell.myTileIndex = tileIndex;
-    cell.tile = tileIndex >= 0 && static_cast<size_t>(tileIndex) < tiles.size()
-                    ? &tiles[static_cast<size_t>(tileIndex)]
-                    : nullptr;
+    cell.content = this;
 }
 
-void TileMapContent::Relink()
+void TileMapContent::Adopt()
 {
     for (Cell& cell : cells)
-        LinkCell(cell, cell.myTileIndex);
+        cell.content = this;
+}
+
+Tile* Cell::GetTile() const
+{
+    return content ? content->TileAt(myTileIndex) : nullptr;
+}
+
+uint8_t Cell::GetId() const
+{
+    const Tile* tile = GetTile();
+    return tile ? tile->GetCurrentId() : 255;
+}
+
+int32_t Cell::GetImage() const
+{
+    const Tile* tile = GetTile();
+    return tile ? tile->GetCurrentImage() : 0;
 }
 } // namespace Collision2D

@@ -13,7 +13,8 @@ namespace Collision2D
 // Readers build one aside and hand it to the map only once it is complete.
 //
 // A cell's tile is the tile at its index when 0 <= index < tileCount, and
-// none otherwise; copies and moves keep that link into their own tiles.
+// none otherwise; copies and moves point their cells at themselves, so the
+// link always goes into their own tiles.
 class TileMapContent
 {
 public:
@@ -29,8 +30,8 @@ public:
     TileMapContent() = default;
     TileMapContent(const TileMapContent& other);
     TileMapContent& operator=(const TileMapContent& other);
-    TileMapContent(TileMapContent&&) noexcept = default;
-    TileMapContent& operator=(TileMapContent&&) noexcept = default;
+    TileMapContent(TileMapContent&& other) noexcept;
+    TileMapContent& operator=(TileMapContent&& other) noexcept;
 
     // tileCount new tiles and columns x rows new cells (no tile, not used).
     // Counts and the products dimension x columns and dimension x rows must
@@ -61,11 +62,17 @@ public:
         return cell.isUsed ? &cell : nullptr;
     }
 
-    // Sets the cell's tile index and links the tile of that index (none when
-    // the index names no tile).
+    // The tile at an index, or null.
+    Tile* TileAt(int32_t index)
+    {
+        return index >= 0 && static_cast<size_t>(index) < tiles.size() ? &tiles[static_cast<size_t>(index)]
+                                                                       : nullptr;
+    }
+    // Shows the tile of that index in the cell (none when the index names no
+    // tile); the index is kept either way.
     void LinkCell(Cell& cell, int32_t tileIndex);
 
 private:
-    void Relink();
+    void Adopt();
 };
 } // namespace Collision2D

@@ -41,7 +41,8 @@ inline void CheckContent(const Collision2D::TileMap& map)
     for (const Collision2D::Cell& cell : c.cells)
     {
         const bool inside = cell.myTileIndex >= 0 && cell.myTileIndex < c.tileCount;
-        Check(cell.tile == (inside ? &c.tiles[static_cast<size_t>(cell.myTileIndex)] : nullptr));
+        Check(cell.content == &c);
+        Check(cell.GetTile() == (inside ? &c.tiles[static_cast<size_t>(cell.myTileIndex)] : nullptr));
     }
     for (const Collision2D::Tile& tile : c.tiles)
     {

@@ -12,9 +12,13 @@ void RegisterScriptTables()
     AddCollisionEngineTables();
     AddCollisionDataTables();
     AddCollisionShapeTables();
+    AddTileMapTables();
     AddPhysicsEngineTable();
     AddRigidBodyTables();
     AddForceTables();
     AddJointTables();
+    AddNetworkTables();
+    AddControlTables();
+    AddHUDTables();
 }
 } // namespace Script

@@ -10,8 +10,12 @@ void AddInputTables();
 void AddCollisionEngineTables();
 void AddCollisionDataTables();
 void AddCollisionShapeTables();
+void AddTileMapTables();
 void AddPhysicsEngineTable();
 void AddRigidBodyTables();
 void AddForceTables();
 void AddJointTables();
+void AddNetworkTables();
+void AddControlTables();
+void AddHUDTables();
 } // namespace Script

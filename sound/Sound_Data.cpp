@@ -232,10 +232,11 @@ int32_t SoundData::ReadChunk(uint32_t& bytesRead)
     const off_t end = static_cast<off_t>(format.dataOffset) + static_cast<off_t>(format.dataSize);
     if (position < 0 || position >= end || !pcm)
         return kSoundOk;
-    const uint32_t wanted =
-        static_cast<uint32_t>(std::min<off_t>(static_cast<off_t>(chunkSize), end - position));
+    // Whole sample frames only, so a chunk size that is not whole frames
+    // neither hands OpenAL a partial frame nor leaves the file between frames.
+    uint32_t wanted = static_cast<uint32_t>(std::min<off_t>(static_cast<off_t>(chunkSize), end - position));
+    wanted -= wanted % format.blockAlign;
     bytesRead = static_cast<uint32_t>(std::fread(pcm, 1, wanted, file));
-    // Whole sample frames only.
     bytesRead -= bytesRead % format.blockAlign;
     return kSoundOk;
 }

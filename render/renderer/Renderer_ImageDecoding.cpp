@@ -11,6 +11,7 @@
 #include <string>
 
 #include "foundation/pal/PAL_FileSystem.h"
+#include "render/renderer/Renderer_BmpHeader.h"
 #include "render/renderer/Renderer_JpegInk.h"
 #include "render/renderer/Renderer_PngDecoding.h"
 #include "render/renderer/Renderer_PowerOfTwo.h"
@@ -131,6 +132,9 @@ bool DecodeImageBytes(const uint8_t* data, size_t size, DecodedImage& image, con
     const bool bmp = size >= 2 && data[0] == 'B' && data[1] == 'M';
     const bool jpeg = size >= 3 && data[0] == 0xFF && data[1] == 0xD8 && data[2] == 0xFF;
     if ((!bmp && !jpeg) || size > static_cast<size_t>(INT32_MAX))
+        return false;
+    // SDL2_image trusts a BMP's header fields with its allocations.
+    if (bmp && !IsSoundBmpHeader(data, size, kMaxDecodedPixels))
         return false;
     SDL_RWops* stream = SDL_RWFromConstMem(data, static_cast<int>(size));
     if (!stream)

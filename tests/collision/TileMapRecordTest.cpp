@@ -100,10 +100,10 @@ TEST_F(TileMapRecordTest, ReadingGivesBackTheMapWithCentreZeroAndNoOwner)
     EXPECT_EQ(map.GetTileCount(), 1);
     EXPECT_EQ(map.GetCell(0, 0)->GetId(), 44);
     EXPECT_EQ(map.GetCell(0, 0)->GetImage(), 6);
-    EXPECT_EQ(map.GetCell(1, 1)->tile, map.GetTile(0));
+    EXPECT_EQ(map.GetCell(1, 1)->GetTile(), map.GetTile(0));
     EXPECT_FALSE(map.GetCellUsed(1, 1));
     // An index that names no tile leaves the cell without one, and is kept.
-    EXPECT_EQ(map.GetCell(1, 0)->tile, nullptr);
+    EXPECT_EQ(map.GetCell(1, 0)->GetTile(), nullptr);
     EXPECT_EQ(map.GetCell(1, 0)->myTileIndex, 7);
     EXPECT_TRUE(map.GetCellUsed(1, 0));
     EXPECT_EQ(map.GetTile(0)->elapsed, 0.125f);

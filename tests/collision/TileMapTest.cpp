@@ -86,7 +86,7 @@ TEST(TileMapTest, CellsWithoutTileOrFramesHaveId255AndImage0)
 
     // An index that names no tile links nothing but is kept.
     content.LinkCell(content.GetCell(0, 0), 12);
-    EXPECT_EQ(content.GetCell(0, 0).tile, nullptr);
+    EXPECT_EQ(content.GetCell(0, 0).GetTile(), nullptr);
     EXPECT_EQ(content.GetCell(0, 0).myTileIndex, 12);
 }
 
@@ -139,7 +139,7 @@ TEST(TileMapTest, CopyHasItsOwnTilesAndCells)
     EXPECT_EQ(copy->GetPosition(), Point2D(5, 6));
     EXPECT_EQ(copy->GetWidth(), 32);
     EXPECT_EQ(copy->GetHeight(), 32);
-    EXPECT_EQ(copy->GetCell(1, 1)->tile, copy->GetTile(2));
+    EXPECT_EQ(copy->GetCell(1, 1)->GetTile(), copy->GetTile(2));
     EXPECT_TRUE(copy->GetCellUsed(0, 0));
     EXPECT_FALSE(copy->GetCellUsed(1, 0));
     EXPECT_FALSE(copy->GetCellUsed(2, 0)); // no such cell

@@ -69,13 +69,9 @@ std::string Describe(const TileMap& map)
         for (int32_t row = 0; row < c.rows; ++row)
         {
             const Cell& cell = c.GetCell(column, row);
-            if (cell.isUsed || cell.tile || cell.myTileIndex != -1)
-                text += " (" + std::to_string(column) + "," + std::to_string(row) +
-                        ")=" + std::to_string(cell.myTileIndex) + (cell.isUsed ? "" : " unused") +
-                        (cell.tile == (cell.myTileIndex >= 0 ? &c.tiles[static_cast<size_t>(cell.myTileIndex)]
-                                                             : nullptr)
-                             ? ""
-                             : " MISLINKED");
+            if (cell.isUsed || cell.myTileIndex != -1)
+                text += " (" + std::to_string(column) + "," + std::to_string(row) + ")=" +
+                        std::to_string(cell.myTileIndex) + (cell.isUsed ? "" : " unused");
         }
     return text;
 }

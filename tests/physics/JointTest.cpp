@@ -123,6 +123,44 @@ TEST_F(JointTest, NailRowCountFollowsTheAngleLimit)
     }
 }
 
+// The limit row pushes back from the side that is passed: above the limit it
+// may only push one way (0 to MAX), below only the other (-MAX to 0), with
+// the bias of the angle passed by, in radians.
+TEST_F(JointTest, NailLimitRowBoundsAboveAndBelowTheLimit)
+{
+    struct Case
+    {
+        float degrees;
+        float error; // degrees past the limit
+        bool above;
+    };
+    for (const Case& c : {Case{12.0f, 2.0f, true}, Case{-13.0f, -3.0f, false}, Case{370.5f, 0.5f, true},
+                          Case{-10.5f, -0.5f, false}})
+    {
+        SCOPED_TRACE(c.degrees);
+        engine->Reset();
+        const uint32_t a = AddBody(0.0f, 0.0f);
+        const uint32_t b = AddBody(2.0f, 0.0f);
+        Joint* nail = engine->AddJoint(a, b, MakeNail({1.0f, 0.0f}, 10.0f, 0.5f));
+        engine->Update(kFrame); // sets the step the rows use
+        engine->SetRigidBodyOrientation(b, c.degrees);
+        ConstraintSolver solver;
+        const uint32_t rows = nail->GetRowCount();
+        ASSERT_EQ(rows, 3u);
+        solver.Prepare(rows, 2);
+        nail->SetRowView(solver.GetRows(0));
+        nail->FillRows();
+        const float* jacobian = solver.GetJacobianRow(2);
+        EXPECT_EQ(std::vector<float>(jacobian, jacobian + 6), (std::vector<float>{0, 0, 1, 0, 0, -1}));
+        const float gain = PhysicsEngine::GetSimulationInverseStep() * 0.5f;
+        EXPECT_NEAR(solver.GetBias(2), gain * c.error * 0.017453292f, 1e-4f);
+        const float max = PhysicsEngine::GetPlusInfinity();
+        EXPECT_EQ(solver.GetLower(2), c.above ? 0.0f : -max);
+        EXPECT_EQ(solver.GetUpper(2), c.above ? max : 0.0f);
+        solver.Release();
+    }
+}
+
 TEST_F(JointTest, HingeAndSpringWriteTheNailsRows)
 {
     auto fill = [&](Joint* joint, std::vector<float>& out)

@@ -3,10 +3,12 @@
 #include <functional>
 #include <lua.hpp>
 #include <map>
+#include <utility>
 
 #include "collision/Collision_DynamicObject.h"
 #include "collision/Collision_Layer.h"
 #include "collision/Collision_StaticShapes.h"
+#include "collision/Collision_TileMap.h"
 #include "foundation/core/Core_ScriptObject.h"
 #include "foundation/input/Internal_Keyboard.h"
 #include "foundation/input/Internal_Mouse.h"
@@ -44,6 +46,21 @@ ScriptSamples::ScriptSamples()
     auto* staticSegment = new StaticCollisionLineSegment();
     staticSegment->SetLineSegment(Math::LineSegment2D(Point2D(-50, 20), Point2D(50, 20)));
     staticSegmentHandle = collision.AddCollision(staticSegment, layer, Point2D());
+    // Three by two cells of 10, away from the other objects; two tiles.
+    auto* tileMap = new TileMap();
+    TileMapContent cells;
+    cells.Make(10, 3, 2, 2);
+    cells.tiles[0].Init({4, 5}, {0.5f, 0.5f}, {6, 7});
+    cells.tiles[1].Init({8}, {1.0f}, {9});
+    for (int32_t column = 0; column < 3; ++column)
+    {
+        Cell& cell = cells.GetCell(column, column % 2);
+        cells.LinkCell(cell, column % 2);
+        cell.isUsed = true;
+    }
+    tileMap->SetContent(std::move(cells));
+    tileMap->SetBoundingRectangle(ZemRect(20, 0, 30, 0));
+    tileMapHandle = collision.AddCollision(tileMap, layer, Point2D(100, 100));
     collision.Update(1.0f / 60.0f);
 
     using namespace Physics2D;
@@ -67,6 +84,26 @@ ScriptSamples::ScriptSamples()
     mouse = Input::MouseImp::CreateNetworkMouse();
     keyboard = Input::KeyboardImp::CreateNetworkKeyboard();
     object = Core::Pointer<Core::Object>(new (__FILE__, __LINE__) Core::Object());
+
+    player = Core::Pointer<Zemira::ZemPlayer>(new (__FILE__, __LINE__) Zemira::ZemPlayer(
+        "player", true, false, Network::NetworkAddress("127.0.0.1", 1)));
+    player->SetID(2);
+    group = Core::Pointer<Zemira::ZemGroup>(new (__FILE__, __LINE__) Zemira::ZemGroup("group", player.Get()));
+    group->AddPlayer(player.Get());
+    broadcast.sessionName = "session";
+    broadcast.networkID = "id";
+
+    // Every image the GUI samples name is missing here and made up anew: the
+    // form's close button serves as the button sample.
+    hud = std::make_unique<GUI::HUD>();
+    form = new (__FILE__, __LINE__) GUI::Form();
+    form->SetName("form");
+    hud->AddForm(form);
+    button = form->GetCloseButton();
+    control = new (__FILE__, __LINE__) GUI::Control(Point2D(10, 10), 50, 40);
+    radio = new (__FILE__, __LINE__) GUI::RadioButton();
+    form->AddControl(control);
+    form->AddControl(Core::Pointer<GUI::Control>(radio.Get()));
 }
 
 ScriptSamples::~ScriptSamples()
@@ -75,11 +112,29 @@ ScriptSamples::~ScriptSamples()
     delete frame;
 }
 
+namespace
+{
+// Cells and tiles reach scripts only through their map's words: the value
+// code returns when given the map.
+void PushFromMap(lua_State* state, TileMap* map, const char* code)
+{
+    if (luaL_loadstring(state, code) != 0)
+        return;
+    map->PushToLua(state);
+    lua_pcall(state, 1, 1, 0);
+}
+} // namespace
+
 bool ScriptSamples::Push(lua_State* state, const std::string& className)
 {
     auto* dynamic = static_cast<DynamicObject*>(collision.GetCollisionObject(dynamicHandle));
+    auto* tileMap = static_cast<TileMap*>(collision.GetCollisionObject(tileMapHandle));
     const std::map<std::string, std::function<void()>> pushes = {
         {"Object", [&] { object->PushToLua(state); }},
+        {"ZemNet", [&] { network.PushToLua(state); }},
+        {"ZemPlayer", [&] { player->PushToLua(state); }},
+        {"ZemGroup", [&] { group->PushToLua(state); }},
+        {"ZemBroadcast", [&] { broadcast.PushToLua(state); }},
         {"MouseImp", [&] { mouse->PushToLua(state); }},
         {"KeyboardImp", [&] { keyboard->PushToLua(state); }},
         {"LineSegment2D", [&] { segment.PushToLua(state); }},
@@ -159,6 +214,15 @@ bool ScriptSamples::Push(lua_State* state, const std::string& className)
                  ->PushToLua(state);
          }},
         {"Contact", [&] { contact->PushToLua(state); }},
+        {"HUD", [&] { hud->PushToLua(state); }},
+        {"Control", [&] { control->PushToLua(state); }},
+        {"Form", [&] { form->PushToLua(state); }},
+        {"Button", [&] { button->PushToLua(state); }},
+        {"RadioButton", [&] { radio->PushToLua(state); }},
+        {"NRectangle", [&] { rectangle.PushToLua(state); }},
+        {"CollisionTileMap", [&] { tileMap->PushToLua(state); }},
+        {"Cell", [&] { PushFromMap(state, tileMap, "local map = ... return map:GetCell(0, 0)"); }},
+        {"Tile", [&] { PushFromMap(state, tileMap, "local map = ... return map:GetCell(0, 0).MyTile"); }},
     };
     auto found = pushes.find(className);
     if (found == pushes.end())
@@ -200,14 +264,24 @@ void ScriptSamples::SetGlobals(lua_State* state)
                              "JointSlider",
                              "JointFixed",
                              "JointAngularMotor",
-                             "Contact"})
+                             "Contact",
+                             "CollisionTileMap",
+                             "Cell",
+                             "Tile",
+                             "HUD",
+                             "Control",
+                             "Form",
+                             "Button",
+                             "RadioButton",
+                             "NRectangle"})
     {
         if (Push(state, name))
             lua_setfield(state, LUA_GLOBALSINDEX, name);
     }
     const std::pair<const char*, CollisionHandle> handles[] = {{"dynamicHandle", dynamicHandle},
                                                                {"staticCircleHandle", staticCircleHandle},
-                                                               {"staticSegmentHandle", staticSegmentHandle}};
+                                                               {"staticSegmentHandle", staticSegmentHandle},
+                                                               {"tileMapHandle", tileMapHandle}};
     for (const auto& [name, handle] : handles)
     {
         lua_pushnumber(state, handle);

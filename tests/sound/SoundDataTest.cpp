@@ -249,6 +249,26 @@ TEST_F(SoundDataTest, DataSizePastTheEndGivesTheWholeFramesPresent)
     }
 }
 
+// A chunk size that is not whole frames reads the whole frames within it;
+// the next chunk starts where that one ended, on a frame.
+TEST_F(SoundDataTest, AChunkSizeThatIsNotWholeFramesReadsWholeFramesInStep)
+{
+    SoundData data;
+    ASSERT_EQ(OpenBytes(data, "frames.wav", MakeWav(Stereo16(1000))), kSoundOk);
+    data.SetChunkSize(402);
+    const Bytes audio = CountingBytes(1000);
+    for (uint32_t start : {0u, 400u, 800u})
+    {
+        uint32_t got = 0;
+        ASSERT_EQ(data.ReadChunk(got), kSoundOk);
+        ASSERT_EQ(got, start == 800 ? 200u : 400u) << start;
+        EXPECT_EQ(std::memcmp(data.GetPcm(), audio.data() + start, got), 0) << start;
+    }
+    uint32_t got = 1;
+    ASSERT_EQ(data.ReadChunk(got), kSoundOk);
+    EXPECT_EQ(got, 0u);
+}
+
 TEST_F(SoundDataTest, HeaderIdsIgnoreCaseAndATrailingPartialFrameIsDropped)
 {
     WavDescription wav = Stereo16(402);

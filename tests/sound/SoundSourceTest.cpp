@@ -14,9 +14,8 @@ namespace
 constexpr uint32_t kRate = 22050;
 
 // Mono 16-bit audio whose sample i holds i, so a chunk tells where it came from.
-std::string WriteRamp(const std::string& name, double seconds)
+std::string WriteRampFrames(const std::string& name, uint32_t frames)
 {
-    const uint32_t frames = static_cast<uint32_t>(seconds * kRate);
     std::vector<int16_t> samples(frames);
     for (uint32_t i = 0; i < frames; ++i)
         samples[i] = static_cast<int16_t>(i & 0x7FFF);
@@ -24,6 +23,11 @@ std::string WriteRamp(const std::string& name, double seconds)
     wav.rate = kRate;
     wav.audio = ToBytes(samples);
     return WriteFile(name, MakeWav(wav));
+}
+
+std::string WriteRamp(const std::string& name, double seconds)
+{
+    return WriteRampFrames(name, static_cast<uint32_t>(seconds * kRate));
 }
 
 ALint SourceInt(const SoundSource* source, ALenum parameter)
@@ -240,6 +244,32 @@ TEST_F(SoundSourceTest, LoopingStreamShorterThanAChunkKeepsPlaying)
     // Looping off: it runs out and is noticed as ended.
     ASSERT_TRUE(source->SetLooping(false));
     EXPECT_TRUE(WaitFor([&] { return !engine.IsStarted(source); }, 3000));
+}
+
+// A looping stream of three chunks in two buffers, passes run by the test as
+// buffers finish: the refill that reaches the end rewinds and reads the start,
+// so across the wrap both buffers stay queued and the source plays on.
+TEST_F(SoundSourceTest, LoopingStreamWrapsWithItsQueueFullAndPlaysOn)
+{
+    Start(600000);                     // the thread's own pass does not come during the test
+    const uint32_t chunkFrames = 2205; // 0.1 s
+    SoundData* data = engine.LoadStream(WriteRampFrames("wrap.wav", 3 * chunkFrames).c_str(), 0.1f, 2);
+    ASSERT_NE(data, nullptr);
+    ASSERT_EQ(data->GetChunkSize(), chunkFrames * 2);
+    SoundSource* source = engine.CreateSource(data, true, true);
+    ASSERT_NE(source, nullptr);
+    ASSERT_TRUE(engine.Play(source));
+    // Chunks 0 and 1 are queued; the refills read 2, then wrap to 0, 1, 2, 0.
+    for (int pass = 0; pass < 5; ++pass)
+    {
+        SCOPED_TRACE(pass);
+        ASSERT_TRUE(WaitFor([&] { return SourceInt(source, AL_BUFFERS_PROCESSED) > 0; }, 2000));
+        source->UpdateStream();
+        EXPECT_EQ(SourceInt(source, AL_BUFFERS_QUEUED), 2);
+        EXPECT_EQ(SourceInt(source, AL_SOURCE_STATE), AL_PLAYING);
+        EXPECT_TRUE(engine.IsPlaying(source));
+    }
+    ASSERT_TRUE(engine.Stop(source));
 }
 
 TEST_F(SoundSourceTest, StarvedStreamIsRestartedByThePass)

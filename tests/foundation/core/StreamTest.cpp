@@ -10,6 +10,7 @@
 #include "foundation/core/Core_Object.h"
 #include "foundation/core/Core_Pointer.h"
 #include "foundation/core/Core_String.h"
+#include "tests/support/ByteFixture.h"
 
 namespace
 {
@@ -56,30 +57,8 @@ public:
     float weight = 0;
 };
 
-// Little-endian byte builder for expected and hostile streams.
-struct Bytes
-{
-    std::vector<uint8_t> data;
-    Bytes& U8(uint8_t v)
-    {
-        data.push_back(v);
-        return *this;
-    }
-    Bytes& U32(uint32_t v)
-    {
-        for (int i = 0; i < 4; ++i)
-            data.push_back(static_cast<uint8_t>(v >> (8 * i)));
-        return *this;
-    }
-    Bytes& Str(const std::string& text)
-    {
-        U32(static_cast<uint32_t>(text.size()));
-        data.insert(data.end(), text.begin(), text.end());
-        return *this;
-    }
-    Bytes& Ref(const std::string& name, uint32_t id) { return U8(1).Str(name).U32(id); }
-    Bytes& Null() { return U8(0); }
-};
+// Expected and hostile streams, built field by field.
+using Bytes = Test::ByteFixture;
 
 std::vector<uint8_t> Contents(const MemoryFile& file)
 {

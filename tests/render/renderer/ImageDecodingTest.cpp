@@ -5,6 +5,7 @@
 #include <png.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <cstdlib>
 #include <sstream>
 #include <string>
@@ -299,5 +300,60 @@ TEST(ImageDecodingTest, JpegInkHeaderReading)
         const Renderer::JpegInk ink = Renderer::ReadJpegInk(c.bytes.data(), c.bytes.size());
         EXPECT_EQ(ink.fourComponents, c.four) << c.name;
         EXPECT_EQ(ink.inverted, c.inverted) << c.name;
+    }
+}
+
+// BMP headers are checked before the decoder trusts them with its
+// allocations: a damaged one is refused (the placeholder is shown), a sound
+// one decodes.
+TEST(ImageDecodingTest, BmpHeadersThatDoNotFitTheFileAreRefused)
+{
+    TestImages::TempFolder folder;
+    const std::string path = folder.Path("sound.bmp");
+    ASSERT_TRUE(TestImages::WriteBmp(path, 3, 2, std::vector<TestImages::Pixel>(6, {10, 20, 30, 255})));
+    std::FILE* file = std::fopen(path.c_str(), "rb");
+    ASSERT_NE(file, nullptr);
+    std::vector<uint8_t> sound(4096);
+    sound.resize(std::fread(sound.data(), 1, sound.size(), file));
+    std::fclose(file);
+    ASSERT_GE(sound.size(), 54u);
+    ASSERT_EQ(sound[14], 40); // the common info header
+
+    auto patched = [&](size_t offset, uint32_t value)
+    {
+        std::vector<uint8_t> bytes = sound;
+        for (int i = 0; i < 4; ++i)
+            bytes[offset + static_cast<size_t>(i)] = static_cast<uint8_t>(value >> (8 * i));
+        return bytes;
+    };
+    struct Case
+    {
+        const char* name;
+        std::vector<uint8_t> bytes;
+        bool decodes;
+    };
+    std::vector<uint8_t> deep = sound;
+    deep[28] = 7; // no such bit depth
+    const Case cases[] = {
+        {"sound", sound, true},
+        {"pixel data past the end", patched(10, 0x04000036), false},
+        {"pixel data inside the headers", patched(10, 20), false},
+        {"unknown info header", patched(14, 99), false},
+        {"huge picture", patched(18, 1u << 20), false},
+        {"no width", patched(18, 0), false},
+        {"palette of more than 256 colours", patched(46, 1u << 20), false},
+        {"bit depth 7", deep, false},
+    };
+    for (const Case& c : cases)
+    {
+        Renderer::DecodedImage image;
+        const char* problem = nullptr;
+        EXPECT_EQ(Renderer::DecodeImageBytes(c.bytes.data(), c.bytes.size(), image, &problem), c.decodes)
+            << c.name;
+        if (c.decodes)
+        {
+            EXPECT_EQ(image.width, 3);
+            EXPECT_EQ(image.At(1, 1)[2], 30);
+        }
     }
 }
