@@ -1,6 +1,6 @@
 // The layer's update against a plain reference kept here: the update as
-// first written, with its phases one after another and every result reserve
-// reset in full before an object's step. Two identical scenes run 1,000
+// first written, with its phases one after another (the scenario's test
+// driver) and every result reserve reset in full before an object's step. Two identical scenes run 1,000
 // random updates, one through each, with outside writes into the results'
 // reserves between updates, and must agree bit for bit after every update.
 #include <gtest/gtest.h>
@@ -57,107 +57,31 @@ void ReferenceStaticTests(CollisionLayer& layer, DynamicObject& object)
     }
 }
 
-void ReferenceUpdate(CollisionLayer& layer, float frameTime)
+// The scenario's own driver runs the phases one after another; the hooks
+// add the full resets, the tile maps and the static tests. Every object of
+// these scenes has a frame, so every one is reset.
+void ReferenceUpdate(Scenario& scene, float frameTime)
 {
-    const int32_t objectSlots = layer.GetDynamicObjectSlots().count;
-    for (int32_t slot = 1; slot < objectSlots; ++slot)
-    {
-        if (DynamicObject* object = layer.GetDynamicObject(slot))
-        {
-            object->UpdateGeometry();
-            if (object->GetCurrentFrame())
-                object->GetCollisionResults()->Reset();
-        }
-    }
+    CollisionLayer& layer = scene.Layer();
+    for (DynamicObject* object : scene.Objects())
+        object->GetCollisionResults()->Reset();
     for (int32_t slot = 1; slot < layer.GetTileMapSlots().count; ++slot)
         if (TileMap* tileMap = layer.GetTileMap(slot))
             tileMap->Update(frameTime);
-
-    CollisionGrid& grid = layer.GetGrid();
-    for (int32_t column = 0; column < grid.GetColumns(); ++column)
-        for (int32_t row = 0; row < grid.GetRows(); ++row)
-            grid.ClearDynamicObjects(column, row);
-    for (int32_t slot = 1; slot < objectSlots; ++slot)
+    scene.geometryTest = [](DynamicObject& tested, DynamicObject& candidate, uint8_t layerIndex)
+    { tested.TestDynamicGeometry(candidate, layerIndex); };
+    scene.staticTests = [](DynamicObject& object, CollisionLayer& objectLayer)
     {
-        DynamicObject* object = layer.GetDynamicObject(slot);
-        if (!object || !object->GetCurrentFrame())
-            continue;
-        const ZemRect& swept = object->GetSweptBoundingRectangle();
-        int32_t minX, minY, maxX, maxY;
-        grid.CellOf(swept.left, swept.bottom, minX, minY);
-        grid.CellOf(swept.right, swept.top, maxX, maxY);
-        object->SetGridRange(minX, maxX, minY, maxY);
-        for (int32_t column = minX; column <= maxX; ++column)
-            for (int32_t row = minY; row <= maxY; ++row)
-                grid.AddDynamicObject(column, row, slot);
-    }
-
-    for (int32_t column = 0; column < grid.GetColumns(); ++column)
-    {
-        for (int32_t row = 0; row < grid.GetRows(); ++row)
+        ReferenceStaticTests(objectLayer, object);
+        for (int32_t t = 1; t < objectLayer.GetTileMapSlots().count; ++t)
         {
-            const CollisionIdList& list = grid.GetCell(column, row).dynamicObjects;
-            for (int32_t p = 0; p < list.GetCount(); ++p)
-            {
-                DynamicObject* first = layer.GetDynamicObject(list.Get(p));
-                for (int32_t q = p + 1; q < list.GetCount() && first; ++q)
-                {
-                    DynamicObject* second = layer.GetDynamicObject(list.Get(q));
-                    if (!second || !first->GetCanCollid(second->GetZCollision()) ||
-                        !RectanglesOverlap(first->GetSweptBoundingRectangle(),
-                                           second->GetSweptBoundingRectangle()))
-                        continue;
-                    if (first->HasMoved())
-                        first->AddCandidate(second->GetListIndex());
-                    else if (second->HasMoved())
-                        second->AddCandidate(first->GetListIndex());
-                    else if (first->GetUpdateOnIdle())
-                        first->AddCandidate(second->GetListIndex());
-                    else if (second->GetUpdateOnIdle())
-                        second->AddCandidate(first->GetListIndex());
-                }
-            }
+            TileMap* tileMap = objectLayer.GetTileMap(t);
+            if (tileMap && object.GetCanCollid(tileMap->GetZ_Collision()) &&
+                RectanglesOverlap(tileMap->GetCurrentRectangle(), object.GetSweptBoundingRectangle()))
+                tileMap->TestObject(object, objectLayer.GetLayerIndex());
         }
-    }
-
-    for (int32_t slot = 1; slot < objectSlots; ++slot)
-    {
-        DynamicObject* object = layer.GetDynamicObject(slot);
-        if (!object || !object->GetCurrentFrame())
-            continue;
-        for (int32_t i = 0; i < object->GetCandidateCount(); ++i)
-        {
-            DynamicObject* other = layer.GetDynamicObject(object->GetCandidate(i));
-            if (!other || !other->GetCurrentFrame())
-                continue;
-            const DynamicPairTest test = ChooseDynamicPairTest(*object, *other);
-            if (test == PAIR_TEST_RECTANGLE)
-                object->TestDynamicRectangle(*other, layer.GetLayerIndex());
-            else if (test == PAIR_TEST_GEOMETRY)
-                object->TestDynamicGeometry(*other, layer.GetLayerIndex());
-        }
-    }
-
-    for (int32_t slot = 1; slot < objectSlots; ++slot)
-    {
-        DynamicObject* object = layer.GetDynamicObject(slot);
-        if (!object || !object->GetCurrentFrame())
-            continue;
-        ReferenceStaticTests(layer, *object);
-        for (int32_t t = 1; t < layer.GetTileMapSlots().count; ++t)
-        {
-            TileMap* tileMap = layer.GetTileMap(t);
-            if (tileMap && object->GetCanCollid(tileMap->GetZ_Collision()) &&
-                RectanglesOverlap(tileMap->GetCurrentRectangle(), object->GetSweptBoundingRectangle()))
-                tileMap->TestObject(*object, layer.GetLayerIndex());
-        }
-    }
-    for (int32_t slot = 1; slot < objectSlots; ++slot)
-    {
-        DynamicObject* object = layer.GetDynamicObject(slot);
-        if (object && object->GetCurrentFrame())
-            object->EndStep();
-    }
+    };
+    scene.Step(frameTime);
 }
 
 struct Random
@@ -346,7 +270,7 @@ TEST(LayerUpdateReferenceTest, ThousandRandomUpdatesMatchTheReferenceBitForBit)
             Poke(reference, pokesCopy);
         }
         scene.Layer().Update(1.0f / 60.0f);
-        ReferenceUpdate(reference.Layer(), 1.0f / 60.0f);
+        ReferenceUpdate(reference, 1.0f / 60.0f);
 
         const std::vector<DynamicObject*> objects = scene.Objects();
         const std::vector<DynamicObject*> expected = reference.Objects();
