@@ -1,5 +1,9 @@
 #include "game/The_Varnok_Act2TriggerClass.h"
 
+#include "game/The_Varnok_ConversationEngine.h"
+#include "game/The_Varnok_MyGame.h"
+#include "game/The_Varnok_TriggerTouch.h"
+
 Act2TriggerClass::Act2TriggerClass(const std::vector<Core::Pointer<Zemira::SpriteAnimation>>& animations)
     : Zemira::Sprite(animations)
 {
@@ -14,4 +18,15 @@ Core::Object* Act2TriggerClass::Clone() const
     return new (__FILE__, __LINE__) Act2TriggerClass(*this);
 }
 
-void Act2TriggerClass::Update(float) {}
+void Act2TriggerClass::Update(float)
+{
+    MyGame* game = GetGame();
+    ConversationEngine* text = IsTouchedByPlayer(*this) ? FindConversationText() : nullptr;
+    if (!game || !text)
+        return;
+    text->Restart();
+    game->act3BuildPending = 1;
+    game->actIndex = 3;
+    LetViewRecover(true);
+    RemoveTriggerAndGlow(*this, "act");
+}

@@ -1,5 +1,9 @@
 #include "game/The_Varnok_Act3TriggerClass.h"
 
+#include "game/The_Varnok_ConversationEngine.h"
+#include "game/The_Varnok_MyGame.h"
+#include "game/The_Varnok_TriggerTouch.h"
+
 Act3TriggerClass::Act3TriggerClass(const std::vector<Core::Pointer<Zemira::SpriteAnimation>>& animations)
     : Zemira::Sprite(animations)
 {
@@ -14,4 +18,15 @@ Core::Object* Act3TriggerClass::Clone() const
     return new (__FILE__, __LINE__) Act3TriggerClass(*this);
 }
 
-void Act3TriggerClass::Update(float) {}
+void Act3TriggerClass::Update(float)
+{
+    MyGame* game = GetGame();
+    ConversationEngine* text = IsTouchedByPlayer(*this) ? FindConversationText() : nullptr;
+    if (!game || !text)
+        return;
+    text->Restart();
+    game->act4BuildPending = 1;
+    game->actIndex = 4;
+    LetViewRecover(true);
+    RemoveTriggerAndGlow(*this, "act");
+}
