@@ -21,11 +21,13 @@ using GameTest::SmallGame;
 struct ConversationGame
 {
     ConversationGame()
-        : small([](Zemira::Level& level) {
-              auto* text = new ConversationEngine("MyText", "");
-              text->SetName("ConversationObject");
-              GameTest::AddLayer(level, "level1_HUD").AddGameObject(text);
-          })
+        : small(
+              [](Zemira::Level& level)
+              {
+                  auto* text = new ConversationEngine("MyText", "");
+                  text->SetName("ConversationObject");
+                  GameTest::AddLayer(level, "level1_HUD").AddGameObject(text);
+              })
     {
     }
 
@@ -43,7 +45,8 @@ struct ConversationGame
         {
             small.Update();
             const ConversationEngine& text = Text();
-            const bool complete = !text.line.empty() && text.revealIndex == static_cast<int32_t>(text.line.size());
+            const bool complete =
+                !text.line.empty() && text.revealIndex == static_cast<int32_t>(text.line.size());
             if (complete)
                 lines.push_back(Shown());
         }

@@ -16,7 +16,8 @@ using GameTest::SmallGame;
 // A game-over level holding the report, or (withReport false) nothing.
 SmallGame::Fill GameOverContent(bool withReport)
 {
-    return [withReport](Zemira::Level& level) {
+    return [withReport](Zemira::Level& level)
+    {
         Zemira::Layer& hud = GameTest::AddLayer(level, "gameOver_HUD");
         if (!withReport)
             return;
@@ -69,7 +70,8 @@ TEST(ReportTest, WaitsTwoSecondsThenTellsTheReportOfHowFarTheStoryGotAndGoesToTh
         const char* line;
         float scale;
     };
-    for (const Case& c : {Case{1, "short run", 2.0f}, Case{4, "short run", 2.0f}, Case{5, "whole story", 1.0f}})
+    for (const Case& c :
+         {Case{1, "short run", 2.0f}, Case{4, "short run", 2.0f}, Case{5, "whole story", 1.0f}})
     {
         ScriptFolder scripts;
         scripts.Write("report.varnok", "short run\n");
@@ -125,12 +127,14 @@ TEST(ReportTest, AnEmptyReportGoesToTheMenuAfterTheWait)
 struct TimerGame
 {
     TimerGame()
-        : small([](Zemira::Level& level) {
-              auto* timer = new Timer("MyText", "");
-              timer->SetName("text1");
-              timer->SetVisible(false);
-              GameTest::AddLayer(level, "level1_HUD").AddGameObject(timer);
-          })
+        : small(
+              [](Zemira::Level& level)
+              {
+                  auto* timer = new Timer("MyText", "");
+                  timer->SetName("text1");
+                  timer->SetVisible(false);
+                  GameTest::AddLayer(level, "level1_HUD").AddGameObject(timer);
+              })
     {
     }
     Timer& Clock() const { return *FindObject<Timer>("text1"); }

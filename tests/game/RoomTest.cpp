@@ -28,15 +28,17 @@ using GameTest::Teleport;
 struct RoomGame
 {
     explicit RoomGame(const char* roomName = "room", uint32_t frame = 0)
-        : small([roomName, frame](Zemira::Level& level) {
-              Zemira::Layer& layer = GameTest::AddLayer(level);
-              RoomClass* room = AddSprite<RoomClass>(layer, roomName, 0.0f, 0.0f, 1, 9);
-              room->SetCurrentFrameIndex(frame, false);
-              room->SetModulationColor(0.4f, 0.4f, 0.4f, 0.5f);
-              AddSprite<PlayerClass>(layer, "player", 1000.0f, 1000.0f);
-              AddSprite<Zemira::Sprite>(layer, "playerShadow");
-              AddSprite<Zemira::Sprite>(layer, "spotlight", 0.0f, 0.0f, 2);
-          })
+        : small(
+              [roomName, frame](Zemira::Level& level)
+              {
+                  Zemira::Layer& layer = GameTest::AddLayer(level);
+                  RoomClass* room = AddSprite<RoomClass>(layer, roomName, 0.0f, 0.0f, 1, 9);
+                  room->SetCurrentFrameIndex(frame, false);
+                  room->SetModulationColor(0.4f, 0.4f, 0.4f, 0.5f);
+                  AddSprite<PlayerClass>(layer, "player", 1000.0f, 1000.0f);
+                  AddSprite<Zemira::Sprite>(layer, "playerShadow");
+                  AddSprite<Zemira::Sprite>(layer, "spotlight", 0.0f, 0.0f, 2);
+              })
     {
         small.Begin();
         small.Update();
@@ -123,8 +125,8 @@ TEST(RoomTest, TheWallBandHidesThePlayerAndForbidsShooting)
         uint8_t mayShoot;
     };
     const Case cases[] = {
-        {0.0f, 1, 0, 1}, {76.9f, 1, 0, 1}, {77.0f, 0, 1, 0}, {128.0f, 0, 1, 0}, {300.0f, 0, 1, 0},
-        {50.0f, 1, 0, 1}, {128.5f, 1, 0, 1},
+        {0.0f, 1, 0, 1},   {76.9f, 1, 0, 1}, {77.0f, 0, 1, 0},  {128.0f, 0, 1, 0},
+        {300.0f, 0, 1, 0}, {50.0f, 1, 0, 1}, {128.5f, 1, 0, 1},
     };
     RoomGame play;
     for (const Case& c : cases)
@@ -226,8 +228,8 @@ TEST(RoomTest, TheFrameAfterAHitFollowsTheFrameBefore)
         int32_t before;
         std::set<uint32_t> after;
     };
-    const Case cases[] = {{0, {6, 7}}, {1, {7}}, {2, {6}}, {6, {2}}, {7, {1}}, {8, {1, 2}},
-                          {3, {1, 2}}, {4, {1, 2}}, {5, {1, 2}}};
+    const Case cases[] = {{0, {6, 7}}, {1, {7}},    {2, {6}},    {6, {2}},   {7, {1}},
+                          {8, {1, 2}}, {3, {1, 2}}, {4, {1, 2}}, {5, {1, 2}}};
     Zemira::RandomSeed(7);
     for (const Case& c : cases)
     {

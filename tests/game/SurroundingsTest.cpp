@@ -46,27 +46,31 @@ TEST(SmokeTest, TheActAndAttackCloudsClearNearThePlayerAndInTheLastAct)
         bool clears;
     };
     const Case cases[] = {
-        {"smokeAct", 1, 99.9f, true},     {"smokeAct", 4, 100.0f, false}, {"smokeAttack", 1, 50.0f, true},
+        {"smokeAct", 1, 99.9f, true},      {"smokeAct", 4, 100.0f, false}, {"smokeAttack", 1, 50.0f, true},
         {"smokeAttack", 1, 150.0f, false}, {"smoke5", 1, 0.0f, false},     {"smokeAct", 5, 5000.0f, true},
         {"smokeAttack", 5, 5000.0f, true}, {"smoke5", 5, 0.0f, false},
     };
     for (const Case& c : cases)
     {
-        SmallGame play([&c](Zemira::Level& level) {
-            Zemira::Layer& layer = GameTest::AddLayer(level);
-            AddSprite<PlayerClass>(layer, "player");
-            AddSmoke(layer, c.name, c.distance, 0.0f);
-        });
+        SmallGame play(
+            [&c](Zemira::Level& level)
+            {
+                Zemira::Layer& layer = GameTest::AddLayer(level);
+                AddSprite<PlayerClass>(layer, "player");
+                AddSmoke(layer, c.name, c.distance, 0.0f);
+            });
         play.Begin();
         play.game->actIndex = c.act;
         SmokeClass* smoke = FindObject<SmokeClass>(c.name);
         Teleport(*FindObject<PlayerClass>("player"), 0.0f, 0.0f);
         play.Update();
-        EXPECT_EQ(smoke->IsDestroyRequested(), c.clears) << c.name << " act " << c.act << " at " << c.distance;
+        EXPECT_EQ(smoke->IsDestroyRequested(), c.clears)
+            << c.name << " act " << c.act << " at " << c.distance;
     }
 
     // Without a player nothing clears, not even in act 5.
-    SmallGame alone([](Zemira::Level& level) { AddSmoke(GameTest::AddLayer(level), "smokeAct", 0.0f, 0.0f); });
+    SmallGame alone([](Zemira::Level& level)
+                    { AddSmoke(GameTest::AddLayer(level), "smokeAct", 0.0f, 0.0f); });
     alone.Begin();
     alone.game->actIndex = 5;
     alone.Update();
@@ -75,11 +79,13 @@ TEST(SmokeTest, TheActAndAttackCloudsClearNearThePlayerAndInTheLastAct)
 
 TEST(OverlayTest, TheOverlayStaysOnThePlayerAndClearsInTheLastStage)
 {
-    SmallGame play([](Zemira::Level& level) {
-        Zemira::Layer& layer = GameTest::AddLayer(level);
-        AddSprite<PlayerClass>(layer, "player");
-        AddSprite<OverlayClass>(layer, "spotlight", 40.0f, 40.0f)->SetOpacity(0.8f);
-    });
+    SmallGame play(
+        [](Zemira::Level& level)
+        {
+            Zemira::Layer& layer = GameTest::AddLayer(level);
+            AddSprite<PlayerClass>(layer, "player");
+            AddSprite<OverlayClass>(layer, "spotlight", 40.0f, 40.0f)->SetOpacity(0.8f);
+        });
     play.Begin();
     play.Update();
     OverlayClass& spotlight = *FindObject<OverlayClass>("spotlight");
@@ -94,9 +100,8 @@ TEST(OverlayTest, TheOverlayStaysOnThePlayerAndClearsInTheLastStage)
     EXPECT_EQ(spotlight.GetOpacity(), 0.0f);
 
     // The menu's fade overlay has no player to follow.
-    SmallGame menu([](Zemira::Level& level) {
-        AddSprite<OverlayClass>(GameTest::AddLayer(level), "fadeOverlay", 40.0f, 40.0f);
-    });
+    SmallGame menu([](Zemira::Level& level)
+                   { AddSprite<OverlayClass>(GameTest::AddLayer(level), "fadeOverlay", 40.0f, 40.0f); });
     menu.Begin();
     menu.Update(3);
     EXPECT_EQ(FindObject<OverlayClass>("fadeOverlay")->GetPosition(), Math::Point2D(40.0f, 40.0f));
@@ -106,12 +111,14 @@ TEST(OverlayTest, TheOverlayStaysOnThePlayerAndClearsInTheLastStage)
 // wins over "act"), facing it, and hides within 75 of it.
 TEST(CompassTest, TheCompassCirclesThePlayerTowardTheMarker)
 {
-    SmallGame play([](Zemira::Level& level) {
-        Zemira::Layer& layer = GameTest::AddLayer(level);
-        AddSprite<PlayerClass>(layer, "player");
-        AddSprite<CompassClass>(layer, "compass", 10000.0f, 10000.0f);
-        AddParticles(layer, new Zemira::ParticleSystem(), "act", 0.0f, 0.0f);
-    });
+    SmallGame play(
+        [](Zemira::Level& level)
+        {
+            Zemira::Layer& layer = GameTest::AddLayer(level);
+            AddSprite<PlayerClass>(layer, "player");
+            AddSprite<CompassClass>(layer, "compass", 10000.0f, 10000.0f);
+            AddParticles(layer, new Zemira::ParticleSystem(), "act", 0.0f, 0.0f);
+        });
     play.Begin();
     play.Update();
     PlayerClass& player = *FindObject<PlayerClass>("player");
@@ -156,10 +163,12 @@ TEST(CompassTest, TheCompassCirclesThePlayerTowardTheMarker)
 // centre, and the GUI's own pointer stays hidden.
 TEST(CursorTest, ThePointerSpriteFollowsTheMouseAboutTheViewportCentre)
 {
-    SmallGame play([](Zemira::Level& level) {
-        level.AddViewport(new Zemira::Viewport(0, 0, 300, 200));
-        AddSprite<CursorClass>(GameTest::AddLayer(level), "reticule");
-    });
+    SmallGame play(
+        [](Zemira::Level& level)
+        {
+            level.AddViewport(new Zemira::Viewport(0, 0, 300, 200));
+            AddSprite<CursorClass>(GameTest::AddLayer(level), "reticule");
+        });
     play.Begin();
     CursorClass& cursor = *FindObject<CursorClass>("reticule");
     struct Case
@@ -168,7 +177,8 @@ TEST(CursorTest, ThePointerSpriteFollowsTheMouseAboutTheViewportCentre)
         int32_t y;
         Math::Point2D at;
     };
-    for (const Case& c : {Case{0, 0, {-150.0f, -100.0f}}, Case{150, 100, {0.0f, 0.0f}}, Case{310, 5, {160.0f, -95.0f}}})
+    for (const Case& c :
+         {Case{0, 0, {-150.0f, -100.0f}}, Case{150, 100, {0.0f, 0.0f}}, Case{310, 5, {160.0f, -95.0f}}})
     {
         GUI::HUD::GetInstance()->SetCursorVisible(true);
         play.harness.MoveMouse(c.x, c.y);
