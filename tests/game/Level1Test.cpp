@@ -195,13 +195,18 @@ TEST(Level1Test, TeleportingToEachCornerPlaysTheActsInTurn)
     play.Update();
     EXPECT_EQ(play.Count("ActEnclosedRoom"), 0u) << "the intro's end opens the cage";
 
-    // Act 1's corner; the touch is acted on in the second update.
+    // Act 1's corner; the touch is acted on in the second update, and lets
+    // the view recover and the jitter stop.
+    CameraClass& camera = *FindObject<CameraClass>("camera0");
+    camera.shakeAmount = 1.0f;
     play.StepOnto(-1024.0f, 1024.0f);
     play.Update();
     EXPECT_EQ(state.actIndex, 1) << "the collision results lag one frame";
     play.Update();
     EXPECT_EQ(state.actIndex, 2);
     EXPECT_EQ(state.act2BuildPending, 1);
+    EXPECT_EQ(camera.recovering, 1);
+    EXPECT_EQ(camera.shakeAmount, 0.0f);
     EXPECT_EQ(play.Text().line, "");
     EXPECT_EQ(play.Text().scriptOpen, 0);
     play.Update();
@@ -247,12 +252,13 @@ TEST(Level1Test, TeleportingToEachCornerPlaysTheActsInTurn)
     play.Update();
 
     // Act 4's trigger asks for the final act; it waits for conversation 6.
-    FindObject<CameraClass>("camera0")->shakeAmount = 1.0f;
+    camera.shakeAmount = 1.0f;
+    camera.recovering = 0;
     play.Touch(-1024.0f, -1024.0f);
     EXPECT_EQ(state.actIndex, 5);
     EXPECT_EQ(state.finalActBuildPending, 1);
-    EXPECT_EQ(FindObject<CameraClass>("camera0")->recovering, 1);
-    EXPECT_EQ(FindObject<CameraClass>("camera0")->shakeAmount, 1.0f) << "act 4 leaves the jitter";
+    EXPECT_EQ(camera.recovering, 1);
+    EXPECT_EQ(camera.shakeAmount, 1.0f) << "act 4 leaves the jitter";
     EXPECT_FALSE(FindObject<Zemira::Sprite>("fadeOverlay")->GetVisible());
     play.Update(30);
     EXPECT_EQ(play.Count("endTrigger1"), 0u);
