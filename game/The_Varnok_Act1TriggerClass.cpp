@@ -21,21 +21,17 @@ Core::Object* Act1TriggerClass::Clone() const
 void Act1TriggerClass::Update(float)
 {
     MyGame* game = GetGame();
-    ConversationEngine* text = IsTouchedByPlayer(*this) ? FindConversationText() : nullptr;
-    if (!game || !text)
+    if (!game || !game->timeAttack)
+    {
+        AdvanceStoryOnTouch(*this, &MyGame::act2BuildPending, 2, true);
         return;
-    if (game->timeAttack)
-    {
-        // The first objective of the time trial; the story stays at act 1.
-        text->Restart(ObjectiveText(game->objectiveCount));
-        game->objectiveFound = 1;
     }
-    else
-    {
-        text->Restart();
-        game->act2BuildPending = 1;
-        game->actIndex = 2;
-    }
+    // The first objective of the time trial; the story stays at act 1.
+    ConversationEngine* text = IsTouchedByPlayer(*this) ? FindConversationText() : nullptr;
+    if (!text)
+        return;
+    text->Restart(ObjectiveText(game->objectiveCount));
+    game->objectiveFound = 1;
     LetViewRecover(true);
     RemoveTriggerAndGlow(*this, "act");
 }

@@ -1,6 +1,5 @@
 #include "game/The_Varnok_Act2TriggerClass.h"
 
-#include "game/The_Varnok_ConversationEngine.h"
 #include "game/The_Varnok_MyGame.h"
 #include "game/The_Varnok_TriggerTouch.h"
 
@@ -20,13 +19,5 @@ Core::Object* Act2TriggerClass::Clone() const
 
 void Act2TriggerClass::Update(float)
 {
-    MyGame* game = GetGame();
-    ConversationEngine* text = IsTouchedByPlayer(*this) ? FindConversationText() : nullptr;
-    if (!game || !text)
-        return;
-    text->Restart();
-    game->act3BuildPending = 1;
-    game->actIndex = 3;
-    LetViewRecover(true);
-    RemoveTriggerAndGlow(*this, "act");
+    AdvanceStoryOnTouch(*this, &MyGame::act3BuildPending, 3, true);
 }

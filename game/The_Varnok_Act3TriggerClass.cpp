@@ -1,6 +1,5 @@
 #include "game/The_Varnok_Act3TriggerClass.h"
 
-#include "game/The_Varnok_ConversationEngine.h"
 #include "game/The_Varnok_MyGame.h"
 #include "game/The_Varnok_TriggerTouch.h"
 
@@ -20,13 +19,5 @@ Core::Object* Act3TriggerClass::Clone() const
 
 void Act3TriggerClass::Update(float)
 {
-    MyGame* game = GetGame();
-    ConversationEngine* text = IsTouchedByPlayer(*this) ? FindConversationText() : nullptr;
-    if (!game || !text)
-        return;
-    text->Restart();
-    game->act4BuildPending = 1;
-    game->actIndex = 4;
-    LetViewRecover(true);
-    RemoveTriggerAndGlow(*this, "act");
+    AdvanceStoryOnTouch(*this, &MyGame::act4BuildPending, 4, true);
 }

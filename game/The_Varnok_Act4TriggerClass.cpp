@@ -1,6 +1,5 @@
 #include "game/The_Varnok_Act4TriggerClass.h"
 
-#include "game/The_Varnok_ConversationEngine.h"
 #include "game/The_Varnok_MyGame.h"
 #include "game/The_Varnok_TriggerTouch.h"
 
@@ -20,20 +19,13 @@ Core::Object* Act4TriggerClass::Clone() const
 
 void Act4TriggerClass::Update(float)
 {
-    MyGame* game = GetGame();
-    ConversationEngine* text = IsTouchedByPlayer(*this) ? FindConversationText() : nullptr;
-    if (!game || !text)
+    // The final act is laid out once the fifth conversation has ended; the
+    // jitter is left as it is.
+    if (!AdvanceStoryOnTouch(*this, &MyGame::finalActBuildPending, 5, false))
         return;
-    text->Restart();
-    // The final act is laid out once the fifth conversation has ended.
-    game->finalActBuildPending = 1;
-    game->actIndex = 5;
-    // The jitter is left as it is.
-    LetViewRecover(false);
     if (Zemira::Sprite* fade = FindObject<Zemira::Sprite>("fadeOverlay"))
     {
         fade->SetOpacity(1.0f);
         fade->SetVisible(false);
     }
-    RemoveTriggerAndGlow(*this, "act");
 }

@@ -30,6 +30,21 @@ void LetViewRecover(bool resetShake)
         camera->shakeAmount = 0.0f;
 }
 
+bool AdvanceStoryOnTouch(Zemira::GameObject& trigger, uint8_t MyGame::*buildRequest, int32_t nextAct,
+                         bool resetShake)
+{
+    MyGame* game = GetGame();
+    ConversationEngine* text = IsTouchedByPlayer(trigger) ? FindConversationText() : nullptr;
+    if (!game || !text)
+        return false;
+    text->Restart();
+    game->*buildRequest = 1;
+    game->actIndex = nextAct;
+    LetViewRecover(resetShake);
+    RemoveTriggerAndGlow(trigger, "act");
+    return true;
+}
+
 void RemoveTriggerAndGlow(Zemira::GameObject& trigger, const char* glowName)
 {
     // Without its glow the trigger still goes: left in place it would act

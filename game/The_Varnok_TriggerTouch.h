@@ -9,6 +9,7 @@ namespace Zemira
 class GameObject;
 }
 class ConversationEngine;
+class MyGame;
 
 // What the act triggers and the time trial's objectives have in common:
 // they wait, invisible, for the player's touch, announce it through the
@@ -32,3 +33,12 @@ void LetViewRecover(bool resetShake);
 
 // The trigger goes, and the glow of that name with it when there is one.
 void RemoveTriggerAndGlow(Zemira::GameObject& trigger, const char* glowName);
+
+// What an act trigger of the story does once touched: the text restarts
+// empty (so the next act's file is told once the current one has ended),
+// the next act's layout is requested (buildRequest), the act becomes
+// nextAct, the view recovers (and the jitter stops when resetShake is set)
+// and the trigger goes with its glow "act". False, and nothing done, when
+// the player has not touched it or the level has no conversation text.
+bool AdvanceStoryOnTouch(Zemira::GameObject& trigger, uint8_t MyGame::*buildRequest, int32_t nextAct,
+                         bool resetShake);
