@@ -85,11 +85,6 @@ void GameObject::Load(Core::File& file)
     ResumeScriptAfterLoad(file);
 }
 
-void GameObject::NetworkSave(Core::File&) {}
-void GameObject::NetworkLoad(Core::File&) {}
-void GameObject::NetworkSyncSend(Core::File&) {}
-void GameObject::NetworkSyncReceive(Core::File&) {}
-
 void GameObject::ResetIdCounter()
 {
     idCounter = 0;

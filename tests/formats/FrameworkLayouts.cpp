@@ -1,6 +1,6 @@
 // Framework records: the particle emitters and the particle system. The
-// game object's own part comes first in the system's record; it writes
-// nothing of its own yet.
+// game object's own part comes first in the system's record; so far it
+// writes only its script part.
 #include "framework/Zemira_ParticleSystem.h"
 #include "framework/Zemira_ShapeEmitters.h"
 #include "tests/formats/LayoutFixture.h"
@@ -46,6 +46,8 @@ Fixture SystemFixture()
 {
     Fixture f;
     f.Ref("Zemira::ParticleSystem", 1);
+    // The game object's script part: enabled, file name, cloned, constructed.
+    f.U8(0).Str("").U8(0).U8(0);
     // The base: texture name, engine records, culling size, blend codes,
     // head-up flag, local coordinates.
     f.Str("particle.png").U32(2);
