@@ -88,7 +88,9 @@ TEST(RoomTest, ARoomLightsUpNearThePlayerAndDimsAwayFromIt)
         play.small.Update();
         ++updates;
         if (play.Room().GetModulationR() != 1.0f)
+        {
             EXPECT_NEAR(play.Room().GetModulationR() - previous, 0.01f, 1e-5f);
+        }
         previous = play.Room().GetModulationR();
     }
     // From 0.39 (the first update dimmed it from 0.4): 61 or 62 steps, then the clamp.
