@@ -66,6 +66,14 @@ struct Actor
     std::span<const Animation> animations{};
 };
 
+// Animations several actors share.
+// A full screen of 1024 x 768: backgrounds, pages and splashes.
+inline constexpr Frame kScreenFrame[] = {{{384, -512, 512, -384}}};
+inline constexpr Animation kScreenAnimation[] = {{1, kScreenFrame}};
+// The menu's narrow buttons, both frames alike.
+inline constexpr Frame kNarrowButtonFrame[] = {{{25, -125, 125, -25}}};
+inline constexpr Animation kNarrowButtonAnimation[] = {{2, kNarrowButtonFrame}};
+
 // The actors of slots 0-9, 10-19, 20-29, 30-39 and 40-41, in slot order.
 std::span<const Actor> Slots0();
 std::span<const Actor> Slots1();

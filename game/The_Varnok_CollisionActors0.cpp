@@ -5,10 +5,6 @@ namespace CollisionActors
 {
 namespace
 {
-// 0 "redglow", 3 "filmgrid": a full screen.
-constexpr Frame kScreen[] = {{{384, -512, 512, -384}}};
-constexpr Animation kScreenAnimation[] = {{1, kScreen}};
-
 // 1 "yes", 2 "no".
 constexpr Frame kYesNo[] = {{{25, -75, 75, -25}}};
 constexpr Animation kYesNoAnimation[] = {{2, kYesNo}};

@@ -9,21 +9,15 @@ namespace
 constexpr Frame kFade[] = {{{650, -650, 650, -650}}};
 constexpr Animation kFadeAnimation[] = {{1, kFade}};
 
-// 21 to 23, the menu's three pages.
-constexpr Frame kPage[] = {{{384, -512, 512, -384}}};
-constexpr Animation kPageAnimation[] = {{1, kPage}};
-
-// The menu's wide and narrow buttons; both frames alike.
+// The menu's wide buttons; both frames alike.
 constexpr Frame kWideButton[] = {{{25, -200, 200, -25}}};
 constexpr Animation kWideButtonAnimation[] = {{2, kWideButton}};
-constexpr Frame kNarrowButton[] = {{{25, -125, 125, -25}}};
-constexpr Animation kNarrowButtonAnimation[] = {{2, kNarrowButton}};
 
 constexpr Actor kSlots[] = {
     {kFadeAnimation},         // 20 "fadeOverlay"
-    {kPageAnimation},         // 21 "menuBackground"
-    {kPageAnimation},         // 22 "controlsBackground"
-    {kPageAnimation},         // 23 "creditsBackground"
+    {kScreenAnimation},       // 21 "menuBackground"
+    {kScreenAnimation},       // 22 "controlsBackground"
+    {kScreenAnimation},       // 23 "creditsBackground"
     {kWideButtonAnimation},   // 24 "timetrial"
     {kWideButtonAnimation},   // 25 "fullscreen"
     {kWideButtonAnimation},   // 26 "mute"

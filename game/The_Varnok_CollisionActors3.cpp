@@ -6,9 +6,6 @@ namespace CollisionActors
 {
 namespace
 {
-constexpr Frame kNarrowButton[] = {{{25, -125, 125, -25}}};
-constexpr Animation kNarrowButtonAnimation[] = {{2, kNarrowButton}};
-
 // 32 the menu's "cursor".
 constexpr Frame kCursor[] = {{{16, -16, 16, -16}}};
 constexpr Animation kCursorAnimation[] = {{1, kCursor}};
@@ -18,8 +15,6 @@ constexpr Frame kTutorialPage[] = {{{370, -516, 516, -370}}};
 constexpr Animation kTutorialPageAnimation[] = {{1, kTutorialPage}};
 constexpr Frame kLastTutorialPage[] = {{{384, -510, 510, -384}}};
 constexpr Animation kLastTutorialPageAnimation[] = {{1, kLastTutorialPage}};
-constexpr Frame kScreen[] = {{{384, -512, 512, -384}}};
-constexpr Animation kScreenAnimation[] = {{1, kScreen}};
 
 constexpr Actor kSlots[] = {
     {kNarrowButtonAnimation},     // 30 "credits"

@@ -13,14 +13,13 @@
 
 #include "foundation/core/Core_Pointer.h"
 #include "foundation/core/Core_String.h"
+#include "framework/Zemira_ParticleSystem.h"
+#include "framework/Zemira_Sprite.h"
 
 namespace Zemira
 {
 class Camera;
 class Level;
-class ParticleSystem;
-class Sprite;
-class SpriteAnimation;
 class Text;
 } // namespace Zemira
 
@@ -102,6 +101,14 @@ template <class T> Zemira::Text* MakeText(const Core::String& text, const Core::
     return new (__FILE__, __LINE__) T(text, fontPath);
 }
 
+template <class T>
+Zemira::ParticleSystem* MakeParticleSystem(const Core::String& texturePath, uint32_t maximumParticles,
+                                           float boundingBoxSize, const Pair& gravity)
+{
+    return new (__FILE__, __LINE__)
+        T(texturePath, maximumParticles, boundingBoxSize, Math::Vector2D(gravity.x, gravity.y));
+}
+
 template <class T> Zemira::Level* MakeLevel()
 {
     return new (__FILE__, __LINE__) T();
@@ -141,6 +148,20 @@ struct SpriteRow
     // A rigid body of mass 1 (not on a connected client).
     bool physics = false;
 };
+
+// A button of the menus (a plain sprite): frame 0 normal, frame 1
+// highlighted; tested also at rest.
+constexpr SpriteRow Button(const char* name, std::span<const AnimationRow> animation, int32_t actor,
+                           Pair position, float zOrder)
+{
+    return SpriteRow{.name = name,
+                     .make = &MakeSprite<Zemira::Sprite>,
+                     .animations = animation,
+                     .actor = actor,
+                     .collision = &kIdleRectangle,
+                     .position = position,
+                     .zOrder = zOrder};
+}
 
 // A text in the default font.
 struct TextRow
@@ -219,7 +240,7 @@ struct ParticleRow
     float warmUpSeconds = 0.0f;
 };
 
-using ObjectRow = std::variant<SpriteRow, TextRow>;
+using ObjectRow = std::variant<SpriteRow, TextRow, SoundRow, ParticleRow>;
 using LayerRows = std::span<const ObjectRow>;
 
 // The broadphase grid of a layer (cells of 100).

@@ -3,12 +3,14 @@
 #include <variant>
 
 #include "foundation/core/Core_String.h"
+#include "foundation/core/Core_Time.h"
 #include "framework/Zemira_Camera.h"
 #include "framework/Zemira_Game.h"
 #include "framework/Zemira_GameObject.h"
 #include "framework/Zemira_Jukebox.h"
 #include "framework/Zemira_Layer.h"
 #include "framework/Zemira_Level.h"
+#include "framework/Zemira_Random.h"
 #include "framework/Zemira_Viewport.h"
 
 namespace
@@ -17,9 +19,8 @@ namespace
 constexpr int32_t kGridCellSize = 100;
 constexpr int32_t kViewportWidth = 1024;
 constexpr int32_t kViewportHeight = 768;
-// The jukebox slots of the two levels with music.
+// The play level's music takes jukebox slot 0, the menu's slot 1.
 constexpr uint32_t kPlayLevel = 0;
-constexpr uint32_t kMenuLevel = 1;
 
 uint32_t CountObjects(const LevelContent::LevelFrame& frame)
 {
@@ -116,6 +117,12 @@ Zemira::Level* MyLevelFactory::BuildLevel(uint32_t index)
     levels[index] = level;
     level->SetName(frame.name);
     level->SetClearBackBuffer(false);
+    if (frame.jukeBox)
+    {
+        Zemira::JukeBox* jukeBox = BuildJukeBox(*frame.jukeBox);
+        jukeBoxes[index == kPlayLevel ? 0 : 1] = jukeBox;
+        level->SetJukeBox(jukeBox);
+    }
 
     const Core::String levelName(frame.name);
     layers[kHudLayer] = MakeLayer(0.0f, frame.grids[kHudLayer], levelName + "_HUD", false);
@@ -150,6 +157,23 @@ Zemira::Level* MyLevelFactory::BuildLevel(uint32_t index)
 
     OnLevelCreated(index);
     return level;
+}
+
+Zemira::JukeBox* MyLevelFactory::BuildJukeBox(const LevelContent::JukeBoxRow& row)
+{
+    const std::vector<Core::String> tracks{Zemira::Game::GetDirectory() + "\\Resources\\JukeBoxes\\" +
+                                           row.track};
+    Zemira::JukeBox* jukeBox = new (__FILE__, __LINE__) Zemira::JukeBox(tracks);
+    jukeBox->SetFadeTime(row.fadeSeconds);
+    // Every build of a level with music reseeds the generator that the
+    // game's random numbers and the shuffle draw from.
+    Zemira::RandomSeed(Core::GetCalendarSeconds());
+    jukeBox->SetShuffle(false);
+    jukeBox->SetRepeat(true);
+    // No particular track: the playlist's first.
+    jukeBox->PlayMusic(-1);
+    jukeBox->SetMusicVolume(row.volume, 0.0f);
+    return jukeBox;
 }
 
 Zemira::Layer* MyLevelFactory::MakeLayer(float zOrder, const LevelContent::LayerGrid& grid,

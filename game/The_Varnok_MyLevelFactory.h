@@ -64,6 +64,7 @@ public:
 
 private:
     void BuildCollisionActors();
+    Zemira::JukeBox* BuildJukeBox(const LevelContent::JukeBoxRow& row);
     Zemira::Level* BuildLevel(uint32_t index);
     Zemira::Layer* MakeLayer(float zOrder, const LevelContent::LayerGrid& grid, const Core::String& name,
                              bool transformed);
@@ -74,6 +75,8 @@ private:
     // One builder per kind of row; each adds its object to the layer being built.
     Zemira::GameObject* BuildObject(const LevelContent::SpriteRow& row, bool hudLayer);
     Zemira::GameObject* BuildObject(const LevelContent::TextRow& row, bool hudLayer);
+    Zemira::GameObject* BuildObject(const LevelContent::SoundRow& row, bool hudLayer);
+    Zemira::GameObject* BuildObject(const LevelContent::ParticleRow& row, bool hudLayer);
     // Collision bodies and rigid bodies are made except on a connected client.
     bool IsCollisionAllowed() const;
 

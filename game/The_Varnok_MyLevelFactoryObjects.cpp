@@ -6,6 +6,8 @@
 #include "collision/Collision_DynamicObject.h"
 #include "framework/Zemira_Game.h"
 #include "framework/Zemira_Layer.h"
+#include "framework/Zemira_ShapeEmitters.h"
+#include "framework/Zemira_Sound.h"
 #include "framework/Zemira_Sprite.h"
 #include "framework/Zemira_SpriteAnimation.h"
 #include "framework/Zemira_Text.h"
@@ -18,9 +20,33 @@ namespace
 // Euler.
 constexpr int32_t kSolverKind = 0;
 
+// Sounds are heard relative to the listener, at this intensity, not looped,
+// neither split nor loaded whole.
+constexpr uint32_t kSoundPositioning = Zemira::Sound::kRelative;
+constexpr float kSoundIntensity = 10.0f;
+
 Math::Point2D ToPoint(const LevelContent::Pair& pair)
 {
     return Math::Point2D(pair.x, pair.y);
+}
+
+Math::Vector2D ToVector(const LevelContent::Pair& pair)
+{
+    return Math::Vector2D(pair.x, pair.y);
+}
+
+Math::Vector4D ToColor(const LevelContent::Rgba& color)
+{
+    return Math::Vector4D(color.r, color.g, color.b, color.a);
+}
+
+Zemira::ParticleEmitter* MakeEmitter(const LevelContent::EmitterRow& row)
+{
+    if (row.kind == LevelContent::EmitterKind::Disk)
+        return new (__FILE__, __LINE__) Zemira::DiskEmitter(ToPoint(row.center), row.radius);
+    Zemira::PointEmitter* emitter = new (__FILE__, __LINE__) Zemira::PointEmitter(ToPoint(row.center));
+    emitter->SetAngles(row.minimumAngle, row.maximumAngle);
+    return emitter;
 }
 
 Core::String ResourcePath(const char* folder, const char* file)
@@ -128,4 +154,54 @@ Zemira::GameObject* MyLevelFactory::BuildObject(const LevelContent::TextRow& row
         text->SetHUDObject(true);
     buildLayer->AddGameObject(text, false, nullptr);
     return text;
+}
+
+Zemira::GameObject* MyLevelFactory::BuildObject(const LevelContent::SoundRow& row, bool)
+{
+    Zemira::Sound* sound = new (__FILE__, __LINE__) Zemira::Sound(
+        ResourcePath("Sounds", row.file), kSoundPositioning, kSoundIntensity, false, 0.0f, false);
+    sound->SetName(row.name);
+    sound->SetPosition(ToPoint(row.position));
+    sound->SetVolume(row.volume);
+    sound->SetPitch(row.pitch);
+    sound->SetLifeTime(0.0f);
+    // A sound has no node to mark as part of the HUD.
+    buildLayer->AddGameObject(sound, false, nullptr);
+    return sound;
+}
+
+Zemira::GameObject* MyLevelFactory::BuildObject(const LevelContent::ParticleRow& row, bool)
+{
+    Zemira::ParticleEmitter* emitter = MakeEmitter(row.emitter);
+    Zemira::ParticleSystem* system = row.make(ResourcePath("ParticleSystems", row.texture),
+                                              row.maximumParticles, row.boundingBoxSize, row.gravity);
+    system->SetEmitter(emitter);
+    system->SetName(row.name);
+    system->SetLifeTime(row.lifeTime);
+    system->SetZOrder(row.zOrder);
+    system->SetPosition(ToPoint(row.position));
+    system->SetRotationAngle(row.rotation);
+    system->SetScale(row.scale.x, row.scale.y);
+    system->SetCenter(ToPoint(row.center));
+    system->SetVisible(row.visible);
+
+    system->SetRecycleParticles(row.recycleParticles);
+    system->SetEmissionRate(row.emissionRate.x, row.emissionRate.y);
+    system->SetSrcBlendFactor(row.sourceBlend);
+    system->SetDstBlendFactor(row.destinationBlend);
+    system->SetParticleStartingColor(ToColor(row.startingColor[0]), ToColor(row.startingColor[1]));
+    system->SetParticleEndingColor(ToColor(row.endingColor[0]), ToColor(row.endingColor[1]));
+    system->SetParticleLifeTime(row.particleLifeTime.x, row.particleLifeTime.y);
+    system->SetParticleSpeed(row.particleSpeed.x, row.particleSpeed.y);
+    if (row.particleRotationSpeed)
+        system->SetParticleRotationSpeed(row.particleRotationSpeed->x, row.particleRotationSpeed->y);
+    system->SetParticleDirection(row.particleDirection);
+    system->SetParticleStartingScale(ToVector(row.startingScale[0]), ToVector(row.startingScale[1]));
+    system->SetParticleEndingScale(ToVector(row.endingScale[0]), ToVector(row.endingScale[1]));
+
+    system->SetUseLocalCoordinates(row.useLocalCoordinates);
+    system->WarmUp(row.warmUpSeconds);
+    // Like a sound, a particle system gets no HUD mark (none stands in a HUD layer).
+    buildLayer->AddGameObject(system, false, nullptr);
+    return system;
 }

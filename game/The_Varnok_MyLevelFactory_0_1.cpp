@@ -1,5 +1,6 @@
-// The play level's "layer1", in build order: the templates the level copies,
-// the player, its spotlight and the compass.
+// The play level's "layer1", in build order: the sounds, then the sprites
+// (the templates the level copies, the player, its spotlight, the compass),
+// then the particle systems.
 #include "framework/Zemira_Sprite.h"
 #include "game/The_Varnok_Act1TriggerClass.h"
 #include "game/The_Varnok_Act2TriggerClass.h"
@@ -15,6 +16,7 @@
 #include "game/The_Varnok_OverlayClass.h"
 #include "game/The_Varnok_PlayerClass.h"
 #include "game/The_Varnok_RoomClass.h"
+#include "game/The_Varnok_SmokeClass.h"
 #include "game/The_Varnok_TimeAttackTrigger.h"
 
 namespace LevelContent
@@ -24,6 +26,13 @@ namespace
 // Where the templates wait, out of sight.
 constexpr Pair kAway{10000, 10000};
 constexpr Rgba kDimGrey{0.4f, 0.4f, 0.4f, 1.0f};
+
+// Renderer blend codes.
+constexpr int32_t kBlendOne = 1;
+constexpr int32_t kBlendSourceAlpha = 6;
+constexpr int32_t kBlendOneMinusSourceAlpha = 7;
+constexpr EmitterRow kEveryDirection{
+    .kind = EmitterKind::Point, .center = {0, 0}, .minimumAngle = 0, .maximumAngle = 360};
 
 constexpr AnimationRow kRoom[] = {{"ROOM", 3, 3, 9, 1.0f}};
 constexpr AnimationRow kItem[] = {{"ITEM", 1, 1, 1, 1.0f}};
@@ -48,10 +57,52 @@ constexpr AnimationRow kCeiling[] = {{"CEILING", 1, 1, 1, 1.0f}};
 constexpr AnimationRow kCompass[] = {{"COMPASS", 1, 1, 1, 1.0f}};
 constexpr AnimationRow kFade[] = {{"FADE", 1, 1, 1, 1.0f}};
 
+// The act and time-attack triggers: invisible, on collision z 1.
+constexpr SpriteRow Trigger(const char* name, SpriteMaker make, bool playing)
+{
+    return SpriteRow{.name = name,
+                     .make = make,
+                     .animations = kItem,
+                     .actor = 11,
+                     .collision = &kTriggerGeometry,
+                     .opacity = 0.0f,
+                     .play = playing,
+                     .position = kAway,
+                     .loop = playing,
+                     .visible = false,
+                     .zOrder = 0.1f};
+}
+
+// The spawn points, showing their larger square (animation 1).
+constexpr SpriteRow Spawn(const char* name, SpriteMaker make)
+{
+    return SpriteRow{.name = name,
+                     .make = make,
+                     .animations = kSpawn,
+                     .actor = 12,
+                     .collision = &kTriggerGeometry,
+                     .play = true,
+                     .position = kAway,
+                     .animationIndex = 1,
+                     .loop = true,
+                     .visible = false,
+                     .zOrder = 0.2f};
+}
+
 // The order is part of the rules: the collision pair test consults the
 // can-collide table of the object that entered first, so the player (which
 // also touches z 1) must come before every copy of a trigger.
 constexpr ObjectRow kRows[] = {
+    SoundRow{.name = "shoot",
+             .file = "59 - Synth Energy Zap #6- Single Burst. Slower And Lower Pitched Than Fx 58.wav",
+             .volume = 0.5f},
+    SoundRow{.name = "heart2", .file = "67 - Heart Beat, Medium- 80 Beats Per Minute.wav"},
+    SoundRow{.name = "heart3", .file = "68 - Heart Beat, Fast- 106 Beats Per Minute.wav"},
+    SoundRow{.name = "heart4", .file = "69 - Heart Beat, Very Fast- 158 Beats Per Minute.wav"},
+    SoundRow{.name = "heart1", .file = "66 - Heart Beat, Slow- 63 Beats Per Minute.wav"},
+    SoundRow{.name = "spawn", .file = "Menu_Horror11.wav", .volume = 0.7f},
+    SoundRow{.name = "enemyDie", .file = "enemyDie.wav", .volume = 0.6f},
+    SoundRow{.name = "hitPlayer", .file = "hitPlayer.wav"},
     SpriteRow{.name = "room0",
               .make = &MakeSprite<RoomClass>,
               .animations = kRoom,
@@ -61,81 +112,13 @@ constexpr ObjectRow kRows[] = {
               .visible = false,
               .zOrder = 0.0f,
               .modulation = kDimGrey},
-    SpriteRow{.name = "act2",
-              .make = &MakeSprite<Act2TriggerClass>,
-              .animations = kItem,
-              .actor = 11,
-              .collision = &kTriggerGeometry,
-              .opacity = 0.0f,
-              .play = true,
-              .position = kAway,
-              .loop = true,
-              .visible = false,
-              .zOrder = 0.1f},
-    SpriteRow{.name = "act1",
-              .make = &MakeSprite<Act1TriggerClass>,
-              .animations = kItem,
-              .actor = 11,
-              .collision = &kTriggerGeometry,
-              .opacity = 0.0f,
-              .play = true,
-              .position = kAway,
-              .loop = true,
-              .visible = false,
-              .zOrder = 0.1f},
-    SpriteRow{.name = "timeAttackTrigger",
-              .make = &MakeSprite<TimeAttackTrigger>,
-              .animations = kItem,
-              .actor = 11,
-              .collision = &kTriggerGeometry,
-              .opacity = 0.0f,
-              .position = kAway,
-              .visible = false,
-              .zOrder = 0.1f},
-    SpriteRow{.name = "act3",
-              .make = &MakeSprite<Act3TriggerClass>,
-              .animations = kItem,
-              .actor = 11,
-              .collision = &kTriggerGeometry,
-              .opacity = 0.0f,
-              .play = true,
-              .position = kAway,
-              .loop = true,
-              .visible = false,
-              .zOrder = 0.1f},
-    SpriteRow{.name = "act4",
-              .make = &MakeSprite<Act4TriggerClass>,
-              .animations = kItem,
-              .actor = 11,
-              .collision = &kTriggerGeometry,
-              .opacity = 0.0f,
-              .play = true,
-              .position = kAway,
-              .loop = true,
-              .visible = false,
-              .zOrder = 0.1f},
-    SpriteRow{.name = "trigger",
-              .make = &MakeSprite<EnemySpawnClass>,
-              .animations = kSpawn,
-              .actor = 12,
-              .collision = &kTriggerGeometry,
-              .play = true,
-              .position = kAway,
-              .animationIndex = 1,
-              .loop = true,
-              .visible = false,
-              .zOrder = 0.2f},
-    SpriteRow{.name = "endTrigger",
-              .make = &MakeSprite<EndSpawnClass>,
-              .animations = kSpawn,
-              .actor = 12,
-              .collision = &kTriggerGeometry,
-              .play = true,
-              .position = kAway,
-              .animationIndex = 1,
-              .loop = true,
-              .visible = false,
-              .zOrder = 0.2f},
+    Trigger("act2", &MakeSprite<Act2TriggerClass>, true),
+    Trigger("act1", &MakeSprite<Act1TriggerClass>, true),
+    Trigger("timeAttackTrigger", &MakeSprite<TimeAttackTrigger>, false),
+    Trigger("act3", &MakeSprite<Act3TriggerClass>, true),
+    Trigger("act4", &MakeSprite<Act4TriggerClass>, true),
+    Spawn("trigger", &MakeSprite<EnemySpawnClass>),
+    Spawn("endTrigger", &MakeSprite<EndSpawnClass>),
     SpriteRow{.name = "bullet0",
               .make = &MakeSprite<BulletClass>,
               .animations = kBullet,
@@ -219,6 +202,65 @@ constexpr ObjectRow kRows[] = {
               .position = {0, 0},
               .scale = {1.5f, 1.5f},
               .zOrder = 3.0f},
+    ParticleRow{.name = "smoke0",
+                .make = &MakeParticleSystem<SmokeClass>,
+                .texture = "Particle_Texture.png",
+                .maximumParticles = 128,
+                .emitter = {.kind = EmitterKind::Disk, .center = {0, 0}, .radius = 128},
+                .zOrder = 0.5f,
+                .position = kAway,
+                .visible = false,
+                .emissionRate = {64, 64},
+                .sourceBlend = kBlendSourceAlpha,
+                .destinationBlend = kBlendOneMinusSourceAlpha,
+                .startingColor = {{0.4f, 0.4f, 0.4f, 0.4f}, {0.6f, 0.6f, 0.6f, 0.4f}},
+                .endingColor = {{0.4f, 0.4f, 0.4f, 0.1f}, {0.6f, 0.6f, 0.6f, 0.1f}},
+                .particleLifeTime = {3, 3},
+                // From 16 down to 5: the draw lies between the two either way.
+                .particleSpeed = {16, 5},
+                .particleRotationSpeed = Pair{15, 20},
+                .particleDirection = 1,
+                .startingScale = {{3, 3}, {3, 3}},
+                .endingScale = {{3, 3}, {3, 3}},
+                .useLocalCoordinates = true},
+    ParticleRow{.name = "particleSystem0",
+                .make = &MakeParticleSystem<Zemira::ParticleSystem>,
+                .texture = "120px-Sparkle_sprite2.png",
+                .maximumParticles = 1,
+                .emitter = kEveryDirection,
+                .zOrder = 2.0f,
+                .position = kAway,
+                .scale = {1.5f, 1.5f},
+                .visible = false,
+                .emissionRate = {64, 64},
+                .sourceBlend = kBlendSourceAlpha,
+                .destinationBlend = kBlendOne,
+                .startingColor = {{1, 1, 1, 1}, {1, 1, 1, 1}},
+                .endingColor = {{0.6f, 0.6f, 0.6f, 0}, {0.6f, 0.6f, 0.6f, 0}},
+                .particleLifeTime = {3, 3},
+                .particleSpeed = {0, 0},
+                .particleDirection = 0,
+                .startingScale = {{0.7f, 0.7f}, {0.7f, 0.7f}},
+                .endingScale = {{0.5f, 0.5f}, {0.5f, 0.5f}}},
+    ParticleRow{.name = "bulletrail",
+                .make = &MakeParticleSystem<Zemira::ParticleSystem>,
+                .texture = "Particle_Texture.png",
+                .maximumParticles = 256,
+                .emitter = kEveryDirection,
+                .zOrder = 2.0f,
+                .position = kAway,
+                .visible = false,
+                .emissionRate = {64, 64},
+                .sourceBlend = kBlendSourceAlpha,
+                .destinationBlend = kBlendOneMinusSourceAlpha,
+                .startingColor = {{0, 0, 0, 1}, {0, 0, 0, 1}},
+                .endingColor = {{1, 1, 1, 0}, {1, 1, 1, 0}},
+                .particleLifeTime = {1, 1},
+                .particleSpeed = {32, 32},
+                .particleRotationSpeed = Pair{0, 0},
+                .particleDirection = 1,
+                .startingScale = {{0.1f, 0.1f}, {0.1f, 0.1f}},
+                .endingScale = {{0.001f, 0.001f}, {0.001f, 0.001f}}},
 };
 } // namespace
 

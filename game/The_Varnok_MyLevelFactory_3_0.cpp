@@ -35,6 +35,9 @@ constexpr ObjectRow kRows[] = {
             .text = "Press spacebar to skip.",
             .position = {270, -356},
             .zOrder = 1.1f},
+    // Placed away from the origin; heard relative to the listener all the
+    // same. A pitch of 0 is ignored.
+    SoundRow{.name = "pageTurn", .file = "Book_PageTurn08_0.wav", .pitch = 0.0f, .position = {260, 9695}},
     Page("tutorial4", kTutorial4, 33, {0, 0}, 0.0f),
     Page("tutorial5", kTutorial5, 34, {0, 0}, 0.0f),
     Page("tutorial3", kTutorial3, 35, {0, 0}, 0.2f),

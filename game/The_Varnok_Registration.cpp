@@ -25,6 +25,7 @@
 #include "game/The_Varnok_PlayerClass.h"
 #include "game/The_Varnok_Report.h"
 #include "game/The_Varnok_RoomClass.h"
+#include "game/The_Varnok_SmokeClass.h"
 #include "game/The_Varnok_TimeAttackTrigger.h"
 #include "game/The_Varnok_Timer.h"
 #include "game/The_Varnok_TutorialLevel.h"
@@ -63,6 +64,7 @@ void RegisterGameClasses()
     Core::ClassRegistry::Register("PlayerClass", &Create<PlayerClass>);
     Core::ClassRegistry::Register("Report", &Create<Report>);
     Core::ClassRegistry::Register("RoomClass", &Create<RoomClass>);
+    Core::ClassRegistry::Register("SmokeClass", &Create<SmokeClass>);
     Core::ClassRegistry::Register("TimeAttackTrigger", &Create<TimeAttackTrigger>);
     Core::ClassRegistry::Register("Timer", &Create<Timer>);
     Core::ClassRegistry::Register("TutorialLevel", &Create<TutorialLevel>);

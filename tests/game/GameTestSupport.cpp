@@ -12,8 +12,12 @@
 #include "collision/Collision_Engine.h"
 #include "collision/Collision_Layer.h"
 #include "framework/Zemira_Camera.h"
+#include "framework/Zemira_Jukebox.h"
 #include "framework/Zemira_Layer.h"
 #include "framework/Zemira_Level.h"
+#include "framework/Zemira_ParticleSystem.h"
+#include "framework/Zemira_ShapeEmitters.h"
+#include "framework/Zemira_Sound.h"
 #include "framework/Zemira_Sprite.h"
 #include "framework/Zemira_Text.h"
 #include "framework/Zemira_Viewport.h"
@@ -123,9 +127,51 @@ void DescribeText(std::ostream& out, const Zemira::Text& text)
     DescribeCommon(out, text);
 }
 
+void DescribeSound(std::ostream& out, const Zemira::Sound& sound)
+{
+    out << "  sound " << Quoted(sound.GetName()) << " " << sound.GetClassName() << " hud "
+        << sound.GetSceneNode()->screenSpace << "\n";
+    out << "    file " << Quoted(Core::GetFileName(sound.GetFileName())) << " loaded "
+        << (sound.GetSoundData() != nullptr) << " positioning " << sound.GetPositioning() << " intensity "
+        << Number(sound.GetIntensity()) << " looping " << sound.GetLooping() << " split "
+        << Number(sound.GetSplit()) << " whole " << sound.GetLoadWhole() << " volume "
+        << Number(sound.GetVolume()) << " pitch " << Number(sound.GetPitch()) << "\n";
+    DescribeCommon(out, sound);
+}
+
+std::string DescribeEmitter(const Zemira::ParticleEmitter* emitter)
+{
+    if (auto* point = dynamic_cast<const Zemira::PointEmitter*>(emitter))
+        return std::string(point->GetClassName()) + " at " + Point(point->GetPosition()) + " angles " +
+               Number(point->GetMinAngle()) + " to " + Number(point->GetMaxAngle());
+    if (auto* disk = dynamic_cast<const Zemira::DiskEmitter*>(emitter))
+        return std::string(disk->GetClassName()) + " at " + Point(disk->GetCentre()) + " radius " +
+               Number(disk->GetRadius());
+    return emitter ? emitter->GetClassName() : "none";
+}
+
+void DescribeParticleSystem(std::ostream& out, const Zemira::ParticleSystem& system)
+{
+    const Math::Vector2D& gravity = system.GetGravity();
+    out << "  particles " << Quoted(system.GetName()) << " " << system.GetClassName() << " hud "
+        << system.IsHUDObject() << "\n";
+    out << "    texture " << Core::GetFileName(system.GetEngineSystem()->texture->GetFileName()) << " count "
+        << system.GetParticleCount() << " box " << Number(system.GetBoundingSize()) << " gravity "
+        << Number(gravity.x) << " " << Number(gravity.y) << " emitter "
+        << DescribeEmitter(system.GetEmitter()) << "\n";
+    out << "    blend " << system.GetSrcBlendFactor() << " " << system.GetDstBlendFactor() << " recycle "
+        << system.GetRecycleParticles() << " direction " << system.GetParticleDirection() << " local "
+        << system.GetUseLocalCoordinates() << "\n";
+    DescribeCommon(out, system);
+}
+
 void DescribeObject(std::ostream& out, const MyLevelFactory& factory, const Zemira::GameObject& object)
 {
-    if (auto* sprite = dynamic_cast<const Zemira::Sprite*>(&object))
+    if (auto* sound = dynamic_cast<const Zemira::Sound*>(&object))
+        DescribeSound(out, *sound);
+    else if (auto* system = dynamic_cast<const Zemira::ParticleSystem*>(&object))
+        DescribeParticleSystem(out, *system);
+    else if (auto* sprite = dynamic_cast<const Zemira::Sprite*>(&object))
         DescribeSprite(out, factory, *sprite);
     else if (auto* text = dynamic_cast<const Zemira::Text*>(&object))
         DescribeText(out, *text);
@@ -187,8 +233,20 @@ std::string DescribeLevel(const MyLevelFactory& factory, uint32_t index, const Z
 {
     std::ostringstream out;
     out << "level " << index << " " << Quoted(level.GetName()) << " " << level.GetClassName()
-        << " clear back buffer " << level.GetClearBackBuffer() << " jukebox "
-        << (level.GetJukeBox() ? "yes" : "none") << "\n";
+        << " clear back buffer " << level.GetClearBackBuffer() << "\n";
+    if (Zemira::JukeBox* jukeBox = level.GetJukeBox())
+    {
+        out << "jukebox";
+        if (Zemira::Playlist* list = jukeBox->GetCurrentPlaylist())
+        {
+            for (uint32_t t = 0; t < list->GetTrackCount(); ++t)
+                out << " track "
+                    << Quoted(Core::GetFileName(list->GetTrack(static_cast<int32_t>(t))->fileName));
+        }
+        out << " fade " << Number(jukeBox->GetFadeTime()) << " repeat " << jukeBox->GetRepeat() << " shuffle "
+            << jukeBox->GetShuffle() << " music " << jukeBox->IsMusicOn() << " volume "
+            << Number(jukeBox->GetTargetVolume()) << "\n";
+    }
     for (uint32_t v = 0; v < level.GetViewportsCount(); ++v)
     {
         const Zemira::Viewport& viewport = *level.GetViewport(v);

@@ -101,11 +101,14 @@ TEST(LevelFactoryTest, ASwitchClearsEveryReferenceAndTheNextBuildFillsOnlyItsOwn
             EXPECT_EQ(factory.GetLevel(other) != nullptr, other == level) << "level " << other;
         }
         EXPECT_EQ(factory.GetJukeBox(0), nullptr);
+        EXPECT_EQ(factory.GetJukeBox(1), nullptr);
         EXPECT_EQ(factory.GetLevel(level), running.game->GetCurrentLevel());
         EXPECT_EQ(factory.GetViewport(), running.game->GetCurrentLevel()->GetViewport(0u));
         for (uint32_t number = 0; number < 3; ++number)
             EXPECT_EQ(factory.GetLayer(number), running.game->GetCurrentLevel()->GetLayer(number));
     };
+    EXPECT_EQ(MyLevelFactory::GetFirstObjectReference(MyLevelFactory::kLevelCount),
+              MyLevelFactory::kObjectReferenceCount);
     expectReferencesOf(4);
 
     for (uint32_t level : {3u, 2u})

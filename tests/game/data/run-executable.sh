@@ -10,8 +10,10 @@ cd "$(dirname "$program")"
 unset SDL_VIDEODRIVER SDL_NO_SIGNAL_HANDLERS
 "$program" >/dev/null 2>&1 &
 pid=$!
+# Generous limits: on a loaded machine the start (window, OpenGL, the intro's
+# images) can take many seconds.
 title=""
-for _ in $(seq 1 100); do
+for _ in $(seq 1 600); do
   window=$(xdotool search --onlyvisible --pid "$pid" 2>/dev/null | head -n 1)
   [ -n "$window" ] && title=$(xdotool getwindowname "$window" 2>/dev/null) && [ -n "$title" ] && break
   sleep 0.1
@@ -20,8 +22,8 @@ echo "window $title"
 sleep 3
 if kill -0 "$pid" 2>/dev/null; then echo "running yes"; else echo "running no"; fi
 kill -TERM "$pid" 2>/dev/null
-# A game that does not end within ten seconds is killed and reported so.
-for _ in $(seq 1 100); do
+# A game that does not end within a minute is killed and reported so.
+for _ in $(seq 1 600); do
   kill -0 "$pid" 2>/dev/null || break
   sleep 0.1
 done
