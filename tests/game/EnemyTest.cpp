@@ -5,6 +5,7 @@
 
 #include "foundation/math/Math_Vector2D.h"
 #include "framework/Zemira_Sound.h"
+#include "game/The_Varnok_BulletClass.h"
 #include "game/The_Varnok_CharacterTrailClass.h"
 #include "tests/game/PlayLevelSupport.h"
 
@@ -224,5 +225,65 @@ TEST(EnemyTest, EachFrameOfContactHurtsThePlayer)
     const Zemira::Sound* hurt = FindObject<Zemira::Sound>("hitPlayer");
     ASSERT_NE(hurt, nullptr);
     EXPECT_TRUE(hurt->IsPlaying());
+}
+
+// A shot enemy dies: the dying sound, one living enemy fewer, and it is gone
+// from the next frame on, so the count drops once however long the shot
+// lies on it.
+TEST(EnemyTest, AShotKillsTheEnemyAndTheCountDropsOnce)
+{
+    PlayLevel level;
+    level.Game().enemiesAlive = 3;
+    const Core::Pointer<EnemyClass> enemy = &level.AddEnemy({80.0f, 0.0f});
+    level.AimAt(100, 0);
+    level.RunFrames(1);
+    FindObject<BulletClass>("bullet0")->Fire();
+    int32_t frames = 0;
+    while (!enemy->IsDestroyRequested() && frames < 30)
+    {
+        EXPECT_EQ(level.Game().enemiesAlive, 3);
+        level.RunFrames(1);
+        ++frames;
+    }
+    ASSERT_TRUE(enemy->IsDestroyRequested());
+    EXPECT_EQ(level.Game().enemiesAlive, 2);
+    EXPECT_TRUE(FindObject<Zemira::Sound>("enemyDie")->IsPlaying());
+    level.RunFrames(10);
+    EXPECT_EQ(enemy->GetLayer(), nullptr);
+    EXPECT_EQ(level.Count("enemy"), 0u);
+    EXPECT_EQ(level.Game().enemiesAlive, 2);
+}
+
+// Touch and shot are tested apart: an enemy shot in a frame in which it
+// touches the player both hurts the player and dies. Contact with the player
+// comes and goes as the bodies push apart, so the shot leaves a frame later
+// at each try until it arrives in a frame of contact.
+TEST(EnemyTest, AnEnemyShotWhileTouchingThePlayerHurtsAndDies)
+{
+    bool both = false;
+    for (int32_t delay = 0; delay < 4 && !both; ++delay)
+    {
+        PlayLevel level;
+        level.Game().enemiesAlive = 1;
+        CameraClass& camera = level.Camera();
+        const Core::Pointer<EnemyClass> enemy = &level.AddEnemy({28.0f, 0.0f});
+        level.AimAt(100, 0);
+        level.RunFrames(1 + delay);
+        FindObject<BulletClass>("bullet0")->Fire();
+        while (!enemy->IsDestroyRequested())
+        {
+            const Zemira::CollisionData hits = enemy->GetCollisionData();
+            both = hits.IsCollidedWithSprite("player", true) && hits.IsCollidedWithSprite("bullet", true);
+            const float fov = camera.GetFOV();
+            level.RunFrames(1);
+            ASSERT_LT(level.Harness().GetFrameCount(), 60);
+            if (!both)
+                continue;
+            EXPECT_EQ(camera.GetFOV(), fov - 0.035f);
+            EXPECT_TRUE(enemy->IsDestroyRequested());
+            EXPECT_EQ(level.Game().enemiesAlive, 0);
+        }
+    }
+    EXPECT_TRUE(both) << "the shot met the enemy while it touched the player";
 }
 } // namespace
