@@ -36,10 +36,10 @@ void EndSpawnClass::Update(float)
             Core::Pointer<Zemira::Sprite> enemy = static_cast<Zemira::Sprite*>(enemyTemplate->Clone());
             enemy->SetName("enemy");
             // The y offset is drawn first.
-            enemy->SetPositionY(GetPositionY() +
-                                static_cast<float>(Zemira::RandomIntRange(-kScatter, kScatter)));
-            enemy->SetPositionX(GetPositionX() +
-                                static_cast<float>(Zemira::RandomIntRange(-kScatter, kScatter)));
+            const float dy = static_cast<float>(Zemira::RandomIntRange(-kScatter, kScatter));
+            const float dx = static_cast<float>(Zemira::RandomIntRange(-kScatter, kScatter));
+            enemy->SetPositionY(GetPositionY() + dy);
+            enemy->SetPositionX(GetPositionX() + dx);
             enemy->SetVisible(true);
             AddToPlayLayer(enemy.Get());
             ++game->enemiesAlive;

@@ -46,9 +46,9 @@ TEST(BulletTest, FliesFromThePlayerTowardTheMouse)
         Math::Vector2D velocity;
     };
     const Case cases[] = {
-        {100, 0, {10.0f, 0.0f}},  {0, 100, {0.0f, 10.0f}},   {-30, -40, {-6.0f, -8.0f}},
-        {3, -4, {6.0f, -8.0f}},   {-511, 0, {-10.0f, 0.0f}},
-        {0, 0, {0.0f, 0.0f}}, // no direction: the shot stands still
+        {100, 0, {10.0f, 0.0f}},    {0, 100, {0.0f, 10.0f}},
+        {-30, -40, {-6.0f, -8.0f}}, {3, -4, {6.0f, -8.0f}},
+        {-511, 0, {-10.0f, 0.0f}},  {0, 0, {0.0f, 0.0f}}, // no direction: the shot stands still
     };
     PlayLevel level;
     PlayerClass& player = level.Player();
@@ -153,8 +153,8 @@ TEST(BulletTest, GoesWhenItTouchesARoomAnEnemyOrACage)
         bool stops;
     };
     const Case cases[] = {
-        {"room", true, true},   {"enemy", true, true},       {"enclosedRoom", true, true},
-        {"Room", true, false},  {"ceiling", true, false},    {"enemy0", true, false},
+        {"room", true, true},   {"enemy", true, true},          {"enclosedRoom", true, true},
+        {"Room", true, false},  {"ceiling", true, false},       {"enemy0", true, false},
         {"room", false, false}, {"enclosedRoom", false, false},
     };
     PlayLevel level;

@@ -67,11 +67,16 @@ TEST(CameraTest, OneUpdateNarrowsTheViewAndBeatsTheHeartOfItsBand)
         {54.995f, {}, {1}, 54.995f - 0.005f},
         {50.0f, {2}, {1}, 50.0f - 0.005f},
         {45.0f, {1}, {1}, 45.0f - 0.005f},
+        // Exactly on a bound neither neighbouring band starts or stops anything.
+        {55.0f, {1, 2, 3, 4}, {1, 2, 3, 4}, 55.0f - 0.005f},
+        {45.0f, {1, 2, 3, 4}, {1, 2, 3, 4}, 45.0f - 0.005f},
+        {35.0f, {1, 2, 3, 4}, {1, 2, 3, 4}, 35.0f - 0.005f},
+        {25.0f, {1, 2, 3, 4}, {1, 2, 3, 4}, 25.0f - 0.005f},
+        {15.0f, {1, 2, 3, 4}, {1, 2, 3, 4}, 15.0f},
+        {45.0f, {}, {}, 45.0f - 0.005f},
         {44.995f, {1, 3}, {2}, 44.995f - 0.005f},
         {40.0f, {1, 3, 4}, {2, 4}, 40.0f - 0.005f},
-        {35.0f, {2}, {2}, 35.0f - 0.005f},
         {30.0f, {1, 2, 4}, {1, 3}, 30.0f - 0.005f},
-        {25.0f, {3}, {3}, 25.0f - 0.005f},
         {20.0f, {1, 3}, {1, 4}, 20.0f - 0.005f, true},
         {15.005f, {}, {4}, 15.005f - 0.005f, true},
         // The finale closes the view ten times as fast, unless recovering.
@@ -148,8 +153,9 @@ TEST(CameraTest, ShakesAroundThePlayerByAGrowingCappedAmount)
         float shakeAfter;
     };
     const Case cases[] = {
-        {0.0f, 0.00075f}, {1.0f, 1.0f + 0.00075f}, {1.749f, 1.749f + 0.00075f},
-        {1.74925f, 1.75f}, {1.7495f, 1.75f},      {1.75f, 1.75f}, {3.0f, 1.75f},
+        {0.0f, 0.00075f},  {1.0f, 1.0f + 0.00075f}, {1.749f, 1.749f + 0.00075f},
+        {1.74925f, 1.75f}, {1.7495f, 1.75f},        {1.75f, 1.75f},
+        {3.0f, 1.75f},
     };
     PlayLevel level;
     level.Game().conversationIndex = 2;

@@ -51,11 +51,10 @@ TEST(EnemyTest, ChasesThePlayerAtTwoFacingItsWay)
         uint32_t animation;
     };
     const Case cases[] = {
-        {{300.0f, 0.0f}, 0, 3},    {{0.0f, 300.0f}, 0, 1},      {{-300.0f, 0.0f}, 0, 2},
-        {{0.0f, -300.0f}, 1, 0},   {{200.0f, 200.0f}, 0, 7},    {{-200.0f, 200.0f}, 0, 6},
-        {{-200.0f, -200.0f}, 0, 4}, {{200.0f, -200.0f}, 0, 5},
-        {WayAtExactAngle(67.5f), 0, 0}, {WayAtExactAngle(67.5f), 5, 5},
-        {WayAtExactAngle(202.5f), 3, 3},
+        {{300.0f, 0.0f}, 0, 3},         {{0.0f, 300.0f}, 0, 1},          {{-300.0f, 0.0f}, 0, 2},
+        {{0.0f, -300.0f}, 1, 0},        {{200.0f, 200.0f}, 0, 7},        {{-200.0f, 200.0f}, 0, 6},
+        {{-200.0f, -200.0f}, 0, 4},     {{200.0f, -200.0f}, 0, 5},       {WayAtExactAngle(67.5f), 0, 0},
+        {WayAtExactAngle(67.5f), 5, 5}, {WayAtExactAngle(202.5f), 3, 3},
     };
     PlayLevel level;
     EnemyClass& enemy = level.AddEnemy({500.0f, 500.0f});

@@ -165,8 +165,8 @@ TEST(SpawnTest, EndSpawnsReleaseFourEnemiesInTheLastActOnly)
         bool releases;
     };
     const Case cases[] = {
-        {"endTrigger1", 5, true},  {"endTrigger1", 4, false}, {"endTrigger1", 1, false},
-        {"endTrigger", 5, false},  {"EndTrigger1", 5, false},
+        {"endTrigger1", 5, true}, {"endTrigger1", 4, false}, {"endTrigger1", 1, false},
+        {"endTrigger", 5, false}, {"EndTrigger1", 5, false},
     };
     for (const Case& c : cases)
     {
