@@ -58,6 +58,7 @@ TEST(BulletTest, FliesFromThePlayerTowardTheMouse)
         level.AimAt(c.dx, c.dy);
         level.RunFrames(1);
         Template().Fire();
+        EXPECT_TRUE(FindObject<Zemira::Sound>("shoot")->IsPlaying());
         ASSERT_EQ(level.Count("bullet"), 1u);
         ASSERT_EQ(level.Count("btrail"), 1u);
         auto* shot = dynamic_cast<BulletClass*>(level.Named("bullet")[0]);
@@ -81,7 +82,6 @@ TEST(BulletTest, FliesFromThePlayerTowardTheMouse)
         trail->Destroy();
         level.RunFrames(1);
     }
-    EXPECT_TRUE(FindObject<Zemira::Sound>("shoot")->IsPlaying());
     EXPECT_FALSE(Template().GetVisible()) << "the template stays hidden where it waits";
     EXPECT_EQ(Template().GetPosition(), Math::Point2D(10000.0f, 10000.0f));
 }

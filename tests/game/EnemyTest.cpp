@@ -198,6 +198,8 @@ TEST(EnemyTest, EachFrameOfContactHurtsThePlayer)
     CameraClass& camera = level.Camera();
     EnemyClass& enemy = level.AddEnemy({30.0f, 0.0f});
     level.RunFrames(1);
+    const Zemira::Sound* hurt = FindObject<Zemira::Sound>("hitPlayer");
+    ASSERT_NE(hurt, nullptr);
     int32_t contacts = 0;
     for (int32_t frame = 0; frame < 40; ++frame)
     {
@@ -207,6 +209,9 @@ TEST(EnemyTest, EachFrameOfContactHurtsThePlayer)
         level.RunFrames(1);
         if (touching)
         {
+            // The sound is short and plays in real time: heard right after the first touch.
+            if (contacts == 0)
+                EXPECT_TRUE(hurt->IsPlaying());
             ++contacts;
             EXPECT_EQ(camera.GetFOV(), fov - 0.035f) << frame;
             EXPECT_EQ(camera.shakeAmount, shake + 0.0075f) << frame;
@@ -221,9 +226,6 @@ TEST(EnemyTest, EachFrameOfContactHurtsThePlayer)
     EXPECT_GE(contacts, 10);
     EXPECT_NEAR(camera.GetFOV(), 55.0f - 0.035f * static_cast<float>(contacts), 1e-4f);
     EXPECT_NEAR(camera.shakeAmount, 0.0075f * static_cast<float>(contacts), 1e-5f);
-    const Zemira::Sound* hurt = FindObject<Zemira::Sound>("hitPlayer");
-    ASSERT_NE(hurt, nullptr);
-    EXPECT_TRUE(hurt->IsPlaying());
 }
 
 // A shot enemy dies: the dying sound, one living enemy fewer, and it is gone
