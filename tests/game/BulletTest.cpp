@@ -9,13 +9,7 @@
 namespace
 {
 using GameTest::PlayLevel;
-
-Math::Vector2D VelocityOf(const Zemira::GameObject& object)
-{
-    Math::Vector2D velocity;
-    object.GetVelocity(velocity);
-    return velocity;
-}
+using GameTest::VelocityOf;
 
 BulletClass& Template()
 {

@@ -12,13 +12,7 @@
 namespace
 {
 using GameTest::PlayLevel;
-
-Math::Vector2D VelocityOf(const Zemira::GameObject& object)
-{
-    Math::Vector2D velocity;
-    object.GetVelocity(velocity);
-    return velocity;
-}
+using GameTest::VelocityOf;
 
 // The way from the enemy to the player at an angle, long enough that its
 // normalised angle is exactly that float (found by lengthening it).

@@ -23,6 +23,13 @@ template <class T> T& Find(const char* name)
 }
 } // namespace
 
+Math::Vector2D VelocityOf(const Zemira::GameObject& object)
+{
+    Math::Vector2D velocity;
+    object.GetVelocity(velocity);
+    return velocity;
+}
+
 PlayLevel::PlayLevel()
 {
     // Frame 1 builds and starts the level, frame 2 has no time to update,

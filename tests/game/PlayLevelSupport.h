@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "foundation/math/Math_Point2D.h"
+#include "foundation/math/Math_Vector2D.h"
 #include "framework/Zemira_GameObject.h"
 #include "game/The_Varnok_CameraClass.h"
 #include "game/The_Varnok_DamageIndicatorClass.h"
@@ -14,6 +15,9 @@
 
 namespace GameTest
 {
+// The velocity of the object's rigid body; (0, 0) without one.
+Math::Vector2D VelocityOf(const Zemira::GameObject& object);
+
 // The play level (level 1) on the harness, past its first update: the
 // player stands at the origin under "camera0", the templates wait at
 // (10000, 10000), and the story has not begun (the conversation index is 1).

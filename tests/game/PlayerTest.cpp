@@ -12,13 +12,7 @@
 namespace
 {
 using GameTest::PlayLevel;
-
-Math::Vector2D VelocityOf(const Zemira::GameObject& object)
-{
-    Math::Vector2D velocity;
-    object.GetVelocity(velocity);
-    return velocity;
-}
+using GameTest::VelocityOf;
 
 // Every sector of the rule, its two bounds exactly (no sector: the sprite
 // keeps what it had) and a hair inside each side.
