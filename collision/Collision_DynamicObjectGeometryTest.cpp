@@ -11,7 +11,7 @@ namespace
 DGEO_C& CurrentGeometry(DynamicObject& object)
 {
     CollisionResults& results = *object.GetCollisionResults();
-    return results.dynamicGeometries[static_cast<size_t>(results.currentDynamicGeometriesNumber)];
+    return results.CurrentDynamicGeometry();
 }
 
 void SetPoseAt(DynamicObject& object, float t)

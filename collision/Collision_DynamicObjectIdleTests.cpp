@@ -131,14 +131,14 @@ Touch CircleAgainstCircle(const Math::Circle2D& own, const Math::Circle2D& partn
 DGEO_C& CurrentGeometry(DynamicObject& object)
 {
     CollisionResults& results = *object.GetCollisionResults();
-    return results.dynamicGeometries[static_cast<size_t>(results.currentDynamicGeometriesNumber)];
+    return results.CurrentDynamicGeometry();
 }
 
 ShapeContact_C& CurrentSlot(DGEO_C& entry, ContactList list)
 {
     if (list == ContactList::LineSegments)
-        return entry.lineSegments[static_cast<size_t>(entry.currentLineSegmentsNumber)];
-    return entry.circles[static_cast<size_t>(entry.currentCirclesNumber)];
+        return entry.CurrentLineSegment();
+    return entry.CurrentCircle();
 }
 
 void Advance(DGEO_C& entry, ContactList list)
@@ -279,8 +279,7 @@ bool DynamicObject::TestCirclesCirclesIdle(DynamicObject& other, uint8_t)
 
 void DynamicObject::TestStaticLineSegment(const StaticCollisionLineSegment& shape, uint8_t layerIndex)
 {
-    LNS_C& entry =
-        collisionResults.lineSegments[static_cast<size_t>(collisionResults.currentLineSegmentsNumber)];
+    LNS_C& entry = GetCollisionResults()->CurrentLineSegment();
     const Math::LineSegment2D& wall = shape.GetLineSegment();
     bool found = false;
     for (size_t i = 0; i < static_cast<size_t>(GetFrameLineSegmentCount()); ++i)
@@ -307,12 +306,12 @@ void DynamicObject::TestStaticLineSegment(const StaticCollisionLineSegment& shap
     entry.contactOrientation = oldOrientation;
     entry.userId = shape.GetUserId();
     entry.otherOwner = shape.GetOwner();
-    collisionResults.NextLineSegment();
+    GetCollisionResults()->NextLineSegment();
 }
 
 void DynamicObject::TestStaticCircle(const StaticCollisionCircle& shape, uint8_t layerIndex)
 {
-    CIR_C& entry = collisionResults.circles[static_cast<size_t>(collisionResults.currentCirclesNumber)];
+    CIR_C& entry = GetCollisionResults()->CurrentCircle();
     const Math::Circle2D& circle = shape.GetCircle();
     bool found = false;
     for (size_t i = 0; i < static_cast<size_t>(GetFrameLineSegmentCount()); ++i)
@@ -339,6 +338,6 @@ void DynamicObject::TestStaticCircle(const StaticCollisionCircle& shape, uint8_t
     entry.contactOrientation = oldOrientation;
     entry.userId = shape.GetUserId();
     entry.otherOwner = shape.GetOwner();
-    collisionResults.NextCircle();
+    GetCollisionResults()->NextCircle();
 }
 } // namespace Collision2D

@@ -19,7 +19,7 @@ using Sweep::ContactList;
 DGEO_C& CurrentGeometry(DynamicObject& object)
 {
     CollisionResults& results = *object.GetCollisionResults();
-    return results.dynamicGeometries[static_cast<size_t>(results.currentDynamicGeometriesNumber)];
+    return results.CurrentDynamicGeometry();
 }
 
 // The contacts of a sub-step are first recorded by the pair protocol into
@@ -134,8 +134,7 @@ void DynamicObject::TestStaticLineSegmentSwept(const StaticCollisionLineSegment&
 
         if (hit)
         {
-            LNS_C& entry = collisionResults
-                               .lineSegments[static_cast<size_t>(collisionResults.currentLineSegmentsNumber)];
+            LNS_C& entry = GetCollisionResults()->CurrentLineSegment();
             Gather(scratch, ContactList::LineSegments, entry);
             scratch.RestartContacts();
             const float t = t0 + stepLength * earliest;
@@ -145,7 +144,7 @@ void DynamicObject::TestStaticLineSegmentSwept(const StaticCollisionLineSegment&
             entry.contactOrientation = oldOrientation + orientationDelta * t;
             entry.userId = shape.GetUserId();
             entry.otherOwner = shape.GetOwner();
-            collisionResults.NextLineSegment();
+            GetCollisionResults()->NextLineSegment();
             return;
         }
     }
@@ -213,8 +212,7 @@ void DynamicObject::TestStaticCircleSwept(const StaticCollisionCircle& shape, ui
 
         if (hit)
         {
-            CIR_C& entry =
-                collisionResults.circles[static_cast<size_t>(collisionResults.currentCirclesNumber)];
+            CIR_C& entry = GetCollisionResults()->CurrentCircle();
             Gather(scratch, ContactList::Circles, entry);
             scratch.RestartContacts();
             const float t = t0 + stepLength * earliest;
@@ -224,7 +222,7 @@ void DynamicObject::TestStaticCircleSwept(const StaticCollisionCircle& shape, ui
             entry.contactOrientation = oldOrientation + orientationDelta * t;
             entry.userId = shape.GetUserId();
             entry.otherOwner = shape.GetOwner();
-            collisionResults.NextCircle();
+            GetCollisionResults()->NextCircle();
             return;
         }
     }

@@ -13,7 +13,7 @@ DGEO_C& CurrentGeometry(DynamicObject& object)
     CollisionResults& results = *object.GetCollisionResults();
     assert(results.currentDynamicGeometriesNumber >= 0 &&
            static_cast<size_t>(results.currentDynamicGeometriesNumber) < results.dynamicGeometries.size());
-    return results.dynamicGeometries[static_cast<size_t>(results.currentDynamicGeometriesNumber)];
+    return results.CurrentDynamicGeometry();
 }
 
 bool& SlotWritten(DGEO_C& entry, ContactList list)
@@ -26,10 +26,10 @@ ShapeContact_C& CurrentSlot(DGEO_C& entry, ContactList list)
     if (list == ContactList::LineSegments)
     {
         assert(static_cast<size_t>(entry.currentLineSegmentsNumber) < entry.lineSegments.size());
-        return entry.lineSegments[static_cast<size_t>(entry.currentLineSegmentsNumber)];
+        return entry.CurrentLineSegment();
     }
     assert(static_cast<size_t>(entry.currentCirclesNumber) < entry.circles.size());
-    return entry.circles[static_cast<size_t>(entry.currentCirclesNumber)];
+    return entry.CurrentCircle();
 }
 
 void NextSlot(DGEO_C& entry, ContactList list)

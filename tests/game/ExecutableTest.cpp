@@ -28,6 +28,8 @@ TEST(ExecutableTest, TheGameRunsUnderXAndQuitsCleanlyWhenItsProcessIsStopped)
     const std::string output = RunCommand("'" + std::string(WITH_DISPLAY_SCRIPT) + "' '" + script + "' '" +
                                           std::string(THE_VARNOK_PROGRAM) + "' 2>&1");
     EXPECT_NE(output.find("window The_Varnok\n"), std::string::npos) << output;
+    // The game's 1024 x 768 (Xvfb offers just that one mode for full screen).
+    EXPECT_NE(output.find("size 1024 768\n"), std::string::npos) << output;
     EXPECT_NE(output.find("running yes\n"), std::string::npos) << output;
     EXPECT_NE(output.find("exit 0\n"), std::string::npos) << output;
 }

@@ -3,6 +3,12 @@
 #include "foundation/app/Engine_RunApplication.h"
 #include "framework/Zemira_GameObject.h"
 #include "framework/Zemira_Level.h"
+#include "framework/Zemira_Sound.h"
+#include "game/The_Varnok_CameraClass.h"
+#include "game/The_Varnok_ConversationEngine.h"
+#include "game/The_Varnok_PlayerClass.h"
+#include "game/The_Varnok_RoomClass.h"
+#include "game/The_Varnok_SmokeClass.h"
 #include "physics/Physics_PhysicsEngine.h"
 #include "tests/game/GameTestSupport.h"
 
@@ -82,6 +88,25 @@ TEST(MyGameTest, GetGameIsNullForAGameOfAnotherClass)
     harness.Start(new Zemira::Game(factory, ::Test::GameHarness::Settings(), 0));
     EXPECT_NE(Zemira::Game::GetInstance(), nullptr);
     EXPECT_EQ(GetGame(), nullptr);
+}
+
+TEST(MyGameTest, ThePlayLevelsPartnersAreFoundByNameAndClass)
+{
+    GameTest::RunningGame running(0);
+    running.harness.RunFrames(3);
+    const MyLevelFactory& factory = *running.factory;
+    EXPECT_EQ(FindObject<CameraClass>("camera0"), factory.GetCamera(0));
+    EXPECT_NE(FindObject<PlayerClass>("player"), nullptr);
+    // The ceiling template is looked up as a sprite and is a room.
+    EXPECT_NE(dynamic_cast<RoomClass*>(FindObject<Zemira::Sprite>("ceiling0")), nullptr);
+    EXPECT_NE(FindObject<Zemira::Sound>("spawn"), nullptr);
+    EXPECT_NE(dynamic_cast<SmokeClass*>(FindObject<Zemira::ParticleSystem>("smoke0")), nullptr);
+    EXPECT_NE(FindObject<ConversationEngine>("ConversationObject"), nullptr);
+    // Another class, another case, or a name nobody has: nothing.
+    EXPECT_EQ(FindObject<PlayerClass>("shadow"), nullptr);
+    EXPECT_EQ(FindObject<SmokeClass>("particleSystem0"), nullptr);
+    EXPECT_EQ(FindObject<PlayerClass>("Player"), nullptr);
+    EXPECT_EQ(FindObject<RoomClass>("room"), nullptr);
 }
 
 Core::Pointer<Zemira::GameObject> Named(const char* name)

@@ -19,6 +19,10 @@ for _ in $(seq 1 600); do
   sleep 0.1
 done
 echo "window $title"
+if [ -n "$window" ]; then
+  eval "$(xdotool getwindowgeometry --shell "$window" 2>/dev/null)"
+  echo "size ${WIDTH:-?} ${HEIGHT:-?}"
+fi
 sleep 3
 if kill -0 "$pid" 2>/dev/null; then echo "running yes"; else echo "running no"; fi
 kill -TERM "$pid" 2>/dev/null
