@@ -16,19 +16,6 @@ BulletClass& Template()
     return *FindObject<BulletClass>("bullet0");
 }
 
-// Frames until no "bullet" is left (at most the limit).
-int32_t FramesUntilTheShotIsGone(PlayLevel& level, int32_t limit)
-{
-    int32_t frames = 0;
-    while (level.Count("bullet") != 0 && frames < limit)
-    {
-        level.RunFrames(1);
-        ++frames;
-        EXPECT_EQ(level.Count("btrail"), level.Count("bullet")) << "the trail goes with its shot";
-    }
-    return frames;
-}
-
 // A shot leaves the player's position toward the mouse (seen from the
 // middle of the screen, y up) at 10 units a second, carrying its trail; the
 // template keeps the mouse position it was fired at.
@@ -171,12 +158,18 @@ TEST(BulletTest, GoesWhenItTouchesARoomAnEnemyOrACage)
             ++frames;
         }
         if (c.stops)
+        {
             EXPECT_LT(frames, 15) << c.target;
+        }
         else
+        {
             EXPECT_GE(frames, 30) << c.target << (c.trail ? "" : " without a trail");
+        }
         // A removal unfiles the name at once.
         if (c.trail)
+        {
             EXPECT_EQ(level.Count("btrail"), 0u) << c.target;
+        }
         target->Destroy();
         level.RunFrames(1);
         ASSERT_EQ(level.Count("bullet"), 0u);

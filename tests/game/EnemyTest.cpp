@@ -205,7 +205,9 @@ TEST(EnemyTest, EachFrameOfContactHurtsThePlayer)
         {
             // The sound is short and plays in real time: heard right after the first touch.
             if (contacts == 0)
+            {
                 EXPECT_TRUE(hurt->IsPlaying());
+            }
             ++contacts;
             EXPECT_EQ(camera.GetFOV(), fov - 0.035f) << frame;
             EXPECT_EQ(camera.shakeAmount, shake + 0.0075f) << frame;

@@ -119,7 +119,9 @@ TEST(PlayerTest, KeysPushByTheTruncatedSpeed)
         EXPECT_NEAR(velocity.y, c.vy, 1e-5f) << c.speed;
         EXPECT_TRUE(player.GetNode()->IsPlaying()) << "a key plays the walk";
         if (c.vx == 0.0f && c.vy == 0.0f)
+        {
             EXPECT_EQ(player.GetPosition(), Math::Point2D(0.0f, 0.0f));
+        }
     }
 }
 
@@ -167,7 +169,9 @@ TEST(PlayerTest, TheShadowFollowsTwelveUnitsBelowAlsoWhilePaused)
         level.Game().paused = frame >= 2;
         level.RunFrames(1);
         if (level.Game().paused)
+        {
             EXPECT_EQ(player.GetPosition(), before);
+        }
         EXPECT_EQ(player.shadow->GetPosition(), Math::Point2D(before.x, before.y - 12.0f)) << frame;
     }
     EXPECT_EQ(level.Count("playerShadow"), 1u);
