@@ -30,11 +30,19 @@ Math::Vector2D VelocityOf(const Zemira::GameObject& object)
     return velocity;
 }
 
-PlayLevel::PlayLevel()
+PlayLevel::PlayLevel(bool bare)
 {
     // Frame 1 builds and starts the level, frame 2 has no time to update,
-    // frame 3 is the first update.
+    // frame 3 is the first update (which lays out the first act).
     running.harness.RunFrames(3);
+    if (!bare)
+        return;
+    for (const char* name : {"room", "ceiling", "ActEnclosedRoom", "ConversationObject"})
+    {
+        for (Zemira::GameObject* object : Named(name))
+            object->Destroy();
+    }
+    running.harness.RunFrames(1);
 }
 
 PlayerClass& PlayLevel::Player()

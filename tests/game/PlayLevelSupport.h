@@ -23,10 +23,14 @@ Math::Vector2D VelocityOf(const Zemira::GameObject& object);
 // (10000, 10000), and the story has not begun (the conversation index is 1).
 // The state the story would write (the conversation index, the may-shoot
 // flag, the act) is set by the tests directly.
+//
+// A bare level (the default) is an open floor: the first act's rooms,
+// ceilings and cage and the conversation text are taken away after the
+// first update, so nothing but the tests moves the story or stops a shot.
 class PlayLevel
 {
 public:
-    PlayLevel();
+    explicit PlayLevel(bool bare = true);
 
     MyGame& Game() { return *running.game; }
     ::Test::GameHarness& Harness() { return running.harness; }

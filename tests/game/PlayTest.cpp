@@ -16,46 +16,46 @@ float DistanceBetween(const Zemira::GameObject& a, const Zemira::GameObject& b)
     return std::hypot(a.GetPositionX() - b.GetPositionX(), a.GetPositionY() - b.GetPositionY());
 }
 
-// The whole loop with scripted keyboard and mouse: the player walks, turns
-// to the mouse and shoots one of the enemies closing in; the shot one dies,
-// the others keep coming.
+// The whole loop on the level as the story lays it out, with scripted
+// keyboard and mouse: once the intro is over the cage opens, the player
+// walks, turns to the mouse and shoots one of the enemies closing in inside
+// its room; the shot one dies, the others keep coming.
 TEST(PlayTest, ThePlayerWalksAimsAndShootsWhileEnemiesCloseIn)
 {
-    PlayLevel level;
-    level.AllowFire();
-    // What the level's pause handling keeps clear and hidden during play.
-    FindObject<Zemira::Sprite>("fadeOverlay")->SetOpacity(0.0f);
-    for (const char* button : {"resumegame", "quitgame", "togglesound", "togglefullscreen", "yes", "no"})
-        FindObject<Zemira::Sprite>(button)->SetVisible(false);
+    PlayLevel level(false);
+    ASSERT_EQ(level.Count("ActEnclosedRoom"), 1u);
+    level.Game().conversationIndex = 2;
+    level.RunFrames(1);
+    EXPECT_EQ(level.Count("ActEnclosedRoom"), 0u);
     PlayerClass& player = level.Player();
 
     level.Harness().PressKey(Input::kKeyD);
     level.RunFrames(20);
     level.Harness().ReleaseKey(Input::kKeyD);
+    level.RunFrames(10);
     EXPECT_GT(player.GetPositionX(), 20.0f);
+    EXPECT_LT(player.GetPositionX(), 40.0f) << "still well inside the room at the origin";
     EXPECT_NEAR(player.GetPositionY(), 0.0f, 1e-3f);
+    EXPECT_EQ(level.Game().mayShoot, 1) << "the room lets the player shoot";
 
+    // Five enemies inside the room, the first straight ahead.
     std::vector<Core::Pointer<EnemyClass>> enemies;
-    const Math::Point2D at = player.GetPosition();
-    for (const Math::Vector2D& offset :
-         {Math::Vector2D(60.0f, 5.0f), Math::Vector2D(-110.0f, 50.0f), Math::Vector2D(30.0f, 120.0f),
-          Math::Vector2D(-50.0f, -110.0f), Math::Vector2D(120.0f, -90.0f)})
-        enemies.push_back(&level.AddEnemy(Math::Point2D(at.x + offset.x, at.y + offset.y)));
+    for (const Math::Point2D& place :
+         {Math::Point2D(player.GetPositionX() + 32.0f, 3.0f), Math::Point2D(-40.0f, 40.0f),
+          Math::Point2D(5.0f, -45.0f), Math::Point2D(-45.0f, -30.0f), Math::Point2D(40.0f, 45.0f)})
+        enemies.push_back(&level.AddEnemy(place));
     level.Game().enemiesAlive = static_cast<int32_t>(enemies.size());
     level.RunFrames(1);
     std::vector<float> before;
     for (const Core::Pointer<EnemyClass>& enemy : enemies)
         before.push_back(DistanceBetween(*enemy, player));
 
-    // Aim at the first enemy: right, a little up (a shot flies 75 units).
     level.AimAt(120, 10);
     level.RunFrames(1);
     EXPECT_EQ(player.GetCurrentAnimationIndex(), 3u);
     level.Click();
     ASSERT_EQ(level.Count("bullet"), 1u);
-    level.RunFrames(6);
-    // The spotlight rides on the player (the overlay's own update puts it there).
-    FindObject<Zemira::Sprite>("spotlight")->SetPosition(player.GetPosition());
+    level.RunFrames(3);
     GameTest::SaveScreenshotIfAsked(level.Game(), "player-firing-among-enemies");
 
     int32_t frames = 0;
@@ -71,6 +71,8 @@ TEST(PlayTest, ThePlayerWalksAimsAndShootsWhileEnemiesCloseIn)
         EXPECT_FALSE(enemies[i]->IsDestroyRequested()) << i;
         EXPECT_LT(DistanceBetween(*enemies[i], player), before[i]) << i;
     }
-    EXPECT_GT(level.Count("trail"), 0u);
+    // Every 200 ms each of them leaves an after-image.
+    level.RunFrames(12);
+    EXPECT_GE(level.Count("trail"), 4u);
 }
 } // namespace
