@@ -71,20 +71,6 @@ Core::Object* GameObject::Clone() const
     return new (__FILE__, __LINE__) GameObject(*this);
 }
 
-// The fields before the script part of the record (transform, mounts, layer,
-// name, look, life, ids and flags) come with the save-game work, which writes
-// and reads them ahead of the script part.
-void GameObject::Save(Core::File& file)
-{
-    WriteScriptRecord(file);
-}
-
-void GameObject::Load(Core::File& file)
-{
-    ReadScriptRecord(file);
-    ResumeScriptAfterLoad(file);
-}
-
 void GameObject::ResetIdCounter()
 {
     idCounter = 0;

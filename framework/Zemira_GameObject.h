@@ -345,4 +345,11 @@ private:
     uint8_t snapPending = 0;
     Core::String networkTypeName{"0"};
 };
+
+// Writes an object reference (null allowed) through the stream's object
+// writer; returns the stream, so that writes chain.
+Core::File& WriteObjectToFile(Core::File& file, Core::Object* object);
+// A u32 count, then that many references to game objects, none of them null
+// (the stream fails otherwise, and on a count beyond what it holds).
+void ReadGameObjectList(Core::File& file, std::vector<GameObject*>& list);
 } // namespace Zemira

@@ -34,10 +34,6 @@ void Layer::PushToLua(lua_State* state)
     PushToScriptAs(state, "Layer");
 }
 
-// The layer's saved record comes with the save-game work.
-void Layer::Save(Core::File&) {}
-void Layer::Load(Core::File&) {}
-
 void Layer::SetZOrder(float value)
 {
     z = value;

@@ -30,10 +30,6 @@ void Level::PushToLua(lua_State* state)
     PushToScriptAs(state, "Level");
 }
 
-// The level's saved record comes with the save-game work.
-void Level::Save(Core::File&) {}
-void Level::Load(Core::File&) {}
-
 // The hooks run the level's script, when it has one that has started.
 void Level::OnStart()
 {
@@ -77,6 +73,18 @@ void Level::AddLayer(Layer* layer)
     layers.push_back(layer);
     if (Engine::SceneGraph* scene = CurrentSceneGraph())
         scene->AddChild(layer->GetNode());
+}
+
+void Level::JoinScene()
+{
+    if (sceneJoined)
+        return;
+    if (Engine::SceneGraph* scene = CurrentSceneGraph())
+    {
+        for (const Core::Pointer<Layer>& layer : layers)
+            scene->AddChild(layer->GetNode());
+    }
+    sceneJoined = true;
 }
 
 Layer* Level::GetLayer(uint32_t index) const
@@ -211,7 +219,8 @@ void Level::Unload()
         jukebox->StopMusic();
         jukebox = nullptr;
     }
-    if (Engine::SceneGraph* scene = CurrentSceneGraph())
+    Engine::SceneGraph* scene = CurrentSceneGraph();
+    if (scene && sceneJoined)
         scene->RemoveAllChildren();
     ScriptCalls::Release(scriptEngine);
     unloaded = 1;

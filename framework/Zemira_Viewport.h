@@ -25,6 +25,12 @@ public:
     ~Viewport() override;
 
     void PushToLua(lua_State* state) override { PushToScriptAs(state, "Viewport"); }
+    // Name, camera, rectangle, clear colour, then the current level's name
+    // and the background's file name, under which a load finds the image
+    // again in the game's folder of viewport backgrounds.
+    void Save(Core::File& file) override;
+    void Load(Core::File& file) override;
+
     const char* GetClassName() const override { return "Zemira::Viewport"; }
     uint32_t GetSize() const override { return sizeof(Viewport); }
 

@@ -139,7 +139,8 @@ TEST_F(ScriptHooksTest, AScriptNameOutsideTheScriptsFolderLoadsNothing)
 // The script part of the save record, field by field, with the managed
 // object's own record and the "Save" hook; loading it brings the script
 // back, lets "Constructor" hand its objects over again, reads their records
-// and runs "Load".
+// and runs "Load". (The fields ahead of it in the whole record are the
+// save records' tests' business.)
 TEST_F(ScriptHooksTest, TheScriptPartOfTheSaveRecordCarriesManagedObjects)
 {
     const std::string text = std::string(kJournalingHooks) + R"lua(
@@ -149,13 +150,14 @@ TEST_F(ScriptHooksTest, TheScriptPartOfTheSaveRecordCarriesManagedObjects)
     saved->RunScript(false);
     static_cast<Keepsake*>(saved->GetManagedObjects().GetObject(0))->value = 77;
     Core::MemoryFile file;
-    saved->Save(file);
+    saved->WriteScriptRecord(file);
     const ::Test::ByteFixture expected = ::Test::ByteFixture().U8(1).Str("saved.lua").U8(0).U8(1).U32(77);
     EXPECT_EQ(std::vector<uint8_t>(file.GetData(), file.GetData() + file.GetSize()), expected.data);
     EXPECT_EQ(Global(saved->GetScript(), "journal"), "Constructor;Save;");
 
     Core::Pointer<Zemira::GameObject> loaded(new Zemira::GameObject());
-    loaded->Load(file);
+    loaded->ReadScriptRecord(file);
+    loaded->ResumeScriptAfterLoad(file);
     EXPECT_EQ(file.GetRemaining(), 0u);
     ASSERT_EQ(loaded->GetManagedObjects().GetCount(), 1u);
     EXPECT_EQ(static_cast<Keepsake*>(loaded->GetManagedObjects().GetObject(0))->value, 77u);
@@ -170,14 +172,15 @@ TEST_F(ScriptHooksTest, AnObjectWithoutEnabledScriptSavesAndLoadsOnlyTheFields)
     Core::Pointer<Zemira::GameObject> saved = Scripted("plain.lua", kJournalingHooks, false);
     saved->RunScript(false);
     Core::MemoryFile file;
-    saved->Save(file);
+    saved->WriteScriptRecord(file);
     file.WriteUInt32(0xFEEDu); // what follows the record
     EXPECT_EQ(std::vector<uint8_t>(file.GetData(), file.GetData() + file.GetSize()),
               ::Test::ByteFixture().U8(0).Str("plain.lua").U8(0).U8(1).U32(0xFEED).data);
     EXPECT_EQ(Global(saved->GetScript(), "journal"), "Constructor;");
 
     Core::Pointer<Zemira::GameObject> loaded(new Zemira::GameObject());
-    loaded->Load(file);
+    loaded->ReadScriptRecord(file);
+    loaded->ResumeScriptAfterLoad(file);
     EXPECT_EQ(loaded->GetScript(), nullptr);
     EXPECT_EQ(loaded->GetScriptFileName(), "plain.lua");
     EXPECT_EQ(file.GetRemaining(), 4u);
