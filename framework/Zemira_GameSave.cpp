@@ -182,8 +182,14 @@ bool Game::ReadSaveGame(Core::File& file, StagedSave& staged)
         staged.frameTime = file.ReadDouble();
         staged.width = file.ReadInt32();
         staged.height = file.ReadInt32();
+        // The indices reach the level factory at the next switch.
+        const uint32_t levelCount = levelFactory ? levelFactory->GetLevelCount() : 0;
         for (uint32_t& index : staged.levelIndices)
+        {
             index = file.ReadUInt32();
+            if (index >= levelCount)
+                file.SetFailed();
+        }
         staged.levelChangePending = file.ReadByte();
         staged.oneWay = file.ReadByte();
         staged.recording = file.ReadByte();
