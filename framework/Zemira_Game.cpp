@@ -64,6 +64,8 @@ Game::Game(LevelFactory* factory, const Engine::ApplicationSettings& settings, u
     startingLevelIndex = currentLevelIndex = startLevel < count ? startLevel : 0;
     collisionEngine = new (__FILE__, __LINE__) Collision2D::CollisionEngine();
     physicsEngine = new (__FILE__, __LINE__) Physics2D::PhysicsEngine();
+    // Counted: a script given the engine holds it by a reference too.
+    physicsEngine->AddReference();
     physicsEngine->SetContactListUpdate(&Game::GenerateContacts);
     physicsEngine->SetContactListUpdateData(this);
     soundEngine = new (__FILE__, __LINE__) SoundEngine();
@@ -142,8 +144,15 @@ void Game::EndGame(bool runEndHooks)
     network = nullptr;
     delete soundEngine;
     soundEngine = nullptr;
-    delete physicsEngine;
-    physicsEngine = nullptr;
+    if (physicsEngine)
+    {
+        // A script may keep the engine a while longer: it must not call
+        // back into a game that is gone.
+        physicsEngine->SetContactListUpdate(nullptr);
+        physicsEngine->SetContactListUpdateData(nullptr);
+        physicsEngine->Release();
+        physicsEngine = nullptr;
+    }
     delete collisionEngine;
     collisionEngine = nullptr;
     replayFrames.clear();

@@ -18,5 +18,6 @@ void AddSoundTable();
 void AddParticleSystemTable();
 void AddEmitterTables();
 void AddJukeBoxTable();
+void AddGameTable();
 } // namespace ScriptWords
 } // namespace Zemira

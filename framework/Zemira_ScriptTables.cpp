@@ -18,5 +18,6 @@ void RegisterScriptTables()
     ScriptWords::AddParticleSystemTable();
     ScriptWords::AddEmitterTables();
     ScriptWords::AddJukeBoxTable();
+    ScriptWords::AddGameTable();
 }
 } // namespace Zemira

@@ -94,8 +94,7 @@ protected:
     Zemira::Sound* beep = nullptr;
 };
 
-// Waits for the game's own script table.
-TEST_F(ScriptedLevelTest, DISABLED_ASpritesScriptMovesItHitsAWallPlaysASoundAndSwitchesTheLevel)
+TEST_F(ScriptedLevelTest, ASpritesScriptMovesItHitsAWallPlaysASoundAndSwitchesTheLevel)
 {
     WriteScript("runner.lua", kRunner);
     ::Test::GameHarness harness;
