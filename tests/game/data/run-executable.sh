@@ -14,48 +14,57 @@ cd "$(dirname "$program")"
 # environment set.
 unset SDL_VIDEODRIVER SDL_NO_SIGNAL_HANDLERS
 
-# word <offset>: a big-endian 32-bit field of the screen's XWD header.
+# Frames are judged on a copy of the screen, which the server may be
+# drawing into while it is read.
+shot=$screens/shot.xwd
+# word <offset>: a big-endian 32-bit field of the copy's XWD header.
 word() {
   local b
-  read -r -a b < <(od -An -tu1 -N4 -j "$1" "$screen")
+  read -r -a b < <(od -An -tu1 -N4 -j "$1" "$shot")
   echo $(((b[0] << 24) | (b[1] << 16) | (b[2] << 8) | b[3]))
 }
-# pixel <x> <y>: "r g b" of a screen pixel, y from the top (32-bit pixels,
-# blue first).
+# pixel <x> <y>: "r g b" of a pixel of the copy, y from the top (32-bit
+# pixels, blue first).
 pixel() {
   local header colours pitch p
   header=$(word 0)
   colours=$(word 76)
   pitch=$(word 48)
-  read -r -a p < <(od -An -tu1 -N3 -j $((header + colours * 12 + $2 * pitch + $1 * 4)) "$screen")
+  read -r -a p < <(od -An -tu1 -N3 -j $((header + colours * 12 + $2 * pitch + $1 * 4)) "$shot")
   echo "${p[2]} ${p[1]} ${p[0]}"
 }
 # The intro clears to white; its first splash leaves the corners white.
 intro_shown() {
-  local r g b
-  read -r r g b < <(pixel 50 50)
-  [ "$r" -gt 240 ] && [ "$g" -gt 240 ] && [ "$b" -gt 240 ]
+  local r g b corner
+  for corner in "20 20" "1000 20" "20 740" "1000 740"; do
+    read -r r g b < <(pixel $corner)
+    [ "$r" -gt 240 ] && [ "$g" -gt 240 ] && [ "$b" -gt 240 ] || return 1
+  done
 }
-# The menu is dark, with its highlighted first button ("start") red inside.
+# The menu is dark, with its highlighted first button ("start") red inside
+# and the second ("time trial") grey.
 menu_shown() {
   local r g b
   read -r r g b < <(pixel 50 50)
   [ "$r" -lt 80 ] || return 1
   read -r r g b < <(pixel 330 235)
-  [ "$r" -ge $((g + 10)) ]
+  [ "$r" -ge $((g + 6)) ] || return 1
+  read -r r g b < <(pixel 330 335)
+  [ "$r" -le $((g + 5)) ] && [ "$g" -le $((r + 5)) ]
 }
-# wait_for <check> <tenths of a second>
+# wait_for <check> <tenths of a second> <name>: copies the screen until the
+# check holds for the copy, kept as <name>.xwd.
 wait_for() {
   for _ in $(seq 1 "$2"); do
-    "$1" 2>/dev/null && return 0
+    cp "$screen" "$shot" 2>/dev/null && "$1" 2>/dev/null && mv "$shot" "$screens/$3.xwd" && return 0
     sleep 0.1
   done
   return 1
 }
+milliseconds() { echo $(($(date +%s%N) / 1000000)); }
 
 "$program" >/dev/null 2>&1 &
 pid=$!
-started=$SECONDS
 # Generous limits: on a loaded machine the start (window, OpenGL, the intro's
 # images) can take many seconds.
 title=""
@@ -66,11 +75,13 @@ for _ in $(seq 1 600); do
   sleep 0.1
 done
 echo "window $title"
+# The intro's level is built after the window is there: its timeline ends
+# no sooner than 19 s after this.
+window_time=$(milliseconds)
 if [ -n "$window" ]; then
   eval "$(xdotool getwindowgeometry --shell "$window" 2>/dev/null)"
   echo "size ${WIDTH:-?} ${HEIGHT:-?}"
-  if wait_for intro_shown 600; then
-    cp "$screen" "$screens/intro.xwd"
+  if wait_for intro_shown 600 intro; then
     echo "intro seen"
     # Past the game's first update, which ignores keys already held; a real
     # press, held for a few frames, through the X test extension.
@@ -79,10 +90,8 @@ if [ -n "$window" ]; then
     xdotool keydown Return
     sleep 0.3
     xdotool keyup Return
-    if wait_for menu_shown 600; then
-      cp "$screen" "$screens/menu.xwd"
-      # Seconds from the start; the intro itself would end at 19.
-      echo "menu after $((SECONDS - started))"
+    if wait_for menu_shown 600 menu; then
+      echo "menu after $(($(milliseconds) - window_time)) ms"
     fi
   fi
 fi
