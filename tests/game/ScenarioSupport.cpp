@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+
 #include "foundation/input/Input_KeyTable.h"
 #include "game/The_Varnok_IntroFade.h"
 #include "game/The_Varnok_MenuLevel.h"
@@ -27,6 +29,12 @@ Scenario::Scenario(bool shortStory, int32_t width, int32_t height)
         scripts = std::make_unique<ScriptFolder>();
         for (const char* name : {"intro", "act2", "act3", "act4", "act5", "report", "report2"})
             scripts->Write(std::string(name) + ".varnok", std::string(name) + "\n");
+    }
+    // Pictures, when asked, at the game's own size.
+    if (std::getenv("GAME_SCREENSHOT_DIR"))
+    {
+        width = 1024;
+        height = 768;
     }
     running = std::make_unique<RunningGame>(MyGame::kStartLevel, width, height);
 }
@@ -78,9 +86,10 @@ void Scenario::IntroToPlay(bool wholeIntro, bool timeTrial)
         // Strict bounds on the clock read at the start of the update: 19000
         // ms after the start is still the intro, the frame after asks for
         // the menu, and the one after that switches.
-        const int32_t frames = RunUntilLevel("menu", 1200);
-        EXPECT_GE(frames, 1135);
-        EXPECT_LE(frames, 1145);
+        Screenshot("intro", 150);
+        RunUntilLevel("menu", 1200);
+        EXPECT_GE(Harness().GetFrameCount(), 1138);
+        EXPECT_LE(Harness().GetFrameCount(), 1148);
     }
     else
     {
@@ -105,6 +114,7 @@ void Scenario::IntroToPlay(bool wholeIntro, bool timeTrial)
         Press(Input::kKeyDown);
         EXPECT_EQ(menu.selection, 2);
     }
+    Screenshot("menu", 100);
     Press(Input::kKeyEnter);
     ASSERT_EQ(LevelName(), "Tutorial");
     EXPECT_EQ(State().timeAttack, timeTrial ? 1 : 0);
@@ -120,6 +130,8 @@ void Scenario::IntroToPlay(bool wholeIntro, bool timeTrial)
         EXPECT_EQ(tutorial.page, page);
         EXPECT_EQ(FindObject<IntroFade>(pages[page])->shown, 1) << pages[page];
         EXPECT_EQ(FindObject<IntroFade>(pages[page - 1])->shown, 0) << pages[page - 1];
+        if (page == 1)
+            Screenshot("tutorial", 60);
     }
     // The sixth press raises the page past the last, the update after asks
     // for the play level, and the next frame switches.
@@ -193,7 +205,7 @@ void Scenario::PlayTheActs()
         ASSERT_EQ(state.actIndex, act + 1);
         Frames();
         if (act == 2)
-            Screenshot("act3");
+            Screenshot("act3", 30);
         enemiesBefore = Count("enemy");
         FinishConversation();
         if (act < 4)
@@ -229,14 +241,17 @@ void Scenario::ReportToMenu(float scale)
     report->GetScale(sx, sy);
     EXPECT_EQ(sx, scale);
     EXPECT_EQ(sy, scale);
-    Screenshot("report");
+    Screenshot("report", 150);
     RunUntilLevel("menu", 20000);
     EXPECT_EQ(State().timeAttack, 0);
     EXPECT_EQ(State().paused, 0);
 }
 
-void Scenario::Screenshot(const std::string& name)
+void Scenario::Screenshot(const std::string& name, int32_t settle)
 {
+    if (!std::getenv("GAME_SCREENSHOT_DIR"))
+        return;
+    Frames(settle);
     SaveScreenshotIfAsked(State(), name);
 }
 } // namespace GameTest

@@ -19,6 +19,7 @@ namespace GameTest
 class Scenario
 {
 public:
+    // The window is 1024 x 768, whatever is asked, when pictures are.
     explicit Scenario(bool shortStory, int32_t width = 256, int32_t height = 192);
 
     MyGame& State() const { return *running->game; }
@@ -56,9 +57,9 @@ public:
     // the scale given) and the way back to the menu.
     void ReportToMenu(float scale);
 
-    // Writes the frame drawn at the next update into GAME_SCREENSHOT_DIR
-    // (nothing when unset) as <name>.png.
-    void Screenshot(const std::string& name);
+    // With GAME_SCREENSHOT_DIR set (and only then), runs `settle` frames
+    // and writes the frame drawn at the next update there as <name>.png.
+    void Screenshot(const std::string& name, int32_t settle = 0);
 
 private:
     std::unique_ptr<ScriptFolder> scripts;

@@ -14,14 +14,12 @@ using GameTest::Scenario;
 TEST(StoryTest, TheWholeStoryFromTheIntroToTheReportAndBackToTheMenu)
 {
     Scenario play(false);
-    play.Screenshot("intro");
     play.IntroToPlay(true, false);
     play.PlayTheActs();
     CameraClass* camera = FindObject<CameraClass>("camera0");
     ASSERT_NE(camera, nullptr);
     const float before = camera->GetFOV();
-    play.Frames(60);
-    play.Screenshot("finale");
+    play.Screenshot("finale", 60);
     play.RunUntilLevel("gameOver", static_cast<int32_t>((before - CameraClass::kLastView) / 0.05f) + 10);
     EXPECT_EQ(play.State().actIndex, 5);
     play.ReportToMenu(1.0f);
