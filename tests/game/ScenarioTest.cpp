@@ -18,7 +18,7 @@ using GameTest::Scenario;
 
 // Intro, menu, tutorial, the five acts and the finale, the game-over level
 // with the whole story's report, and back to the menu.
-TEST(ScenarioTest, TheStoryFromTheIntroThroughEveryActToTheReportAndBackToTheMenu)
+TEST(GameScenarioTest, TheStoryFromTheIntroThroughEveryActToTheReportAndBackToTheMenu)
 {
     Scenario play(true);
     play.IntroToPlay(false, false);
@@ -39,7 +39,7 @@ TEST(ScenarioTest, TheStoryFromTheIntroThroughEveryActToTheReportAndBackToTheMen
 // objective and the objective it lays out the second. Leaving through the
 // pause menu ends the mode; choosing the time trial and backing out of the
 // tutorial leaves the next story run a story run.
-TEST(ScenarioTest, ATimeTrialCountsObjectivesAndLeavesNothingOfItToTheNextStoryRun)
+TEST(GameScenarioTest, ATimeTrialCountsObjectivesAndLeavesNothingOfItToTheNextStoryRun)
 {
     Scenario play(true);
     MyGame& state = play.State();
@@ -100,7 +100,7 @@ TEST(ScenarioTest, ATimeTrialCountsObjectivesAndLeavesNothingOfItToTheNextStoryR
 // pointer: Escape pauses a time trial (the player stands, the conversation
 // hides, the timer stops); "quitgame" asks, "no" takes it back, "yes"
 // leaves for the menu with the pause and the mode cleared.
-TEST(ScenarioTest, PauseAndQuitThroughTheYesAndNoButtons)
+TEST(GameScenarioTest, PauseAndQuitThroughTheYesAndNoButtons)
 {
     Scenario play(true, 1024, 768);
     MyGame& state = play.State();
@@ -151,7 +151,7 @@ TEST(ScenarioTest, PauseAndQuitThroughTheYesAndNoButtons)
 // A run that ends before the last act (the view closed while in act 1, as
 // 8000 updates of it would do; the full wait is in tests/story) gets the
 // short report at twice its size.
-TEST(ScenarioTest, DyingBeforeTheLastActGivesTheShortReportAtTwiceItsSize)
+TEST(GameScenarioTest, DyingBeforeTheLastActGivesTheShortReportAtTwiceItsSize)
 {
     Scenario play(true);
     play.IntroToPlay(false, false);
