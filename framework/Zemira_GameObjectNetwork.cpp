@@ -6,7 +6,8 @@
 // A game object's two network records: the full record a peer makes its
 // copy from, and the update record the copy follows. A record is read whole
 // before anything of it is applied, so a record cut short changes nothing.
-// The script hooks of the four operations come with the script issue.
+// Each operation ends with its script hook, which may add the script's own
+// values to the record ("SaveNetworkData") or read them ("LoadNetworkData").
 namespace Zemira
 {
 namespace
@@ -104,6 +105,7 @@ void GameObject::NetworkSave(Core::File& file)
     NetworkFile::WriteString(file, scriptFileName);
     file.WriteByte(scriptCloned);
     file.WriteByte(scriptConstructed);
+    CallNetworkHook("NetworkSave", scriptEnabled != 0, scriptConstructed != 0);
 }
 
 void GameObject::NetworkLoad(Core::File& file)
@@ -160,6 +162,11 @@ void GameObject::NetworkLoad(Core::File& file)
     scriptFileName = newScriptFileName;
     scriptCloned = newScriptCloned;
     scriptConstructed = newScriptConstructed;
+    if (scriptEnabled && scriptConstructed)
+    {
+        RunScript(false);
+        CallNetworkHook("NetworkLoad", true, true);
+    }
 }
 
 void GameObject::NetworkSyncSend(Core::File& file)
@@ -170,6 +177,7 @@ void GameObject::NetworkSyncSend(Core::File& file)
     file.WriteByte(scriptConstructed);
     if (scriptEnabled == 1 && scriptConstructed == 1)
         NetworkFile::WriteString(file, scriptFileName);
+    CallNetworkHook("NetworkSyncSend", scriptEnabled == 1, scriptConstructed == 1);
 }
 
 void GameObject::NetworkSyncReceive(Core::File& file)
@@ -204,5 +212,12 @@ void GameObject::NetworkSyncReceive(Core::File& file)
     color = newColor;
     scriptEnabled = newScriptEnabled;
     scriptFileName = newScriptFileName;
+    if (newScriptEnabled == 1 && senderConstructed == 1)
+    {
+        // The copy's script starts with the first record that names it.
+        if (!scriptConstructed)
+            RunScript(true);
+        CallNetworkHook("NetworkSyncReceive", true, true);
+    }
 }
 } // namespace Zemira

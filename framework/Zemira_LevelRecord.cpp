@@ -1,12 +1,13 @@
 // A level's part of a save game: layers, viewports, clear colour, name,
 // jukebox, flags, the script file, then the ids of the objects each sprite's
-// collision results name. A loaded level stays out of the scene graph until
+// collision results name, then the script's part. A loaded level stays out of the scene graph until
 // the game joins it (see JoinScene).
 #include <unordered_map>
 
 #include "foundation/core/Core_File.h"
 #include "framework/Zemira_Level.h"
 #include "framework/Zemira_ObjectLists.h"
+#include "framework/Zemira_ScriptCalls.h"
 #include "framework/Zemira_Sprite.h"
 
 namespace Zemira
@@ -32,8 +33,12 @@ void Level::Save(Core::File& file)
         if (const Sprite* sprite = dynamic_cast<const Sprite*>(object))
             sprite->WriteCollidedSpriteIds(file, live);
     }
-    // Levels get scripts, and with them managed objects, only from the
-    // script words.
+    // The script's part: its managed objects' own records, then its "Save".
+    if (ScriptCalls::IsRunning(scriptEngine))
+    {
+        managed.SaveAll(file);
+        ScriptCalls::CallHook(scriptEngine, "Save");
+    }
 }
 
 void Level::Load(Core::File& file)
@@ -76,6 +81,16 @@ void Level::Load(Core::File& file)
     {
         if (Sprite* sprite = dynamic_cast<Sprite*>(object))
             sprite->ReadCollidedSpriteIds(file, *this);
+    }
+    // The script runs again; only the objects its "Constructor" handed over
+    // again read their records back, then its "Load" runs.
+    if (file.HasFailed() || scriptFile.empty())
+        return;
+    RunScript();
+    if (ScriptCalls::IsRunning(scriptEngine))
+    {
+        managed.LoadAll(file);
+        ScriptCalls::CallHook(scriptEngine, "Load");
     }
 }
 } // namespace Zemira

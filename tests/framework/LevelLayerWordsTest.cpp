@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "foundation/core/Core_MemoryFile.h"
 #include "framework/Zemira_Layer.h"
 #include "tests/framework/LiveLevelScriptTest.h"
 
@@ -135,6 +136,30 @@ TEST_F(LevelLayerWordsTest, ALevelRunsItsOwnScript)
     game->GoToNextLevel();
     harness.RunFrames(1);
     EXPECT_EQ(notes, (Strings{"Constructor samples", "OnEnd after 3 updates"}));
+}
+
+// A level's save record ends with its script's part: the managed objects'
+// records and "Save"; loading runs the script again ("Constructor" hands the
+// objects over again), reads their records and runs "Load".
+TEST_F(LevelLayerWordsTest, ALevelsScriptTakesPartInItsSaveRecord)
+{
+    WriteScript("saved_level.lua", R"lua(
+      function Constructor() Note("Constructor") caption = Text:Clone() self:AddManagedObject(caption, "caption") end
+      function Save() Note("Save " .. caption:GetText()) end
+      function Load() Note("Load " .. caption:GetText()) end
+      function SetCaption(text) caption:SetText(text) end
+    )lua");
+    Core::Pointer<Zemira::Level> saved(new Zemira::Level());
+    saved->PushToLua(state);
+    SetGlobalFromTop("saved");
+    Run("saved:SetScript('saved_level.lua') saved:RunScript() saved:ObjectFunction('SetCaption', 0, 'kept')");
+    Core::MemoryFile file;
+    saved->Save(file);
+    Core::Pointer<Zemira::Level> loaded(new Zemira::Level());
+    loaded->Load(file);
+    EXPECT_FALSE(file.HasFailed());
+    EXPECT_EQ(file.GetRemaining(), 0u);
+    EXPECT_EQ(notes, (Strings{"Constructor", "Save kept", "Constructor", "Load kept"}));
 }
 
 // Words given fewer arguments than they need change nothing.

@@ -7,6 +7,7 @@
 
 #include "foundation/core/Core_MemoryFile.h"
 #include "framework/Zemira_GameObject.h"
+#include "framework/Zemira_Sprite.h"
 #include "tests/framework/ScriptedTestSupport.h"
 #include "tests/support/ByteFixture.h"
 
@@ -270,5 +271,55 @@ TEST_F(ScriptHooksTest, ManagedObjectsLiveAsLongAsTheObjectOrTheScriptHoldsThem)
     EXPECT_EQ(Keepsake::alive, 1);
     Run("held = nil collectgarbage()");
     EXPECT_EQ(Keepsake::alive, 0);
+}
+// The four network hooks: the sender's script adds its own values to the
+// full and the update record, the copy's script (started by the full record,
+// with "Constructor") reads them back. An object whose script is not enabled
+// adds nothing.
+TEST_F(ScriptHooksTest, NetworkHooksCarryTheScriptsOwnValues)
+{
+    const char* const text = R"lua(
+      journal = ""
+      local function note(text) journal = journal .. text .. ";" end
+      function Constructor() note("Constructor") end
+      function NetworkSave() self:SaveNetworkData(7, "full") end
+      function NetworkSyncSend() self:SaveNetworkData(8) end
+      function NetworkLoad() local n, t = self:LoadNetworkData() note("NetworkLoad " .. n .. " " .. t) end
+      function NetworkSyncReceive() note("NetworkSyncReceive " .. self:LoadNetworkData()) end
+    )lua";
+    // Sprites: the tables of the derived classes hold the two data words.
+    auto scripted = [&](bool enabled)
+    {
+        Core::Pointer<Zemira::GameObject> object(new Zemira::Sprite());
+        object->SetScriptFileName(WriteScript("networked.lua", text));
+        object->SetScriptEnabled(enabled);
+        object->RunScript(false);
+        return object;
+    };
+    Core::Pointer<Zemira::GameObject> host = scripted(true);
+    Core::Pointer<Zemira::GameObject> copy(new Zemira::Sprite());
+    for (const bool full : {true, false})
+    {
+        Core::MemoryFile file;
+        host->SetNetworkFile(&file);
+        full ? host->NetworkSave(file) : host->NetworkSyncSend(file);
+        host->SetNetworkFile(nullptr);
+        copy->SetNetworkFile(&file);
+        full ? copy->NetworkLoad(file) : copy->NetworkSyncReceive(file);
+        copy->SetNetworkFile(nullptr);
+        EXPECT_EQ(file.GetRemaining(), 0u) << full;
+    }
+    ASSERT_TRUE(copy->IsScriptRunning());
+    EXPECT_EQ(Global(copy->GetScript(), "journal"), "Constructor;NetworkLoad 7 full;NetworkSyncReceive 8;");
+
+    Core::Pointer<Zemira::GameObject> quiet = scripted(false);
+    Core::MemoryFile file;
+    quiet->SetNetworkFile(&file);
+    quiet->NetworkSyncSend(file);
+    quiet->SetNetworkFile(nullptr);
+    Core::Pointer<Zemira::GameObject> quietCopy(new Zemira::Sprite());
+    quietCopy->NetworkSyncReceive(file);
+    EXPECT_EQ(file.GetRemaining(), 0u);
+    EXPECT_EQ(quietCopy->GetScript(), nullptr);
 }
 } // namespace
