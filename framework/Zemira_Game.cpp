@@ -119,6 +119,18 @@ void Game::AddManagedObject(Core::Object* object, const Core::String& globalName
     managed.Add(object, globalName);
 }
 
+void Game::ReleasePhysicsEngine()
+{
+    if (!physicsEngine)
+        return;
+    // A script may keep the engine a while longer: it must not call back
+    // into this game.
+    physicsEngine->SetContactListUpdate(nullptr);
+    physicsEngine->SetContactListUpdateData(nullptr);
+    physicsEngine->Release();
+    physicsEngine = nullptr;
+}
+
 void Game::EndGame(bool runEndHooks)
 {
     delete hud;
@@ -144,15 +156,7 @@ void Game::EndGame(bool runEndHooks)
     network = nullptr;
     delete soundEngine;
     soundEngine = nullptr;
-    if (physicsEngine)
-    {
-        // A script may keep the engine a while longer: it must not call
-        // back into a game that is gone.
-        physicsEngine->SetContactListUpdate(nullptr);
-        physicsEngine->SetContactListUpdateData(nullptr);
-        physicsEngine->Release();
-        physicsEngine = nullptr;
-    }
+    ReleasePhysicsEngine();
     delete collisionEngine;
     collisionEngine = nullptr;
     replayFrames.clear();

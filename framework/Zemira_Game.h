@@ -244,6 +244,9 @@ private:
     // order and the managed objects; what is already gone is skipped.
     void EndGame(bool runEndHooks);
     void RequestLevel(uint32_t index);
+    // The game holds its physics engine by a counted reference, which a
+    // script given the engine shares.
+    void ReleasePhysicsEngine();
     // The staged load: read and check into staging objects, then (only when
     // all went well) close the running level and take the staged state.
     struct StagedSave;

@@ -190,8 +190,8 @@ bool Game::ReadSaveGame(Core::File& file, StagedSave& staged)
             file.SetFailed();
         sound = !file.HasFailed();
     }
-    // A load that went well hands the engine over uncounted, as the game
-    // holds it; a failed one has deleted it.
+    // A load that went well hands the engine over uncounted (the game takes
+    // its own reference); a failed one has deleted it.
     if (!sound)
         staged.physics = nullptr;
     staged.collisionCounters = CollisionCounters();
@@ -213,8 +213,9 @@ void Game::TakeSaveGame(StagedSave& staged)
     FreeCollisionAssets();
     collisionAssets.swap(staged.assets);
     staged.collisionCounters.Restore();
-    delete physicsEngine;
+    ReleasePhysicsEngine();
     physicsEngine = staged.physics;
+    physicsEngine->AddReference();
     staged.physics = nullptr;
     Physics2D::PhysicsEngine::SetEngineWideValues(staged.physicsValues);
 
