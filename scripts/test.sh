@@ -31,12 +31,24 @@ run_ctest() { # run_ctest <build dir> [ctest args...]
   return "$rc"
 }
 
+# CPU seconds (user+sys) of this shell's finished children so far: a step's
+# cost on a loaded or smaller machine, which its wall time does not show.
+children_cpu() {
+  local stat
+  read -r -a stat <"/proc/$$/stat"
+  echo $(((stat[15] + stat[16]) / $(getconf CLK_TCK)))
+}
+step_times=()
+
 step() { # step <name> <command...>
   local name=$1; shift
   echo "=== $name"
+  local start=$SECONDS cpu
+  cpu=$(children_cpu)
   if ! "$@"; then
     failed_steps+=("$name")
   fi
+  step_times+=("$(printf '%6ds wall %6ds cpu  %s' $((SECONDS - start)) $(($(children_cpu) - cpu)) "$name")")
 }
 
 step "build (release with assertions)" "$root/scripts/build.sh" "$root/build" -DCMAKE_BUILD_TYPE=RelWithAsserts \
@@ -76,6 +88,7 @@ if [ -d "$root/fuzz" ]; then
 fi
 
 echo
+printf '%s\n' "${step_times[@]}"
 echo "tests: $total_passed passed, $total_failed failed"
 if [ ${#failed_steps[@]} -ne 0 ]; then
   printf 'FAILED step: %s\n' "${failed_steps[@]}"
