@@ -27,7 +27,10 @@ public:
     virtual ~Cell() = default;
 
     virtual void* GetScriptEngine() { return nullptr; }
-    virtual void PushToLua(lua_State* state) { Core::PushRecordToScript(state, this, "Cell"); }
+    // A cell reaches scripts through its map ("GetCell", "MyTile"), which
+    // hands out its place rather than its address: a map that reads a file
+    // replaces all its cells and tiles. Pushed on its own it holds nothing.
+    virtual void PushToLua(lua_State* state) { Core::PushRecordToScript(state, nullptr, "Cell"); }
 
     // The tile at the index, or null.
     Tile* GetTile() const;

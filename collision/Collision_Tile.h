@@ -33,7 +33,10 @@ public:
     virtual ~Tile() = default;
 
     virtual void* GetScriptEngine() { return nullptr; }
-    virtual void PushToLua(lua_State* state) { Core::PushRecordToScript(state, this, "Tile"); }
+    // A tile reaches scripts through its map ("GetCell", "MyTile"), which
+    // hands out its place rather than its address: a map that reads a file
+    // replaces all its cells and tiles. Pushed on its own it holds nothing.
+    virtual void PushToLua(lua_State* state) { Core::PushRecordToScript(state, nullptr, "Tile"); }
 
     // Takes the frames (the three lists are equally long) and starts the
     // animation at frame 0.

@@ -7,20 +7,28 @@ namespace
 Camera* activeListener = nullptr;
 }
 
-Camera::Camera(float fov) : fieldOfView(fov)
+Camera::Camera(float fov)
+    : node(new (__FILE__, __LINE__) Engine::Camera(fov, kNearPlane, kFarPlane)), fieldOfView(fov)
 {
+    GetSceneNode()->AddChild(node);
     if (!activeListener)
         activeListener = this;
 }
 
 Camera::Camera(const Camera& source)
-    : GameObject(source), fieldOfView(source.fieldOfView), cameraDetached(source.cameraDetached)
+    : GameObject(source), node(static_cast<Engine::Camera*>(source.node->Clone())),
+      fieldOfView(source.fieldOfView), cameraDetached(source.cameraDetached)
 {
+    GetSceneNode()->AddChild(node);
+    // The copy's script hook "OnClone" runs here once objects have scripts.
 }
 
 Camera::~Camera()
 {
     LeaveActive();
+    // A camera made active after it detached must not stay behind either.
+    if (activeListener == this)
+        activeListener = nullptr;
 }
 
 Core::Object* Camera::Clone() const
@@ -41,6 +49,17 @@ void Camera::Detach()
 {
     LeaveActive();
     GameObject::Detach();
+}
+
+void Camera::SetFOV(float degrees)
+{
+    fieldOfView = degrees;
+    node->SetFOV(degrees);
+}
+
+void Camera::ComputeFrustum(Math::Frustum& out, int32_t width, int32_t height) const
+{
+    node->ComputeFrustum(out, width, height);
 }
 
 void Camera::MakeActiveListener()

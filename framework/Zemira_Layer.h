@@ -122,11 +122,22 @@ public:
     // Fills the collision layer from a static collision text file, segments
     // first, in file order. A missing file adds nothing.
     void ReadInformation_StaticCollision(const char* path);
-    // The display of the static shapes is drawn by the drawn-objects issue;
-    // until then only the flag and the colours are kept.
-    void SetVisibleCollisionData(bool on) { collisionDataVisible = on ? 1 : 0; }
-    void SetCollisionDataColor(const Math::Vector4D& value) { collisionDataColor = value; }
-    void SetLayerPartitionColor(const Math::Vector4D& value) { partitionColor = value; }
+    // The display of the static shapes: on, a circle or line object in this
+    // layer, in the collision-data colour, for every static circle and
+    // segment not shown yet (shapes added since the last call included);
+    // off, every display object is destroyed.
+    void SetVisibleCollisionData(bool on);
+    bool GetVisibleCollisionData() const { return collisionDataVisible != 0; }
+    // Also recolours the display objects that exist.
+    void SetCollisionDataColor(const Math::Vector4D& value);
+    const Math::Vector4D& GetCollisionDataColor() const { return collisionDataColor; }
+    // Kept for the saved form: nothing draws the broadphase partition.
+    void SetLayerPartitionColor(const Math::Vector4D& value);
+    const std::vector<Core::Pointer<GameObject>>& GetStaticCircleDisplay() const
+    {
+        return staticCircleDisplay;
+    }
+    const std::vector<Core::Pointer<GameObject>>& GetStaticLineDisplay() const { return staticLineDisplay; }
 
 private:
     // Walks a pending queue by index: objects queued while it runs are
@@ -149,9 +160,11 @@ private:
     uint32_t index = 0;
     uint8_t destroyed = 0;
     uint8_t collisionId = 0;
-    std::vector<GameObject*> staticLineDisplay;
-    std::vector<GameObject*> staticCircleDisplay;
-    std::vector<GameObject*> partitionDisplay;
+    // Counted, so that a display object that left the layer some other way
+    // is never reached after it was freed.
+    std::vector<Core::Pointer<GameObject>> staticLineDisplay;
+    std::vector<Core::Pointer<GameObject>> staticCircleDisplay;
+    std::vector<Core::Pointer<GameObject>> partitionDisplay;
     uint8_t collisionDataVisible = 0;
     [[maybe_unused]] uint8_t partitionVisible = 0;
     Math::Vector4D collisionDataColor;

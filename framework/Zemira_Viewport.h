@@ -5,20 +5,21 @@
 #include "foundation/core/Core_Object.h"
 #include "foundation/core/Core_Pointer.h"
 #include "foundation/core/Core_String.h"
+#include "foundation/math/Math_Point2D.h"
+#include "foundation/math/Math_Vector4D.h"
 #include "render/scene/Engine_Viewport.h"
 
 namespace Zemira
 {
 class Camera;
 
-// The part of the framework's viewport that levels need now: a named
-// rectangle of the window that the level renders once per frame, and the
-// camera it looks through. The drawn-objects issue makes Render draw the
-// scene graph through the camera and adds the rest of the class.
+// A named rectangle of the window into which the level renders its scene
+// through one camera, with a clear colour and an optional background image.
+// Width and height are never negative: every setter turns a negative size
+// into 0. The camera is not counted: it lives in a layer of the same level.
 class Viewport : public Core::Object
 {
 public:
-    // A negative width or height becomes 0.
     Viewport(int32_t x, int32_t y, int32_t width, int32_t height);
 
     const char* GetClassName() const override { return "Zemira::Viewport"; }
@@ -28,16 +29,29 @@ public:
     const Core::String& GetName() const { return name; }
     void SetCamera(Camera* value) { camera = value; }
     Camera* GetCamera() const { return camera; }
+
+    void Set(int32_t x, int32_t y, int32_t width, int32_t height);
+    void SetPosition(int32_t x, int32_t y);
+    void SetWidth(int32_t width);
+    void SetHeight(int32_t height);
     int32_t GetWidth() const;
     int32_t GetHeight() const;
+    Math::Point2D GetPosition() const;
+    void SetClearColor(const Math::Vector4D& color);
+    const Math::Vector4D& GetClearColor() const;
+    // Loads the image through the texture cache and keeps the path as given.
+    void SetBackground(const Core::String& path);
+    const Core::String& GetBackground() const { return background; }
     const Core::Pointer<Engine::Viewport>& GetEngineViewport() const { return viewport; }
 
-    // Draws nothing without a camera.
+    // The game's scene graph drawn through the camera into the rectangle;
+    // nothing without a camera.
     void Render(float dt);
 
 private:
     Core::Pointer<Engine::Viewport> viewport;
     Core::String name;
+    Core::String background;
     Camera* camera = nullptr;
 };
 } // namespace Zemira

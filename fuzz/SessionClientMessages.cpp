@@ -11,6 +11,7 @@
 #include "foundation/core/Core_Time.h"
 #include "foundation/pal/PAL_Socket.h"
 #include "foundation/pal/PAL_ThreadManager.h"
+#include "fuzz/support/SessionFuzzSupport.h"
 #include "network/Network_Frame.h"
 #include "network/Network_Session.h"
 #include "network/Zemira_ZemNet.h"
@@ -19,27 +20,11 @@ namespace
 {
 using namespace Zemira;
 
-bool Accept(NetMessage*)
-{
-    return true;
-}
-
 struct Game : NetworkGameLink
 {
     Core::String GetCurrentLevelName() override { return "Level1"; }
     void GoToLevel(const Core::String&) override {}
 };
-
-uint16_t FreeDatagramPort()
-{
-    PAL::SocketHandle handle = PAL::CreateSocket(PAL::SocketKind::Datagram);
-    PAL::SocketAddress address;
-    address.addressNetworkOrder = 0x0100007F;
-    PAL::BindSocket(handle, address);
-    PAL::GetSocketName(handle, address);
-    PAL::CloseSocket(handle);
-    return static_cast<uint16_t>((address.portNetworkOrder >> 8) | (address.portNetworkOrder << 8));
-}
 
 struct Peers
 {
@@ -47,19 +32,21 @@ struct Peers
     {
         Core::Startup(startup);
         PAL::SetLocalIPv4Override("127.0.0.1");
-        port = FreeDatagramPort();
-        host.StartSession(true, &Accept, "fuzz", "", 5, 0, 60, port, 0);
+        port = SessionFuzz::FreeDatagramPort();
+        host.StartSession(true, &SessionFuzz::Accept, "fuzz", "", 5, 0, 60, port, 0);
         host.HostSession("host", 64, 3, 1.0f);
+        client.StartSession(false, &SessionFuzz::Accept, "", "", 5, 0, 60, port, 0);
         client.SetGameLink(&game);
     }
     // A client joined to the host, with only the two of them as players and
-    // no sessions heard of.
+    // no sessions heard of. Both sessions live for the whole run (no thread
+    // starts while an input runs: the leak checker would not see its stack);
+    // a client whose session ended joins again on the same engine session.
     void Reset()
     {
         if (!client.IsConnected())
         {
-            client.EndSession();
-            client.StartSession(false, &Accept, "", "", 5, 0, 60, port, 0);
+            client.ListenForSessions();
             std::atomic<bool> done{false};
             std::thread joining(
                 [&]
@@ -103,18 +90,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         return 0;
     static const int32_t sockets[4] = {3, 5, 1, 3};
     size_t position = 0;
-    while (size - position >= 4)
+    SessionFuzz::Record record;
+    while (SessionFuzz::NextRecord(data, size, position, record))
     {
-        uint8_t selector = data[position];
-        int32_t messageId = data[position + 1] % 20;
-        uint32_t length = data[position + 2] | (data[position + 3] << 8);
-        position += 4;
-        if (length > size - position)
-            length = static_cast<uint32_t>(size - position);
         // Mostly the host; now and then a stranger.
-        Network::NetworkAddress from = (selector & 0x30) == 0x30 ? Network::NetworkAddress("127.0.0.1", 40009)
-                                                                 : peers->client.GetHostAddress();
-        if (selector == 0xFF)
+        Network::NetworkAddress from = (record.selector & 0x30) == 0x30
+                                           ? Network::NetworkAddress("127.0.0.1", 40009)
+                                           : peers->client.GetHostAddress();
+        if (record.selector == 0xFF)
         {
             // The connection to the host fails: the client's session ends.
             Network::NetworkEvent closed(Network::NetworkEventKind::SocketClosed, session,
@@ -122,10 +105,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
             ZemNet::OnClientMessage(&closed);
             return 0;
         }
-        uint8_t* frame = Network::MakeFrame(messageId, data + position, length);
-        position += length;
+        uint8_t* frame = Network::MakeFrame(record.messageId, record.payload, record.length);
         Network::NetworkEvent event(Network::NetworkEventKind::DataReceived, session,
-                                    &ZemNet::OnClientMessage, sockets[selector & 3], nullptr, from, frame, 0);
+                                    &ZemNet::OnClientMessage, sockets[record.selector & 3], nullptr, from,
+                                    frame, 0);
         if (ZemNet::OnClientMessage(&event))
             event.FreeFrame();
         else

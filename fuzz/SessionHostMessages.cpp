@@ -2,12 +2,14 @@
 // loopback is fed arbitrary frames and connection events from four peers.
 // Input: records of [selector, message id, length (2 bytes), payload]; the
 // selector picks the peer, the socket and now and then a closed connection.
+// The listener's own failure, which ends the hosting, is left to the tests.
 #include <cstddef>
 #include <cstdint>
 #include <vector>
 
 #include "foundation/core/Core_Time.h"
 #include "foundation/pal/PAL_Socket.h"
+#include "fuzz/support/SessionFuzzSupport.h"
 #include "network/Network_Frame.h"
 #include "network/Network_Session.h"
 #include "network/Zemira_ZemNet.h"
@@ -16,42 +18,21 @@ namespace
 {
 using namespace Zemira;
 
-bool Accept(NetMessage*)
-{
-    return true;
-}
-
-uint16_t FreeDatagramPort()
-{
-    PAL::SocketHandle handle = PAL::CreateSocket(PAL::SocketKind::Datagram);
-    PAL::SocketAddress address;
-    address.addressNetworkOrder = 0x0100007F;
-    PAL::BindSocket(handle, address);
-    PAL::GetSocketName(handle, address);
-    PAL::CloseSocket(handle);
-    return static_cast<uint16_t>((address.portNetworkOrder >> 8) | (address.portNetworkOrder << 8));
-}
-
 struct Host
 {
     Host()
     {
         Core::Startup(startup);
         PAL::SetLocalIPv4Override("127.0.0.1");
-        port = FreeDatagramPort();
-        Restart();
-    }
-    void Restart()
-    {
-        net.EndSession();
-        net.StartSession(true, &Accept, "fuzz", "pw", 5, 0, 60, port, 0);
+        port = SessionFuzz::FreeDatagramPort();
+        net.StartSession(true, &SessionFuzz::Accept, "fuzz", "pw", 5, 0, 60, port, 0);
         net.HostSession("host", 6, 3, 1.0f);
     }
     // Every input starts from the host alone, with the same next player id.
+    // The session itself lives for the whole run: no thread starts while an
+    // input runs (the leak checker would not see a new thread's stack).
     void Reset()
     {
-        if (!net.IsHosting())
-            Restart();
         for (ZemPlayer* player : net.GetAllPlayers()->GetPlayers())
             if (player != net.GetLocalPlayer())
                 net.RemoveSessionPlayer(player);
@@ -71,36 +52,26 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     static Host* host = new Host();
     host->Reset();
     Network::Zem_Session* session = host->net.GetSession();
-    if (!session)
+    if (!session || !host->net.IsHosting())
         return 0;
     size_t position = 0;
-    while (size - position >= 4)
+    SessionFuzz::Record record;
+    while (SessionFuzz::NextRecord(data, size, position, record))
     {
-        uint8_t selector = data[position];
-        int32_t messageId = data[position + 1] % 20;
-        uint32_t length = data[position + 2] | (data[position + 3] << 8);
-        position += 4;
-        if (length > size - position)
-            length = static_cast<uint32_t>(size - position);
-        Network::NetworkAddress peer("127.0.0.1", 40001 + (selector & 3));
+        Network::NetworkAddress peer("127.0.0.1", 40001 + (record.selector & 3));
         Network::NetworkEvent event;
-        if (selector >= 0xF0)
+        if (record.selector >= 0xF0)
         {
-            // A connection or, rarely, the listener closes.
-            bool listener = selector == 0xFF;
-            event = Network::NetworkEvent(listener ? Network::NetworkEventKind::SocketClosed
-                                                   : Network::NetworkEventKind::ConnectionClosed,
-                                          session, &ZemNet::OnHostMessage, 2, nullptr, peer, nullptr, 0);
+            // A connection closes.
+            event = Network::NetworkEvent(Network::NetworkEventKind::ConnectionClosed, session,
+                                          &ZemNet::OnHostMessage, 2, nullptr, peer, nullptr, 0);
             ZemNet::OnHostMessage(&event);
-            if (listener)
-                return 0;
             continue;
         }
-        uint8_t* frame = Network::MakeFrame(messageId, data + position, length);
-        position += length;
+        uint8_t* frame = Network::MakeFrame(record.messageId, record.payload, record.length);
         event =
             Network::NetworkEvent(Network::NetworkEventKind::DataReceived, session, &ZemNet::OnHostMessage,
-                                  (selector & 4) ? 4 : 2, nullptr, peer, frame, 0);
+                                  (record.selector & 4) ? 4 : 2, nullptr, peer, frame, 0);
         if (ZemNet::OnHostMessage(&event))
             event.FreeFrame();
         else

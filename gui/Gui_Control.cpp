@@ -396,6 +396,14 @@ void Control::SetSkin(const Core::String& value)
     ApplySkin();
 }
 
+bool Control::SetUserData(Core::Object* object)
+{
+    if (auto* control = dynamic_cast<Control*>(object); control && !MayHold(control))
+        return false;
+    userData = object;
+    return true;
+}
+
 void Control::ResetDepths()
 {
     depth = 0.0f;

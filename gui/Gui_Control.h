@@ -68,11 +68,20 @@ public:
     Core::Object* Clone() const override { return nullptr; }
     const char* GetClassName() const override { return "GUI::Control"; }
     uint32_t GetSize() const override { return sizeof(Control); }
+    void PushToLua(lua_State* state) override { PushToScriptAs(state, "Control"); }
+    // The saved form: position, the four rectangles, the tree (children,
+    // pending removals, parent, last added and remembered child), name,
+    // cursor, appearance, flags, tab data, user data, size and input state.
+    // A load fetches the font again by name; listeners are not saved. A load
+    // that would make a control hold itself through its references, or make
+    // its chain of parents circular, fails the stream.
+    void Save(Core::File& file) override;
+    void Load(Core::File& file) override;
 
     // Virtual operations, in their fixed order.
     virtual void SetPosition(const Math::Point2D& point);
     virtual void SetText(const Core::String& value) { text = value; }
-    virtual Core::String GetText() const { return text; }
+    virtual const Core::String& GetText() const { return text; }
     virtual void SetVisible(bool value);
     virtual void SetFont(const Core::String& name);
     virtual void SetModulationColor(const Math::Vector4D& color) { modulationColor = color; }
@@ -125,6 +134,10 @@ public:
     void AddControl(const Core::Pointer<Control>& child);
     Control* GetParent() const { return parent; }
     const std::vector<Core::Pointer<Control>>& GetChildren() const { return children; }
+    const std::vector<Core::Pointer<Control>>& GetPendingRemovals() const { return pendingRemovals; }
+    Control* GetLastAddedChild() const { return lastAddedChild; }
+    Control* GetRememberedChild() const { return rememberedChild; }
+    const Core::Pointer<Control>& GetChildToFront() const { return childToFront; }
     // The first child of that name, or null.
     Control* FindControl(const Core::String& name) const;
     const std::vector<Core::Pointer<Control>>& GetTabStops() const { return tabStops; }
@@ -191,23 +204,29 @@ public:
     const Core::Pointer<Cursor>& GetCursor() const { return cursor; }
     void SetCursor(const Core::Pointer<Cursor>& value) { cursor = value; }
     const Core::Pointer<Engine::StringRenderContext>& GetCaptionItem() const { return captionItem; }
-    // A script's own object, kept alive while it is stored.
-    void SetUserData(Core::Object* object) { userData = object; }
+    // A script's own object, kept alive while it is stored. A control that
+    // holds this one (or is it) is refused: the two would keep each other
+    // alive, and a saved state holding the circle would not load.
+    bool SetUserData(Core::Object* object);
     Core::Object* GetUserData() const { return userData.Get(); }
 
     // Input state.
     float GetDepth() const { return depth; }
     void ResetDepths();
     bool IsFocused() const { return focused; }
+    bool NeedsInitialFocus() const { return needsInitialFocus; }
     bool IsEntered() const { return entered; }
     bool IsPressed() const { return pressed; }
     bool IsDoubleClickArmed() const { return doubleClickArmed; }
     float GetDoubleClickTimer() const { return doubleClickTimer; }
+    float GetDoubleClickMinimum() const { return doubleClickMinimum; }
+    float GetDoubleClickMaximum() const { return doubleClickMaximum; }
     void SetPartOfParent(bool value) { partOfParent = value; }
     bool IsPartOfParent() const { return partOfParent; }
     void SetAcceptsEnter(bool value) { acceptsEnter = value; }
     bool GetAcceptsEnter() const { return acceptsEnter; }
     const Math::Point2D& GetMousePositionSample() const { return mousePosition; }
+    const Math::Point2D& GetPreviousMousePosition() const { return previousMousePosition; }
 
     // Listeners: appended to the event's list unless an equal one (same
     // object, same member function) is already there; false when refused.
@@ -234,7 +253,19 @@ public:
     bool IsActiveForm() const;
     bool IsHovered() const;
 
+    // Whether from holds target through its counted references to controls
+    // (children, pending removals, tab stops, the child to bring to front,
+    // user data, a form's close button), directly or further down.
+    static bool Holds(const Control* from, const Control* target);
+    // The controls this one holds through counted references.
+    virtual void AppendHeldControls(std::vector<Control*>& out) const;
+
 protected:
+    // A kind of control with a skin of its own names it without rebuilding it.
+    void StoreSkinName(const Core::String& value) { skinName = value; }
+    // A reference read by a load may be kept when it does not hold this
+    // control already: counted references must not form a circle.
+    bool MayHold(const Control* candidate) const { return candidate != this && !Holds(candidate, this); }
     // The modal rule: without a modal form every control reacts to the mouse
     // and to Enter; with one only the modal form and its direct children do.
     bool IsAllowedByModalForm() const;

@@ -7,6 +7,7 @@
 #include "gui/Gui_Control.h"
 #include "gui/Gui_CursorManager.h"
 #include "gui/Gui_HUD.h"
+#include "gui/Gui_RadioButton.h"
 #include "gui/Gui_Screen.h"
 
 namespace GUI
@@ -509,8 +510,18 @@ void Control::FocusFirstTabStop()
 
 void Control::EnsureRadioChecked()
 {
-    // Checks the first enabled radio button among the children when none is
-    // checked. None of the kinds of control here is a radio button, so there
-    // is nothing to check yet.
+    Core::Pointer<Control> first;
+    for (const Core::Pointer<Control>& child : children)
+    {
+        auto* radio = dynamic_cast<RadioButton*>(child.Get());
+        if (!radio)
+            continue;
+        if (radio->GetChecked())
+            return;
+        if (!first && radio->IsEnabled())
+            first = child;
+    }
+    if (first)
+        static_cast<RadioButton*>(first.Get())->SetChecked(true);
 }
 } // namespace GUI

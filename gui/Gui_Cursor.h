@@ -34,8 +34,14 @@ public:
 
     const char* GetClassName() const override { return "GUI::Cursor"; }
     uint32_t GetSize() const override { return sizeof(Cursor); }
+    // The saved form: hot spot, then the image name. A load loads the image
+    // again (the name kept inside the cursors folder) and makes a new item.
+    void Save(Core::File& file) override;
+    void Load(Core::File& file) override;
 
 private:
+    void LoadImage();
+
     Math::Point2D hotSpot;
     Core::String imageName;
     Core::Pointer<Renderer::ITexture> texture;

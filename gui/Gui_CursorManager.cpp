@@ -1,5 +1,6 @@
 #include "gui/Gui_CursorManager.h"
 
+#include "foundation/core/Core_File.h"
 #include "gui/Gui_Screen.h"
 
 namespace GUI
@@ -23,6 +24,19 @@ CursorManager::~CursorManager()
 CursorManager* CursorManager::GetInstance()
 {
     return managerInstance;
+}
+
+void CursorManager::Save(Core::File& file)
+{
+    file.WriteObject(current.Get());
+}
+
+void CursorManager::Load(Core::File& file)
+{
+    Core::Pointer<Cursor> read;
+    Core::ReadPointer(file, read);
+    if (!file.HasFailed())
+        current = read;
 }
 
 void CursorManager::Update(float elapsed)

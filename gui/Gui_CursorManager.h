@@ -25,6 +25,9 @@ public:
 
     const char* GetClassName() const override { return "GUI::CursorManager"; }
     uint32_t GetSize() const override { return sizeof(CursorManager); }
+    // The saved form: the current cursor as an object reference.
+    void Save(Core::File& file) override;
+    void Load(Core::File& file) override;
 
 private:
     Core::Pointer<Cursor> current;

@@ -2,9 +2,12 @@
 
 #include <algorithm>
 
+#include "foundation/core/Core_File.h"
 #include "foundation/input/Input_Mouse.h"
+#include "foundation/math/Math_Vector4D.h"
 #include "gui/Gui_Graphics.h"
 #include "gui/Gui_HUD.h"
+#include "gui/Gui_RecordReading.h"
 #include "gui/Gui_ResourcePaths.h"
 #include "gui/Gui_Screen.h"
 #include "render/renderer/Internal_TextureOGL.h"
@@ -48,10 +51,17 @@ Form::Form() : Control(Math::Point2D(0.0f, 0.0f), 64.0f, 64.0f)
     rightBorderImage->SetState(kRightBorderState);
 
     dragging = false;
-    closeButton = new (__FILE__, __LINE__) Control(Math::Point2D(0.0f, 0.0f), 64.0f, 64.0f);
+    closeButton = new (__FILE__, __LINE__) Button();
     UpdateCloseButtonSize();
     UpdateCloseButtonPosition();
     closeButton->SetSkin(kDefaultSkin);
+    // The close looks of the form skin: normal, pressed, hover, disabled, focused.
+    closeButton->SetNormalRecord(4);
+    closeButton->SetPressedRecord(5);
+    closeButton->SetHoverRecord(6);
+    closeButton->SetDisabledRecord(4);
+    closeButton->SetFocusedRecord(4);
+    closeButton->RefreshSkin();
     closeButton->SetTabStop(false);
     // It may lie over the caption, outside the client area.
     closeButton->SetClippingMode(kClipToParent);
@@ -62,8 +72,7 @@ Form::Form() : Control(Math::Point2D(0.0f, 0.0f), 64.0f, 64.0f)
     AddControl(closeButton);
 
     pictureName = GetOverlayFile("Gray.png");
-    pictureTexture = Renderer::TextureOGL::Load(pictureName, true);
-    pictureItem = new (__FILE__, __LINE__) Engine::TextRenderContext();
+    LoadPicture();
 
     SetPosition(Math::Point2D(0.0f, 0.0f));
     SetFont("DefaultFont");
@@ -322,8 +331,72 @@ void Form::Close(Control*)
 void Form::SetPicture(const Core::String& fileName)
 {
     pictureName = fileName;
+    LoadPicture();
+}
+
+void Form::LoadPicture()
+{
     pictureTexture = Renderer::TextureOGL::Load(pictureName, true);
     pictureItem = new (__FILE__, __LINE__) Engine::TextRenderContext();
+}
+
+void Form::AppendHeldControls(std::vector<Control*>& out) const
+{
+    Control::AppendHeldControls(out);
+    if (closeButton)
+        out.push_back(closeButton.Get());
+}
+
+void Form::Save(Core::File& file)
+{
+    Control::Save(file);
+    for (const Core::Pointer<GuiImage>& strip :
+         {captionImage, bottomBorderImage, leftBorderImage, rightBorderImage})
+        file.WriteObject(strip.Get());
+    file.WriteObject(closeButton.Get());
+    Core::WriteCoreString(file, pictureName);
+    for (bool flag : {closeButtonVisible, showOnlyControls, flashing, flashPhase, modal})
+        file.WriteBool(flag);
+    for (float value : {flashToggleTimer, flashDurationTimer, captionHeight, bottomBorderHeight,
+                        leftBorderWidth, rightBorderWidth})
+        file.WriteFloat(value);
+    Math::WriteVector4D(file, inactiveModulationColor);
+    file.WriteBool(dragging);
+    dragOffset.Write(file);
+}
+
+void Form::Load(Core::File& file)
+{
+    Control::Load(file);
+    for (Core::Pointer<GuiImage>* strip :
+         {&captionImage, &bottomBorderImage, &leftBorderImage, &rightBorderImage})
+    {
+        Core::ReadPointer(file, *strip);
+        if (!*strip)
+            file.SetFailed();
+    }
+    // Every form has its four strips and a close button, which must not hold
+    // the form through its own references (it is kept only once checked).
+    Core::Pointer<Button> button;
+    Core::ReadPointer(file, button);
+    if (!button || !MayHold(button.Get()))
+        file.SetFailed();
+    closeButton = file.HasFailed() ? nullptr : button;
+    ReadStringField(file, pictureName);
+    for (bool* flag : {&closeButtonVisible, &showOnlyControls, &flashing, &flashPhase, &modal})
+        *flag = file.ReadBool();
+    for (float* value : {&flashToggleTimer, &flashDurationTimer, &captionHeight, &bottomBorderHeight,
+                         &leftBorderWidth, &rightBorderWidth})
+        *value = file.ReadFloat();
+    Math::ReadVector4D(file, inactiveModulationColor);
+    dragging = file.ReadBool();
+    dragOffset.Read(file);
+    if (file.HasFailed())
+        return;
+    pictureName = ResolveSavedResourcePath(pictureName, &GetOverlayFile);
+    LoadPicture();
+    closeButton->AddListener(ControlEvent::Click,
+                             std::make_unique<MemberFunction1Param<Form>>(this, &Form::Close));
 }
 
 void Form::Draw(float dt)

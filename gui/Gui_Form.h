@@ -4,6 +4,7 @@
 #include "foundation/core/Core_String.h"
 #include "foundation/math/Math_Point2D.h"
 #include "foundation/math/Math_Vector4D.h"
+#include "gui/Gui_Button.h"
 #include "gui/Gui_Control.h"
 #include "gui/Gui_GuiImage.h"
 #include "render/renderer/Renderer_ITexture.h"
@@ -24,7 +25,15 @@ public:
     ~Form() override;
 
     const char* GetClassName() const override { return "GUI::Form"; }
+    void PushToLua(lua_State* state) override { PushToScriptAs(state, "Form"); }
     uint32_t GetSize() const override { return sizeof(Form); }
+    // The saved form: the control's, the four strips and the close button,
+    // the picture's name, the flags, timers and border sizes, the inactive
+    // colour and the drag. A load loads the picture again and listens to the
+    // close button's clicks again.
+    void Save(Core::File& file) override;
+    void Load(Core::File& file) override;
+    void AppendHeldControls(std::vector<Control*>& out) const override;
 
     void SetPosition(const Math::Point2D& point) override;
     void SetVisible(bool value) override;
@@ -93,7 +102,12 @@ public:
     void StartFlashing() { flashing = true; }
     bool IsDragging() const { return dragging; }
 
-    const Core::Pointer<Control>& GetCloseButton() const { return closeButton; }
+    const Core::Pointer<Button>& GetCloseButton() const { return closeButton; }
+    bool GetFlashPhase() const { return flashPhase; }
+    float GetFlashToggleTimer() const { return flashToggleTimer; }
+    float GetFlashDurationTimer() const { return flashDurationTimer; }
+    const Math::Point2D& GetDragOffset() const { return dragOffset; }
+    const Core::Pointer<Renderer::ITexture>& GetPictureTexture() const { return pictureTexture; }
     const Core::Pointer<GuiImage>& GetCaptionImage() const { return captionImage; }
     const Core::Pointer<GuiImage>& GetBottomBorderImage() const { return bottomBorderImage; }
     const Core::Pointer<GuiImage>& GetLeftBorderImage() const { return leftBorderImage; }
@@ -101,6 +115,7 @@ public:
     const Core::Pointer<Engine::TextRenderContext>& GetPictureItem() const { return pictureItem; }
 
 private:
+    void LoadPicture();
     void PlaceStrips();
     void ApplyCloseButtonVisibility();
     void BordersChanged();
@@ -109,7 +124,7 @@ private:
     Core::Pointer<GuiImage> bottomBorderImage;
     Core::Pointer<GuiImage> leftBorderImage;
     Core::Pointer<GuiImage> rightBorderImage;
-    Core::Pointer<Control> closeButton;
+    Core::Pointer<Button> closeButton;
     Core::String pictureName;
     Core::Pointer<Engine::TextRenderContext> pictureItem;
     Core::Pointer<Renderer::ITexture> pictureTexture;

@@ -3,6 +3,11 @@
 #include <algorithm>
 #include <cmath>
 
+#include "foundation/core/Core_File.h"
+#include "foundation/math/Math_Vector4D.h"
+#include "gui/Gui_Fonts.h"
+#include "gui/Gui_RecordReading.h"
+#include "gui/Gui_ResourcePaths.h"
 #include "gui/Gui_Screen.h"
 #include "render/scene/Internal_RenderQueue.h"
 
@@ -197,6 +202,55 @@ void Graphics::AppendGlyph(Engine::StringRenderContext& item, const TRectangle& 
                            uint16_t(first + 2), uint16_t(first + 3)})
         item.indices.push_back(index);
     ++quadCount;
+}
+
+void Graphics::Save(Core::File& file) const
+{
+    Math::WriteVector4D(file, color);
+    clipRectangle.Write(file);
+    file.WriteFloat(depth);
+    file.WriteFloat(opacity);
+    file.WriteInt32(lineStippleFactor);
+    file.Write(&lineStipplePattern, 2);
+    for (bool flag : {lineStipple, horizontalFlip, verticalFlip, linearFiltering})
+        file.WriteBool(flag);
+    Core::WriteCoreString(file, font ? Core::GetFileName(font->GetName()) : Core::String());
+}
+
+void Graphics::Record::Read(Core::File& file)
+{
+    Math::ReadVector4D(file, color);
+    clipRectangle.Read(file);
+    depth = file.ReadFloat();
+    opacity = file.ReadFloat();
+    lineStippleFactor = file.ReadInt32();
+    file.Read(&lineStipplePattern, 2);
+    for (bool* flag : {&lineStipple, &horizontalFlip, &verticalFlip, &linearFiltering})
+        *flag = file.ReadBool();
+    ReadStringField(file, fontName);
+}
+
+void Graphics::Apply(const Record& record)
+{
+    color = record.color;
+    clipRectangle = record.clipRectangle;
+    depth = record.depth;
+    opacity = record.opacity;
+    lineStippleFactor = record.lineStippleFactor;
+    lineStipplePattern = record.lineStipplePattern;
+    lineStipple = record.lineStipple;
+    horizontalFlip = record.horizontalFlip;
+    verticalFlip = record.verticalFlip;
+    linearFiltering = record.linearFiltering;
+    font = LoadFont(GetFontPath(record.fontName));
+}
+
+void Graphics::Load(Core::File& file)
+{
+    Record record;
+    record.Read(file);
+    if (!file.HasFailed())
+        Apply(record);
 }
 
 void Graphics::SubmitText(const Core::Pointer<Engine::StringRenderContext>& item)

@@ -66,6 +66,38 @@ public:
     const Core::Pointer<Engine::BitmapFont>& GetFont() const { return font; }
     const Core::Pointer<ImageEffect>& GetNearestEffect() const { return nearestEffect; }
     const Core::Pointer<ImageEffect>& GetLinearEffect() const { return linearEffect; }
+    bool GetHorizontalFlip() const { return horizontalFlip; }
+    bool GetVerticalFlip() const { return verticalFlip; }
+    bool GetLineStipple() const { return lineStipple; }
+    int32_t GetLineStippleFactor() const { return lineStippleFactor; }
+    uint16_t GetLineStipplePattern() const { return lineStipplePattern; }
+
+    // The saved form, read apart from the context so that a load can be
+    // checked whole before anything changes: colour, clip rectangle, depth,
+    // opacity, the three line-stipple values, the flips, linear filtering,
+    // and the last component of the font's path ("" without a font).
+    struct Record
+    {
+        Math::Vector4D color;
+        NRectangle clipRectangle;
+        float depth = 0.0f;
+        float opacity = 0.0f;
+        int32_t lineStippleFactor = 0;
+        uint16_t lineStipplePattern = 0;
+        bool lineStipple = false;
+        bool horizontalFlip = false;
+        bool verticalFlip = false;
+        bool linearFiltering = false;
+        Core::String fontName;
+
+        void Read(Core::File& file);
+    };
+    void Save(Core::File& file) const;
+    // Takes the record's values; the font comes from the font cache by name
+    // (an empty name gives the default font).
+    void Apply(const Record& record);
+    // Read and Apply; nothing changes when the stream fails.
+    void Load(Core::File& file);
 
 private:
     void AppendGlyph(Engine::StringRenderContext& item, const TRectangle& quad,

@@ -3,8 +3,11 @@
 #include <cstdio>
 
 #include "foundation/core/Core_DiskFile.h"
+#include "foundation/math/Math_Vector4D.h"
 #include "foundation/pal/PAL_FileSystem.h"
 #include "gui/Gui_Graphics.h"
+#include "gui/Gui_RecordReading.h"
+#include "gui/Gui_ResourcePaths.h"
 #include "render/renderer/Internal_TextureOGL.h"
 
 namespace GUI
@@ -23,26 +26,39 @@ bool FileExists(const Core::String& path)
 
 GuiImage::GuiImage(const Core::String& imageName, const Math::Point2D& size) : name(imageName)
 {
-    for (auto& item : items)
-        item = new (__FILE__, __LINE__) ImageRenderContext();
+    MakeItems();
     if (name.empty())
         return;
     Core::DiskFile file((name + ".gui").c_str(), Core::DiskFile::kRead);
     ReadSkinStates(file, states);
     width = size.x;
     height = size.y;
-    // The placeholder of a missing image would be drawn as the skin.
-    const Core::String imageFile = name + ".png";
-    if (FileExists(imageFile))
+    LoadTexture();
+    if (texture)
     {
-        texture = Renderer::TextureOGL::Load(imageFile, false);
         textureWidth = static_cast<float>(texture->GetWidth());
         textureHeight = static_cast<float>(texture->GetHeight());
-        if (textureWidth <= 0.0f || textureHeight <= 0.0f)
-            texture = nullptr;
     }
     LayOut();
     PlaceParts();
+}
+
+void GuiImage::MakeItems()
+{
+    for (auto& item : items)
+        item = new (__FILE__, __LINE__) ImageRenderContext();
+}
+
+void GuiImage::LoadTexture()
+{
+    texture = nullptr;
+    // The placeholder of a missing image would be drawn as the skin.
+    const Core::String imageFile = name + ".png";
+    if (name.empty() || !FileExists(imageFile))
+        return;
+    texture = Renderer::TextureOGL::Load(imageFile, false);
+    if (texture->GetWidth() <= 0 || texture->GetHeight() <= 0)
+        texture = nullptr;
 }
 
 GuiImage::~GuiImage() = default;
@@ -72,6 +88,13 @@ void GuiImage::LayOut()
 void GuiImage::PlaceParts()
 {
     PlaceSkinParts(position, width, height, layout);
+}
+
+void GuiImage::RefreshLayout()
+{
+    LayOut();
+    PlaceParts();
+    dirty = true;
 }
 
 void GuiImage::SetState(uint32_t index)
@@ -168,5 +191,63 @@ void GuiImage::Draw(const NRectangle& clip)
     for (size_t k = 0; k < items.size(); ++k)
         if (layout.parts[k].IsValid())
             graphics->SubmitImage(items[k]);
+}
+void GuiImage::Save(Core::File& file)
+{
+    Core::WriteCoreString(file, name);
+    for (const TRectangle& part : layout.parts)
+        part.Write(file);
+    for (float border : {layout.left, layout.right, layout.top, layout.bottom})
+        file.WriteFloat(border);
+    file.WriteFloat(textureWidth);
+    file.WriteFloat(textureHeight);
+    file.WriteBool(visible);
+    Math::WriteVector4D(file, color);
+    for (float value : {opacity, width, height, depth})
+        file.WriteFloat(value);
+    position.Write(file);
+    file.WriteUInt32(stateIndex);
+    file.WriteUInt32(static_cast<uint32_t>(states.size()));
+    for (const SkinState& s : states)
+        for (float value : {s.x, s.y, s.width, s.height, s.leftCut, s.rightCut, s.bottomCut, s.topCut})
+            file.WriteFloat(value);
+    lastClip.Write(file);
+}
+
+void GuiImage::Load(Core::File& file)
+{
+    ReadStringField(file, name);
+    for (TRectangle& part : layout.parts)
+        part.Read(file);
+    for (float* border : {&layout.left, &layout.right, &layout.top, &layout.bottom})
+        *border = file.ReadFloat();
+    textureWidth = file.ReadFloat();
+    textureHeight = file.ReadFloat();
+    visible = file.ReadBool();
+    Math::ReadVector4D(file, color);
+    for (float* value : {&opacity, &width, &height, &depth})
+        *value = file.ReadFloat();
+    position.Read(file);
+    stateIndex = file.ReadUInt32();
+    const uint32_t count = file.ReadUInt32();
+    if (file.HasFailed() || !file.CanRead(count, kSkinStateSize))
+        return;
+    states.assign(count, SkinState());
+    for (SkinState& s : states)
+        for (float* value :
+             {&s.x, &s.y, &s.width, &s.height, &s.leftCut, &s.rightCut, &s.bottomCut, &s.topCut})
+            *value = file.ReadFloat();
+    lastClip.Read(file);
+    // The index picks a state at the next layout; an image without states
+    // has index 0.
+    if (file.HasFailed() || (stateIndex >= states.size() && !(states.empty() && stateIndex == 0)))
+    {
+        file.SetFailed();
+        return;
+    }
+    name = ResolveSavedResourcePath(name, &GetSkinPath);
+    LoadTexture();
+    MakeItems();
+    dirty = true;
 }
 } // namespace GUI

@@ -48,6 +48,8 @@ public:
     void SetDepth(float value);
     // Stops or resumes drawing without refilling.
     void SetVisible(bool value) { visible = value; }
+    // Lays the current state out again and places the parts.
+    void RefreshLayout();
 
     // Refills the items when something changed (or the clip differs from the
     // last one), through the drawing context.
@@ -77,11 +79,25 @@ public:
     }
     const Core::Pointer<Renderer::ITexture>& GetTexture() const { return texture; }
 
+    const NRectangle& GetLastClip() const { return lastClip; }
+    float GetTextureWidth() const { return textureWidth; }
+    float GetTextureHeight() const { return textureHeight; }
+    const SkinParts& GetLayout() const { return layout; }
+    const std::vector<SkinState>& GetStates() const { return states; }
+
     const char* GetClassName() const override { return "GUI::GuiImage"; }
     uint32_t GetSize() const override { return sizeof(GuiImage); }
+    // The saved form: name, the nine parts, borders, texture size, visibility,
+    // colour, opacity, size, depth, position, state index, the states and the
+    // last clip. A load takes the layout as saved (no ".gui" file is read)
+    // and loads the texture again; a state index outside the states fails it.
+    void Save(Core::File& file) override;
+    void Load(Core::File& file) override;
 
 private:
     bool CanDraw() const { return !states.empty() && texture; }
+    void LoadTexture();
+    void MakeItems();
     void LayOut();
     void PlaceParts();
 

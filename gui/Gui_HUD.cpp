@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "foundation/core/Core_ScriptObject.h"
 #include "foundation/input/Input_Mouse.h"
 #include "gui/Gui_Form.h"
 #include "gui/Gui_ResourcePaths.h"
@@ -69,9 +70,9 @@ HUD::~HUD()
     graphics.reset();
 }
 
-void HUD::PushToLua(lua_State*)
+void HUD::PushToLua(lua_State* state)
 {
-    // Filled in by the script bridge.
+    Core::PushRecordToScript(state, this, "HUD");
 }
 
 HUD* HUD::GetInstance()

@@ -12,6 +12,11 @@
 
 struct lua_State;
 
+namespace Core
+{
+class File;
+}
+
 namespace GUI
 {
 class Form;
@@ -49,6 +54,21 @@ public:
     void Render();
     // Level switch: no forms or controls any more; the cursor settings stay.
     void Clear();
+
+    // The HUD's part of a save game: the four lists, the default cursor, the
+    // seven control references, the cursor flags, the depth counter, the
+    // drawing context, the cursor manager's current cursor and the mouse.
+    void Save(Core::File& file);
+    // Reads that part and appends it to the HUD (which the game clears
+    // first); the mouse moves to the saved position. The loading flag is set
+    // meanwhile, so forms and buttons made by the load build nothing of
+    // their own. A load takes list entries and references only of their
+    // classes, and plain references (the registered controls, the pending
+    // destroys, the seven references, the controls' parents and remembered
+    // children) only when they name a control the loaded forms hold, and
+    // each control's parent only when it holds the control as a child.
+    // Anything else fails the stream and leaves the HUD as it was.
+    void Load(Core::File& file);
 
     // Appends the form to the forms and the registered controls, and
     // activates it (it becomes the active form and gets the focus).
@@ -93,6 +113,8 @@ public:
     // A control being deleted leaves every list that names it without a count.
     void OnControlDeleted(Control* control);
     const std::vector<Control*>& GetRegisteredControls() const { return registeredControls; }
+    const std::vector<Control*>& GetPendingDestroys() const { return pendingDestroys; }
+    const std::vector<Core::Pointer<Control>>& GetPendingFormRemovals() const { return pendingFormRemovals; }
 
     // The front-most enabled control under the mouse, or null.
     Control* FindHoveredControl() const;

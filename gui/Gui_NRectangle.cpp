@@ -3,12 +3,13 @@
 #include <algorithm>
 
 #include "foundation/core/Core_File.h"
+#include "foundation/core/Core_ScriptObject.h"
 
 namespace GUI
 {
-void NRectangle::PushToLua(lua_State*)
+void NRectangle::PushToLua(lua_State* state)
 {
-    // Filled in by the script bridge.
+    Core::PushRecordToScript(state, this, "NRectangle");
 }
 
 bool NRectangle::Intersect(NRectangle& out, const NRectangle& a, const NRectangle& b)

@@ -30,6 +30,31 @@ bool IsPlainResourceName(const Core::String& name)
     return true;
 }
 
+Core::String ResolveSavedResourcePath(const Core::String& stored,
+                                      Core::String (*folderFile)(const Core::String& name))
+{
+    if (stored.empty())
+        return stored;
+    const Core::String directory(PAL::GetExecutableDirectory());
+    bool inside = !directory.empty() && stored.size() > directory.size() &&
+                  stored.compare(0, directory.size(), directory) == 0 &&
+                  (stored[directory.size()] == '\\' || stored[directory.size()] == '/');
+    // No component may climb out again, and a zero byte would cut the path short.
+    size_t start = 0;
+    while (inside && start <= stored.size())
+    {
+        size_t end = stored.find_first_of("\\/", start);
+        if (end == Core::String::npos)
+            end = stored.size();
+        if (stored.compare(start, end - start, "..") == 0)
+            inside = false;
+        start = end + 1;
+    }
+    if (inside && stored.find('\0') == Core::String::npos)
+        return stored;
+    return folderFile(Core::GetFileName(stored));
+}
+
 Core::String GetResourceFolderName()
 {
     return "Resources";

@@ -33,4 +33,14 @@ Core::String GetCursorFile(const Core::String& name);
 
 // Whether the name may be joined into a resource path (see above).
 bool IsPlainResourceName(const Core::String& name);
+
+// A resource path read from a saved state, made safe to open. It is kept
+// when it lies inside the executable's directory with no ".." component;
+// otherwise it is rebuilt from its last component by the folder function
+// (GetCursorFile, GetSkinPath, GetOverlayFile ...), which refuses names that
+// are not plain. So a save game cannot make the GUI open files elsewhere,
+// and one written by an installation in another directory still finds its
+// files in this one. An empty path stays empty.
+Core::String ResolveSavedResourcePath(const Core::String& stored,
+                                      Core::String (*folderFile)(const Core::String& name));
 } // namespace GUI

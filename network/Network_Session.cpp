@@ -269,17 +269,12 @@ bool Zem_Session::CloseMatching(int32_t id, const NetworkAddress* peer, bool wai
 
 bool Zem_Session::Connect(int32_t id, const NetworkAddress& address)
 {
-    NetworkSocket* record = nullptr;
-    uint32_t options = 0;
-    {
-        SessionLock read(lock, SessionLock::Read);
-        if (!read.Locked() || !(record = FindSocket(id)))
-            return false;
-        record->Acquire();
-        options = record->options;
-    }
+    RecordView view;
+    NetworkSocket* record = AcquireRecord(id, view);
+    if (!record)
+        return false;
     bool result = false;
-    if (!(options & SocketOption::NonBlocking))
+    if (!(view.options & SocketOption::NonBlocking))
     {
         // A peer that never answers holds the caller at most kPeerWaitMs.
         result = record->handle != PAL::kNoSocket &&
@@ -325,13 +320,10 @@ bool Zem_Session::Listen(const NetworkAddress& address, int backlog)
 
 bool Zem_Session::ListenSocket(int32_t id, int backlog)
 {
-    NetworkSocket* record = nullptr;
-    {
-        SessionLock read(lock, SessionLock::Read);
-        if (!read.Locked() || !(record = FindSocket(id)))
-            return false;
-        record->Acquire();
-    }
+    RecordView view;
+    NetworkSocket* record = AcquireRecord(id, view);
+    if (!record)
+        return false;
     bool result = PAL::ListenOnSocket(record->handle, backlog);
     record->Release();
     return result;

@@ -98,6 +98,17 @@ private:
 
     // With the session lock held.
     NetworkSocket* FindSocket(int32_t id);
+    // What Send and Receive need of a record, read under the session lock.
+    struct RecordView
+    {
+        uint32_t mode = 0;
+        uint32_t options = 0;
+        int32_t type = NetworkSocket::kClosed;
+        bool connected = false;
+        NetworkAddress peer;
+    };
+    // Finds the open record of the id and pins it (the caller releases it).
+    NetworkSocket* AcquireRecord(int32_t id, RecordView& view);
     bool QueueClose(NetworkSocket* record, int32_t id, const NetworkAddress& peer, uint8_t flag,
                     std::atomic<uint8_t>* completion);
     bool CloseMatching(int32_t id, const NetworkAddress* peer, bool wait);

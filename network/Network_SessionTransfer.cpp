@@ -11,27 +11,6 @@ namespace Network
 {
 namespace
 {
-// What Send and Receive need of a record, read under the session lock.
-struct RecordView
-{
-    uint32_t mode = 0;
-    uint32_t options = 0;
-    int32_t type = NetworkSocket::kClosed;
-    bool connected = false;
-    NetworkAddress peer;
-};
-
-RecordView ViewOf(const NetworkSocket& record)
-{
-    RecordView view;
-    view.mode = record.mode;
-    view.options = record.options;
-    view.type = record.type;
-    view.connected = record.connected;
-    view.peer = record.peerAddress;
-    return view;
-}
-
 double RemainingMs(const Core::Stopwatch& clock, uint32_t limitMs)
 {
     double left = static_cast<double>(limitMs) - clock.GetElapsed();
@@ -64,6 +43,21 @@ bool ReadExactly(PAL::SocketHandle handle, uint8_t* bytes, uint32_t length, cons
 }
 } // namespace
 
+NetworkSocket* Zem_Session::AcquireRecord(int32_t id, RecordView& view)
+{
+    SessionLock read(lock, SessionLock::Read);
+    NetworkSocket* record = read.Locked() ? FindSocket(id) : nullptr;
+    if (!record)
+        return nullptr;
+    record->Acquire();
+    view.mode = record->mode;
+    view.options = record->options;
+    view.type = record->type;
+    view.connected = record->connected;
+    view.peer = record->peerAddress;
+    return record;
+}
+
 bool Zem_Session::Send(int32_t id, int32_t messageId, const void* payload, uint32_t payloadLength,
                        const NetworkAddress& destination, uint32_t* outSent)
 {
@@ -71,15 +65,10 @@ bool Zem_Session::Send(int32_t id, int32_t messageId, const void* payload, uint3
         *outSent = 0;
     if (payloadLength > kMaxFrameLength - kFrameHeaderSize || (payloadLength && !payload))
         return false;
-    NetworkSocket* record = nullptr;
     RecordView view;
-    {
-        SessionLock read(lock, SessionLock::Read);
-        if (!read.Locked() || !(record = FindSocket(id)))
-            return false;
-        record->Acquire();
-        view = ViewOf(*record);
-    }
+    NetworkSocket* record = AcquireRecord(id, view);
+    if (!record)
+        return false;
     bool result = false;
     if (view.mode & SocketMode::QueuedSend)
     {
@@ -156,15 +145,10 @@ bool Zem_Session::SendOnStream(NetworkSocket* target, int32_t messageId, const v
 
 bool Zem_Session::Receive(int32_t id, std::vector<NetworkEvent>& events)
 {
-    NetworkSocket* record = nullptr;
     RecordView view;
-    {
-        SessionLock read(lock, SessionLock::Read);
-        if (!read.Locked() || !(record = FindSocket(id)))
-            return false;
-        record->Acquire();
-        view = ViewOf(*record);
-    }
+    NetworkSocket* record = AcquireRecord(id, view);
+    if (!record)
+        return false;
     bool result = false;
     if (view.mode & SocketMode::ReadByWorker)
         result = false;

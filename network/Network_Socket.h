@@ -105,6 +105,10 @@ public:
     bool connected = false;
     bool closing = false;
     NetworkAddress peerAddress;
+    // The worker's: the pass in which the record was last watched, and its
+    // poll entry in that pass.
+    uint32_t pollPass = 0;
+    uint32_t pollEntry = 0;
 
 private:
     void ClearPendingOutput();

@@ -1,5 +1,3 @@
-#include <unordered_map>
-
 #include "network/Network_Frame.h"
 #include "network/Network_LockRank.h"
 #include "network/Network_Session.h"
@@ -42,29 +40,37 @@ struct Zem_Session::WorkerState
 
     size_t Watch(NetworkSocket* record, bool read, bool write)
     {
-        auto found = entryOf.find(record);
-        size_t index;
-        if (found == entryOf.end())
+        // The record remembers its entry for this pass: no lookup table, and
+        // nothing allocated once the lists have grown.
+        if (record->pollPass != pass)
         {
-            index = entries.size();
+            record->pollPass = pass;
+            record->pollEntry = static_cast<uint32_t>(entries.size());
             PAL::PollEntry entry;
             entry.handle = record->handle;
             entries.push_back(entry);
-            entryOf.emplace(record, index);
         }
-        else
-        {
-            index = found->second;
-        }
+        size_t index = record->pollEntry;
         entries[index].wantRead = entries[index].wantRead || read;
         entries[index].wantWrite = entries[index].wantWrite || write;
         return index;
     }
 
+    // Room for the usual number of sockets from the start: a running worker
+    // allocates nothing per pass.
+    WorkerState()
+    {
+        entries.reserve(64);
+        reads.reserve(64);
+        writes.reserve(64);
+        produced.reserve(16);
+        frames.reserve(64);
+    }
+
     void Clear()
     {
+        ++pass;
         entries.clear();
-        entryOf.clear();
         reads.clear();
         writes.clear();
     }
@@ -73,7 +79,7 @@ struct Zem_Session::WorkerState
     bool Writable(size_t entry) const { return entries[entry].writable || entries[entry].failed; }
 
     std::vector<PAL::PollEntry> entries;
-    std::unordered_map<NetworkSocket*, size_t> entryOf;
+    uint32_t pass = 0;
     std::vector<ReadWatch> reads;
     std::vector<WriteWatch> writes;
     std::vector<NetworkEvent> produced;

@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "foundation/core/Core_ScriptObject.h"
 #include "foundation/core/Core_String.h"
 #include "network/Network_Address.h"
 
@@ -26,7 +27,8 @@ public:
     ZemBroadcast& operator=(const ZemBroadcast&) = default;
 
     virtual void* GetScriptEngine() { return nullptr; }
-    virtual void PushToLua(lua_State*) {}
+    // A copy owned by the script: the list it came from may change.
+    virtual void PushToLua(lua_State* state) { Core::PushValueToScript(state, *this, "ZemBroadcast"); }
 
     // The announcement payload (message 0).
     void Write(std::vector<uint8_t>& buffer) const;

@@ -31,6 +31,8 @@ public:
     bool Contains(const ZemPlayer* player) const;
     // A copy of the members, for callers that send while the group may change.
     std::vector<ZemPlayer*> GetPlayers() const;
+    // The member at an index of the id order (index below GetSize()).
+    ZemPlayer* GetPlayerAt(uint32_t index) const { return players[index].Get(); }
 
     uint32_t GetSize() const override { return static_cast<uint32_t>(players.size()); }
     const Core::String& GetName() const { return name; }
@@ -38,6 +40,7 @@ public:
     void SetID(uint32_t value) { id = value; }
     ZemPlayer* GetOwner() const { return owner.Get(); }
     void SetOwner(ZemPlayer* player) { owner = player; }
+    void PushToLua(lua_State* state) override { PushToScriptAs(state, "ZemGroup"); }
     const char* GetClassName() const override { return "ZemGroup"; }
 
     // The process-wide group counter; the first group made gets 1.

@@ -404,16 +404,14 @@ void ZemNet::SendPings()
     pingRecords.clear();
     if (!localPlayer || !hosting)
         return;
-    uint8_t payload[4];
-    uint32_t id = localPlayer->GetID();
-    for (int i = 0; i < 4; ++i)
-        payload[i] = static_cast<uint8_t>(id >> (8 * i));
+    std::vector<uint8_t> payload;
+    PayloadWriter(payload).U32(localPlayer->GetID());
     for (ZemPlayer* member : allPlayers->GetPlayers())
     {
         if (member == localPlayer.Get())
             continue;
         pingRecords.push_back({member->GetID(), Core::GetTime()});
-        session->Send(4, static_cast<int32_t>(NetPacketType::Ping), payload, 4, member->GetAddress());
+        session->Send(4, static_cast<int32_t>(NetPacketType::Ping), payload.data(), 4, member->GetAddress());
     }
 }
 
@@ -421,11 +419,9 @@ void ZemNet::SendPingReply()
 {
     if (!localPlayer || !session)
         return;
-    uint8_t payload[4];
-    uint32_t id = localPlayer->GetID();
-    for (int i = 0; i < 4; ++i)
-        payload[i] = static_cast<uint8_t>(id >> (8 * i));
-    session->Send(5, static_cast<int32_t>(NetPacketType::PingReply), payload, 4, hostAddress);
+    std::vector<uint8_t> payload;
+    PayloadWriter(payload).U32(localPlayer->GetID());
+    session->Send(5, static_cast<int32_t>(NetPacketType::PingReply), payload.data(), 4, hostAddress);
 }
 
 void ZemNet::SetPingTime(uint32_t playerId, double now)

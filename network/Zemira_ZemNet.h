@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "foundation/core/Core_Pointer.h"
+#include "foundation/core/Core_ScriptObject.h"
 #include "foundation/core/Core_String.h"
 #include "network/Network_Address.h"
 #include "network/Network_Event.h"
@@ -50,7 +51,7 @@ public:
     ZemNet& operator=(const ZemNet&) = delete;
 
     virtual void* GetScriptEngine() { return nullptr; }
-    virtual void PushToLua(lua_State*) {}
+    virtual void PushToLua(lua_State* state) { Core::PushRecordToScript(state, this, "ZemNet"); }
     // The per-frame work: ages the discovered sessions, pings and announces
     // (host), sends at the send rate, and delivers the queued network events.
     virtual void Update(float dt);

@@ -158,11 +158,10 @@ void ZemNet::HandleJoinRequest(Network::NetworkEvent& event)
         else
             reply = JoinReplyCode::Refused;
     }
-    uint8_t code[4];
-    for (int i = 0; i < 4; ++i)
-        code[i] = static_cast<uint8_t>(static_cast<uint32_t>(reply) >> (8 * i));
-    Network::NetworkAddress source = event.address;
-    session->Send(event.socketId, static_cast<int32_t>(NetPacketType::JoinReply), code, 4, source);
+    std::vector<uint8_t> code;
+    PayloadWriter(code).I32(reply);
+    session->Send(event.socketId, static_cast<int32_t>(NetPacketType::JoinReply), code.data(), 4,
+                  event.address);
     if (reply > 0)
     {
         SendPlayerList(player.Get());

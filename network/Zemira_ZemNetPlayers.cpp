@@ -161,11 +161,11 @@ bool ZemNet::DestroyGroup(ZemGroup* group)
     }
     if (!connected)
         return false;
-    uint8_t payload[8];
-    uint32_t values[2] = {localPlayer->GetID(), group->GetID()};
-    for (int i = 0; i < 8; ++i)
-        payload[i] = static_cast<uint8_t>(values[i / 4] >> (8 * (i % 4)));
-    if (!Send(static_cast<uint32_t>(NetPacketType::RemoveGroup), payload, 8, nullptr, true))
+    sendBuffer.clear();
+    PayloadWriter writer(sendBuffer);
+    writer.U32(localPlayer->GetID());
+    writer.U32(group->GetID());
+    if (!Send(static_cast<uint32_t>(NetPacketType::RemoveGroup), sendBuffer.data(), 8, nullptr, true))
         return false;
     forget();
     return true;

@@ -51,6 +51,7 @@ public:
     // stay. False (and nothing changed) when the record does not fit.
     bool ReadInfo(PayloadReader& reader);
 
+    void PushToLua(lua_State* state) override { PushToScriptAs(state, "ZemPlayer"); }
     const char* GetClassName() const override { return "ZemPlayer"; }
 
 private:

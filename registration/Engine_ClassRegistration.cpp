@@ -2,6 +2,7 @@
 
 #include "foundation/core/Core_ClassRegistry.h"
 #include "framework/Zemira_Registration.h"
+#include "game/The_Varnok_Registration.h"
 #include "gui/Gui_Registration.h"
 #include "physics/Physics_Registration.h"
 #include "render/scene/Engine_SceneRegistration.h"
@@ -21,5 +22,6 @@ void RegisterAllClasses()
     // interpreter state is made.
     Script::RegisterScriptTables();
     Zemira::RegisterClasses();
+    RegisterGameClasses();
 }
 } // namespace Engine

@@ -4,6 +4,8 @@
 // raises a Lua error (see the error rule in Script_ClassTable.h): call these
 // before any C++ object with a destructor is alive.
 
+#include <cmath>
+#include <cstddef>
 #include <cstdint>
 #include <cstring>
 #include <lua.hpp>
@@ -74,6 +76,17 @@ template <class T> T* ToRecord(lua_State* state, int index, const char* classNam
     if (!block || !block->address || std::strcmp(block->className, className) != 0)
         return nullptr;
     return static_cast<T*>(block->address);
+}
+
+// The number at index, truncated toward zero, as a place in a list of count
+// entries; false for anything outside it (NaN and numbers past any integer too).
+inline bool ToListIndex(lua_State* state, int index, size_t count, size_t& place)
+{
+    const double truncated = std::trunc(lua_tonumber(state, index));
+    if (!(truncated >= 0.0 && truncated < static_cast<double>(count)))
+        return false;
+    place = static_cast<size_t>(truncated);
+    return true;
 }
 
 inline void PushUnsigned(lua_State* state, uint32_t value)

@@ -62,7 +62,9 @@ struct ScriptMethodEntry
 };
 
 // Property accessors work on the field's address: push leaves the value and
-// returns 1; store takes the value from stack index 3 and returns 0.
+// returns 1; store takes the value from stack index 3 and returns 0. The
+// object itself is at stack index 1. The field function may give null for a
+// field that no longer exists: reading gives nil, writing is a Lua error.
 using PropertyAccessor = int (*)(lua_State* state, void* field);
 using PropertyField = void* (*)(void* self);
 

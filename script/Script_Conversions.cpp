@@ -151,6 +151,16 @@ Math::Point2D LuaGetPoint(lua_State* state, int index)
     return Math::Point2D(x, y);
 }
 
+Math::Point2D LuaGetSize(lua_State* state, int index)
+{
+    index = Absolute(state, index);
+    if (!lua_istable(state, index))
+        return Math::Point2D(0.0f, 0.0f);
+    const float width = CheckField(state, index, "Width");
+    const float height = CheckField(state, index, "Height");
+    return Math::Point2D(width, height);
+}
+
 Math::Vector4D LuaGetColor(lua_State* state, int index)
 {
     index = Absolute(state, index);
@@ -187,6 +197,14 @@ int LuaPushPoint(lua_State* state, float x, float y)
     const int table = LuaPushConstructed(state, "CreatePoint");
     SetField(state, table, "X", x);
     SetField(state, table, "Y", y);
+    return table;
+}
+
+int LuaPushSize(lua_State* state, float width, float height)
+{
+    const int table = LuaPushConstructed(state, "CreateSize");
+    SetField(state, table, "Width", width);
+    SetField(state, table, "Height", height);
     return table;
 }
 

@@ -16,6 +16,9 @@ namespace Script
 // table gives (0, 0). A field that is not a number raises a Lua error.
 Math::Vector2D LuaGetVector(lua_State* state, int index);
 Math::Point2D LuaGetPoint(lua_State* state, int index);
+// A GUI size: "Width" and "Height" (x and y of the result) of the table at
+// index; any value that is not a table gives (0, 0).
+Math::Point2D LuaGetSize(lua_State* state, int index);
 // "R", "G", "B", "A" of the table at index (counted from the bottom of the
 // stack); a value that is not a table gives (0, 0, 0, 1).
 Math::Vector4D LuaGetColor(lua_State* state, int index);
@@ -25,6 +28,8 @@ Math::Vector4D LuaGetColor(lua_State* state, int index);
 int LuaPushVector(lua_State* state, float x, float y);
 int LuaPushPoint(lua_State* state, float x, float y);
 int LuaPushColor(lua_State* state, float r, float g, float b, float a);
+// A size through "CreateSize", with "Width" and "Height".
+int LuaPushSize(lua_State* state, float width, float height);
 // The table a global constructor of no arguments returns, left on the stack;
 // returns its index. Raises like the pushes above.
 int LuaPushConstructed(lua_State* state, const char* constructor);

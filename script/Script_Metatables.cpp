@@ -83,21 +83,21 @@ const ScriptPropertyEntry* FindProperty(const ScriptClass* scriptClass, const ch
     return nullptr;
 }
 
-// Runs an accessor on the property's field; a C++ exception becomes a Lua error.
-int RunAccessor(lua_State* state, PropertyAccessor accessor, const ScriptPropertyEntry& property, void* self)
+// Runs an accessor on a field; a C++ exception becomes a Lua error.
+int RunAccessor(lua_State* state, PropertyAccessor accessor, const char* name, void* field)
 {
     int results = 0;
     bool failed = false;
     try
     {
-        results = accessor(state, property.field(self));
+        results = accessor(state, field);
     }
     catch (...)
     {
         failed = true;
     }
     if (failed)
-        return luaL_error(state, "property %s failed", property.name);
+        return luaL_error(state, "property %s failed", name);
     return results;
 }
 
@@ -114,12 +114,13 @@ int Index(lua_State* state)
     const ScriptPropertyEntry* property = FindProperty(scriptClass, lua_tostring(state, 2), owner);
     Core::ScriptUserdata* block = Core::ToScriptUserdata(state, 1);
     void* self = property && block ? owner->resolve(*block, owner->name) : nullptr;
-    if (!self)
+    void* field = self ? property->field(self) : nullptr;
+    if (!field)
     {
         lua_pushnil(state);
         return 1;
     }
-    return RunAccessor(state, property->push, *property, self);
+    return RunAccessor(state, property->push, property->name, field);
 }
 
 // __newindex (object, key, value): upvalue is the class.
@@ -133,10 +134,11 @@ int NewIndex(lua_State* state)
         return luaL_error(state, "%s has no property %s", scriptClass->name, key ? key : "of that kind");
     Core::ScriptUserdata* block = Core::ToScriptUserdata(state, 1);
     void* self = block ? owner->resolve(*block, owner->name) : nullptr;
-    if (!self)
-        return luaL_error(state, "property %s needs a %s", property->name, owner->name);
+    void* field = self ? property->field(self) : nullptr;
+    if (!field)
+        return luaL_error(state, "property %s needs a %s that still exists", property->name, owner->name);
     lua_settop(state, 3);
-    RunAccessor(state, property->store, *property, self);
+    RunAccessor(state, property->store, property->name, field);
     return 0;
 }
 

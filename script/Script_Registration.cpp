@@ -17,5 +17,8 @@ void RegisterScriptTables()
     AddRigidBodyTables();
     AddForceTables();
     AddJointTables();
+    AddNetworkTables();
+    AddControlTables();
+    AddHUDTables();
 }
 } // namespace Script

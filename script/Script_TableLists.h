@@ -15,4 +15,7 @@ void AddPhysicsEngineTable();
 void AddRigidBodyTables();
 void AddForceTables();
 void AddJointTables();
+void AddNetworkTables();
+void AddControlTables();
+void AddHUDTables();
 } // namespace Script

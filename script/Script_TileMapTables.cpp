@@ -1,11 +1,19 @@
 // Script words and properties of tile maps ("CollisionTileMap"), their cells
-// ("Cell") and tiles ("Tile"). Numbers standing for integers are truncated;
-// a word given fewer arguments than it needs does nothing and returns
-// nothing. A cell's "myTileIndex" and "MyTile" move it to another tile of
-// its own map: its tile always is the one at its index.
+// ("Cell") and tiles ("Tile"). Numbers standing for integers are truncated; a
+// word given fewer arguments than it needs does nothing and returns nothing.
+// A cell's tile is the one at its index: "myTileIndex" and "MyTile" move it
+// to another tile of its own map.
+//
+// A map replaces all its cells and tiles when it reads a file, so a script
+// never holds a cell or tile by address: it holds the map and the cell's
+// column and row (the tile's index), found again at every use. A cell or tile
+// that no longer exists answers nothing, reads its properties as nil and
+// refuses writes.
 #include <vector>
 
+#include "collision/Collision_Cell.h"
 #include "collision/Collision_DynamicObject.h"
+#include "collision/Collision_Tile.h"
 #include "collision/Collision_TileMap.h"
 #include "script/Script_Arguments.h"
 #include "script/Script_ClassTable.h"
@@ -18,189 +26,135 @@ namespace
 {
 using namespace Collision2D;
 
-// ---- CollisionTileMap
+const char* const kCell = "Cell";
+const char* const kTile = "Tile";
 
-int ReadInformation(lua_State* state, TileMap& self)
+struct CellReference
 {
-    if (ArgumentCount(state) < 1)
+    TileMap* map;
+    int32_t column;
+    int32_t row;
+
+    Cell* Get() const { return map->GetCell(column, row); }
+};
+
+struct TileReference
+{
+    TileMap* map;
+    int32_t index;
+
+    Tile* Get() const { return map->GetTile(index); }
+};
+
+// ---- Tile
+
+int TileCurrentId(lua_State* state, TileReference& self)
+{
+    const Tile* tile = self.Get();
+    if (!tile)
         return 0;
-    const char* fileName = luaL_checkstring(state, 1);
-    self.ReadInformation(fileName);
-    return 0;
-}
-
-int SetPosition(lua_State* state, TileMap& self)
-{
-    if (!lua_istable(state, 1))
-        return 0;
-    self.SetPosition(LuaGetPoint(state, 1));
-    return 0;
-}
-
-int SetZCollision(lua_State* state, TileMap& self)
-{
-    if (ArgumentCount(state) < 1)
-        return 0;
-    self.SetZCollision(static_cast<uint8_t>(CheckUInt32(state, 1)));
-    return 0;
-}
-
-template <int32_t (TileMap::*Get)() const> int PushSize(lua_State* state, TileMap& self)
-{
-    PushSigned(state, (self.*Get)());
+    PushUnsigned(state, tile->GetCurrentId());
     return 1;
 }
 
-int SetBoundingRectangle(lua_State* state, TileMap& self)
+int TileCurrentImage(lua_State* state, TileReference& self)
 {
-    if (ArgumentCount(state) < 4)
+    const Tile* tile = self.Get();
+    if (!tile)
         return 0;
-    const float top = CheckFloat(state, 1);
-    const float left = CheckFloat(state, 2);
-    const float right = CheckFloat(state, 3);
-    const float bottom = CheckFloat(state, 4);
-    self.SetBoundingRectangle(ZemRect(top, left, right, bottom));
-    return 0;
-}
-
-template <const ZemRect& (TileMap::*Get)() const> int PushRectangle(lua_State* state, TileMap& self)
-{
-    Core::PushValueToScript(state, (self.*Get)(), "ZemRect");
+    PushSigned(state, tile->GetCurrentImage());
     return 1;
 }
 
-int GetCell(lua_State* state, TileMap& self)
-{
-    if (ArgumentCount(state) < 2)
-        return 0;
-    const int32_t column = CheckInt32(state, 1);
-    const int32_t row = CheckInt32(state, 2);
-    Cell* cell = self.GetCell(column, row);
-    if (!cell)
-        return 0;
-    cell->PushToLua(state);
-    return 1;
-}
-
-int GetCellUsed(lua_State* state, TileMap& self)
-{
-    if (ArgumentCount(state) < 2)
-        return 0;
-    const int32_t column = CheckInt32(state, 1);
-    const int32_t row = CheckInt32(state, 2);
-    lua_pushboolean(state, self.GetCellUsed(column, row));
-    return 1;
-}
-
-int GetCollidedCellId(lua_State* state, TileMap& self)
-{
-    if (ArgumentCount(state) < 2)
-        return 0;
-    const Math::Point2D point = LuaGetPoint(state, 1);
-    const int32_t direction = CheckInt32(state, 2);
-    PushUnsigned(state, self.GetCollidedCellId(point, direction));
-    return 1;
-}
-
-// The ids from key 1 upward. The list lives in static storage: the pushes
-// may raise, and a Lua error would skip a local list's destructor.
-template <void (TileMap::*Query)(const DynamicObject&, int32_t, std::vector<uint8_t>&) const>
-int PushCellIds(lua_State* state, TileMap& self)
-{
-    if (ArgumentCount(state) < 2)
-        return 0;
-    const DynamicObject& object = *CheckRecord<DynamicObject>(state, 1, "DynamicObject");
-    const int32_t direction = CheckInt32(state, 2);
-    static std::vector<uint8_t> ids;
-    (self.*Query)(object, direction, ids);
-    lua_createtable(state, static_cast<int>(ids.size()), 0);
-    for (size_t i = 0; i < ids.size(); ++i)
-    {
-        PushUnsigned(state, ids[i]);
-        lua_rawseti(state, -2, static_cast<int>(i + 1));
-    }
-    return 1;
-}
-
-template <int (*F)(lua_State*, TileMap&)> constexpr ScriptWord Map = &Bound<TileMap, F>;
-
-const ScriptMethodEntry kTileMapWords[] = {
-    {"ReadInformation", Map<ReadInformation>},
-    {"SetPosition", Map<SetPosition>},
-    {"SetZCollision", Map<SetZCollision>},
-    {"Dimension", Map<PushSize<&TileMap::GetDimension>>},
-    {"Width", Map<PushSize<&TileMap::GetWidth>>},
-    {"Height", Map<PushSize<&TileMap::GetHeight>>},
-    {"NumberOfRows", Map<PushSize<&TileMap::GetRows>>},
-    {"NumberOfColumns", Map<PushSize<&TileMap::GetColumns>>},
-    {"SetBoundingRectangle", Map<SetBoundingRectangle>},
-    {"GetBoundingRectangle", Map<PushRectangle<&TileMap::GetBoundingRectangle>>},
-    {"GetCell", Map<GetCell>},
-    {"GetCellUsed", Map<GetCellUsed>},
-    {"GetCollidedCellId", Map<GetCollidedCellId>},
-    {"GetCollidedCellsIDWithBoundingRectangle",
-     Map<PushCellIds<&TileMap::GetCollidedCellsIDWithBoundingRectangle>>},
-    {"GetCollidedCellsIDWithHotSpots", Map<PushCellIds<&TileMap::GetCollidedCellsIDWithHotSpots>>},
-    {"GetCurrentBoundingRectangle", Map<PushRectangle<&TileMap::GetCurrentRectangle>>},
+const ScriptMethodEntry kTileWords[] = {
+    {"CurrentId", &Bound<TileReference, TileCurrentId>},
+    {"CurrentImage", &Bound<TileReference, TileCurrentImage>},
     {nullptr, nullptr},
+};
+
+void* TileAnimated(void* self)
+{
+    Tile* tile = static_cast<TileReference*>(self)->Get();
+    return tile ? &tile->animated : nullptr;
+}
+
+const ScriptPropertyEntry kTileProperties[] = {
+    {"isActivated", &LuaStoreBool, &LuaPushBool, &TileAnimated},
+    {nullptr, nullptr, nullptr, nullptr},
 };
 
 // ---- Cell
 
-int CellId(lua_State* state, Cell& self)
+int CellId(lua_State* state, CellReference& self)
 {
-    PushUnsigned(state, self.GetId());
+    const Cell* cell = self.Get();
+    if (!cell)
+        return 0;
+    PushUnsigned(state, cell->GetId());
     return 1;
 }
 
-int CellImage(lua_State* state, Cell& self)
+int CellImage(lua_State* state, CellReference& self)
 {
-    PushSigned(state, self.GetImage());
+    const Cell* cell = self.Get();
+    if (!cell)
+        return 0;
+    PushSigned(state, cell->GetImage());
     return 1;
 }
 
 const ScriptMethodEntry kCellWords[] = {
-    {"Id", &Bound<Cell, CellId>},
-    {"MyImage", &Bound<Cell, CellImage>},
+    {"Id", &Bound<CellReference, CellId>},
+    {"MyImage", &Bound<CellReference, CellImage>},
     {nullptr, nullptr},
 };
 
+// The cell reference at stack index 1, where every property call has it.
+const CellReference& ReferenceAtOne(lua_State* state)
+{
+    return *CheckRecord<CellReference>(state, 1, kCell);
+}
+
+// "MyTile": the cell's tile, or nil. Writing takes a tile of the same map and
+// shows it in the cell; the tile's frames are never copied.
+int PushCellTile(lua_State* state, void*)
+{
+    const CellReference& cell = ReferenceAtOne(state);
+    const int32_t index = cell.Get()->myTileIndex;
+    if (!cell.map->GetTile(index))
+    {
+        lua_pushnil(state);
+        return 1;
+    }
+    Core::PushValueToScript(state, TileReference{cell.map, index}, kTile);
+    return 1;
+}
+
+int StoreCellTile(lua_State* state, void*)
+{
+    const CellReference& cell = ReferenceAtOne(state);
+    const TileReference* tile = ToRecord<TileReference>(state, 3, kTile);
+    if (!tile || tile->map != cell.map || !tile->Get())
+        luaL_typerror(state, 3, "Tile of this cell's map");
+    cell.Get()->myTileIndex = tile->index;
+    return 0;
+}
+
 void* CellItself(void* self)
 {
-    return self;
+    return static_cast<CellReference*>(self)->Get();
 }
 
 void* CellUsed(void* self)
 {
-    return &static_cast<Cell*>(self)->isUsed;
+    Cell* cell = static_cast<CellReference*>(self)->Get();
+    return cell ? &cell->isUsed : nullptr;
 }
 
 void* CellTileIndex(void* self)
 {
-    return &static_cast<Cell*>(self)->myTileIndex;
-}
-
-// The cell's tile, or nil without one.
-int PushCellTile(lua_State* state, void* field)
-{
-    if (Tile* tile = static_cast<Cell*>(field)->GetTile())
-        tile->PushToLua(state);
-    else
-        lua_pushnil(state);
-    return 1;
-}
-
-// Only a tile of the cell's own map: the cell then shows it. The frames are
-// never copied.
-int StoreCellTile(lua_State* state, void* field)
-{
-    Cell& cell = *static_cast<Cell*>(field);
-    const Tile* tile = CheckRecord<Tile>(state, 3, "Tile");
-    const std::vector<Tile>* tiles = cell.content ? &cell.content->tiles : nullptr;
-    if (!tiles || tiles->empty() || tile < tiles->data() || tile >= tiles->data() + tiles->size())
-        return luaL_argerror(state, 3, "a tile of the cell's own map");
-    cell.myTileIndex = static_cast<int32_t>(tile - tiles->data());
-    return 0;
+    Cell* cell = static_cast<CellReference*>(self)->Get();
+    return cell ? &cell->myTileIndex : nullptr;
 }
 
 const ScriptPropertyEntry kCellProperties[] = {
@@ -210,40 +164,155 @@ const ScriptPropertyEntry kCellProperties[] = {
     {nullptr, nullptr, nullptr, nullptr},
 };
 
-// ---- Tile
+// ---- CollisionTileMap
 
-int CurrentId(lua_State* state, Tile& self)
+int MapReadInformation(lua_State* state, TileMap& self)
 {
-    PushUnsigned(state, self.GetCurrentId());
+    if (ArgumentCount(state) < 1)
+        return 0;
+    self.ReadInformation(luaL_checkstring(state, 1));
+    return 0;
+}
+
+// Only a table moves the map.
+int MapSetPosition(lua_State* state, TileMap& self)
+{
+    if (!lua_istable(state, 1))
+        return 0;
+    self.SetPosition(LuaGetPoint(state, 1));
+    return 0;
+}
+
+int MapSetZCollision(lua_State* state, TileMap& self)
+{
+    if (ArgumentCount(state) < 1)
+        return 0;
+    self.SetZCollision(static_cast<uint8_t>(CheckUInt32(state, 1)));
+    return 0;
+}
+
+template <int32_t (TileMap::*Get)() const> int MapSize(lua_State* state, TileMap& self)
+{
+    PushSigned(state, (self.*Get)());
     return 1;
 }
 
-int CurrentImage(lua_State* state, Tile& self)
+// Four numbers: top, left, right, bottom.
+int MapSetBoundingRectangle(lua_State* state, TileMap& self)
 {
-    PushSigned(state, self.GetCurrentImage());
+    if (ArgumentCount(state) < 4)
+        return 0;
+    const ZemRect rect(CheckFloat(state, 1), CheckFloat(state, 2), CheckFloat(state, 3),
+                       CheckFloat(state, 4));
+    self.SetBoundingRectangle(rect);
+    return 0;
+}
+
+int MapGetBoundingRectangle(lua_State* state, TileMap& self)
+{
+    Core::PushValueToScript(state, self.GetBoundingRectangle(), "ZemRect");
     return 1;
 }
 
-const ScriptMethodEntry kTileWords[] = {
-    {"CurrentId", &Bound<Tile, CurrentId>},
-    {"CurrentImage", &Bound<Tile, CurrentImage>},
+int MapGetCurrentBoundingRectangle(lua_State* state, TileMap& self)
+{
+    Core::PushValueToScript(state, self.GetCurrentRectangle(), "ZemRect");
+    return 1;
+}
+
+int MapGetCell(lua_State* state, TileMap& self)
+{
+    if (ArgumentCount(state) < 2)
+        return 0;
+    const int32_t column = CheckInt32(state, 1);
+    const int32_t row = CheckInt32(state, 2);
+    if (!self.GetCell(column, row))
+        return 0;
+    Core::PushValueToScript(state, CellReference{&self, column, row}, kCell);
+    return 1;
+}
+
+int MapGetCellUsed(lua_State* state, TileMap& self)
+{
+    if (ArgumentCount(state) < 2)
+        return 0;
+    const int32_t column = CheckInt32(state, 1);
+    lua_pushboolean(state, self.GetCellUsed(column, CheckInt32(state, 2)));
+    return 1;
+}
+
+int MapGetCollidedCellId(lua_State* state, TileMap& self)
+{
+    if (ArgumentCount(state) < 2)
+        return 0;
+    const Math::Point2D point = LuaGetPoint(state, 1);
+    PushUnsigned(state, self.GetCollidedCellId(point, CheckInt32(state, 2)));
+    return 1;
+}
+
+// Runs protected: (the id list) -> a table of the ids, keys 1 to n.
+int PushIdTable(lua_State* state)
+{
+    const auto& ids = *static_cast<const std::vector<uint8_t>*>(lua_touserdata(state, 1));
+    lua_createtable(state, static_cast<int>(ids.size()), 0);
+    for (size_t i = 0; i < ids.size(); ++i)
+    {
+        lua_pushnumber(state, ids[i]);
+        lua_rawseti(state, -2, static_cast<int>(i + 1));
+    }
+    return 1;
+}
+
+// The ids in list order. The list is a C++ vector: the table is filled under
+// a protected call, and an error is raised only once the vector is gone.
+template <void (TileMap::*Collect)(const DynamicObject&, int32_t, std::vector<uint8_t>&) const>
+int MapCollectedIds(lua_State* state, TileMap& self)
+{
+    if (ArgumentCount(state) < 2)
+        return 0;
+    const DynamicObject& object = *CheckRecord<DynamicObject>(state, 1, "DynamicObject");
+    const int32_t direction = CheckInt32(state, 2);
+    luaL_checkstack(state, 2, "cell ids");
+    lua_pushcfunction(state, &PushIdTable);
+    int status = 0;
+    {
+        std::vector<uint8_t> ids;
+        (self.*Collect)(object, direction, ids);
+        lua_pushlightuserdata(state, &ids);
+        status = lua_pcall(state, 1, 1, 0);
+    }
+    if (status != 0)
+        lua_error(state);
+    return 1;
+}
+
+template <int (*F)(lua_State*, TileMap&)> constexpr ScriptWord M = &Bound<TileMap, F>;
+
+const ScriptMethodEntry kMapWords[] = {
+    {"ReadInformation", M<MapReadInformation>},
+    {"SetPosition", M<MapSetPosition>},
+    {"SetZCollision", M<MapSetZCollision>},
+    {"Dimension", M<MapSize<&TileMap::GetDimension>>},
+    {"Width", M<MapSize<&TileMap::GetWidth>>},
+    {"Height", M<MapSize<&TileMap::GetHeight>>},
+    {"NumberOfRows", M<MapSize<&TileMap::GetRows>>},
+    {"NumberOfColumns", M<MapSize<&TileMap::GetColumns>>},
+    {"SetBoundingRectangle", M<MapSetBoundingRectangle>},
+    {"GetBoundingRectangle", M<MapGetBoundingRectangle>},
+    {"GetCell", M<MapGetCell>},
+    {"GetCellUsed", M<MapGetCellUsed>},
+    {"GetCollidedCellId", M<MapGetCollidedCellId>},
+    {"GetCollidedCellsIDWithBoundingRectangle",
+     M<MapCollectedIds<&TileMap::GetCollidedCellsIDWithBoundingRectangle>>},
+    {"GetCollidedCellsIDWithHotSpots", M<MapCollectedIds<&TileMap::GetCollidedCellsIDWithHotSpots>>},
+    {"GetCurrentBoundingRectangle", M<MapGetCurrentBoundingRectangle>},
     {nullptr, nullptr},
 };
 
-void* TileAnimated(void* self)
-{
-    return &static_cast<Tile*>(self)->animated;
-}
-
-const ScriptPropertyEntry kTileProperties[] = {
-    {"isActivated", &LuaStoreBool, &LuaPushBool, &TileAnimated},
-    {nullptr, nullptr, nullptr, nullptr},
-};
-
 const ScriptClass kTileMapClasses[] = {
-    {"Cell", nullptr, &ResolveRecord<Cell>, kCellWords, kCellProperties},
-    {"Tile", nullptr, &ResolveRecord<Tile>, kTileWords, kTileProperties},
-    {"CollisionTileMap", nullptr, &ResolveRecord<TileMap>, kTileMapWords, nullptr},
+    {"CollisionTileMap", nullptr, &ResolveRecord<TileMap>, kMapWords, nullptr},
+    {kCell, nullptr, &ResolveRecord<CellReference>, kCellWords, kCellProperties},
+    {kTile, nullptr, &ResolveRecord<TileReference>, kTileWords, kTileProperties},
 };
 } // namespace
 

@@ -71,6 +71,22 @@ public:
         return EndLoad(object) ? typed : nullptr;
     }
 
+    // Groups the reads of a record that is not itself an object (such as the
+    // GUI's HUD) into one load: every object any of them makes is kept until
+    // the scope ends, and all are released when the stream has failed by
+    // then, those that only plain references named included.
+    class LoadScope
+    {
+    public:
+        explicit LoadScope(File& file) : file(file) { file.BeginLoad(); }
+        ~LoadScope() { file.EndLoad(nullptr); }
+        LoadScope(const LoadScope&) = delete;
+        LoadScope& operator=(const LoadScope&) = delete;
+
+    private:
+        File& file;
+    };
+
 protected:
     // Forgets the object ids (a reopened disk file starts again at 1).
     void ResetObjectTable();

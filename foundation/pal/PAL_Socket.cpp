@@ -279,7 +279,10 @@ int64_t ReceiveFromAddress(SocketHandle handle, void* bytes, size_t length, Sock
 
 int PollSockets(std::vector<PollEntry>& entries, int timeoutMs)
 {
-    std::vector<pollfd> system(entries.size());
+    // Kept per thread: a worker polls a thousand times a second.
+    thread_local std::vector<pollfd> system(64);
+    if (system.size() < entries.size())
+        system.resize(entries.size());
     for (size_t i = 0; i < entries.size(); ++i)
     {
         system[i].fd = entries[i].handle;
@@ -287,7 +290,7 @@ int PollSockets(std::vector<PollEntry>& entries, int timeoutMs)
             static_cast<short>((entries[i].wantRead ? POLLIN : 0) | (entries[i].wantWrite ? POLLOUT : 0));
         system[i].revents = 0;
     }
-    int ready = Remember(::poll(system.data(), system.size(), timeoutMs));
+    int ready = Remember(::poll(system.data(), entries.size(), timeoutMs));
     for (size_t i = 0; i < entries.size(); ++i)
     {
         short events = ready > 0 ? system[i].revents : 0;

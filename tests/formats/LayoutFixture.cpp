@@ -27,7 +27,7 @@ Case ObjectCase(const std::string& name, std::function<Core::Pointer<Core::Objec
 std::vector<Case> AllCases()
 {
     std::vector<Case> all;
-    for (auto part : {&FoundationCases, &SceneCases, &CollisionCases, &PhysicsCases})
+    for (auto part : {&FoundationCases, &SceneCases, &CollisionCases, &PhysicsCases, &FrameworkCases})
     {
         std::vector<Case> cases = part();
         all.insert(all.end(), cases.begin(), cases.end());

@@ -73,5 +73,6 @@ std::vector<Case> FoundationCases();
 std::vector<Case> SceneCases();
 std::vector<Case> CollisionCases();
 std::vector<Case> PhysicsCases();
+std::vector<Case> FrameworkCases();
 std::vector<Case> AllCases();
 } // namespace Layout

@@ -1,9 +1,12 @@
 #include <gtest/gtest.h>
 
+#include <atomic>
+
 #include "foundation/core/Core_Time.h"
 #include "foundation/input/Input_KeyTable.h"
 #include "foundation/input/Input_Keyboard.h"
 #include "foundation/input/Input_Mouse.h"
+#include "foundation/pal/PAL_ThreadManager.h"
 #include "tests/framework/FrameworkTestSupport.h"
 
 using FrameworkTest::Journal;
@@ -18,6 +21,35 @@ struct ClockReading
     uint32_t milliseconds;
     float dt;
 };
+
+// The clock stands still between frames only for the frame thread: an
+// engine thread's sleep (timed by the same clock) still ends, so a sound
+// engine keeps streaming and noting finished sources while a test waits.
+TEST(GameHarnessTest, OtherThreadsSleepInRealTimeWhileTheVirtualClockStandsStill)
+{
+    ::Test::VirtualClock clock;
+    struct Sleeper
+    {
+        std::atomic<int> wakes{0};
+        static void Main(PAL::Thread* thread)
+        {
+            auto* self = static_cast<Sleeper*>(thread->GetArgument());
+            while (thread->KeepRunning() && PAL::SleepThread(10, thread))
+                ++self->wakes;
+        }
+    } sleeper;
+    PAL::ThreadManager threads;
+    PAL::Thread* thread =
+        threads.CreateThread(&Sleeper::Main, nullptr, &sleeper, PAL::ThreadPriority::Normal(), false);
+    ASSERT_NE(thread, nullptr);
+    const double frozen = Core::GetTime();
+    for (int i = 0; i < 400 && sleeper.wakes.load() < 3; ++i)
+        Core::SleepMilliseconds(5);
+    EXPECT_GE(sleeper.wakes.load(), 3);
+    EXPECT_EQ(Core::GetTime(), frozen) << "still virtual for this thread";
+    threads.StopThread(thread, false);
+    threads.JoinThread(thread);
+}
 
 TEST(GameHarnessTest, FramesAdvanceBothClocksByOneSixtiethOfASecondAndTheLockNeverWaits)
 {

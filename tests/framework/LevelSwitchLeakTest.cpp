@@ -1,8 +1,14 @@
 #include <gtest/gtest.h>
 
 #include "collision/Collision_Engine.h"
+#include "framework/Zemira_Camera.h"
+#include "framework/Zemira_Circle.h"
+#include "framework/Zemira_Line.h"
+#include "framework/Zemira_Sprite.h"
+#include "framework/Zemira_Text.h"
 #include "physics/Physics_ConstantForce.h"
 #include "physics/Physics_PhysicsEngine.h"
+#include "tests/framework/DrawnObjectsTestSupport.h"
 #include "tests/framework/FrameworkTestSupport.h"
 #include "tests/support/ChildTest.h"
 
@@ -20,8 +26,39 @@
 
 namespace
 {
+// The sheet and the font of the drawn objects, written by the child test.
+std::string sheetPath;
+std::string fontPath;
+
+// One of each drawn object: a playing sprite showing its collision shapes
+// and rectangle, a text, a camera looking through a viewport, a circle, a
+// line, and the layer's display of its static shapes.
+void AddDrawnObjects(Zemira::Level& level, Zemira::Layer& layer, Collision2D::CollisionActor* actor)
+{
+    Core::Pointer<Zemira::SpriteAnimation> animation =
+        new Zemira::SpriteAnimation(sheetPath.c_str(), 2, 2, {0.05f, 0.05f, 0.05f});
+    auto* sprite = new Zemira::Sprite({animation});
+    sprite->Play(true);
+    FrameworkTest::AddActorCollision(*sprite, layer, actor);
+    sprite->SetCollisionActorIndex(0);
+    sprite->SetVisibleCollisionData(true);
+    sprite->SetVisibleBoundingRectangle(true);
+    layer.AddGameObject(sprite);
+    layer.AddGameObject(new Zemira::Text("drawn", fontPath.c_str()));
+    auto* camera = new Zemira::Camera(45.0f);
+    camera->SetZOrder(300.0f);
+    layer.AddGameObject(camera);
+    auto* viewport = new Zemira::Viewport(0, 0, 320, 240);
+    viewport->SetCamera(camera);
+    level.AddViewport(viewport);
+    layer.AddGameObject(new Zemira::Circle(12.0f));
+    layer.AddGameObject(new Zemira::Line(Math::Point2D(0, 0), Math::Point2D(40, 40)));
+    layer.SetVisibleCollisionData(true);
+}
+
 // A level of two layers: bodies with collision circles, a static wall, the
-// collision assets they share, objects spawned and destroyed while it runs.
+// collision assets they share, objects spawned and destroyed while it runs,
+// and the drawn objects.
 void FillBusyLevel(Zemira::Level& level)
 {
     Zemira::Game& game = *Zemira::Game::GetInstance();
@@ -55,6 +92,7 @@ void FillBusyLevel(Zemira::Level& level)
         level.GetLayer(0u)->AddGameObject(rider);
         level.GetLayer(0u)->AddGameObject(pending);
     }
+    AddDrawnObjects(level, *level.GetLayer(1u), actor);
 }
 
 TEST(LevelSwitchLeakTest, TenLevelSwitchesLeaveNothingBehind)
@@ -72,6 +110,10 @@ TEST(LevelSwitchLeakTest, TenLevelSwitchesLeaveNothingBehind)
 
 TEST(DISABLED_LevelSwitchLeakChild, TenSwitches)
 {
+    TestImages::TempFolder folder;
+    sheetPath = DrawnTest::WriteSheet(folder, "SHEET.png", 8, 8, 2, 2,
+                                      {DrawnTest::kRed, DrawnTest::kGreen, DrawnTest::kBlue});
+    fontPath = DrawnTest::WriteFont(folder, "Font", {{'d', DrawnTest::kWhite}});
     {
 #ifdef ENGINE_LEAK_CHECK
         // The window and its OpenGL context: Mesa keeps blocks that are never

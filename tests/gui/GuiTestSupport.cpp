@@ -49,30 +49,40 @@ std::vector<uint8_t> PngBytes(int width, int height, const std::vector<TestImage
     EXPECT_TRUE(TestImages::WritePng(path, width, height, topRowFirst));
     return ReadFile(path);
 }
+} // namespace
 
-// The default form skin: seven 16 x 16 states side by side (caption, left,
-// right and bottom border, three close-button looks), each a light frame
-// four pixels wide around a white centre.
-void WriteDefaultFormSkin(const std::string& path)
+void WriteFramedSkin(const std::string& path, const std::vector<SkinLook>& looks, int side, int cut)
 {
-    constexpr int kStates = 7, kSide = 16, kCut = 4;
+    const int count = static_cast<int>(looks.size());
     std::vector<GUI::SkinState> states;
-    std::vector<TestImages::Pixel> pixels(static_cast<size_t>(kStates * kSide * kSide));
-    for (int k = 0; k < kStates; ++k)
+    std::vector<TestImages::Pixel> pixels(static_cast<size_t>(count * side * side));
+    for (int k = 0; k < count; ++k)
     {
-        states.push_back({float(k * kSide), 0, kSide, kSide, kCut, kSide - kCut, kCut, kSide - kCut});
-        for (int y = 0; y < kSide; ++y)
-            for (int x = 0; x < kSide; ++x)
+        const SkinLook& look = looks[static_cast<size_t>(k)];
+        states.push_back({float(k * side), 0, float(side), float(side), float(cut), float(side - cut),
+                          float(cut), float(side - cut)});
+        for (int y = 0; y < side; ++y)
+            for (int x = 0; x < side; ++x)
             {
-                const bool frame = x < kCut || x >= kSide - kCut || y < kCut || y >= kSide - kCut;
-                const uint8_t level = frame ? 200 : 255;
-                pixels[static_cast<size_t>(y * kStates * kSide + k * kSide + x)] = {level, level, level, 255};
+                const bool frame = x < cut || x >= side - cut || y < cut || y >= side - cut;
+                const bool dot = look.dot && x > cut && x < side - cut - 1 && y > cut && y < side - cut - 1;
+                pixels[static_cast<size_t>(y * count * side + k * side + x)] = dot     ? kDotColor
+                                                                               : frame ? look.frame
+                                                                                       : look.fill;
             }
     }
     WriteFileAtomically(path + ".gui", SkinFileBytes(states));
-    WriteFileAtomically(path + ".png", PngBytes(kStates * kSide, kSide, pixels));
+    WriteFileAtomically(path + ".png", PngBytes(count * side, side, pixels));
 }
-} // namespace
+
+std::vector<uint8_t> ArrowBytes(TestImages::Pixel color)
+{
+    std::vector<TestImages::Pixel> pixels(256, TestImages::Pixel{0, 0, 0, 0});
+    for (int y = 4; y < 12; ++y)
+        for (int x = y - 3; x < 19 - y; ++x)
+            pixels[static_cast<size_t>(y * 16 + x)] = color;
+    return PngBytes(16, 16, pixels);
+}
 
 std::vector<uint8_t> SkinFileBytes(const std::vector<GUI::SkinState>& states)
 {
@@ -100,7 +110,19 @@ void WriteResourceTree()
         return;
     written = true;
     const std::string resources = ExecutableDirectory() + "/Resources";
-    WriteDefaultFormSkin(resources + "/Skins/DefaultFormSkin/DefaultFormSkin");
+    // Caption, left, right and bottom border, three close-button looks.
+    WriteFramedSkin(resources + "/Skins/DefaultFormSkin/DefaultFormSkin",
+                    std::vector<SkinLook>(7, SkinLook{{200, 200, 200, 255}, {255, 255, 255, 255}, false}), 16,
+                    4);
+    WriteFramedSkin(resources + "/Skins/DefaultButtonSkin/DefaultButtonSkin",
+                    {kButtonLooks, kButtonLooks + 5}, 16, 4);
+    std::vector<SkinLook> radioLooks(kRadioLooks, kRadioLooks + 5);
+    for (int k = 0; k < 5; ++k)
+        radioLooks.push_back({kRadioLooks[k].frame, kRadioLooks[k].fill, true});
+    WriteFramedSkin(resources + "/Skins/DefaultRadioButtonSkin/DefaultRadioButtonSkin", radioLooks, 13, 4);
+    WriteFileAtomically(resources + "/Skins/Overlays/ComboDown.png", ArrowBytes({20, 20, 20, 255}));
+    WriteFileAtomically(resources + "/Skins/Overlays/ComboDownDisabled.png",
+                        ArrowBytes({150, 150, 150, 255}));
     WriteFileAtomically(
         resources + "/Skins/Overlays/Gray.png",
         PngBytes(8, 8, std::vector<TestImages::Pixel>(64, TestImages::Pixel{128, 128, 128, 255})));
@@ -163,7 +185,7 @@ std::vector<std::string> EventLog::TakeOf(const std::string& name)
 
 // --- Fixture --------------------------------------------------------------
 
-void GuiFixture::SetUp()
+void GuiEnvironment::Start()
 {
     WriteResourceTree();
     fake = std::make_unique<PAL::FakeBackendScope>();
@@ -186,7 +208,7 @@ void GuiFixture::SetUp()
     keyboard->Update();
 }
 
-void GuiFixture::TearDown()
+void GuiEnvironment::Stop()
 {
     hud.reset();
     Engine::FontCache::SetInstance(nullptr);
@@ -199,14 +221,14 @@ void GuiFixture::TearDown()
     fake.reset();
 }
 
-size_t GuiFixture::FrameQueuing(float x, float y, uint32_t buttons)
+size_t GuiEnvironment::FrameQueuing(float x, float y, uint32_t buttons)
 {
     queue->ClearScreenObjects();
     Frame(x, y, buttons);
     return lastQueued;
 }
 
-void GuiFixture::Frame(float x, float y, uint32_t buttons, std::vector<uint8_t> keys, float dt)
+void GuiEnvironment::Frame(float x, float y, uint32_t buttons, std::vector<uint8_t> keys, float dt)
 {
     PAL::FakeBackend& backend = **fake;
     backend.cursorX = originX + static_cast<int32_t>(x);
@@ -223,13 +245,13 @@ void GuiFixture::Frame(float x, float y, uint32_t buttons, std::vector<uint8_t> 
     hud->Render();
 }
 
-void GuiFixture::Frames(int n, float x, float y, uint32_t buttons, float dt)
+void GuiEnvironment::Frames(int n, float x, float y, uint32_t buttons, float dt)
 {
     for (int i = 0; i < n; ++i)
         Frame(x, y, buttons, {}, dt);
 }
 
-Core::Pointer<GUI::Form> GuiFixture::AddForm(const char* name, float x, float y, float w, float h)
+Core::Pointer<GUI::Form> GuiEnvironment::AddForm(const char* name, float x, float y, float w, float h)
 {
     Core::Pointer<GUI::Form> form = new (__FILE__, __LINE__) GUI::Form();
     form->SetName(name);
@@ -239,8 +261,8 @@ Core::Pointer<GUI::Form> GuiFixture::AddForm(const char* name, float x, float y,
     return form;
 }
 
-Core::Pointer<GUI::Control> GuiFixture::AddChild(GUI::Control& parent, const char* name, float x, float y,
-                                                 float w, float h)
+Core::Pointer<GUI::Control> GuiEnvironment::AddChild(GUI::Control& parent, const char* name, float x, float y,
+                                                     float w, float h)
 {
     Core::Pointer<GUI::Control> child = new (__FILE__, __LINE__) GUI::Control(Math::Point2D(x, y), w, h);
     child->SetName(name);

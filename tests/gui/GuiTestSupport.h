@@ -15,13 +15,38 @@
 #include "gui/Gui_SkinFile.h"
 #include "render/scene/Engine_FontCache.h"
 #include "render/scene/Internal_RenderQueue.h"
+#include "tests/render/renderer/ImageFixtures.h"
 #include "tests/support/RecordingRenderer.h"
 
 namespace GuiTest
 {
+// One state of the test skins: a frame around a fill, with a dark dot in the
+// centre for a checked look.
+struct SkinLook
+{
+    TestImages::Pixel frame;
+    TestImages::Pixel fill;
+    bool dot;
+};
+constexpr TestImages::Pixel kDotColor{20, 20, 20, 255};
+// The button skin's records: normal, pressed, hover, focused, disabled.
+constexpr SkinLook kButtonLooks[5] = {
+    {{90, 90, 90, 255}, {200, 200, 200, 255}, false},    {{40, 40, 40, 255}, {110, 110, 110, 255}, false},
+    {{40, 90, 160, 255}, {170, 210, 255, 255}, false},   {{200, 140, 0, 255}, {255, 230, 150, 255}, false},
+    {{150, 150, 150, 255}, {225, 225, 225, 255}, false},
+};
+// The radio button skin's unchecked looks: focused, normal, disabled, hover,
+// pressed; the checked ones repeat them with the dot.
+constexpr SkinLook kRadioLooks[5] = {
+    {{200, 140, 0, 255}, {255, 230, 150, 255}, false},   {{90, 90, 90, 255}, {240, 240, 240, 255}, false},
+    {{150, 150, 150, 255}, {200, 200, 200, 255}, false}, {{40, 90, 160, 255}, {170, 210, 255, 255}, false},
+    {{40, 40, 40, 255}, {110, 110, 110, 255}, false},
+};
+
 // The resource tree the GUI reads lies beside the test program, as beside
-// the game: the default form skin (seven states), the overlay "Gray.png",
-// and the game's cursor and default font. Written once per process; each
+// the game: the default form skin (seven states), button skin (five) and
+// radio button skin (ten), the overlays "Gray.png", "ComboDown.png" and
+// "ComboDownDisabled.png", and the game's cursor and default font. Written once per process; each
 // file is renamed into place, so parallel test processes never read half a file.
 void WriteResourceTree();
 
@@ -31,6 +56,11 @@ std::vector<uint8_t> SkinFileBytes(const std::vector<GUI::SkinState>& states);
 void WriteSkin(const std::string& path, const std::vector<GUI::SkinState>& states, int textureWidth,
                int textureHeight);
 void WriteFileAtomically(const std::string& path, const std::vector<uint8_t>& bytes);
+// Writes "<path>.gui" and "<path>.png" of square states side by side, one per
+// look, cut at cut pixels from each edge.
+void WriteFramedSkin(const std::string& path, const std::vector<SkinLook>& looks, int side, int cut);
+// The bytes of a PNG of a 16 x 16 arrow pointing down, on a clear ground.
+std::vector<uint8_t> ArrowBytes(TestImages::Pixel color);
 std::string ExecutableDirectory();
 
 // Every event a control raises, as "<control name>.<event>", in order.
@@ -71,8 +101,9 @@ private:
 // 640 x 480 window, the local mouse and keyboard, a recording renderer (the
 // display size), the render queue, a font cache and the HUD. Each Frame sets
 // the cursor (window pixels, y up), the held buttons and keys, samples the
-// input and runs one HUD update and render.
-class GuiFixture : public ::testing::Test
+// input and runs one HUD update and render. Start makes it all (and writes
+// the resource tree), Stop takes it down again.
+class GuiEnvironment
 {
 protected:
     static constexpr int kWidth = 640;
@@ -80,8 +111,8 @@ protected:
     static constexpr uint32_t kLeft = 1, kMiddle = 2, kRight = 4; // fake backend button bits
     static constexpr uint8_t kTabKey = 0x09, kEnterKey = 0x0D;    // virtual keys
 
-    void SetUp() override;
-    void TearDown() override;
+    void Start();
+    void Stop();
 
     // One frame: cursor at (x, y), the buttons held, the keys held.
     void Frame(float x, float y, uint32_t buttons = 0, std::vector<uint8_t> keys = {}, float dt = kFrameTime);
@@ -108,5 +139,12 @@ protected:
     EventLog log;
     int32_t originX = 0, originY = 0;
     size_t lastQueued = 0;
+};
+
+class GuiFixture : public ::testing::Test, public GuiEnvironment
+{
+protected:
+    void SetUp() override { Start(); }
+    void TearDown() override { Stop(); }
 };
 } // namespace GuiTest

@@ -52,6 +52,37 @@ TEST(ResourcePathsTest, NamesThatWouldLeaveTheirFolderGiveNoPath)
         EXPECT_FALSE(GUI::GetCursorFile(name).empty()) << name;
 }
 
+TEST(ResourcePathsTest, SavedPathsStayInsideTheExecutablesDirectory)
+{
+    const std::string d = PAL::GetExecutableDirectory();
+    struct Case
+    {
+        std::string stored;
+        Core::String expected;
+    };
+    const Case cases[] = {
+        // Kept: what this installation wrote, wherever under its directory.
+        {d + "\\Resources\\Cursors\\Arrow.png", GUI::GetCursorFile("Arrow.png")},
+        {d + "\\Resources\\Animations\\Picture.png", (d + "\\Resources\\Animations\\Picture.png").c_str()},
+        {d + "/Resources/Cursors/Arrow.png", (d + "/Resources/Cursors/Arrow.png").c_str()},
+        {"", ""},
+        // Rebuilt in the folder from the last component.
+        {"C:\\Game\\Resources\\Cursors\\Hand.png", GUI::GetCursorFile("Hand.png")},
+        {"/etc/Hand.png", GUI::GetCursorFile("Hand.png")},
+        {"Hand.png", GUI::GetCursorFile("Hand.png")},
+        {d + "\\Resources\\..\\..\\Hand.png", GUI::GetCursorFile("Hand.png")},
+        {d + "/../Hand.png", GUI::GetCursorFile("Hand.png")},
+        {d + "Other\\Hand.png", GUI::GetCursorFile("Hand.png")},
+        // Nothing when the last component is no plain name.
+        {d + std::string("\\Hand.png\0x", 11), ""},
+        {d + "\\Resources\\..", ""},
+        {"\\..", ""},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(GUI::ResolveSavedResourcePath(Core::String(c.stored), &GUI::GetCursorFile), c.expected)
+            << c.stored;
+}
+
 TEST(ResourcePathsTest, ThePlatformLayerOpensThePathsAtTheFileBoundary)
 {
     GuiTest::WriteResourceTree();

@@ -112,7 +112,8 @@ Network::Zem_Session* Loopback::MakeSession(Network::NetworkHandler handler)
     return manager.CreateSession("test", "", false, handler, 0, false, 0, 0, 1);
 }
 
-bool Loopback::PumpUntil(const std::function<bool()>& predicate, uint32_t timeoutMs)
+bool RepeatUntil(const std::function<bool()>& predicate, const std::function<void()>& step,
+                 uint32_t timeoutMs)
 {
     Core::Stopwatch clock;
     clock.Start();
@@ -122,9 +123,20 @@ bool Loopback::PumpUntil(const std::function<bool()>& predicate, uint32_t timeou
             return true;
         if (clock.GetElapsed() > timeoutMs)
             return false;
-        for (Network::Zem_Session* session : manager.GetSessions())
-            session->DispatchEvents(5, 1, nullptr, nullptr);
+        step();
     }
+}
+
+bool Loopback::PumpUntil(const std::function<bool()>& predicate, uint32_t timeoutMs)
+{
+    return RepeatUntil(
+        predicate,
+        [&]
+        {
+            for (Network::Zem_Session* session : manager.GetSessions())
+                session->DispatchEvents(5, 1, nullptr, nullptr);
+        },
+        timeoutMs);
 }
 
 void Loopback::Pump(uint32_t milliseconds)

@@ -61,6 +61,10 @@ public:
     Network::Zem_Network_Manager manager;
 };
 
+// Runs step until the predicate holds or timeoutMs pass.
+bool RepeatUntil(const std::function<bool()>& predicate, const std::function<void()>& step,
+                 uint32_t timeoutMs);
+
 Network::NetworkAddress LoopbackAddress(uint16_t port);
 // A port that was free a moment ago (for datagram and refused-connect tests).
 uint16_t FreePort(PAL::SocketKind kind);

@@ -3,7 +3,6 @@
 #include <atomic>
 #include <thread>
 
-#include "foundation/core/Core_Stopwatch.h"
 #include "foundation/pal/PAL_Socket.h"
 #include "foundation/pal/PAL_ThreadManager.h"
 
@@ -121,21 +120,18 @@ bool Trio::StartClient(Zemira::ZemNet& client, int peer)
 
 bool Trio::PumpUntil(const std::function<bool()>& predicate, uint32_t timeoutMs, float dt)
 {
-    Core::Stopwatch clock;
-    clock.Start();
-    for (;;)
-    {
-        if (predicate())
-            return true;
-        if (clock.GetElapsed() > timeoutMs)
-            return false;
-        for (Zemira::ZemNet* peer : peers)
+    return NetworkTest::RepeatUntil(
+        predicate,
+        [&]
         {
-            peer->UpdatePlayerKeyboards(dt);
-            peer->Update(dt);
-        }
-        PAL::SleepThread(1, nullptr);
-    }
+            for (Zemira::ZemNet* peer : peers)
+            {
+                peer->UpdatePlayerKeyboards(dt);
+                peer->Update(dt);
+            }
+            PAL::SleepThread(1, nullptr);
+        },
+        timeoutMs);
 }
 
 void Trio::Pump(uint32_t milliseconds)

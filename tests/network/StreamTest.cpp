@@ -83,6 +83,23 @@ public:
     uint16_t port = 0;
 };
 
+// A client session whose blocking socket 3 is connected to a plain server.
+class Receive : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        client = net.MakeSession();
+        ASSERT_NE(client->OpenSocket(3, NetworkSocket::kStream, LoopbackAddress(0), 0, 0), nullptr);
+        ASSERT_TRUE(client->Connect(3, LoopbackAddress(server.port)));
+        server.Accept();
+    }
+
+    NetworkTest::Loopback net;
+    RawServer server;
+    Zem_Session* client = nullptr;
+};
+
 std::vector<uint8_t> Slice(const std::vector<uint8_t>& bytes, size_t from, size_t count)
 {
     return std::vector<uint8_t>(bytes.begin() + from, bytes.begin() + from + count);
@@ -309,14 +326,8 @@ TEST_F(HostedStream, SendingToAPeerThatLeftFailsWithoutEndingTheProcess)
     EXPECT_TRUE(failed);
 }
 
-TEST(Receive, CutsWhatArrivesAndCompletesFramesSplitAnywhere)
+TEST_F(Receive, CutsWhatArrivesAndCompletesFramesSplitAnywhere)
 {
-    NetworkTest::Loopback net;
-    Zem_Session* client = net.MakeSession();
-    RawServer server;
-    ASSERT_NE(client->OpenSocket(3, NetworkSocket::kStream, LoopbackAddress(0), 0, 0), nullptr);
-    ASSERT_TRUE(client->Connect(3, LoopbackAddress(server.port)));
-    server.Accept();
 
     std::vector<uint8_t> a = Frame(1, {1, 2}), b = Frame(2, std::vector<uint8_t>(100, 3));
     struct Case
@@ -367,14 +378,8 @@ TEST(Receive, CutsWhatArrivesAndCompletesFramesSplitAnywhere)
     EXPECT_FALSE(client->Receive(3, events));
 }
 
-TEST(Receive, WaitsForASilentPeerOnlySoLong)
+TEST_F(Receive, WaitsForASilentPeerOnlySoLong)
 {
-    NetworkTest::Loopback net;
-    Zem_Session* client = net.MakeSession();
-    RawServer server;
-    ASSERT_NE(client->OpenSocket(3, NetworkSocket::kStream, LoopbackAddress(0), 0, 0), nullptr);
-    ASSERT_TRUE(client->Connect(3, LoopbackAddress(server.port)));
-    server.Accept();
     std::vector<NetworkEvent> events;
     Core::Stopwatch clock;
     clock.Start();
@@ -390,10 +395,9 @@ TEST(Receive, WaitsForASilentPeerOnlySoLong)
     EXPECT_LT(clock.GetElapsed(), 1000.0);
 }
 
-TEST(Receive, DeliveredFramesBelongToWhoKeepsThem)
+TEST_F(Receive, DeliveredFramesBelongToWhoKeepsThem)
 {
-    NetworkTest::Loopback net;
-    Zem_Session* session = net.MakeSession();
+    Zem_Session* session = client;
     static uint8_t* kept = nullptr;
     kept = nullptr;
     NetworkHandler keepFirst = [](NetworkEvent* event)

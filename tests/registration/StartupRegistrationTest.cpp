@@ -61,12 +61,27 @@ TEST(StartupRegistration, TheRunFunctionRegistersEverySubsystemsClasses)
     EXPECT_EQ(namesAtFactory, registeredByTestMain);
     EXPECT_EQ(answeredNames, namesAtFactory);
     // A name from every subsystem that makes classes by name.
-    for (const char* name :
-         {"Object", "Engine::Node", "Engine::Group", "Engine::TransformationGroup", "Engine::Sprite",
-          "Engine::SpriteAnimation", "Engine::Text", "Physics2D::PhysicsEngine", "Physics2D::RigidBody",
-          "Physics2D::JointNail", "Physics2D::ODESolverRungeKuttaN4", "GUI::Control", "GUI::Form",
-          "GUI::GuiImage", "GUI::Cursor", "GUI::CursorManager", "Zemira::GameObject", "Zemira::Level",
-          "Zemira::Layer"})
+    for (const char* name : {"Object",
+                             "Engine::Node",
+                             "Engine::Group",
+                             "Engine::TransformationGroup",
+                             "Engine::Sprite",
+                             "Engine::SpriteAnimation",
+                             "Engine::Text",
+                             "Physics2D::PhysicsEngine",
+                             "Physics2D::RigidBody",
+                             "Physics2D::JointNail",
+                             "Physics2D::ODESolverRungeKuttaN4",
+                             "GUI::Control",
+                             "GUI::Form",
+                             "GUI::GuiImage",
+                             "GUI::Cursor",
+                             "GUI::CursorManager",
+                             "GUI::Button",
+                             "GUI::RadioButton",
+                             "Zemira::GameObject",
+                             "Zemira::Level",
+                             "Zemira::Layer"})
     {
         EXPECT_NE(std::find(namesAtFactory.begin(), namesAtFactory.end(), name), namesAtFactory.end())
             << name;

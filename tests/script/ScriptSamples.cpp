@@ -84,6 +84,26 @@ ScriptSamples::ScriptSamples()
     mouse = Input::MouseImp::CreateNetworkMouse();
     keyboard = Input::KeyboardImp::CreateNetworkKeyboard();
     object = Core::Pointer<Core::Object>(new (__FILE__, __LINE__) Core::Object());
+
+    player = Core::Pointer<Zemira::ZemPlayer>(new (__FILE__, __LINE__) Zemira::ZemPlayer(
+        "player", true, false, Network::NetworkAddress("127.0.0.1", 1)));
+    player->SetID(2);
+    group = Core::Pointer<Zemira::ZemGroup>(new (__FILE__, __LINE__) Zemira::ZemGroup("group", player.Get()));
+    group->AddPlayer(player.Get());
+    broadcast.sessionName = "session";
+    broadcast.networkID = "id";
+
+    // Every image the GUI samples name is missing here and made up anew: the
+    // form's close button serves as the button sample.
+    hud = std::make_unique<GUI::HUD>();
+    form = new (__FILE__, __LINE__) GUI::Form();
+    form->SetName("form");
+    hud->AddForm(form);
+    button = form->GetCloseButton();
+    control = new (__FILE__, __LINE__) GUI::Control(Point2D(10, 10), 50, 40);
+    radio = new (__FILE__, __LINE__) GUI::RadioButton();
+    form->AddControl(control);
+    form->AddControl(Core::Pointer<GUI::Control>(radio.Get()));
 }
 
 ScriptSamples::~ScriptSamples()
@@ -92,12 +112,29 @@ ScriptSamples::~ScriptSamples()
     delete frame;
 }
 
+namespace
+{
+// Cells and tiles reach scripts only through their map's words: the value
+// code returns when given the map.
+void PushFromMap(lua_State* state, TileMap* map, const char* code)
+{
+    if (luaL_loadstring(state, code) != 0)
+        return;
+    map->PushToLua(state);
+    lua_pcall(state, 1, 1, 0);
+}
+} // namespace
+
 bool ScriptSamples::Push(lua_State* state, const std::string& className)
 {
     auto* dynamic = static_cast<DynamicObject*>(collision.GetCollisionObject(dynamicHandle));
     auto* tileMap = static_cast<TileMap*>(collision.GetCollisionObject(tileMapHandle));
     const std::map<std::string, std::function<void()>> pushes = {
         {"Object", [&] { object->PushToLua(state); }},
+        {"ZemNet", [&] { network.PushToLua(state); }},
+        {"ZemPlayer", [&] { player->PushToLua(state); }},
+        {"ZemGroup", [&] { group->PushToLua(state); }},
+        {"ZemBroadcast", [&] { broadcast.PushToLua(state); }},
         {"MouseImp", [&] { mouse->PushToLua(state); }},
         {"KeyboardImp", [&] { keyboard->PushToLua(state); }},
         {"LineSegment2D", [&] { segment.PushToLua(state); }},
@@ -177,9 +214,15 @@ bool ScriptSamples::Push(lua_State* state, const std::string& className)
                  ->PushToLua(state);
          }},
         {"Contact", [&] { contact->PushToLua(state); }},
+        {"HUD", [&] { hud->PushToLua(state); }},
+        {"Control", [&] { control->PushToLua(state); }},
+        {"Form", [&] { form->PushToLua(state); }},
+        {"Button", [&] { button->PushToLua(state); }},
+        {"RadioButton", [&] { radio->PushToLua(state); }},
+        {"NRectangle", [&] { rectangle.PushToLua(state); }},
         {"CollisionTileMap", [&] { tileMap->PushToLua(state); }},
-        {"Cell", [&] { tileMap->GetCell(0, 0)->PushToLua(state); }},
-        {"Tile", [&] { tileMap->GetTile(0)->PushToLua(state); }},
+        {"Cell", [&] { PushFromMap(state, tileMap, "local map = ... return map:GetCell(0, 0)"); }},
+        {"Tile", [&] { PushFromMap(state, tileMap, "local map = ... return map:GetCell(0, 0).MyTile"); }},
     };
     auto found = pushes.find(className);
     if (found == pushes.end())
@@ -224,7 +267,13 @@ void ScriptSamples::SetGlobals(lua_State* state)
                              "Contact",
                              "CollisionTileMap",
                              "Cell",
-                             "Tile"})
+                             "Tile",
+                             "HUD",
+                             "Control",
+                             "Form",
+                             "Button",
+                             "RadioButton",
+                             "NRectangle"})
     {
         if (Push(state, name))
             lua_setfield(state, LUA_GLOBALSINDEX, name);

@@ -3,9 +3,13 @@
 // One live object of every script class this engine registers, wired the way
 // the engine wires them: a collision engine with a layer, a bound dynamic
 // object, static shapes and a tile map; a physics engine with two bodies, a force, a
-// joint and a contact; a remote mouse and keyboard; free shapes and records.
+// joint and a contact; a remote mouse and keyboard; free shapes and records;
+// a session object without a session, a player, a group and an announcement;
+// a HUD with a form holding its close button, a radio button and a plain
+// control.
 // Tests and the script fuzz target push them into a state.
 
+#include <memory>
 #include <string>
 
 #include "collision/Collision_Actor.h"
@@ -18,6 +22,11 @@
 #include "foundation/math/Math_Line2D.h"
 #include "foundation/math/Math_LineSegment2D.h"
 #include "foundation/math/Math_Ray2D.h"
+#include "gui/Gui_Button.h"
+#include "gui/Gui_Form.h"
+#include "gui/Gui_HUD.h"
+#include "gui/Gui_RadioButton.h"
+#include "network/Zemira_ZemNet.h"
 #include "physics/Physics_ConstantForce.h"
 #include "physics/Physics_Contact.h"
 #include "physics/Physics_JointNail.h"
@@ -59,9 +68,21 @@ public:
     Core::Pointer<Input::Keyboard> keyboard;
     Core::Pointer<Core::Object> object;
 
+    std::unique_ptr<GUI::HUD> hud;
+    Core::Pointer<GUI::Form> form;
+    Core::Pointer<GUI::Control> control;
+    Core::Pointer<GUI::Button> button;
+    Core::Pointer<GUI::RadioButton> radio;
+    GUI::NRectangle rectangle{1, 2, 3, 4};
+
     Math::LineSegment2D segment;
     Math::Circle2D circle;
     Math::Ray2D ray;
     Math::Line2D line;
     Collision2D::ZemRect rect;
+
+    Zemira::ZemNet network;
+    Core::Pointer<Zemira::ZemPlayer> player;
+    Core::Pointer<Zemira::ZemGroup> group;
+    Zemira::ZemBroadcast broadcast;
 };

@@ -41,40 +41,14 @@ std::vector<ExpectedTable> ReadExpectedTables()
 
 // Tables whose classes come with later work. When a class's table is
 // registered, its name leaves this list and the test holds it to its words.
+// clang-format off
 const std::set<std::string> kNotYetBuilt = {
     // framework
-    "GameObject",
-    "Sprite",
-    "Text",
-    "Sound",
-    "Camera",
-    "ParticleSystem",
-    "Level",
-    "Game",
-    "Layer",
-    "Viewport",
-    "JukeBox",
-    "SpriteAnimation",
-    "ParticleEmitter",
-    "PointEmitter",
-    "LineEmitter",
-    "CircleEmitter",
-    "DiskEmitter",
-    "RectangleEmitter",
-    "FilledRectangleEmitter",
-    // network session layer
-    "ZemPlayer",
-    "ZemGroup",
-    "ZemBroadcast",
-    "ZemNet",
-    // gui
-    "HUD",
-    "Control",
-    "Form",
-    "Button",
-    "RadioButton",
-    "NRectangle",
+    "GameObject", "Sprite", "Text", "Sound", "Camera", "ParticleSystem", "Level", "Game", "Layer", "Viewport",
+    "JukeBox", "SpriteAnimation", "ParticleEmitter", "PointEmitter", "LineEmitter", "CircleEmitter",
+    "DiskEmitter", "RectangleEmitter", "FilledRectangleEmitter",
 };
+// clang-format on
 
 std::vector<std::string> RegisteredWords(const Script::ScriptClass& scriptClass)
 {

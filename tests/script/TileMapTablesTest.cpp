@@ -86,9 +86,9 @@ TEST_F(TileMapTablesTest, CellsAndTiles)
 
     TileMap other;
     other.SetContent(TileMapContent(Map().GetContent()));
-    other.GetTile(0)->PushToLua(state);
-    SetGlobalFromTop("foreign");
-    EXPECT_NE(Error("CollisionTileMap:GetCell(0, 0).MyTile = foreign"), "");
+    other.PushToLua(state);
+    SetGlobalFromTop("otherMap");
+    EXPECT_NE(Error("CollisionTileMap:GetCell(0, 0).MyTile = otherMap:GetCell(0, 0).MyTile"), "");
     EXPECT_NE(Error("CollisionTileMap:GetCell(0, 0).MyTile = 3"), "");
     EXPECT_EQ(Map().GetCell(0, 0)->myTileIndex, 1);
 
@@ -132,5 +132,19 @@ TEST_F(TileMapTablesTest, QueriesAndTheTextFile)
     Run("CollisionTileMap:ReadInformation(path)");
     EXPECT_EQ(Values("local m = CollisionTileMap return m:Width(), m:GetCell(3, 0):Id()"),
               (Strings{"64", "3"}));
+}
+
+// A map that reads a file replaces its cells and tiles: what a script still
+// holds of the old ones answers nothing and is never the freed memory.
+TEST_F(TileMapTablesTest, CellsAndTilesOfReplacedContentAnswerNothing)
+{
+    Run("cell = CollisionTileMap:GetCell(2, 1) tile = CollisionTileMap:GetCell(1, 1).MyTile");
+    Map().SetContent(TileMapContent());
+    EXPECT_EQ(
+        Values("return select('#', cell:Id()), select('#', tile:CurrentId()), cell.isUsed, cell.MyTile, "
+               "tile.isActivated"),
+        (Strings{"0", "0", "nil", "nil", "nil"}));
+    EXPECT_NE(Error("cell.isUsed = true"), "");
+    EXPECT_NE(Error("tile.isActivated = true"), "");
 }
 } // namespace

@@ -8,6 +8,8 @@
 #include <filesystem>
 #include <vorbis/vorbisenc.h>
 
+#include "sound/Sound_WavReader.h"
+
 namespace SoundTest
 {
 namespace
@@ -232,4 +234,99 @@ std::string WriteFile(const std::string& name, const Bytes& bytes)
     return path;
 }
 
+std::string WriteWaveBackendConfig(const std::string& configName, const std::string& outputPath)
+{
+    const std::string config = TempPath(configName);
+    std::FILE* file = std::fopen(config.c_str(), "w");
+    if (file)
+    {
+        std::fprintf(file,
+                     "[general]\ndrivers = wave\nfrequency = 44100\nchannels = stereo\nsample-type = int16\n"
+                     "[wave]\nfile = %s\n",
+                     outputPath.c_str());
+        std::fclose(file);
+    }
+    return config;
+}
+
+bool ReadStereoCapture(const std::string& path, StereoCapture& capture)
+{
+    std::FILE* file = std::fopen(path.c_str(), "rb");
+    if (!file)
+        return false;
+    SoundFormatInfo format;
+    bool ok = ReadWavLayout(file, format) == kSoundOk && format.bitsPerSample == 16 && format.channels == 2;
+    std::vector<int16_t> samples;
+    if (ok)
+    {
+        samples.resize(format.dataSize / 2);
+        ok = fseek(file, static_cast<long>(format.dataOffset), SEEK_SET) == 0 &&
+             std::fread(samples.data(), 2, samples.size(), file) == samples.size();
+    }
+    std::fclose(file);
+    if (!ok)
+        return false;
+    capture.rate = format.samplesPerSecond;
+    capture.left.resize(samples.size() / 2);
+    capture.right.resize(samples.size() / 2);
+    for (size_t i = 0; i < capture.left.size(); ++i)
+    {
+        capture.left[i] = samples[2 * i];
+        capture.right[i] = samples[2 * i + 1];
+    }
+    return true;
+}
+
+std::vector<Burst> FindBursts(const StereoCapture& capture)
+{
+    const int threshold = 300;
+    const size_t gap = capture.rate / 20;
+    const std::vector<int16_t>& left = capture.left;
+    const std::vector<int16_t>& right = capture.right;
+    std::vector<Burst> bursts;
+    size_t quiet = gap;
+    for (size_t i = 0; i < left.size(); ++i)
+    {
+        if (std::abs(left[i]) > threshold || std::abs(right[i]) > threshold)
+        {
+            if (quiet >= gap)
+                bursts.push_back(Burst{i, i + 1});
+            bursts.back().end = i + 1;
+            quiet = 0;
+        }
+        else
+        {
+            ++quiet;
+        }
+    }
+    // Whole periods between the first and the last upward zero crossing.
+    auto frequency = [&capture](const std::vector<int16_t>& channel, const Burst& burst)
+    {
+        size_t rising = 0, first = 0, last = 0;
+        for (size_t i = burst.start + 1; i < burst.end; ++i)
+        {
+            if (channel[i - 1] < 0 && channel[i] >= 0)
+            {
+                first = rising == 0 ? i : first;
+                last = i;
+                ++rising;
+            }
+        }
+        return rising > 1 ? double(rising - 1) * capture.rate / double(last - first) : 0.0;
+    };
+    for (Burst& burst : bursts)
+    {
+        double leftSum = 0.0, rightSum = 0.0;
+        for (size_t i = burst.start; i < burst.end; ++i)
+        {
+            leftSum += double(left[i]) * left[i];
+            rightSum += double(right[i]) * right[i];
+        }
+        const double frames = double(burst.end - burst.start);
+        burst.leftRms = std::sqrt(leftSum / frames);
+        burst.rightRms = std::sqrt(rightSum / frames);
+        burst.frequency = frequency(burst.leftRms >= burst.rightRms ? left : right, burst);
+    }
+    return bursts;
+}
 } // namespace SoundTest

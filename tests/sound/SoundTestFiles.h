@@ -46,6 +46,33 @@ Bytes EncodeOgg(const std::vector<int16_t>& samples, uint16_t channels, uint32_t
 std::string TempPath(const std::string& name);
 std::string WriteFile(const std::string& name, const Bytes& bytes);
 
+// OpenAL Soft's wave backend: a configuration file (to hand a child process
+// as ALSOFT_CONF, with ALSOFT_DRIVERS=wave) that captures everything played,
+// at 44.1 kHz in 16-bit stereo, into the output file.
+std::string WriteWaveBackendConfig(const std::string& configName, const std::string& outputPath);
+
+// The two channels of a captured 16-bit stereo WAV; false when it is not one.
+struct StereoCapture
+{
+    uint32_t rate = 0;
+    std::vector<int16_t> left;
+    std::vector<int16_t> right;
+};
+bool ReadStereoCapture(const std::string& path, StereoCapture& capture);
+
+// A loud stretch of a capture: [start, end) in frames, split from the next
+// at gaps of 50 ms of silence (both channels at most 300).
+struct Burst
+{
+    size_t start = 0;
+    size_t end = 0;
+    // Of the louder channel.
+    double frequency = 0.0;
+    double leftRms = 0.0;
+    double rightRms = 0.0;
+};
+std::vector<Burst> FindBursts(const StereoCapture& capture);
+
 // The shared child-process runner (tests/support/ChildTest.h).
 using ::Test::RunChildTest;
 

@@ -18,6 +18,7 @@ struct ByteFixture
         data.push_back(v);
         return *this;
     }
+    ByteFixture& U16(uint16_t v) { return Raw(&v, 2); }
     ByteFixture& I32(int32_t v) { return Raw(&v, 4); }
     ByteFixture& U32(uint32_t v) { return Raw(&v, 4); }
     ByteFixture& F32(float v) { return Raw(&v, 4); }

@@ -2,8 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cmath>
 #include <cstring>
+#include <thread>
 
 #include "foundation/core/Core_Time.h"
 #include "foundation/input/Input_KeyTable.h"
@@ -17,10 +19,17 @@ namespace
 {
 double virtualNow = 0.0;
 double virtualCalendar = 1.0e9;
+// The thread the clock is virtual for: the one running the frames.
+std::thread::id clockThread;
 
 double VirtualMilliseconds()
 {
-    return virtualNow;
+    if (std::this_thread::get_id() == clockThread)
+        return virtualNow;
+    // The engines' own threads pace themselves in real time (a streaming
+    // pass every 30 ms, network polls), which no frame advances.
+    using Milliseconds = std::chrono::duration<double, std::milli>;
+    return Milliseconds(std::chrono::steady_clock::now().time_since_epoch()).count();
 }
 
 double VirtualCalendarSeconds()
@@ -32,6 +41,7 @@ double VirtualCalendarSeconds()
 VirtualClock::VirtualClock(double startMilliseconds)
 {
     virtualNow = startMilliseconds;
+    clockThread = std::this_thread::get_id();
     Core::SetClockSource(&VirtualMilliseconds, &VirtualCalendarSeconds);
 }
 

@@ -28,7 +28,10 @@
 // - The virtual clock: one source for Core::GetTime and the millisecond
 //   clock (timeGetTime), starting at 1000 ms. It stands still inside a frame
 //   and moves on by exactly 1000/60 ms between a frame's step and its end, so
-//   the frame lock (60 frames per second) never waits.
+//   the frame lock (60 frames per second) never waits. It is virtual only for
+//   the thread that made it: the engines' own threads (the sound engine's
+//   streaming pass, network threads) read the real clock, so their sleeps
+//   last real time whether frames run or not.
 //
 // A frame is what the run loop does: pump the messages, BeginFrame, Step,
 // (the clock moves on), EndFrame. Because the clock stands still inside a

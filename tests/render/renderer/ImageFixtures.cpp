@@ -1,6 +1,8 @@
 #include "tests/render/renderer/ImageFixtures.h"
 
 #include <SDL_image.h>
+#include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -43,6 +45,21 @@ SDL_Surface* MakeSdlSurface(int width, int height, const std::vector<Pixel>& top
     }
     SDL_UnlockSurface(surface);
     return surface;
+}
+
+std::vector<Pixel> SoftPuff(int size)
+{
+    std::vector<Pixel> pixels;
+    const float half = size / 2.0f;
+    for (int y = 0; y < size; ++y)
+        for (int x = 0; x < size; ++x)
+        {
+            const float dx = (x + 0.5f - half) / half;
+            const float dy = (y + 0.5f - half) / half;
+            const float falloff = std::max(0.0f, 1.0f - std::sqrt(dx * dx + dy * dy));
+            pixels.push_back({255, 255, 255, static_cast<uint8_t>(255.0f * falloff)});
+        }
+    return pixels;
 }
 
 bool WritePng(const std::string& path, int width, int height, const std::vector<Pixel>& topRowFirst)

@@ -31,6 +31,10 @@ private:
 // An RGBA32 SDL surface from rows given top row first; the caller frees it.
 SDL_Surface* MakeSdlSurface(int width, int height, const std::vector<Pixel>& topRowFirst);
 
+// A white puff of size x size texels: opaque at its centre, its alpha
+// falling linearly to 0 at the rim of the inscribed circle (a particle image).
+std::vector<Pixel> SoftPuff(int size);
+
 bool WritePng(const std::string& path, int width, int height, const std::vector<Pixel>& topRowFirst);
 bool WriteBmp(const std::string& path, int width, int height, const std::vector<Pixel>& topRowFirst);
 bool WriteJpg(const std::string& path, int width, int height, const std::vector<Pixel>& topRowFirst);

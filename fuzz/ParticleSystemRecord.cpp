@@ -1,0 +1,49 @@
+// libFuzzer target over the stored particle system: the base's texture name
+// and engine records, the pool, the parameters and the emitter reference,
+// read into a registry-made system. Checks, beyond the sanitizers:
+// - a loaded pool is never longer than the engine records it writes;
+// - a loaded system runs (every particle writes its record) and writes back
+//   bytes that read again into the same bytes.
+#include <cstddef>
+#include <cstdint>
+#include <vector>
+
+#include "foundation/core/Core_MemoryFile.h"
+#include "foundation/core/Core_Pointer.h"
+#include "framework/Zemira_ParticleSystem.h"
+
+namespace
+{
+void Check(bool condition)
+{
+    if (!condition)
+        __builtin_trap();
+}
+
+std::vector<uint8_t> Written(Zemira::ParticleSystem* system)
+{
+    Core::MemoryFile file;
+    file.WriteObject(system);
+    return std::vector<uint8_t>(file.GetData(), file.GetData() + file.GetSize());
+}
+} // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
+{
+    Core::MemoryFile in(data, static_cast<uint32_t>(size));
+    Core::Pointer<Zemira::ParticleSystem> system = in.ReadObjectAs<Zemira::ParticleSystem>();
+    if (!system)
+        return 0;
+    Check(!in.HasFailed());
+    Check(system->GetEmitter() != nullptr);
+    Check(system->GetParticles().size() <= system->GetParticleCount());
+
+    const std::vector<uint8_t> bytes = Written(system.Get());
+    Core::MemoryFile again(bytes.data(), static_cast<uint32_t>(bytes.size()));
+    Core::Pointer<Zemira::ParticleSystem> copy = again.ReadObjectAs<Zemira::ParticleSystem>();
+    Check(copy && Written(copy.Get()) == bytes);
+
+    for (int i = 0; i < 3; ++i)
+        system->UpdateInternal(0.05f);
+    return 0;
+}

@@ -1,0 +1,21 @@
+#pragma once
+
+#include "framework/Zemira_Camera.h"
+
+// The play level's camera: follows the player, narrows the view as fear grows, shakes and drives the
+// heart beat.
+class CameraClass : public Zemira::Camera
+{
+public:
+    // The class registry's camera, 45 degrees.
+    CameraClass() = default;
+    explicit CameraClass(float fieldOfView);
+    // A copy of the camera part only.
+    CameraClass(const CameraClass& source);
+    ~CameraClass() override;
+
+    Core::Object* Clone() const override;
+    const char* GetClassName() const override { return "CameraClass"; }
+    uint32_t GetSize() const override { return sizeof(CameraClass); }
+    void Update(float dt) override;
+};

@@ -1,0 +1,18 @@
+#include "game/The_Varnok_CharacterTrailClass.h"
+
+CharacterTrailClass::CharacterTrailClass(
+    const std::vector<Core::Pointer<Zemira::SpriteAnimation>>& animations)
+    : Zemira::Sprite(animations)
+{
+}
+
+CharacterTrailClass::CharacterTrailClass(const CharacterTrailClass& source) : Zemira::Sprite(source) {}
+
+CharacterTrailClass::~CharacterTrailClass() = default;
+
+Core::Object* CharacterTrailClass::Clone() const
+{
+    return new (__FILE__, __LINE__) CharacterTrailClass(*this);
+}
+
+void CharacterTrailClass::Update(float) {}

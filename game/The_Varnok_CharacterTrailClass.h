@@ -1,0 +1,23 @@
+#pragma once
+
+#include <vector>
+
+#include "framework/Zemira_Sprite.h"
+
+// An after-image an enemy leaves behind; fades away.
+class CharacterTrailClass : public Zemira::Sprite
+{
+public:
+    // The class registry's object, without animations.
+    CharacterTrailClass() = default;
+    // The level builders' object over its animations.
+    explicit CharacterTrailClass(const std::vector<Core::Pointer<Zemira::SpriteAnimation>>& animations);
+    // A copy of the sprite part only.
+    CharacterTrailClass(const CharacterTrailClass& source);
+    ~CharacterTrailClass() override;
+
+    Core::Object* Clone() const override;
+    const char* GetClassName() const override { return "CharacterTrailClass"; }
+    uint32_t GetSize() const override { return sizeof(CharacterTrailClass); }
+    void Update(float dt) override;
+};

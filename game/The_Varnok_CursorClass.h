@@ -1,0 +1,23 @@
+#pragma once
+
+#include <vector>
+
+#include "framework/Zemira_Sprite.h"
+
+// A mouse pointer drawn as a sprite.
+class CursorClass : public Zemira::Sprite
+{
+public:
+    // The class registry's object, without animations.
+    CursorClass() = default;
+    // The level builders' object over its animations.
+    explicit CursorClass(const std::vector<Core::Pointer<Zemira::SpriteAnimation>>& animations);
+    // A copy of the sprite part only.
+    CursorClass(const CursorClass& source);
+    ~CursorClass() override;
+
+    Core::Object* Clone() const override;
+    const char* GetClassName() const override { return "CursorClass"; }
+    uint32_t GetSize() const override { return sizeof(CursorClass); }
+    void Update(float dt) override;
+};

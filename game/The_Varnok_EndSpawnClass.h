@@ -1,0 +1,23 @@
+#pragma once
+
+#include <vector>
+
+#include "framework/Zemira_Sprite.h"
+
+// A spawn point of the final act: releases four enemies at once.
+class EndSpawnClass : public Zemira::Sprite
+{
+public:
+    // The class registry's object, without animations.
+    EndSpawnClass() = default;
+    // The level builders' object over its animations.
+    explicit EndSpawnClass(const std::vector<Core::Pointer<Zemira::SpriteAnimation>>& animations);
+    // A copy of the sprite part only.
+    EndSpawnClass(const EndSpawnClass& source);
+    ~EndSpawnClass() override;
+
+    Core::Object* Clone() const override;
+    const char* GetClassName() const override { return "EndSpawnClass"; }
+    uint32_t GetSize() const override { return sizeof(EndSpawnClass); }
+    void Update(float dt) override;
+};

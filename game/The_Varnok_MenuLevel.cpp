@@ -1,0 +1,7 @@
+#include "game/The_Varnok_MenuLevel.h"
+
+MenuLevel::MenuLevel() = default;
+
+MenuLevel::~MenuLevel() = default;
+
+void MenuLevel::Update(float) {}

@@ -1,0 +1,22 @@
+#pragma once
+
+#include "framework/Zemira_ParticleSystem.h"
+
+// Smoke over the spawn points of the play level.
+class SmokeClass : public Zemira::ParticleSystem
+{
+public:
+    // The class registry's system: no particles until a load brings them.
+    SmokeClass() = default;
+    // The level builders' system.
+    SmokeClass(const Core::String& texturePath, uint32_t maximumParticles, float boundingBoxSize,
+               const Math::Vector2D& gravity);
+    // A copy of the particle system part only.
+    SmokeClass(const SmokeClass& source);
+    ~SmokeClass() override;
+
+    Core::Object* Clone() const override;
+    const char* GetClassName() const override { return "SmokeClass"; }
+    uint32_t GetSize() const override { return sizeof(SmokeClass); }
+    void Update(float dt) override;
+};

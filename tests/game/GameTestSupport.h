@@ -1,0 +1,36 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+#include "game/The_Varnok_MyGame.h"
+#include "game/The_Varnok_MyLevelFactory.h"
+#include "tests/support/GameHarness.h"
+
+namespace GameTest
+{
+// The game with its own level factory on the harness (virtual clock,
+// scripted input, offscreen OpenGL), opened on one of its levels. The test
+// program sits beside the game's resource tree, so the levels load the
+// game's own images, sounds, fonts and collision texts.
+struct RunningGame
+{
+    explicit RunningGame(uint32_t startLevel, int32_t width = 1024, int32_t height = 768);
+
+    ::Test::GameHarness harness;
+    MyLevelFactory* factory = nullptr;
+    MyGame* game = nullptr;
+};
+
+// A text form of a level as its builder left it (before any object starts or
+// updates): the level and its viewport, then per layer its frame and its
+// objects in the order they entered it, with what each kind of object was
+// given; then the mounts.
+std::string DescribeLevel(const MyLevelFactory& factory, uint32_t index, const Zemira::Level& level);
+// Every actor slot: its animations, frames, rectangles and shapes.
+std::string DescribeActors(const MyLevelFactory& factory);
+
+// Compares the text with the file of that name in the test data folder; with
+// GAME_GOLDEN_UPDATE set in the environment, writes the file instead.
+void ExpectMatchesGolden(const std::string& text, const std::string& fileName);
+} // namespace GameTest
