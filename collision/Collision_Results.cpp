@@ -1,5 +1,7 @@
 #include "collision/Collision_Results.h"
 
+#include <cassert>
+
 #include "collision/Collision_RecordIO.h"
 
 namespace Collision2D
@@ -46,6 +48,13 @@ void CollisionResults::NextDynamicGeometry()
 {
     AdvanceResultList(dynamicGeometries, currentDynamicGeometriesNumber, buffer_DynamicGeometries,
                       deltaBuffer);
+}
+
+DGEO_C& CollisionResults::CurrentDynamicGeometry()
+{
+    assert(currentDynamicGeometriesNumber >= 0 &&
+           static_cast<size_t>(currentDynamicGeometriesNumber) < dynamicGeometries.size());
+    return dynamicGeometries[static_cast<size_t>(currentDynamicGeometriesNumber)];
 }
 
 void CollisionResults::NextCircle()

@@ -43,6 +43,8 @@ public:
 
     void NextBoundingRectangle();
     void NextDynamicGeometry();
+    // The dynamic-geometry entry being recorded (the one at the current count).
+    DGEO_C& CurrentDynamicGeometry();
     void NextCircle();
     void NextLineSegment();
     void NextTileMap();
