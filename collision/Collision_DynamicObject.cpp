@@ -2,7 +2,7 @@
 
 #include "collision/Collision_Actor.h"
 #include "collision/Collision_Frame.h"
-#include "foundation/math/Math_Matrix3.h"
+#include "collision/Collision_PoseTransform.h"
 
 namespace Collision2D
 {
@@ -10,16 +10,6 @@ namespace
 {
 constexpr uint8_t kHighestZ = 254;
 constexpr int32_t kCandidateGrowth = 5;
-
-// Cosine and sine as the math library's rotation matrix computes them, so
-// that interpolated poses turn with the same numbers as rectangles and
-// world shapes.
-void RotationOf(float degrees, float& c, float& s)
-{
-    Math::Matrix3 rotation = Math::Matrix3::Rotation(degrees);
-    c = rotation.m[0];
-    s = rotation.m[3];
-}
 
 // (translation x rotation) applied to p, element by element as the matrix
 // product and Matrix3::TransformPoint would do it.
@@ -59,17 +49,17 @@ DynamicObject::DynamicObject() : MainCollisionObject(KIND_DYNAMIC_OBJECT) {}
 DynamicObject::DynamicObject(int) : MainCollisionObject(KIND_DYNAMIC_OBJECT) {}
 
 DynamicObject::DynamicObject(const DynamicObject& other)
-    : MainCollisionObject(other), listIndex(0), zCollision(other.zCollision), oldPosition(other.oldPosition),
-      position(other.position), stepPosition(other.stepPosition), center(other.center),
-      oldOrientation(other.oldOrientation), orientation(other.orientation),
-      reservedPoint(other.reservedPoint), reservedValue(other.reservedValue), motionDelta(other.motionDelta),
-      orientationDelta(other.orientationDelta), stepDelta(other.stepDelta),
-      stepOrientationDelta(other.stepOrientationDelta), updateOnIdle(other.updateOnIdle), moved(other.moved),
+    : MainCollisionObject(other), listIndex(0), zCollision(other.zCollision),
+      collisionType(other.collisionType), updateOnIdle(other.updateOnIdle), moved(other.moved),
+      boundingRectangleCheckingTileMap(other.boundingRectangleCheckingTileMap),
       interpolationSteps(other.interpolationSteps), gridMinX(other.gridMinX), gridMaxX(other.gridMaxX),
-      gridMinY(other.gridMinY), gridMaxY(other.gridMaxY), candidates(other.candidates),
-      candidateCapacity(other.candidateCapacity), candidateCount(other.candidateCount),
-      collisionType(other.collisionType), collisionThickness(other.collisionThickness),
-      boundingRectangleCheckingTileMap(other.boundingRectangleCheckingTileMap)
+      gridMinY(other.gridMinY), gridMaxY(other.gridMaxY), candidateCapacity(other.candidateCapacity),
+      candidateCount(other.candidateCount), collisionThickness(other.collisionThickness),
+      oldPosition(other.oldPosition), position(other.position), stepPosition(other.stepPosition),
+      center(other.center), oldOrientation(other.oldOrientation), orientation(other.orientation),
+      motionDelta(other.motionDelta), orientationDelta(other.orientationDelta), stepDelta(other.stepDelta),
+      stepOrientationDelta(other.stepOrientationDelta), candidates(other.candidates),
+      reservedPoint(other.reservedPoint), reservedValue(other.reservedValue)
 {
     kind = KIND_DYNAMIC_OBJECT;
     for (int z = 0; z < 256; ++z)
@@ -217,6 +207,24 @@ void DynamicObject::EndStep()
 {
     oldPosition = position;
     oldOrientation = orientation;
+}
+
+void DynamicObject::PrefetchObject() const
+{
+    const char* bytes = reinterpret_cast<const char*>(this);
+    for (size_t offset = 0; offset < 640; offset += 64)
+        __builtin_prefetch(bytes + offset);
+}
+
+void DynamicObject::PrefetchSweepLists() const
+{
+    if (!moved)
+        return;
+    __builtin_prefetch(oldCircles.data());
+    __builtin_prefetch(stepCircles.data());
+    __builtin_prefetch(oldLineSegments.data());
+    __builtin_prefetch(stepLineSegments.data());
+    __builtin_prefetch(collisionResults.dynamicGeometries.data());
 }
 
 int32_t DynamicObject::GetFrameLineSegmentCount() const

@@ -133,11 +133,19 @@ public:
     // ---- the per-step refresh
 
     // Looks up the current frame from the two indices (none: the object
-    // sits this step out, nothing else changes), resets the results, and
-    // sets the moved flag, the deltas, the sub-step count, the frame's
-    // shapes in the chosen flip variant, the four world rectangles and the
-    // world shapes at the old and the current pose; empties the candidates.
+    // sits this step out, nothing else changes), resets the results (see
+    // CollisionResults::ResetReached; results not taken since the last
+    // reset need none), and sets the moved flag, the deltas, the sub-step
+    // count, the frame's shapes in the chosen flip variant, the four world
+    // rectangles and the world shapes at the old and the current pose;
+    // empties the candidates.
     void UpdateGeometry();
+
+    // Memory hints for the layer's pass of static tests over many objects:
+    // the object itself, then (once it has arrived) the lists a static
+    // sweep reads and writes.
+    void PrefetchObject() const;
+    void PrefetchSweepLists() const;
 
     bool HasMoved() const { return moved; }
     int32_t GetInterpolationSteps() const { return interpolationSteps; }
@@ -278,7 +286,14 @@ public:
     void TestStaticLineSegment(const StaticCollisionLineSegment& shape, uint8_t layerIndex);
     void TestStaticCircle(const StaticCollisionCircle& shape, uint8_t layerIndex);
 
-    CollisionResults* GetCollisionResults() { return &collisionResults; }
+    // Whoever may change the results takes them here, which tells the next
+    // update that they need a reset: results nobody took since the last one
+    // are still exactly as it left them, and are not touched again.
+    CollisionResults* GetCollisionResults()
+    {
+        resultsTaken = true;
+        return &collisionResults;
+    }
     const CollisionResults* GetCollisionResults() const { return &collisionResults; }
 
     // ---- saved record
@@ -304,35 +319,49 @@ private:
     void PointFrameShapes(FlipVariant variant);
     void TransformWorldShapes();
 
+    // The fields a step reads or writes come first and stay together, so
+    // that the layer's passes over many objects meet few cache lines of
+    // each; the can-collide table and the carried values come last.
     int32_t listIndex = 0;
     uint8_t zCollision = 0;
+    uint8_t collisionType = 0;
+    bool updateOnIdle = false;
+    bool moved = false;
+    bool resultsTaken = false;
+    bool flipHorizontal = false;
+    bool flipVertical = false;
+    bool boundingRectangleCheckingTileMap = true;
+    int32_t interpolationSteps = 10;
+    int32_t gridMinX = 0;
+    int32_t gridMaxX = 0;
+    int32_t gridMinY = 0;
+    int32_t gridMaxY = 0;
+    int32_t candidateCapacity = 5;
+    int32_t candidateCount = 0;
+    float collisionThickness = 0.0f;
+    int32_t currentAnimationIndex = 0;
+    int32_t currentFrameIndex = 0;
     Math::Point2D oldPosition;
     Math::Point2D position;
     Math::Point2D stepPosition;
     Math::Point2D center;
     float oldOrientation = 0.0f;
     float orientation = 0.0f;
-    Math::Point2D reservedPoint; // carried through copy, save and load only
-    float reservedValue = 0.0f;  // likewise
     Math::Vector2D motionDelta;
     float orientationDelta = 0.0f;
     Math::Vector2D stepDelta;
     float stepOrientationDelta = 0.0f;
-    bool updateOnIdle = false;
     CollisionActor* collisionActor = nullptr; // not owned
     CollisionFrame* currentFrame = nullptr;   // not owned
-    std::vector<const Math::LineSegment2D*> frameLineSegments;
-    std::vector<const Math::Circle2D*> frameCircles;
-    std::vector<const Math::Point2D*> frameHotSpots;
     ZemRect boundingRectangle;
-    int32_t currentAnimationIndex = 0;
-    int32_t currentFrameIndex = 0;
-    bool flipHorizontal = false;
-    bool flipVertical = false;
     ZemRect oldBoundingRectangle = ZemRect(0.0f, 0.0f, 1.0f, 1.0f);
     ZemRect currentBoundingRectangle = ZemRect(0.0f, 0.0f, 1.0f, 1.0f);
     ZemRect sweptBoundingRectangle = ZemRect(0.0f, 0.0f, 1.0f, 1.0f);
     ZemRect stepBoundingRectangle = ZemRect(0.0f, 0.0f, 1.0f, 1.0f);
+    std::vector<const Math::LineSegment2D*> frameLineSegments;
+    std::vector<const Math::Circle2D*> frameCircles;
+    std::vector<const Math::Point2D*> frameHotSpots;
+    std::vector<int32_t> candidates = std::vector<int32_t>(5, 0);
     std::vector<Math::LineSegment2D> oldLineSegments;
     std::vector<Math::LineSegment2D> currentLineSegments;
     std::vector<Math::LineSegment2D> stepLineSegments;
@@ -342,22 +371,12 @@ private:
     std::vector<Math::Point2D> oldHotSpots;
     std::vector<Math::Point2D> currentHotSpots;
     std::vector<Math::Point2D> stepHotSpots;
-    bool moved = false;
-    int32_t interpolationSteps = 10;
+    CollisionResults collisionResults;
     // One flag per z; entry 255 is kept but no z reads it (z 255 is stored
     // as 254), and it is not saved.
     uint8_t canCollid[256] = {};
-    int32_t gridMinX = 0;
-    int32_t gridMaxX = 0;
-    int32_t gridMinY = 0;
-    int32_t gridMaxY = 0;
-    std::vector<int32_t> candidates = std::vector<int32_t>(5, 0);
-    int32_t candidateCapacity = 5;
-    int32_t candidateCount = 0;
-    uint8_t collisionType = 0;
-    float collisionThickness = 0.0f;
-    CollisionResults collisionResults;
-    bool boundingRectangleCheckingTileMap = true;
+    Math::Point2D reservedPoint; // carried through copy, save and load only
+    float reservedValue = 0.0f;  // likewise
 };
 
 // Which test the layer runs for an object and one of its candidates: the

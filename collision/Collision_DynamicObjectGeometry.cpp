@@ -6,20 +6,13 @@
 #include "collision/Collision_DynamicObject.h"
 #include "collision/Collision_EngineState.h"
 #include "collision/Collision_Frame.h"
+#include "collision/Collision_PoseTransform.h"
 #include "foundation/math/Math_Matrix3.h"
 
 namespace Collision2D
 {
 namespace
 {
-// Translation(pose + c) x Rotation(degrees) x Translation(-c): a local point
-// p lands at pose + c + R(degrees) (p - c).
-Math::Matrix3 PoseTransform(const Math::Point2D& pose, const Math::Point2D& c, float degrees)
-{
-    return Math::Matrix3::Translation(pose + c) * Math::Matrix3::Rotation(degrees) *
-           Math::Matrix3::Translation(-c);
-}
-
 template <class T> void GrowTo(std::vector<T>& list, size_t size)
 {
     if (list.size() < size)
@@ -34,7 +27,11 @@ void DynamicObject::UpdateGeometry()
     if (!currentFrame)
         return;
 
-    collisionResults.Reset();
+    if (resultsTaken)
+    {
+        collisionResults.ResetReached();
+        resultsTaken = false;
+    }
     moved = position != oldPosition || orientation != oldOrientation;
     motionDelta = position - oldPosition;
     orientationDelta = orientation - oldOrientation;

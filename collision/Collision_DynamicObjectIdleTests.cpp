@@ -128,11 +128,17 @@ Touch CircleAgainstCircle(const Math::Circle2D& own, const Math::Circle2D& partn
     return touch;
 }
 
+DGEO_C& CurrentGeometry(DynamicObject& object)
+{
+    CollisionResults& results = *object.GetCollisionResults();
+    return results.CurrentDynamicGeometry();
+}
+
 ShapeContact_C& CurrentSlot(DGEO_C& entry, ContactList list)
 {
     if (list == ContactList::LineSegments)
-        return entry.lineSegments[static_cast<size_t>(entry.currentLineSegmentsNumber)];
-    return entry.circles[static_cast<size_t>(entry.currentCirclesNumber)];
+        return entry.CurrentLineSegment();
+    return entry.CurrentCircle();
 }
 
 void Advance(DGEO_C& entry, ContactList list)
@@ -152,8 +158,8 @@ void RecordPair(DynamicObject& self, DynamicObject& other, const Touch& touch, C
 {
     const Math::Vector2D normals[2] = {touch.normal, touch.normal};
     const Math::Vector2D negated[2] = {-touch.normal, -touch.normal};
-    DGEO_C& selfEntry = self.GetCollisionResults()->CurrentDynamicGeometry();
-    DGEO_C& otherEntry = other.GetCollisionResults()->CurrentDynamicGeometry();
+    DGEO_C& selfEntry = CurrentGeometry(self);
+    DGEO_C& otherEntry = CurrentGeometry(other);
     Sweep::FillContact(CurrentSlot(selfEntry, selfList), touch.count, touch.points, normals, 0.0f,
                        otherUserId, selfOwn, selfUserId);
     Sweep::FillContact(CurrentSlot(otherEntry, otherList), touch.count, touch.points, negated, 0.0f,
@@ -273,8 +279,7 @@ bool DynamicObject::TestCirclesCirclesIdle(DynamicObject& other, uint8_t)
 
 void DynamicObject::TestStaticLineSegment(const StaticCollisionLineSegment& shape, uint8_t layerIndex)
 {
-    LNS_C& entry =
-        collisionResults.lineSegments[static_cast<size_t>(collisionResults.currentLineSegmentsNumber)];
+    LNS_C& entry = GetCollisionResults()->CurrentLineSegment();
     const Math::LineSegment2D& wall = shape.GetLineSegment();
     bool found = false;
     for (size_t i = 0; i < static_cast<size_t>(GetFrameLineSegmentCount()); ++i)
@@ -301,12 +306,12 @@ void DynamicObject::TestStaticLineSegment(const StaticCollisionLineSegment& shap
     entry.contactOrientation = oldOrientation;
     entry.userId = shape.GetUserId();
     entry.otherOwner = shape.GetOwner();
-    collisionResults.NextLineSegment();
+    GetCollisionResults()->NextLineSegment();
 }
 
 void DynamicObject::TestStaticCircle(const StaticCollisionCircle& shape, uint8_t layerIndex)
 {
-    CIR_C& entry = collisionResults.circles[static_cast<size_t>(collisionResults.currentCirclesNumber)];
+    CIR_C& entry = GetCollisionResults()->CurrentCircle();
     const Math::Circle2D& circle = shape.GetCircle();
     bool found = false;
     for (size_t i = 0; i < static_cast<size_t>(GetFrameLineSegmentCount()); ++i)
@@ -333,6 +338,6 @@ void DynamicObject::TestStaticCircle(const StaticCollisionCircle& shape, uint8_t
     entry.contactOrientation = oldOrientation;
     entry.userId = shape.GetUserId();
     entry.otherOwner = shape.GetOwner();
-    collisionResults.NextCircle();
+    GetCollisionResults()->NextCircle();
 }
 } // namespace Collision2D

@@ -189,6 +189,7 @@ bool DynamicObject::Read(Core::File& file, ReadBudget& budget)
     collisionType = staged.collisionType;
     collisionThickness = staged.collisionThickness;
     collisionResults = std::move(staged.collisionResults);
+    resultsTaken = true;
     boundingRectangleCheckingTileMap = staged.boundingRectangleCheckingTileMap;
     EngineState::SetMaximumInterpolationValue(ClampInterpolationValue(storedMaximum));
     return true;

@@ -39,7 +39,7 @@ void DynamicObject::TestDynamicRectangle(DynamicObject& other, uint8_t layerInde
         if (!IntersectRectangles(stepBoundingRectangle, other.stepBoundingRectangle, intersection))
             continue;
 
-        CollisionResults& mine = collisionResults;
+        CollisionResults& mine = *GetCollisionResults();
         BRECT_C& entry = mine.boundingRectangles[static_cast<size_t>(mine.currentBoundingRectanglesNumber)];
         entry.rectangleIntersection = intersection;
         entry.id = HandleOf(other, layerIndex);
@@ -47,7 +47,7 @@ void DynamicObject::TestDynamicRectangle(DynamicObject& other, uint8_t layerInde
         entry.contactOrientation = orientationDelta * t + oldOrientation;
         entry.otherOwner = other.owner;
 
-        CollisionResults& theirs = other.collisionResults;
+        CollisionResults& theirs = *other.GetCollisionResults();
         BRECT_C& otherEntry =
             theirs.boundingRectangles[static_cast<size_t>(theirs.currentBoundingRectanglesNumber)];
         otherEntry.rectangleIntersection = intersection;

@@ -16,6 +16,12 @@ namespace
 {
 using Sweep::ContactList;
 
+DGEO_C& CurrentGeometry(DynamicObject& object)
+{
+    CollisionResults& results = *object.GetCollisionResults();
+    return results.CurrentDynamicGeometry();
+}
+
 // The contacts of a sub-step are first recorded by the pair protocol into
 // the object's geometry entry under construction, which no pair test holds
 // at this point of the update; the entries it keeps are those at the
@@ -67,7 +73,7 @@ void DynamicObject::TestStaticLineSegmentSwept(const StaticCollisionLineSegment&
     const Math::LineSegment2D& wall = shape.GetLineSegment();
     const Sweep::TargetSegment target{wall.a, wall.b, Sweep::LeftNormal(wall.a, wall.b), shape.GetUserId()};
 
-    DGEO_C& scratch = collisionResults.CurrentDynamicGeometry();
+    DGEO_C& scratch = CurrentGeometry(*this);
     scratch.RestartContacts();
     float earliest = 2.0f;
     bool hit = false;
@@ -128,8 +134,7 @@ void DynamicObject::TestStaticLineSegmentSwept(const StaticCollisionLineSegment&
 
         if (hit)
         {
-            LNS_C& entry = collisionResults
-                               .lineSegments[static_cast<size_t>(collisionResults.currentLineSegmentsNumber)];
+            LNS_C& entry = GetCollisionResults()->CurrentLineSegment();
             Gather(scratch, ContactList::LineSegments, entry);
             scratch.RestartContacts();
             const float t = t0 + stepLength * earliest;
@@ -139,7 +144,7 @@ void DynamicObject::TestStaticLineSegmentSwept(const StaticCollisionLineSegment&
             entry.contactOrientation = oldOrientation + orientationDelta * t;
             entry.userId = shape.GetUserId();
             entry.otherOwner = shape.GetOwner();
-            collisionResults.NextLineSegment();
+            GetCollisionResults()->NextLineSegment();
             return;
         }
     }
@@ -154,7 +159,7 @@ void DynamicObject::TestStaticCircleSwept(const StaticCollisionCircle& shape, ui
     const float stepLength = 1.0f / static_cast<float>(n);
     const Math::Circle2D& circle = shape.GetCircle();
 
-    DGEO_C& scratch = collisionResults.CurrentDynamicGeometry();
+    DGEO_C& scratch = CurrentGeometry(*this);
     scratch.RestartContacts();
     float earliest = 2.0f;
     bool hit = false;
@@ -207,8 +212,7 @@ void DynamicObject::TestStaticCircleSwept(const StaticCollisionCircle& shape, ui
 
         if (hit)
         {
-            CIR_C& entry =
-                collisionResults.circles[static_cast<size_t>(collisionResults.currentCirclesNumber)];
+            CIR_C& entry = GetCollisionResults()->CurrentCircle();
             Gather(scratch, ContactList::Circles, entry);
             scratch.RestartContacts();
             const float t = t0 + stepLength * earliest;
@@ -218,7 +222,7 @@ void DynamicObject::TestStaticCircleSwept(const StaticCollisionCircle& shape, ui
             entry.contactOrientation = oldOrientation + orientationDelta * t;
             entry.userId = shape.GetUserId();
             entry.otherOwner = shape.GetOwner();
-            collisionResults.NextCircle();
+            GetCollisionResults()->NextCircle();
             return;
         }
     }

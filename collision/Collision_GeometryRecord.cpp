@@ -4,16 +4,58 @@
 
 namespace Collision2D
 {
+namespace
+{
+void ClearFirstMarkers(ShapeContact_C& contact)
+{
+    contact.myLineSegmentUserId[0] = kUnsetUserId;
+    contact.myCircleUserId[0] = kUnsetUserId;
+}
+} // namespace
+
+LNS_C& DGEO_C::CurrentLineSegment()
+{
+    return ReachEntry(lineSegments, currentLineSegmentsNumber, lineSegmentsReach, ClearFirstMarkers);
+}
+
+CIR_C& DGEO_C::CurrentCircle()
+{
+    return ReachEntry(circles, currentCirclesNumber, circlesReach, ClearFirstMarkers);
+}
+
 void DGEO_C::NextLineSegment()
 {
-    AdvanceResultList(lineSegments, currentLineSegmentsNumber, buffer_LineSegments, deltaBuffer);
+    AdvanceReachedList(lineSegments, currentLineSegmentsNumber, buffer_LineSegments, deltaBuffer,
+                       lineSegmentsReach, ClearFirstMarkers);
     lineSegmentSlotWritten = false;
 }
 
 void DGEO_C::NextCircle()
 {
-    AdvanceResultList(circles, currentCirclesNumber, buffer_Circles, deltaBuffer);
+    AdvanceReachedList(circles, currentCirclesNumber, buffer_Circles, deltaBuffer, circlesReach,
+                       ClearFirstMarkers);
     circleSlotWritten = false;
+}
+
+void DGEO_C::ResetContacts()
+{
+    const size_t circleSpan = ResetSpan(circles, buffer_Circles);
+    for (size_t i = 0; i < circleSpan; ++i)
+        ClearFirstMarkers(circles[i]);
+    const size_t segmentSpan = ResetSpan(lineSegments, buffer_LineSegments);
+    for (size_t i = 0; i < segmentSpan; ++i)
+        ClearFirstMarkers(lineSegments[i]);
+    circlesReach.Cleared();
+    lineSegmentsReach.Cleared();
+    RestartContacts();
+}
+
+void DGEO_C::ResetReachedContacts()
+{
+    ResetReachedEntries(circles, ResetSpan(circles, buffer_Circles), circlesReach, ClearFirstMarkers);
+    ResetReachedEntries(lineSegments, ResetSpan(lineSegments, buffer_LineSegments), lineSegmentsReach,
+                        ClearFirstMarkers);
+    RestartContacts();
 }
 
 void DGEO_C::RestartContacts()
@@ -61,6 +103,8 @@ bool DGEO_C::Read(Core::File& file, ReadBudget& budget)
         !ReadGrowthStep(file, staged.deltaBuffer))
         return false;
     *this = std::move(staged);
+    lineSegmentsReach.ReachAll();
+    circlesReach.ReachAll();
     return true;
 }
 } // namespace Collision2D

@@ -5,6 +5,7 @@
 
 #include "collision/Collision_ContactRecords.h"
 #include "collision/Collision_RecordLimits.h"
+#include "collision/Collision_ResultReach.h"
 
 namespace Collision2D
 {
@@ -23,6 +24,9 @@ public:
     int32_t buffer_LineSegments = 5;
     int32_t buffer_Circles = 5;
 
+    // The entry at the current count, for the engine to fill.
+    LNS_C& CurrentLineSegment();
+    CIR_C& CurrentCircle();
     // The entry at the current count has been filled: move on (the reserve
     // grows by deltaBuffer when used up).
     void NextLineSegment();
@@ -38,6 +42,14 @@ public:
     // go back to 0 and both slots are free.
     void RestartContacts();
 
+    // What a reset of the results does to an entry: element 0 of the user-id
+    // markers of every contact in the reserves cleared, then the contacts
+    // restarted. The second form clears only contacts a step may have written
+    // and leaves the others to NextLineSegment and NextCircle (see
+    // Collision_ResultReach.h).
+    void ResetContacts();
+    void ResetReachedContacts();
+
     void Write(Core::File& file) const override;
     bool Read(Core::File& file) override;
     // The reader used inside a results container, sharing its budget.
@@ -46,5 +58,9 @@ public:
     // Entries a default record makes (itself and its two reserves).
     static constexpr int64_t kDefaultEntries = 11;
     static constexpr uint32_t kMinRecordSize = 40;
+
+private:
+    ResultReach lineSegmentsReach;
+    ResultReach circlesReach;
 };
 } // namespace Collision2D

@@ -152,7 +152,7 @@ public:
 private:
     void InsertStaticCircle(int32_t slot);
     void InsertStaticLineSegment(int32_t slot);
-    void FillGridWithDynamicObjects();
+    void PlaceInGrid(DynamicObject& object, int32_t slot);
     void CollectCandidatePairs();
     void RunPairTests();
     void TestStaticShapes(DynamicObject& object);
@@ -181,5 +181,19 @@ private:
     std::vector<uint32_t> staticCircleMarks;
     std::vector<uint32_t> staticLineSegmentMarks;
     uint32_t staticPass = 0;
+    // Per slot, whether this update's gathering gave the object candidates.
+    std::vector<uint8_t> pairedSlots;
+    // What the candidate gathering reads of an object, copied by slot when
+    // the object is placed in the grid: the gathering meets objects in cell
+    // order, and a small table costs fewer trips to memory than the objects.
+    struct PairView
+    {
+        ZemRect swept;
+        int32_t listIndex;
+        uint8_t z;
+        bool moved;
+        bool updateOnIdle;
+    };
+    std::vector<PairView> pairViews;
 };
 } // namespace Collision2D

@@ -10,63 +10,72 @@ namespace Collision2D
 {
 void CollisionLayer::Update(float frameTime)
 {
+    // The refresh and the grid placement share one pass over the objects,
+    // and the static and tile-map tests share one with the end of the step:
+    // neither reads another object between the two halves. Fewer passes over
+    // a large layer mean fewer trips to memory for each object.
+    if (grid.HasCells())
+        for (int32_t column = 0; column < grid.GetColumns(); ++column)
+            for (int32_t row = 0; row < grid.GetRows(); ++row)
+                grid.ClearDynamicObjects(column, row);
     for (int32_t slot = 1; slot < dynamicObjects.count; ++slot)
+    {
         if (DynamicObject* object = dynamicObjects.Get(slot))
+        {
             object->UpdateGeometry();
+            if (object->GetCurrentFrame() && grid.HasCells())
+                PlaceInGrid(*object, slot);
+        }
+    }
 
     for (int32_t slot = 1; slot < tileMaps.count; ++slot)
         if (TileMap* tileMap = tileMaps.Get(slot))
             tileMap->Update(frameTime);
 
-    FillGridWithDynamicObjects();
     CollectCandidatePairs();
     RunPairTests();
 
     for (int32_t slot = 1; slot < dynamicObjects.count; ++slot)
     {
+        // The objects a few slots on are fetched while this one is tested.
+        if (DynamicObject* ahead = dynamicObjects.Get(slot + 8))
+            ahead->PrefetchObject();
+        if (DynamicObject* ahead = dynamicObjects.Get(slot + 4))
+            ahead->PrefetchSweepLists();
         DynamicObject* object = dynamicObjects.Get(slot);
         if (object && object->GetCurrentFrame())
         {
             TestStaticShapes(*object);
             TestTileMaps(*object);
-        }
-    }
-
-    for (int32_t slot = 1; slot < dynamicObjects.count; ++slot)
-    {
-        DynamicObject* object = dynamicObjects.Get(slot);
-        if (object && object->GetCurrentFrame())
             object->EndStep();
+        }
     }
 }
 
 // Every object with a frame is listed, in slot order, in every cell its
 // swept rectangle covers; objects outside the grid gather in border cells.
-void CollisionLayer::FillGridWithDynamicObjects()
+void CollisionLayer::PlaceInGrid(DynamicObject& object, int32_t slot)
 {
-    if (!grid.HasCells())
-        return;
-    for (int32_t column = 0; column < grid.GetColumns(); ++column)
-        for (int32_t row = 0; row < grid.GetRows(); ++row)
-            grid.ClearDynamicObjects(column, row);
+    const ZemRect& swept = object.GetSweptBoundingRectangle();
+    int32_t minX;
+    int32_t minY;
+    int32_t maxX;
+    int32_t maxY;
+    grid.CellOf(swept.left, swept.bottom, minX, minY);
+    grid.CellOf(swept.right, swept.top, maxX, maxY);
+    object.SetGridRange(minX, maxX, minY, maxY);
+    for (int32_t column = minX; column <= maxX; ++column)
+        for (int32_t row = minY; row <= maxY; ++row)
+            grid.AddDynamicObject(column, row, slot);
 
-    for (int32_t slot = 1; slot < dynamicObjects.count; ++slot)
-    {
-        DynamicObject* object = dynamicObjects.Get(slot);
-        if (!object || !object->GetCurrentFrame())
-            continue;
-        const ZemRect& swept = object->GetSweptBoundingRectangle();
-        int32_t minX;
-        int32_t minY;
-        int32_t maxX;
-        int32_t maxY;
-        grid.CellOf(swept.left, swept.bottom, minX, minY);
-        grid.CellOf(swept.right, swept.top, maxX, maxY);
-        object->SetGridRange(minX, maxX, minY, maxY);
-        for (int32_t column = minX; column <= maxX; ++column)
-            for (int32_t row = minY; row <= maxY; ++row)
-                grid.AddDynamicObject(column, row, slot);
-    }
+    if (pairViews.size() <= static_cast<size_t>(slot))
+        pairViews.resize(static_cast<size_t>(dynamicObjects.capacity));
+    PairView& view = pairViews[static_cast<size_t>(slot)];
+    view.swept = swept;
+    view.listIndex = object.GetListIndex();
+    view.z = object.GetZCollision();
+    view.moved = object.HasMoved();
+    view.updateOnIdle = object.GetUpdateOnIdle();
 }
 
 // Per cell, every pair (earlier, later) that the earlier one's can-collide
@@ -74,34 +83,43 @@ void CollisionLayer::FillGridWithDynamicObjects()
 // moved, else to the one that updates on idle, the earlier one first.
 void CollisionLayer::CollectCandidatePairs()
 {
+    pairedSlots.assign(static_cast<size_t>(dynamicObjects.count), 0);
     if (!grid.HasCells())
         return;
+    auto give = [this](int32_t takerSlot, const PairView& candidate)
+    {
+        dynamicObjects.Get(takerSlot)->AddCandidate(candidate.listIndex);
+        pairedSlots[static_cast<size_t>(takerSlot)] = 1;
+    };
     for (int32_t column = 0; column < grid.GetColumns(); ++column)
     {
         for (int32_t row = 0; row < grid.GetRows(); ++row)
         {
+            // Every slot a cell lists was placed this update and has a view.
             const CollisionIdList& list = grid.GetCell(column, row).dynamicObjects;
             const int32_t count = list.GetCount();
             for (int32_t p = 0; p < count; ++p)
             {
-                DynamicObject* first = dynamicObjects.Get(list.Get(p));
-                if (!first)
-                    continue;
+                const int32_t firstSlot = list.Get(p);
+                const PairView& first = pairViews[static_cast<size_t>(firstSlot)];
                 for (int32_t q = p + 1; q < count; ++q)
                 {
-                    DynamicObject* second = dynamicObjects.Get(list.Get(q));
-                    if (!second || !first->GetCanCollid(second->GetZCollision()) ||
-                        !RectanglesOverlap(first->GetSweptBoundingRectangle(),
-                                           second->GetSweptBoundingRectangle()))
+                    const int32_t secondSlot = list.Get(q);
+                    const PairView& second = pairViews[static_cast<size_t>(secondSlot)];
+                    // Both checks are pure: the overlap, on the table,
+                    // goes first, and only overlapping pairs visit the
+                    // earlier object's can-collide entry.
+                    if (!RectanglesOverlap(first.swept, second.swept) ||
+                        !dynamicObjects.Get(firstSlot)->GetCanCollid(second.z))
                         continue;
-                    if (first->HasMoved())
-                        first->AddCandidate(second->GetListIndex());
-                    else if (second->HasMoved())
-                        second->AddCandidate(first->GetListIndex());
-                    else if (first->GetUpdateOnIdle())
-                        first->AddCandidate(second->GetListIndex());
-                    else if (second->GetUpdateOnIdle())
-                        second->AddCandidate(first->GetListIndex());
+                    if (first.moved)
+                        give(firstSlot, second);
+                    else if (second.moved)
+                        give(secondSlot, first);
+                    else if (first.updateOnIdle)
+                        give(firstSlot, second);
+                    else if (second.updateOnIdle)
+                        give(secondSlot, first);
                 }
             }
         }
@@ -112,6 +130,10 @@ void CollisionLayer::RunPairTests()
 {
     for (int32_t slot = 1; slot < dynamicObjects.count; ++slot)
     {
+        // Only objects given candidates have tests to run: the others are
+        // not visited.
+        if (!pairedSlots[static_cast<size_t>(slot)])
+            continue;
         DynamicObject* object = dynamicObjects.Get(slot);
         if (!object || !object->GetCurrentFrame())
             continue;

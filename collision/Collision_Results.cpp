@@ -1,22 +1,11 @@
 #include "collision/Collision_Results.h"
 
-#include <cassert>
-
 #include "collision/Collision_RecordIO.h"
 
 namespace Collision2D
 {
 namespace
 {
-// Reset touches only the first buffer entries of a list; the list always
-// holds at least that many, but a damaged counter must not reach past it.
-template <class T> size_t ResetSpan(const std::vector<T>& list, int32_t buffer)
-{
-    if (buffer <= 0)
-        return 0;
-    return static_cast<uint64_t>(buffer) < list.size() ? static_cast<size_t>(buffer) : list.size();
-}
-
 void ClearContactMarkers(ShapeContact_C& contact)
 {
     for (int i = 0; i < 4; ++i)
@@ -25,6 +14,17 @@ void ClearContactMarkers(ShapeContact_C& contact)
         contact.myLineSegmentUserId[i] = kUnsetUserId;
     }
     contact.numberOfIntersectedPoints = 0;
+}
+
+void ClearTileMapCounts(TMAP_C& tileMap)
+{
+    tileMap.currentStaticIdsNumber = 0;
+    tileMap.currentNewIdsNumber = 0;
+}
+
+void ResetReachedGeometry(DGEO_C& geometry)
+{
+    geometry.ResetReachedContacts();
 }
 
 template <class T>
@@ -44,73 +44,92 @@ void CollisionResults::NextBoundingRectangle()
                       deltaBuffer);
 }
 
-void CollisionResults::NextDynamicGeometry()
-{
-    AdvanceResultList(dynamicGeometries, currentDynamicGeometriesNumber, buffer_DynamicGeometries,
-                      deltaBuffer);
-}
-
 DGEO_C& CollisionResults::CurrentDynamicGeometry()
 {
-    assert(currentDynamicGeometriesNumber >= 0 &&
-           static_cast<size_t>(currentDynamicGeometriesNumber) < dynamicGeometries.size());
-    return dynamicGeometries[static_cast<size_t>(currentDynamicGeometriesNumber)];
+    return ReachEntry(dynamicGeometries, currentDynamicGeometriesNumber, dynamicGeometriesReach,
+                      ResetReachedGeometry);
+}
+
+CIR_C& CollisionResults::CurrentCircle()
+{
+    return ReachEntry(circles, currentCirclesNumber, circlesReach, ClearContactMarkers);
+}
+
+LNS_C& CollisionResults::CurrentLineSegment()
+{
+    return ReachEntry(lineSegments, currentLineSegmentsNumber, lineSegmentsReach, ClearContactMarkers);
+}
+
+TMAP_C& CollisionResults::CurrentTileMap()
+{
+    return ReachEntry(tileMaps, currentTileMapsNumber, tileMapsReach, ClearTileMapCounts);
+}
+
+void CollisionResults::NextDynamicGeometry()
+{
+    AdvanceReachedList(dynamicGeometries, currentDynamicGeometriesNumber, buffer_DynamicGeometries,
+                       deltaBuffer, dynamicGeometriesReach, ResetReachedGeometry);
 }
 
 void CollisionResults::NextCircle()
 {
-    AdvanceResultList(circles, currentCirclesNumber, buffer_Circles, deltaBuffer);
+    AdvanceReachedList(circles, currentCirclesNumber, buffer_Circles, deltaBuffer, circlesReach,
+                       ClearContactMarkers);
 }
 
 void CollisionResults::NextLineSegment()
 {
-    AdvanceResultList(lineSegments, currentLineSegmentsNumber, buffer_LineSegments, deltaBuffer);
+    AdvanceReachedList(lineSegments, currentLineSegmentsNumber, buffer_LineSegments, deltaBuffer,
+                       lineSegmentsReach, ClearContactMarkers);
 }
 
 void CollisionResults::NextTileMap()
 {
-    AdvanceResultList(tileMaps, currentTileMapsNumber, buffer_TileMaps, deltaBuffer);
+    AdvanceReachedList(tileMaps, currentTileMapsNumber, buffer_TileMaps, deltaBuffer, tileMapsReach,
+                       ClearTileMapCounts);
 }
 
 void CollisionResults::Reset()
 {
     currentBoundingRectanglesNumber = 0;
 
-    size_t geometries = ResetSpan(dynamicGeometries, buffer_DynamicGeometries);
+    const size_t geometries = ResetSpan(dynamicGeometries, buffer_DynamicGeometries);
     for (size_t g = 0; g < geometries; ++g)
-    {
-        DGEO_C& geometry = dynamicGeometries[g];
-        size_t circleSpan = ResetSpan(geometry.circles, geometry.buffer_Circles);
-        for (size_t i = 0; i < circleSpan; ++i)
-        {
-            geometry.circles[i].myLineSegmentUserId[0] = kUnsetUserId;
-            geometry.circles[i].myCircleUserId[0] = kUnsetUserId;
-        }
-        size_t segmentSpan = ResetSpan(geometry.lineSegments, geometry.buffer_LineSegments);
-        for (size_t i = 0; i < segmentSpan; ++i)
-        {
-            geometry.lineSegments[i].myLineSegmentUserId[0] = kUnsetUserId;
-            geometry.lineSegments[i].myCircleUserId[0] = kUnsetUserId;
-        }
-        geometry.RestartContacts();
-    }
+        dynamicGeometries[g].ResetContacts();
+    dynamicGeometriesReach.Cleared();
     currentDynamicGeometriesNumber = 0;
 
-    size_t circleSpan = ResetSpan(circles, buffer_Circles);
+    const size_t circleSpan = ResetSpan(circles, buffer_Circles);
     for (size_t i = 0; i < circleSpan; ++i)
         ClearContactMarkers(circles[i]);
+    circlesReach.Cleared();
     currentCirclesNumber = 0;
 
-    size_t segmentSpan = ResetSpan(lineSegments, buffer_LineSegments);
+    const size_t segmentSpan = ResetSpan(lineSegments, buffer_LineSegments);
     for (size_t i = 0; i < segmentSpan; ++i)
         ClearContactMarkers(lineSegments[i]);
+    lineSegmentsReach.Cleared();
     currentLineSegmentsNumber = 0;
 
+    // Every tile-map entry, whatever the reserve says.
     for (TMAP_C& tileMap : tileMaps)
-    {
-        tileMap.currentStaticIdsNumber = 0;
-        tileMap.currentNewIdsNumber = 0;
-    }
+        ClearTileMapCounts(tileMap);
+    tileMapsReach.Cleared();
+    currentTileMapsNumber = 0;
+}
+
+void CollisionResults::ResetReached()
+{
+    currentBoundingRectanglesNumber = 0;
+    ResetReachedEntries(dynamicGeometries, ResetSpan(dynamicGeometries, buffer_DynamicGeometries),
+                        dynamicGeometriesReach, ResetReachedGeometry);
+    currentDynamicGeometriesNumber = 0;
+    ResetReachedEntries(circles, ResetSpan(circles, buffer_Circles), circlesReach, ClearContactMarkers);
+    currentCirclesNumber = 0;
+    ResetReachedEntries(lineSegments, ResetSpan(lineSegments, buffer_LineSegments), lineSegmentsReach,
+                        ClearContactMarkers);
+    currentLineSegmentsNumber = 0;
+    ResetReachedEntries(tileMaps, tileMaps.size(), tileMapsReach, ClearTileMapCounts);
     currentTileMapsNumber = 0;
 }
 
@@ -164,6 +183,10 @@ bool CollisionResults::Read(Core::File& file, ReadBudget& budget)
     if (file.HasFailed())
         return false;
     *this = std::move(staged);
+    dynamicGeometriesReach.ReachAll();
+    circlesReach.ReachAll();
+    lineSegmentsReach.ReachAll();
+    tileMapsReach.ReachAll();
     return true;
 }
 } // namespace Collision2D

@@ -6,6 +6,7 @@
 #include "collision/Collision_ContactRecords.h"
 #include "collision/Collision_GeometryRecord.h"
 #include "collision/Collision_RectangleRecord.h"
+#include "collision/Collision_ResultReach.h"
 #include "collision/Collision_TileMapRecord.h"
 
 namespace Core
@@ -41,10 +42,15 @@ public:
     int32_t deltaBuffer = 5;
     int32_t reservedCount = 20; // carried through copies and files only
 
+    // The entry at a list's current count, for the engine to fill; see
+    // ResetReached.
+    DGEO_C& CurrentDynamicGeometry();
+    CIR_C& CurrentCircle();
+    LNS_C& CurrentLineSegment();
+    TMAP_C& CurrentTileMap();
+
     void NextBoundingRectangle();
     void NextDynamicGeometry();
-    // The dynamic-geometry entry being recorded (the one at the current count).
-    DGEO_C& CurrentDynamicGeometry();
     void NextCircle();
     void NextLineSegment();
     void NextTileMap();
@@ -52,6 +58,12 @@ public:
     // Start of a step: counters back to 0, user-id markers and point counts
     // cleared; the entries keep their other contents.
     void Reset();
+    // The reset of the collision update: every entry the step takes through
+    // a Current operation, and every entry below a count after it, is as
+    // Reset leaves it, but only entries taken since the last reset are
+    // cleared now; the rest are cleared when first taken (see
+    // Collision_ResultReach.h). Entries no step takes keep their contents.
+    void ResetReached();
 
     bool HasResults() const;
 
@@ -62,5 +74,11 @@ public:
     // read of its own has a budget of its own).
     bool Read(Core::File& file);
     bool Read(Core::File& file, ReadBudget& budget);
+
+private:
+    ResultReach dynamicGeometriesReach;
+    ResultReach circlesReach;
+    ResultReach lineSegmentsReach;
+    ResultReach tileMapsReach;
 };
 } // namespace Collision2D

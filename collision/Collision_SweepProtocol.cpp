@@ -8,6 +8,14 @@ namespace Collision2D::Sweep
 {
 namespace
 {
+DGEO_C& CurrentGeometry(DynamicObject& object)
+{
+    CollisionResults& results = *object.GetCollisionResults();
+    assert(results.currentDynamicGeometriesNumber >= 0 &&
+           static_cast<size_t>(results.currentDynamicGeometriesNumber) < results.dynamicGeometries.size());
+    return results.CurrentDynamicGeometry();
+}
+
 bool& SlotWritten(DGEO_C& entry, ContactList list)
 {
     return list == ContactList::LineSegments ? entry.lineSegmentSlotWritten : entry.circleSlotWritten;
@@ -18,10 +26,10 @@ ShapeContact_C& CurrentSlot(DGEO_C& entry, ContactList list)
     if (list == ContactList::LineSegments)
     {
         assert(static_cast<size_t>(entry.currentLineSegmentsNumber) < entry.lineSegments.size());
-        return entry.lineSegments[static_cast<size_t>(entry.currentLineSegmentsNumber)];
+        return entry.CurrentLineSegment();
     }
     assert(static_cast<size_t>(entry.currentCirclesNumber) < entry.circles.size());
-    return entry.circles[static_cast<size_t>(entry.currentCirclesNumber)];
+    return entry.CurrentCircle();
 }
 
 void NextSlot(DGEO_C& entry, ContactList list)
@@ -66,8 +74,8 @@ OwnShape Opposite(OwnShape own)
 } // namespace
 
 Side::Side(DynamicObject& owner, float& earliestFraction, bool& hitFlag, float thickness)
-    : object(owner), entry(owner.GetCollisionResults()->CurrentDynamicGeometry()), earliest(earliestFraction),
-      hit(hitFlag), restingBound(thickness)
+    : object(owner), entry(CurrentGeometry(owner)), earliest(earliestFraction), hit(hitFlag),
+      restingBound(thickness)
 {
 }
 

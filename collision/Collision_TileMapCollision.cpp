@@ -82,7 +82,7 @@ TMAP_DATA TileMap::MakeEntry(int32_t column, int32_t row, int32_t side) const
 void TileMap::TestObject(DynamicObject& object, uint8_t layerIndex)
 {
     CollisionResults& results = *object.GetCollisionResults();
-    TMAP_C& result = results.tileMaps[static_cast<size_t>(results.currentTileMapsNumber)];
+    TMAP_C& result = results.CurrentTileMap();
     result.otherOwner = owner;
     const bool found =
         object.GetBoundingRectangleCheckingTileMap() ? TestRectangle(object) : TestHotSpots(object);
@@ -180,7 +180,7 @@ bool TileMap::TestRectangle(DynamicObject& object)
     if (!content.HasCells())
         return false;
     CollisionResults& results = *object.GetCollisionResults();
-    TMAP_C& result = results.tileMaps[static_cast<size_t>(results.currentTileMapsNumber)];
+    TMAP_C& result = results.CurrentTileMap();
     const ZemRect& old = object.GetOldBoundingRectangle();
     const ZemRect current = object.GetCurrentBoundingRectangle();
     const int32_t oldLeft = ColumnOf(old.left);
@@ -368,7 +368,7 @@ bool TileMap::TestHotSpots(DynamicObject& object)
     if (!content.HasCells())
         return false;
     CollisionResults& results = *object.GetCollisionResults();
-    TMAP_C& result = results.tileMaps[static_cast<size_t>(results.currentTileMapsNumber)];
+    TMAP_C& result = results.CurrentTileMap();
     const size_t available = std::min(object.GetOldHotSpots().size(), object.GetCurrentHotSpots().size());
     const int32_t count = std::min(object.GetFrameHotSpotCount(), static_cast<int32_t>(available));
     bool found = false;

@@ -23,11 +23,13 @@ class SceneGraph;
 
 namespace Zemira
 {
+class NetworkObjects;
 class ZemNet;
 
 Collision2D::CollisionEngine* CurrentCollisionEngine();
 Physics2D::PhysicsEngine* CurrentPhysicsEngine();
 SoundEngine* CurrentSoundEngine();
 ZemNet* CurrentNetwork();
+NetworkObjects* CurrentNetworkObjects();
 Engine::SceneGraph* CurrentSceneGraph();
 } // namespace Zemira

@@ -6,6 +6,7 @@
 #include "foundation/core/Core_Time.h"
 #include "foundation/pal/PAL_FileSystem.h"
 #include "framework/Zemira_EngineAccess.h"
+#include "framework/Zemira_NetworkObjects.h"
 #include "physics/Physics_PhysicsEngine.h"
 #include "sound/Sound_Engine.h"
 
@@ -40,6 +41,11 @@ ZemNet* CurrentNetwork()
     return instance ? instance->GetNetworkEngine() : nullptr;
 }
 
+NetworkObjects* CurrentNetworkObjects()
+{
+    return instance ? instance->GetNetworkObjects() : nullptr;
+}
+
 Engine::SceneGraph* CurrentSceneGraph()
 {
     return instance ? instance->GetSceneGraph() : nullptr;
@@ -67,6 +73,7 @@ Game::Game(LevelFactory* factory, const Engine::ApplicationSettings& settings, u
     soundEngine->SetDistanceModel(kDistanceModel);
     network = new (__FILE__, __LINE__) ZemNet();
     network->SetGameLink(&levelLink);
+    networkObjects = new (__FILE__, __LINE__) NetworkObjects(*network, [this] { return currentLevel.Get(); });
     requestedLevelIndex = 0;
     levelChangePending = 0;
     width = settings.width;
@@ -122,6 +129,8 @@ void Game::EndGame(bool runEndHooks)
     }
     FreeCollisionAssets();
     levelFactory = nullptr;
+    delete networkObjects;
+    networkObjects = nullptr;
     delete network;
     network = nullptr;
     delete soundEngine;

@@ -31,6 +31,7 @@ class PhysicsEngine;
 namespace Zemira
 {
 class GameObject;
+class NetworkObjects;
 
 // The process-wide game: a rendering application that owns every engine
 // (collision, physics, sound, the network session, the HUD and the scene
@@ -82,7 +83,7 @@ public:
     virtual void OnPlayerJoined(ZemPlayer*) {}
     virtual void OnPlayerLeft(ZemPlayer*) {}
     virtual void OnTextMessage(ZemPlayer*, const Core::String&) {}
-    virtual void OnDataMessage(ZemPlayer*, uint32_t, uint32_t, void*) {}
+    virtual void OnDataMessage(ZemPlayer*, uint32_t, uint32_t, const void*) {}
 
     // The frame's update in its fixed order (called by Step).
     void Update(float dt);
@@ -94,6 +95,8 @@ public:
     Physics2D::PhysicsEngine* GetPhysicsEngine() const { return physicsEngine; }
     SoundEngine* GetSoundEngine() const { return soundEngine; }
     ZemNet* GetNetworkEngine() const { return network; }
+    // The networked objects of the game's session.
+    NetworkObjects* GetNetworkObjects() const { return networkObjects; }
     GUI::HUD* GetHUD() const { return hud; }
     Engine::SceneGraph* GetSceneGraph() const { return sceneGraph.Get(); }
     Level* GetCurrentLevel() const { return currentLevel.Get(); }
@@ -160,9 +163,30 @@ public:
     bool IsRecording() const { return recording != 0; }
     bool IsPlaying() const { return playing != 0; }
 
-    // The discovered sessions of this game, rebuilt every frame by the
-    // network glue (filled in by the networked-objects issue).
+    // Network sessions. The game's message callback turns each session
+    // message into a call of the network hook of its kind.
+    static bool OnNetworkMessage(NetMessage* message);
+    // Ends any session, then starts a client session that listens for the
+    // announcements of hosts; the identifier names this game's sessions.
+    bool NetworkStart(const Core::String& networkID);
+    // Replaces the running session (one must run) by a hosted one announced
+    // on the local network; the host's player takes `playerName`.
+    bool HostNetworkGame(const Core::String& sessionName, const Core::String& playerName,
+                         const Core::String& password, uint32_t maxPlayers);
+    // Joins the host of a session heard of; blocks until the host answers.
+    bool JoinNetworkGame(const Core::String& playerName, const ZemBroadcast& session,
+                         const Core::String& password);
+    bool NetworkShutdown();
+    bool IsNetworkGame() const;
+    bool IsServer() const;
+    // The sessions of this game heard of (those announcing its network
+    // identifier), rebuilt every frame after the session update.
     void UpdateOnlineSessions();
+    uint32_t GetOnlineSessionsCount() const { return static_cast<uint32_t>(onlineSessions.size()); }
+    // A copy of entry i; an empty record out of range.
+    ZemBroadcast GetOnlineSession(uint32_t index) const;
+    // The UDP port announcements travel on (3000 unless a test sets another).
+    void SetDiscoveryPort(uint16_t port) { discoveryPort = port; }
 
 private:
     // The session layer's view of the game: a host announces the current
@@ -196,6 +220,9 @@ private:
     Physics2D::PhysicsEngine* physicsEngine = nullptr;
     SoundEngine* soundEngine = nullptr;
     ZemNet* network = nullptr;
+    NetworkObjects* networkObjects = nullptr;
+    std::vector<ZemBroadcast> onlineSessions;
+    uint16_t discoveryPort = 3000;
     Core::Pointer<Level> currentLevel;
     double lastTime = 0.0;
     double frameTime = 0.0;

@@ -12,8 +12,4 @@ void Game::OpenReplayFile() {}
 void Game::ProcessFileRequests() {}
 void Game::PlayBackInput(float&) {}
 void Game::RecordInput() {}
-
-// The network glue of the networked-objects issue rebuilds the list of
-// discovered sessions here every frame.
-void Game::UpdateOnlineSessions() {}
 } // namespace Zemira

@@ -4,7 +4,7 @@
 #include "collision/Collision_Engine.h"
 #include "foundation/core/Core_Time.h"
 #include "framework/Zemira_Game.h"
-#include "framework/Zemira_NetworkedObjects.h"
+#include "framework/Zemira_NetworkObjects.h"
 #include "physics/Physics_PhysicsEngine.h"
 #include "sound/Sound_Engine.h"
 
@@ -95,14 +95,16 @@ void Game::SwitchLevel()
     EndCurrentLevel();
     currentLevelIndex = requestedLevelIndex;
     levelFactory->ClearObjects();
+    // The new level registers its own prototypes.
     if (network->IsConnected())
-        NetworkedObjects::ClearBaseNetObjects(*network);
+        networkObjects->ClearBaseNetObjects();
     GameObject::ResetIdCounter();
     currentLevel = levelFactory->CreateLevel(currentLevelIndex);
     currentLevel->OnStart();
     levelChangePending = 0;
+    // A client asks the host for the state of the new level's objects.
     if (network->IsConnected() && !network->IsHost())
-        NetworkedObjects::RequestHostState(*network);
+        networkObjects->RequestHostState();
     // The next update's dt counts only the time after the switch.
     lastTime = Core::GetTime();
 }

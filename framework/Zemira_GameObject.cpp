@@ -57,14 +57,10 @@ Core::Object* GameObject::Clone() const
     return new (__FILE__, __LINE__) GameObject(*this);
 }
 
-// The save record and the network records come with their own issues; until
-// then an object writes and reads nothing.
+// The save record comes with the save-game issue; until then an object
+// writes and reads nothing.
 void GameObject::Save(Core::File&) {}
 void GameObject::Load(Core::File&) {}
-void GameObject::NetworkSave(Core::File&) {}
-void GameObject::NetworkLoad(Core::File&) {}
-void GameObject::NetworkSyncSend(Core::File&) {}
-void GameObject::NetworkSyncReceive(Core::File&) {}
 
 // Script hooks: they call the object's script, which only the script issue
 // can give an object; without a script they do nothing.

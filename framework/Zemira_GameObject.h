@@ -12,7 +12,9 @@
 #include "foundation/math/Math_Vector4D.h"
 #include "framework/Zemira_CollisionData.h"
 #include "framework/Zemira_ManagedObjects.h"
-#include "framework/Zemira_NetworkedObjects.h"
+#include "framework/Zemira_NetObjectID.h"
+#include "framework/Zemira_ZemComponentManager.h"
+#include "network/Zemira_ZemNet.h"
 #include "physics/Physics_MassProperties.h"
 #include "render/scene/Engine_TransformationGroup.h"
 
@@ -255,6 +257,8 @@ private:
     void TurnTo(float degrees, bool asOldOrientation);
     void MoveMounts(const Math::Point2D& pivot, const Math::Vector2D& offset, float angleChange);
     void SmoothTowardsReceivedPose(float dt);
+    // The beginning both network records share.
+    void WriteNetworkPose(Core::File& file) const;
     // The player owning this networked object, when this peer hosts the session.
     ZemPlayer* GetNetworkOwner() const;
 

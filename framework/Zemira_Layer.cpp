@@ -7,6 +7,7 @@
 #include "collision/Collision_Layer.h"
 #include "foundation/math/Math_Matrix4.h"
 #include "framework/Zemira_EngineAccess.h"
+#include "framework/Zemira_NetworkObjects.h"
 #include "framework/Zemira_StaticCollisionText.h"
 
 namespace Zemira
@@ -116,8 +117,11 @@ void Layer::AddGameObject(GameObject* object, bool networked, NetObjectID* id)
     }
     if (networked)
     {
+        // The identity names the owner; its object id is the host's to give.
         ZemNet* network = CurrentNetwork();
-        if (!network || !NetworkedObjects::CreateNetworkObject(*network, object, index, id))
+        NetworkObjects* objects = CurrentNetworkObjects();
+        ZemPlayer* owner = network && id ? network->FindPlayerByID(id->GetOwnerID()) : nullptr;
+        if (!objects || !objects->CreateNetworkObject(object, index, owner))
             return;
     }
     InsertGameObject(object);
@@ -130,7 +134,8 @@ void Layer::RemoveGameObject(GameObject* object)
     if (object->IsNetworkObject())
     {
         ZemNet* network = CurrentNetwork();
-        if (!network || !network->IsHost() || !NetworkedObjects::DestroyNetworkObject(*network, object))
+        NetworkObjects* objects = CurrentNetworkObjects();
+        if (!network || !network->IsHost() || !objects || !objects->DestroyNetworkObject(object))
             return;
     }
     EraseGameObject(object);
@@ -139,9 +144,10 @@ void Layer::RemoveGameObject(GameObject* object)
 GameObject* Layer::AddNetworkGameObject(const Core::String& typeName, NetObjectID* id)
 {
     ZemNet* network = CurrentNetwork();
-    if (!network || !network->IsConnected() || !network->IsHost())
+    NetworkObjects* objects = CurrentNetworkObjects();
+    if (!network || !objects || !network->IsConnected() || !network->IsHost())
         return nullptr;
-    GameObject* prototype = NetworkedObjects::FindBaseNetObject(*network, typeName);
+    GameObject* prototype = objects->FindBaseNetObject(typeName);
     if (!prototype)
         return nullptr;
     Core::Pointer<GameObject> clone = static_cast<GameObject*>(prototype->Clone());

@@ -54,6 +54,10 @@ public:
     // The object's own update; then the source takes the intensity and the
     // position, and a source that has stopped goes back to the engine.
     void UpdateInternal(float dt) override;
+    // Updates carry volume, pitch, intensity, looping and whether the sound
+    // plays; a copy plays and stops with the host's.
+    void NetworkSyncSend(Core::File& file) override;
+    void NetworkSyncReceive(Core::File& file) override;
 
     // Makes the source on first use; with restart, a source already there is
     // stopped first, so it starts again from the beginning. A playing source

@@ -44,6 +44,10 @@ public:
     void UpdateInternal(float dt) override;
     // The node's opacity and colour become the object's.
     void ApplyAppearance(float dt) override;
+    // Updates carry the animation, frame, flips and HUD flag; a copy
+    // receiving one stops animating by itself and shows what the host shows.
+    void NetworkSyncSend(Core::File& file) override;
+    void NetworkSyncReceive(Core::File& file) override;
 
     // Null for the registry's sprite until a load gives it one.
     Engine::Sprite* GetNode() const { return node.Get(); }

@@ -26,6 +26,11 @@ public:
     const char* GetClassName() const override { return "Zemira::Text"; }
     uint32_t GetSize() const override { return sizeof(Text); }
     void ApplyAppearance(float dt) override;
+    // The network records add the text (and, to updates, the HUD flag).
+    void NetworkSave(Core::File& file) override;
+    void NetworkLoad(Core::File& file) override;
+    void NetworkSyncSend(Core::File& file) override;
+    void NetworkSyncReceive(Core::File& file) override;
 
     void SetText(const Core::String& value);
     const Core::String& GetText() const;

@@ -2,15 +2,12 @@
 // host on loopback (both in this process) is fed arbitrary frames as if from
 // the host, from strangers and on the discovery socket.
 // Input: records of [selector, message id, length (2 bytes), payload].
-#include <atomic>
 #include <cstddef>
 #include <cstdint>
-#include <thread>
 #include <vector>
 
 #include "foundation/core/Core_Time.h"
 #include "foundation/pal/PAL_Socket.h"
-#include "foundation/pal/PAL_ThreadManager.h"
 #include "fuzz/support/SessionFuzzSupport.h"
 #include "network/Network_Frame.h"
 #include "network/Network_Session.h"
@@ -47,19 +44,7 @@ struct Peers
         if (!client.IsConnected())
         {
             client.ListenForSessions();
-            std::atomic<bool> done{false};
-            std::thread joining(
-                [&]
-                {
-                    client.JoinSession("client", host.GetHostAddress(), "");
-                    done = true;
-                });
-            while (!done.load())
-            {
-                host.Update(0.0f);
-                PAL::SleepThread(1, nullptr);
-            }
-            joining.join();
+            SessionFuzz::JoinInProcess(client, host);
             for (int i = 0; i < 50 && client.GetAllPlayers()->GetSize() < 2; ++i)
             {
                 host.Update(0.0f);

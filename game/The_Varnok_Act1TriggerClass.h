@@ -5,6 +5,8 @@
 #include "framework/Zemira_Sprite.h"
 
 // The trigger of act 1: touched by the player, it moves the story to act 2.
+// In the time trial it is the first objective instead: it shows the
+// objective count and asks for the next objective, and the act stays 1.
 class Act1TriggerClass : public Zemira::Sprite
 {
 public:

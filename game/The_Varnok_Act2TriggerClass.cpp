@@ -1,5 +1,8 @@
 #include "game/The_Varnok_Act2TriggerClass.h"
 
+#include "game/The_Varnok_MyGame.h"
+#include "game/The_Varnok_TriggerTouch.h"
+
 Act2TriggerClass::Act2TriggerClass(const std::vector<Core::Pointer<Zemira::SpriteAnimation>>& animations)
     : Zemira::Sprite(animations)
 {
@@ -14,4 +17,7 @@ Core::Object* Act2TriggerClass::Clone() const
     return new (__FILE__, __LINE__) Act2TriggerClass(*this);
 }
 
-void Act2TriggerClass::Update(float) {}
+void Act2TriggerClass::Update(float)
+{
+    AdvanceStoryOnTouch(*this, &MyGame::act3BuildPending, 3, true);
+}

@@ -1,5 +1,8 @@
 #include "game/The_Varnok_Act3TriggerClass.h"
 
+#include "game/The_Varnok_MyGame.h"
+#include "game/The_Varnok_TriggerTouch.h"
+
 Act3TriggerClass::Act3TriggerClass(const std::vector<Core::Pointer<Zemira::SpriteAnimation>>& animations)
     : Zemira::Sprite(animations)
 {
@@ -14,4 +17,7 @@ Core::Object* Act3TriggerClass::Clone() const
     return new (__FILE__, __LINE__) Act3TriggerClass(*this);
 }
 
-void Act3TriggerClass::Update(float) {}
+void Act3TriggerClass::Update(float)
+{
+    AdvanceStoryOnTouch(*this, &MyGame::act4BuildPending, 4, true);
+}

@@ -1,5 +1,8 @@
 #include "game/The_Varnok_Act4TriggerClass.h"
 
+#include "game/The_Varnok_MyGame.h"
+#include "game/The_Varnok_TriggerTouch.h"
+
 Act4TriggerClass::Act4TriggerClass(const std::vector<Core::Pointer<Zemira::SpriteAnimation>>& animations)
     : Zemira::Sprite(animations)
 {
@@ -14,4 +17,15 @@ Core::Object* Act4TriggerClass::Clone() const
     return new (__FILE__, __LINE__) Act4TriggerClass(*this);
 }
 
-void Act4TriggerClass::Update(float) {}
+void Act4TriggerClass::Update(float)
+{
+    // The final act is laid out once the fifth conversation has ended; the
+    // jitter is left as it is.
+    if (!AdvanceStoryOnTouch(*this, &MyGame::finalActBuildPending, 5, false))
+        return;
+    if (Zemira::Sprite* fade = FindObject<Zemira::Sprite>("fadeOverlay"))
+    {
+        fade->SetOpacity(1.0f);
+        fade->SetVisible(false);
+    }
+}

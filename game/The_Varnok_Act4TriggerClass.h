@@ -5,6 +5,8 @@
 #include "framework/Zemira_Sprite.h"
 
 // The trigger of act 4: touched by the player, it starts the final act.
+// Unlike the others it leaves the camera's jitter as it is, and it hides the
+// fade overlay.
 class Act4TriggerClass : public Zemira::Sprite
 {
 public:

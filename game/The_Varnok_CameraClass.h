@@ -18,4 +18,9 @@ public:
     const char* GetClassName() const override { return "CameraClass"; }
     uint32_t GetSize() const override { return sizeof(CameraClass); }
     void Update(float dt) override;
+
+    // The view widens back toward its full width.
+    uint8_t recovering = 0;
+    // Half-width of the camera's random jitter.
+    float shakeAmount = 0.0f;
 };

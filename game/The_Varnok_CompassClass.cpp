@@ -1,5 +1,9 @@
 #include "game/The_Varnok_CompassClass.h"
 
+#include "framework/Zemira_ParticleSystem.h"
+#include "game/The_Varnok_MyGame.h"
+#include "game/The_Varnok_PlayerClass.h"
+
 CompassClass::CompassClass(const std::vector<Core::Pointer<Zemira::SpriteAnimation>>& animations)
     : Zemira::Sprite(animations)
 {
@@ -14,4 +18,27 @@ Core::Object* CompassClass::Clone() const
     return new (__FILE__, __LINE__) CompassClass(*this);
 }
 
-void CompassClass::Update(float) {}
+void CompassClass::Update(float)
+{
+    const PlayerClass* player = FindObject<PlayerClass>("player");
+    if (!player)
+        return;
+    for (const char* markerName : {"act", "actAttack"})
+    {
+        const Zemira::ParticleSystem* marker = FindObject<Zemira::ParticleSystem>(markerName);
+        if (!marker)
+            continue;
+        Math::Vector2D toMarker = marker->GetPositionRef() - player->GetPositionRef();
+        if (toMarker.GetLength() > kHideDistance)
+        {
+            toMarker.Normalize();
+            SetPosition(player->GetPositionRef() + toMarker * kRadius);
+            SetOpacity(1.0f);
+            SetRotationAngle(toMarker.GetAngle());
+        }
+        else
+        {
+            SetOpacity(0.0f);
+        }
+    }
+}

@@ -5,6 +5,10 @@
 #include "framework/Zemira_Sprite.h"
 
 // The compass that circles the player and points to the next goal.
+//
+// It stands 100 units from the player toward the glow of the current act
+// ("act") or time-trial objective ("actAttack", which wins when both exist),
+// turned to face it, and disappears once the player is within 75 of it.
 class CompassClass : public Zemira::Sprite
 {
 public:
@@ -15,6 +19,9 @@ public:
     // A copy of the sprite part only.
     CompassClass(const CompassClass& source);
     ~CompassClass() override;
+
+    static constexpr float kRadius = 100.0f;
+    static constexpr float kHideDistance = 75.0f;
 
     Core::Object* Clone() const override;
     const char* GetClassName() const override { return "CompassClass"; }

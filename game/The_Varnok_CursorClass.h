@@ -4,7 +4,11 @@
 
 #include "framework/Zemira_Sprite.h"
 
-// A mouse pointer drawn as a sprite.
+// A mouse pointer drawn as a sprite, in place of the GUI's own pointer.
+//
+// It stands at the mouse, in the coordinates of viewport 0 with the origin
+// at the viewport's centre and y growing upward, and keeps the GUI's
+// pointer hidden.
 class CursorClass : public Zemira::Sprite
 {
 public:

@@ -1,7 +1,14 @@
 #include "game/The_Varnok_GameOver.h"
 
+#include "game/The_Varnok_MyGame.h"
+#include "game/The_Varnok_Report.h"
+
 GameOver::GameOver() = default;
 
 GameOver::~GameOver() = default;
 
-void GameOver::Update(float) {}
+void GameOver::OnStart()
+{
+    if (Report* report = FindObject<Report>("report"))
+        report->Restart();
+}

@@ -2,7 +2,8 @@
 
 #include "framework/Zemira_Level.h"
 
-// The game-over level, which plays the closing report.
+// The game-over level: its only content, the report, tells how the run
+// ended and returns to the menu.
 class GameOver : public Zemira::Level
 {
 public:
@@ -11,5 +12,6 @@ public:
 
     const char* GetClassName() const override { return "GameOver"; }
     uint32_t GetSize() const override { return sizeof(GameOver); }
-    void Update(float dt) override;
+    // Restarts the report "report" when the level has one.
+    void OnStart() override;
 };

@@ -5,6 +5,9 @@
 #include "framework/Zemira_Sprite.h"
 
 // A screen overlay: the spotlight around the player, and the menu's fade.
+//
+// Where the level has a player the overlay stays on it, and turns
+// transparent in the last stage of the story; elsewhere it stays put.
 class OverlayClass : public Zemira::Sprite
 {
 public:

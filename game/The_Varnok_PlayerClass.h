@@ -21,4 +21,7 @@ public:
     const char* GetClassName() const override { return "PlayerClass"; }
     uint32_t GetSize() const override { return sizeof(PlayerClass); }
     void Update(float dt) override;
+
+    // The push of the walking keys.
+    float speed = 0.0f;
 };

@@ -1,8 +1,16 @@
 #include "game/The_Varnok_Report.h"
 
-Report::Report(const Core::String& text, const Core::String& fontPath) : Zemira::Text(text, fontPath) {}
+#include "foundation/core/Core_Time.h"
+#include "game/The_Varnok_MyGame.h"
 
-Report::Report(const Report& source) : Zemira::Text(source) {}
+namespace
+{
+constexpr float kShortRunScale = 2.0f;
+} // namespace
+
+Report::Report(const Core::String& text, const Core::String& fontPath) : StoryText(text, fontPath) {}
+
+Report::Report(const Report& source) : StoryText(source) {}
 
 Report::~Report() = default;
 
@@ -11,4 +19,34 @@ Core::Object* Report::Clone() const
     return new (__FILE__, __LINE__) Report(*this);
 }
 
-void Report::Update(float) {}
+void Report::OnStart()
+{
+    StartTelling();
+    startTime = Core::GetMilliseconds();
+}
+
+void Report::Update(float)
+{
+    if (Core::GetMilliseconds() - startTime < kWaitMilliseconds)
+        return;
+    if (!scriptOpen)
+    {
+        MyGame* game = GetGame();
+        if (game && game->actIndex == kLastAct)
+        {
+            OpenScript("report2.varnok");
+        }
+        else
+        {
+            SetScale(kShortRunScale, kShortRunScale);
+            OpenScript("report.varnok");
+        }
+    }
+    Tell();
+}
+
+void Report::OnScriptEnded()
+{
+    if (MyGame* game = GetGame())
+        game->GoToLevel("menu");
+}

@@ -1,5 +1,9 @@
 #include "game/The_Varnok_TimeAttackTrigger.h"
 
+#include "game/The_Varnok_ConversationEngine.h"
+#include "game/The_Varnok_MyGame.h"
+#include "game/The_Varnok_TriggerTouch.h"
+
 TimeAttackTrigger::TimeAttackTrigger(const std::vector<Core::Pointer<Zemira::SpriteAnimation>>& animations)
     : Zemira::Sprite(animations)
 {
@@ -14,4 +18,15 @@ Core::Object* TimeAttackTrigger::Clone() const
     return new (__FILE__, __LINE__) TimeAttackTrigger(*this);
 }
 
-void TimeAttackTrigger::Update(float) {}
+void TimeAttackTrigger::Update(float)
+{
+    MyGame* game = GetGame();
+    ConversationEngine* text = IsTouchedByPlayer(*this) ? FindConversationText() : nullptr;
+    if (!game || !text)
+        return;
+    ++game->objectiveCount;
+    text->Restart(ObjectiveText(game->objectiveCount));
+    game->objectiveFound = 1;
+    LetViewRecover(true);
+    RemoveTriggerAndGlow(*this, "actAttack");
+}

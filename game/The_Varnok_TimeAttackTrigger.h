@@ -5,6 +5,7 @@
 #include "framework/Zemira_Sprite.h"
 
 // An objective of the time trial: touched by the player, it counts and moves on.
+// The count is raised before it is shown.
 class TimeAttackTrigger : public Zemira::Sprite
 {
 public:

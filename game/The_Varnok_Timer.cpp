@@ -1,5 +1,8 @@
 #include "game/The_Varnok_Timer.h"
 
+#include "foundation/core/Core_Time.h"
+#include "game/The_Varnok_MyGame.h"
+
 Timer::Timer(const Core::String& text, const Core::String& fontPath) : Zemira::Text(text, fontPath) {}
 
 Timer::Timer(const Timer& source) : Zemira::Text(source) {}
@@ -11,4 +14,24 @@ Core::Object* Timer::Clone() const
     return new (__FILE__, __LINE__) Timer(*this);
 }
 
-void Timer::Update(float) {}
+void Timer::OnStart()
+{
+    startTime = static_cast<float>(Core::GetMilliseconds());
+}
+
+void Timer::Update(float dt)
+{
+    MyGame* game = GetGame();
+    if (!game)
+        return;
+    if (game->paused)
+    {
+        startTime += dt * 1000.0f;
+        return;
+    }
+    if (!game->timeAttack)
+        return;
+    SetVisible(true);
+    const float seconds = (static_cast<float>(Core::GetMilliseconds()) - startTime) / 1000.0f;
+    SetText("Timer: " + Core::IntToString(static_cast<int>(seconds)));
+}

@@ -2,7 +2,9 @@
 
 #include "framework/Zemira_Text.h"
 
-// The time trial's clock on the play level's HUD.
+// The time trial's clock on the play level's HUD ("text1"): shows the whole
+// seconds since the run began, leaving out the time spent paused. Hidden in
+// story mode.
 class Timer : public Zemira::Text
 {
 public:
@@ -17,5 +19,11 @@ public:
     Core::Object* Clone() const override;
     const char* GetClassName() const override { return "Timer"; }
     uint32_t GetSize() const override { return sizeof(Timer); }
+    // The run starts now.
+    void OnStart() override;
     void Update(float dt) override;
+
+    // The millisecond clock at the start of the run, moved later by the time
+    // spent paused.
+    float startTime = 0.0f;
 };

@@ -24,7 +24,7 @@ bool LeftButtonHeld()
 
 const Math::Vector4D Button::kDisabledTextColor(172.0f / 255.0f, 168.0f / 255.0f, 153.0f / 255.0f, 1.0f);
 
-Button::Button() : Control(Math::Point2D(0.0f, 0.0f), 64.0f, 64.0f)
+Button::Button()
 {
     // A button being loaded gets the rest from the stream.
     if (HUD* hud = HUD::GetInstance(); hud && hud->IsLoading())
@@ -74,67 +74,6 @@ void Button::RefreshSkin()
     ApplyVisualState();
     if (skin)
         skin->RefreshLayout();
-}
-
-// The skin lies where the button is on the screen: its absolute position.
-void Button::PlaceSkin()
-{
-    if (skin)
-        skin->SetPosition(GetAbsolutePosition());
-}
-
-void Button::SetPosition(const Math::Point2D& point)
-{
-    Control::SetPosition(point);
-    PlaceSkin();
-}
-
-void Button::UpdatePosition()
-{
-    PlaceSkin();
-    for (size_t i = 0; i < GetChildren().size(); ++i)
-    {
-        Core::Pointer<Control> child = GetChildren()[i];
-        child->UpdatePosition();
-    }
-}
-
-void Button::SetVisible(bool value)
-{
-    Control::SetVisible(value);
-    if (skin)
-        skin->SetVisible(value);
-}
-
-void Button::SetModulationColor(const Math::Vector4D& color)
-{
-    Control::SetModulationColor(color);
-    if (skin)
-        skin->SetColor(color);
-}
-
-void Button::OnSizeChanged()
-{
-    if (skin)
-    {
-        skin->SetWidth(width);
-        skin->SetHeight(height);
-    }
-    Control::OnSizeChanged();
-}
-
-void Button::OnOpacityChanged()
-{
-    if (skin)
-        skin->SetOpacity(GetEffectiveOpacity());
-}
-
-void Button::ApplySkin()
-{
-    if (!skin)
-        return;
-    skin = GuiImage::CreateWithSkin(*skin, GetSkinPath(GetSkinName()));
-    PlaceSkin();
 }
 
 void Button::OnEnabledChanged()
@@ -198,36 +137,6 @@ void Button::OnClick()
 {
     if (IsEnabled())
         Control::OnClick();
-}
-
-void Button::OnSpareEvent()
-{
-    if (IsEnabled())
-        Control::OnSpareEvent();
-}
-
-void Button::OnMouseClick()
-{
-    if (IsEnabled())
-        Control::OnMouseClick();
-}
-
-void Button::OnMouseDoubleClick()
-{
-    if (IsEnabled())
-        Control::OnMouseDoubleClick();
-}
-
-void Button::OnMouseHover()
-{
-    if (IsEnabled())
-        Control::OnMouseHover();
-}
-
-void Button::OnMouseMove(MouseEventArgs& args)
-{
-    if (IsEnabled())
-        Control::OnMouseMove(args);
 }
 
 // --- Drawing ---------------------------------------------------------------

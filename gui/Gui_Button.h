@@ -3,8 +3,7 @@
 #include <cstdint>
 
 #include "foundation/core/Core_Pointer.h"
-#include "gui/Gui_Control.h"
-#include "gui/Gui_GuiImage.h"
+#include "gui/Gui_SkinnedControl.h"
 #include "render/renderer/Renderer_ITexture.h"
 #include "render/scene/Engine_TextRenderContext.h"
 
@@ -19,7 +18,7 @@ namespace GUI
 // button skin's ".gui" file: normal 0, pressed 1, hover 2, focused 3,
 // disabled 4. While the button or an ancestor is disabled its mouse and
 // focus events are dropped: the look stays and no listener runs.
-class Button : public Control
+class Button : public SkinnedControl
 {
 public:
     enum VisualState : int32_t
@@ -44,25 +43,13 @@ public:
     void Save(Core::File& file) override;
     void Load(Core::File& file) override;
 
-    void SetPosition(const Math::Point2D& point) override;
-    void SetVisible(bool value) override;
-    void SetModulationColor(const Math::Vector4D& color) override;
     void OnClick() override;
-    void OnSpareEvent() override;
-    void OnMouseClick() override;
-    void OnMouseDoubleClick() override;
     void OnMouseEnter() override;
-    void OnMouseHover() override;
     void OnMouseLeave() override;
-    void OnMouseMove(MouseEventArgs& args) override;
     void OnMouseUp(MouseEventArgs& args) override;
     void OnMouseDown(MouseEventArgs& args) override;
-    void OnSizeChanged() override;
-    void ApplySkin() override;
     void Draw(float dt) override;
-    void UpdatePosition() override;
     void OnEnabledChanged() override;
-    void OnOpacityChanged() override;
     void GainFocus() override;
     void LoseFocus() override;
 
@@ -79,7 +66,6 @@ public:
     // ApplyVisualState, then the skin's layout and part positions.
     void RefreshSkin();
 
-    const Core::Pointer<GuiImage>& GetSkin() const { return skin; }
     const Core::Pointer<Engine::TextRenderContext>& GetArrowItem() const { return arrowItem; }
     const Core::Pointer<Renderer::ITexture>& GetArrowTexture() const { return arrowTexture; }
     const Core::Pointer<Renderer::ITexture>& GetDisabledArrowTexture() const { return disabledArrowTexture; }
@@ -89,7 +75,6 @@ public:
 
 private:
     void LoadArrow();
-    void PlaceSkin();
     void DrawText(const NRectangle& clip);
     void DrawArrow(const NRectangle& clip);
 
@@ -99,7 +84,6 @@ private:
     int32_t disabledRecord = 4;
     int32_t focusedRecord = 3;
     int32_t visualState = kNormal;
-    Core::Pointer<GuiImage> skin;
     Core::Pointer<Engine::TextRenderContext> arrowItem;
     Core::Pointer<Renderer::ITexture> arrowTexture;
     Core::Pointer<Renderer::ITexture> disabledArrowTexture;

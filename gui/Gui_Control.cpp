@@ -208,11 +208,7 @@ void Control::ProcessPendingRemovals()
 void Control::SetPosition(const Math::Point2D& point)
 {
     position = point;
-    for (size_t i = 0; i < children.size(); ++i)
-    {
-        Core::Pointer<Control> child = children[i];
-        child->UpdatePosition();
-    }
+    UpdateChildPositions();
     const Math::Point2D absolute = GetAbsolutePosition();
     rectangle = NRectangle(absolute.x, absolute.y, width, height);
     UpdateClientRectangle();
@@ -227,6 +223,15 @@ void Control::SetPosition(const Math::Point2D& point)
 void Control::UpdatePosition()
 {
     SetPosition(position);
+}
+
+void Control::UpdateChildPositions()
+{
+    for (size_t i = 0; i < children.size(); ++i)
+    {
+        Core::Pointer<Control> child = children[i];
+        child->UpdatePosition();
+    }
 }
 
 void Control::SetControlSize(float newWidth, float newHeight)

@@ -263,6 +263,8 @@ public:
 protected:
     // A kind of control with a skin of its own names it without rebuilding it.
     void StoreSkinName(const Core::String& value) { skinName = value; }
+    // UpdatePosition of every child, in order.
+    void UpdateChildPositions();
     // A reference read by a load may be kept when it does not hold this
     // control already: counted references must not form a circle.
     bool MayHold(const Control* candidate) const { return candidate != this && !Holds(candidate, this); }

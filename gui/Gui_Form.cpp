@@ -109,11 +109,7 @@ void Form::SetPosition(const Math::Point2D& point)
 void Form::UpdatePosition()
 {
     PlaceStrips();
-    for (size_t i = 0; i < GetChildren().size(); ++i)
-    {
-        Core::Pointer<Control> child = GetChildren()[i];
-        child->UpdatePosition();
-    }
+    UpdateChildPositions();
 }
 
 void Form::SetVisible(bool value)

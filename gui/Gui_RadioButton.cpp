@@ -12,7 +12,7 @@ const char* const kDefaultRadioButtonSkin = "DefaultRadioButtonSkin";
 constexpr float kSide = 13.0f;
 } // namespace
 
-RadioButton::RadioButton() : Control(Math::Point2D(0.0f, 0.0f), 64.0f, 64.0f)
+RadioButton::RadioButton()
 {
     // A radio button being loaded gets the rest from the stream.
     if (HUD* hud = HUD::GetInstance(); hud && hud->IsLoading())
@@ -79,67 +79,6 @@ void RadioButton::OnChecked()
         checkedListeners[i]->Invoke(this);
 }
 
-// The skin lies where the button is on the screen: its absolute position.
-void RadioButton::PlaceSkin()
-{
-    if (skin)
-        skin->SetPosition(GetAbsolutePosition());
-}
-
-void RadioButton::SetPosition(const Math::Point2D& point)
-{
-    Control::SetPosition(point);
-    PlaceSkin();
-}
-
-void RadioButton::UpdatePosition()
-{
-    PlaceSkin();
-    for (size_t i = 0; i < GetChildren().size(); ++i)
-    {
-        Core::Pointer<Control> child = GetChildren()[i];
-        child->UpdatePosition();
-    }
-}
-
-void RadioButton::SetVisible(bool value)
-{
-    Control::SetVisible(value);
-    if (skin)
-        skin->SetVisible(value);
-}
-
-void RadioButton::SetModulationColor(const Math::Vector4D& color)
-{
-    Control::SetModulationColor(color);
-    if (skin)
-        skin->SetColor(color);
-}
-
-void RadioButton::OnSizeChanged()
-{
-    if (skin)
-    {
-        skin->SetWidth(width);
-        skin->SetHeight(height);
-    }
-    Control::OnSizeChanged();
-}
-
-void RadioButton::OnOpacityChanged()
-{
-    if (skin)
-        skin->SetOpacity(GetEffectiveOpacity());
-}
-
-void RadioButton::ApplySkin()
-{
-    if (!skin)
-        return;
-    skin = GuiImage::CreateWithSkin(*skin, GetSkinPath(GetSkinName()));
-    PlaceSkin();
-}
-
 void RadioButton::OnEnabledChanged()
 {
     ShowLook(IsEnabled() ? kNormalLook : kDisabledLook);
@@ -201,36 +140,6 @@ void RadioButton::LoseFocus()
         return;
     Control::LoseFocus();
     ShowLook(kNormalLook);
-}
-
-void RadioButton::OnSpareEvent()
-{
-    if (IsEnabled())
-        Control::OnSpareEvent();
-}
-
-void RadioButton::OnMouseClick()
-{
-    if (IsEnabled())
-        Control::OnMouseClick();
-}
-
-void RadioButton::OnMouseDoubleClick()
-{
-    if (IsEnabled())
-        Control::OnMouseDoubleClick();
-}
-
-void RadioButton::OnMouseHover()
-{
-    if (IsEnabled())
-        Control::OnMouseHover();
-}
-
-void RadioButton::OnMouseMove(MouseEventArgs& args)
-{
-    if (IsEnabled())
-        Control::OnMouseMove(args);
 }
 
 void RadioButton::Draw(float)

@@ -5,9 +5,8 @@
 #include <vector>
 
 #include "foundation/core/Core_Pointer.h"
-#include "gui/Gui_Control.h"
 #include "gui/Gui_Delegates.h"
-#include "gui/Gui_GuiImage.h"
+#include "gui/Gui_SkinnedControl.h"
 
 namespace GUI
 {
@@ -19,7 +18,7 @@ namespace GUI
 //
 // While the button or an ancestor is disabled its mouse and focus events are
 // dropped: the look stays and no listener runs.
-class RadioButton : public Control
+class RadioButton : public SkinnedControl
 {
 public:
     // Skin states of the looks; a checked look is kCheckedOffset further on.
@@ -46,26 +45,14 @@ public:
     void Save(Core::File& file) override;
     void Load(Core::File& file) override;
 
-    void SetPosition(const Math::Point2D& point) override;
-    void SetVisible(bool value) override;
-    void SetModulationColor(const Math::Vector4D& color) override;
     // Checks the button, then the control's click.
     void OnClick() override;
-    void OnSpareEvent() override;
-    void OnMouseClick() override;
-    void OnMouseDoubleClick() override;
     void OnMouseEnter() override;
-    void OnMouseHover() override;
     void OnMouseLeave() override;
-    void OnMouseMove(MouseEventArgs& args) override;
     void OnMouseUp(MouseEventArgs& args) override;
     void OnMouseDown(MouseEventArgs& args) override;
-    void OnSizeChanged() override;
-    void ApplySkin() override;
     void Draw(float dt) override;
-    void UpdatePosition() override;
     void OnEnabledChanged() override;
-    void OnOpacityChanged() override;
     void GainFocus() override;
     void LoseFocus() override;
     // Runs the checked listeners with the button, in the order they were added.
@@ -81,15 +68,11 @@ public:
     // there already; false when refused.
     bool AddCheckedListener(std::unique_ptr<MemberFunctionBase1Param> listener);
 
-    const Core::Pointer<GuiImage>& GetSkin() const { return skin; }
-
 private:
     // Shows the look, checked or not as the button is.
     void ShowLook(uint32_t look);
-    void PlaceSkin();
 
     std::vector<std::unique_ptr<MemberFunctionBase1Param>> checkedListeners;
-    Core::Pointer<GuiImage> skin;
     bool checked = false;
 };
 } // namespace GUI

@@ -233,6 +233,8 @@ bool ZemNet::EndSession()
     if (!session)
         return false;
     assert(!Network::IsInsideEventHandler() && "a session must not be ended from its message callback");
+    if (objectHandler)
+        objectHandler->OnSessionEnd();
     // The engine delivers the close events of every socket while it ends;
     // they must not act on the session being ended.
     ending = true;
@@ -274,12 +276,17 @@ void ZemNet::Update(float dt)
         SendPings();
         UpdateAnnouncement();
         session->DispatchEvents(dispatchBudgetMs, idleWaitMs, nullptr, nullptr);
-        if (SendTick(dt) && hosting && gameLink)
+        if (SendTick(dt) && hosting)
         {
-            sendBuffer.clear();
-            PayloadWriter(sendBuffer).Text(gameLink->GetCurrentLevelName());
-            Send(static_cast<uint32_t>(NetPacketType::LevelName), sendBuffer.data(),
-                 static_cast<uint32_t>(sendBuffer.size()), nullptr, false);
+            if (gameLink)
+            {
+                sendBuffer.clear();
+                PayloadWriter(sendBuffer).Text(gameLink->GetCurrentLevelName());
+                Send(static_cast<uint32_t>(NetPacketType::LevelName), sendBuffer.data(),
+                     static_cast<uint32_t>(sendBuffer.size()), nullptr, false);
+            }
+            if (objectHandler)
+                objectHandler->OnSendTick();
         }
     }
     else

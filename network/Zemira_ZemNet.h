@@ -12,6 +12,7 @@
 #include "network/Network_Manager.h"
 #include "network/Zemira_NetMessage.h"
 #include "network/Zemira_NetworkGameLink.h"
+#include "network/Zemira_NetworkObjectHandler.h"
 #include "network/Zemira_ZemBroadcast.h"
 #include "network/Zemira_ZemGroup.h"
 #include "network/Zemira_ZemPlayer.h"
@@ -81,6 +82,22 @@ public:
     const Core::String& GetNetworkID() const { return networkID; }
     void SetNetworkID(const Core::String& id) { networkID = id; }
     void SetGameLink(NetworkGameLink* link) { gameLink = link; }
+    // The keeper of the networked objects; without one, object messages are
+    // dropped. Not owned.
+    void SetObjectHandler(NetworkObjectHandler* handler) { objectHandler = handler; }
+    NetworkObjectHandler* GetObjectHandler() const { return objectHandler; }
+    // Passed to the keeper of the networked objects: a prototype by network
+    // type name (false without a keeper, or for an object that cannot be
+    // one), and the removal of a player's objects.
+    bool AddBaseNetObject(Core::Object* object, const Core::String& name)
+    {
+        return objectHandler && objectHandler->AddPrototype(object, name);
+    }
+    void RemoveNetObjectsControlledBy(ZemPlayer* player)
+    {
+        if (objectHandler)
+            objectHandler->RemoveObjectsOf(player);
+    }
 
     // Host: to every member of the group (null: everyone) but the local
     // player, over TCP (reliable) or UDP. Client: to the host, which relays.
@@ -149,6 +166,8 @@ private:
     void HandleCreateGroup(ZemPlayer* sender, PayloadReader& reader);
     void HandleRemoveGroup(ZemPlayer* sender, PayloadReader& reader);
     void HandleGroupMessage(ZemPlayer* sender, PayloadReader& reader, Network::NetworkEvent& event);
+    // A remote player's own TCP connection, or null.
+    ZemPlayer* ConnectionPlayer(const Network::NetworkEvent& event) const;
     void HandleClientEvent(Network::NetworkEvent& event);
     void HandleClientData(Network::NetworkEvent& event);
 
@@ -182,6 +201,7 @@ private:
     std::vector<PingRecord> pingRecords;
 
     NetworkGameLink* gameLink = nullptr;
+    NetworkObjectHandler* objectHandler = nullptr;
     uint32_t sendTickCount = 0;
     // The host a join in progress waits for.
     bool joining = false;

@@ -59,6 +59,14 @@ ZemPlayer* ZemNet::CheckedSender(PayloadReader& reader, const Network::NetworkEv
     return sender && sender->GetAddress().SameEndpoint(event.address) ? sender : nullptr;
 }
 
+ZemPlayer* ZemNet::ConnectionPlayer(const Network::NetworkEvent& event) const
+{
+    if (event.socketId != 2)
+        return nullptr;
+    ZemPlayer* player = allPlayers->FindPlayerByAddress(event.address);
+    return player != localPlayer.Get() ? player : nullptr;
+}
+
 void ZemNet::HandleHostEvent(Network::NetworkEvent& event)
 {
     switch (event.kind)
@@ -114,6 +122,17 @@ void ZemNet::HandleHostEvent(Network::NetworkEvent& event)
     case NetPacketType::PingReply:
         if (ZemPlayer* sender = CheckedSender(reader, event))
             SetPingTime(sender->GetID(), Core::GetTime());
+        return;
+    case NetPacketType::DestroyObject:
+        // Names no sender: only a joined player's own connection may ask.
+        if (ZemPlayer* sender = ConnectionPlayer(event); sender && objectHandler)
+            objectHandler->OnClientObjectMessage(NetPacketType::DestroyObject, sender, event.payload,
+                                                 event.payloadLength);
+        return;
+    case NetPacketType::StateRequest:
+        if (ZemPlayer* sender = CheckedSender(reader, event); sender && objectHandler)
+            objectHandler->OnClientObjectMessage(NetPacketType::StateRequest, sender, event.payload,
+                                                 event.payloadLength);
         return;
     default:
         return;
@@ -325,6 +344,13 @@ void ZemNet::HandleClientData(Network::NetworkEvent& event)
     case NetPacketType::Ping:
         if (connected)
             SendPingReply();
+        return;
+    case NetPacketType::CreateObject:
+    case NetPacketType::DestroyObject:
+    case NetPacketType::ObjectUpdate:
+    case NetPacketType::PlayerState:
+        if (connected && objectHandler)
+            objectHandler->OnHostObjectMessage(type, event.payload, event.payloadLength);
         return;
     default:
         return;

@@ -292,6 +292,24 @@ int NetGetLocalPlayer(lua_State* state, ZemNet& self)
     return 1;
 }
 
+// (game object, network type name): both needed.
+int NetAddBaseNetObject(lua_State* state, ZemNet& self)
+{
+    Core::Object* object = CountedAt<Core::Object>(state, 1);
+    if (!object || lua_type(state, 2) != LUA_TSTRING)
+        return 0;
+    const bool added = self.AddBaseNetObject(object, Core::String(lua_tostring(state, 2)));
+    lua_pushboolean(state, added);
+    return 1;
+}
+
+int NetRemoveNetObjectsControlledBy(lua_State* state, ZemNet& self)
+{
+    if (ZemPlayer* player = CountedAt<ZemPlayer>(state, 1))
+        self.RemoveNetObjectsControlledBy(player);
+    return 0;
+}
+
 int NetGetBroadcastTimeOut(lua_State* state, ZemNet& self)
 {
     lua_pushnumber(state, self.GetBroadcastTimeOut());
@@ -301,9 +319,8 @@ int NetGetBroadcastTimeOut(lua_State* state, ZemNet& self)
 template <int (*F)(lua_State*, ZemNet&)> constexpr ScriptWord N = &Bound<ZemNet, F>;
 
 const ScriptMethodEntry kNetWords[] = {
-    // Bound with the networked objects; they do nothing until then.
-    {"AddBaseNetObject", &ScriptReturnZero},
-    {"RemoveNetObjectsControlledBy", &ScriptReturnZero},
+    {"AddBaseNetObject", N<NetAddBaseNetObject>},
+    {"RemoveNetObjectsControlledBy", N<NetRemoveNetObjectsControlledBy>},
     {"CreateGroup", N<NetGroupChange<&ZemNet::CreateGroup>>},
     {"DestroyGroup", N<NetGroupChange<&ZemNet::DestroyGroup>>},
     {"SendTextMessage", N<NetSendTextMessage>},

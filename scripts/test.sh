@@ -65,12 +65,15 @@ tsan() {
   cmake -S "$root" -B "$root/build-tsan" -G Ninja -DCMAKE_BUILD_TYPE=Debug -DENGINE_SANITIZE=thread -DENGINE_WERROR=ON \
     -DENGINE_DIRECT_ALLOC=ON -DENGINE_BENCH=OFF -DCMAKE_CXX_FLAGS=-O1 >/dev/null || return 1
   local targets
-  targets=$(ninja -C "$root/build-tsan" -t targets all | grep -oE '^test_(foundation_core|foundation_pal|sound|network):' | tr -d ':' | sort -u)
+  targets=$(ninja -C "$root/build-tsan" -t targets all | grep -oE '^test_(foundation_core|foundation_pal|sound|network|framework):' | tr -d ':' | sort -u)
   [ -n "$targets" ] || return 0
   cmake --build "$root/build-tsan" -j "$jobs" --target $targets || return 1
-  run_ctest "$root/build-tsan" -L '^(core|pal|sound|network)$'
+  run_ctest "$root/build-tsan" -L '^(core|pal|sound|network)$' || return 1
+  # The framework's networked objects and games in a session.
+  run_ctest "$root/build-tsan" -L '^framework$' \
+    -R '^(Network[A-Za-z]*Test|TwoGamesTest|ScriptValues)\.'
 }
-step "ThreadSanitizer (core, pal, sound, network)" tsan
+step "ThreadSanitizer (core, pal, sound, network, networked game objects)" tsan
 
 # Fuzz targets: clang with libFuzzer, ASan and UBSan over the whole engine;
 # only the fuzz programs are built.

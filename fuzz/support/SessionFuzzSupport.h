@@ -3,11 +3,15 @@
 // What the session-layer fuzz targets share: a message callback that accepts
 // everything, a free UDP port on loopback for the announcements, and the
 // input's records.
+#include <atomic>
 #include <cstddef>
 #include <cstdint>
+#include <thread>
 
 #include "foundation/pal/PAL_Socket.h"
+#include "foundation/pal/PAL_ThreadManager.h"
 #include "network/Zemira_NetMessage.h"
+#include "network/Zemira_ZemNet.h"
 
 namespace SessionFuzz
 {
@@ -25,6 +29,26 @@ inline uint16_t FreeDatagramPort()
     PAL::GetSocketName(handle, address);
     PAL::CloseSocket(handle);
     return static_cast<uint16_t>((address.portNetworkOrder >> 8) | (address.portNetworkOrder << 8));
+}
+
+// Joins the client to the host, both in this process: the join waits for the
+// host's answer, which the host gives from its update, so the join runs on a
+// thread of its own meanwhile.
+inline void JoinInProcess(Zemira::ZemNet& client, Zemira::ZemNet& host)
+{
+    std::atomic<bool> done{false};
+    std::thread joining(
+        [&]
+        {
+            client.JoinSession("client", host.GetHostAddress(), "");
+            done = true;
+        });
+    while (!done.load())
+    {
+        host.Update(0.0f);
+        PAL::SleepThread(1, nullptr);
+    }
+    joining.join();
 }
 
 // One record of the input: [selector, message id, length (2 bytes), payload].

@@ -1,13 +1,7 @@
 #include <gtest/gtest.h>
 
-#include <atomic>
-#include <thread>
-
-#include "foundation/core/Core_Time.h"
-#include "foundation/pal/PAL_Socket.h"
-#include "foundation/pal/PAL_ThreadManager.h"
 #include "tests/framework/FrameworkTestSupport.h"
-#include "tests/network/NetworkTestSupport.h"
+#include "tests/framework/LoopbackSession.h"
 
 using FrameworkTest::Journal;
 using FrameworkTest::Only;
@@ -15,68 +9,7 @@ using FrameworkTest::ProbeObject;
 
 namespace
 {
-bool AcceptEverything(Zemira::NetMessage*)
-{
-    return true;
-}
-
-// A session on loopback between the game's session object and a second one
-// in this process: `gameHosts` picks which side hosts. The network engine
-// waits on the real clock, so the test runs on it.
-class LoopbackSession
-{
-public:
-    LoopbackSession(Zemira::ZemNet& game, bool gameHosts)
-        : game(game), host(gameHosts ? game : other), client(gameHosts ? other : game)
-    {
-        Core::SetClockSource(nullptr);
-        PAL::SetLocalIPv4Override("127.0.0.1");
-        const uint16_t discovery = NetworkTest::FreePort(PAL::SocketKind::Datagram);
-        started = host.StartSession(true, &AcceptEverything, "Room", "", 5, 3, 60, discovery, 0) &&
-                  host.HostSession("Host", 4, 3, 0.05f) &&
-                  client.StartSession(false, &AcceptEverything, "", "", 5, 0, 60, discovery, 0);
-        if (!started)
-            return;
-        // The join waits for the host's answer, which the host gives from
-        // its update: the join runs on a thread of its own meanwhile.
-        std::atomic<bool> done{false};
-        bool joined = false;
-        std::thread joining(
-            [&]
-            {
-                joined = client.JoinSession("Guest", host.GetHostAddress(), "");
-                done = true;
-            });
-        while (!done.load())
-        {
-            host.Update(0.001f);
-            PAL::SleepThread(1, nullptr);
-        }
-        joining.join();
-        // Both sides see the player list.
-        for (int i = 0; i < 2000 && joined && (!client.IsConnected() || PlayerCount(host) < 2); ++i)
-        {
-            host.Update(0.001f);
-            client.Update(0.001f);
-            PAL::SleepThread(1, nullptr);
-        }
-        started = joined && client.IsConnected() && host.IsConnected();
-    }
-    ~LoopbackSession()
-    {
-        other.EndSession();
-        game.EndSession();
-        PAL::SetLocalIPv4Override(nullptr);
-    }
-
-    static size_t PlayerCount(Zemira::ZemNet& peer) { return peer.GetAllPlayers()->GetPlayers().size(); }
-
-    bool started = false;
-    Zemira::ZemNet other;
-    Zemira::ZemNet& game;
-    Zemira::ZemNet& host;
-    Zemira::ZemNet& client;
-};
+using FrameworkTest::LoopbackSession;
 
 // A level of one layer holding a networked copy and a local object.
 Test::TestLevelFactory* CopyAndLocal(Journal* journal)

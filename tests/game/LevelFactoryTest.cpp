@@ -4,6 +4,7 @@
 #include "framework/Zemira_Camera.h"
 #include "framework/Zemira_Layer.h"
 #include "framework/Zemira_Level.h"
+#include "tests/framework/LoopbackSession.h"
 #include "tests/game/GameTestSupport.h"
 
 namespace
@@ -128,6 +129,40 @@ TEST(LevelFactoryTest, ASwitchClearsEveryReferenceAndTheNextBuildFillsOnlyItsOwn
     EXPECT_EQ(factory.GetLayer(0), nullptr);
     EXPECT_EQ(factory.GetLevel(2), nullptr);
     EXPECT_NE(factory.GetCollisionActor(0), nullptr) << "the actor slots keep theirs";
+}
+
+// A client of a network session builds every object as the host does, but
+// leaves the collision and physics to the host: no object gets a collision
+// body or a rigid body.
+TEST(LevelFactoryTest, AConnectedClientBuildsEveryObjectWithoutCollisionOrPhysics)
+{
+    GameTest::RunningGame running(2);
+    running.harness.RunFrames(1);
+    FrameworkTest::LoopbackSession session(*running.game->GetNetworkEngine(), false);
+    ASSERT_TRUE(session.started);
+    ASSERT_TRUE(running.game->GetNetworkEngine()->IsConnected());
+    ASSERT_FALSE(running.game->GetNetworkEngine()->IsHost());
+    for (uint32_t index : {0u, 1u, 4u})
+    {
+        SCOPED_TRACE(kLevelNames[index]);
+        Core::Pointer<Zemira::Level> level = running.factory->CreateLevel(index);
+        ASSERT_TRUE(level);
+        uint32_t built = 0;
+        for (uint32_t slot = MyLevelFactory::GetFirstObjectReference(index);
+             slot < MyLevelFactory::GetFirstObjectReference(index + 1); ++slot)
+        {
+            const Zemira::GameObject* object = running.factory->GetObjectReference(slot);
+            ASSERT_NE(object, nullptr);
+            ++built;
+            EXPECT_EQ(object->GetCollisionObject(), nullptr) << object->GetName();
+            EXPECT_EQ(object->GetPhysicsId(), 0u) << object->GetName();
+            EXPECT_TRUE(level->GetLayer(0u)->FindGameObjectsByName(object->GetName()) ||
+                        level->GetLayer(1u)->FindGameObjectsByName(object->GetName()))
+                << object->GetName() << " was added to its layer";
+        }
+        EXPECT_EQ(built, index == 0 ? 40u : index == 1 ? 17u : 7u);
+        level->Unload();
+    }
 }
 
 const Collision2D::CollisionFrame& FrameOf(const MyLevelFactory& factory, uint32_t slot, size_t animation,

@@ -68,7 +68,13 @@ TEST_P(LevelRunTest, RunsThreeHundredFramesWithItsObjectsInBuildOrder)
     for (uint32_t number = 0; number < level.GetLayersCount(); ++number)
     {
         const Zemira::Layer& layer = *level.GetLayer(number);
-        EXPECT_EQ(LiveNames(layer), BuiltNames(*running.factory, index, layer)) << layer.GetName();
+        // What the level's own logic adds at run time (the play level's
+        // grid) enters after what was built.
+        std::vector<std::string> live = LiveNames(layer);
+        const std::vector<std::string> built = BuiltNames(*running.factory, index, layer);
+        ASSERT_GE(live.size(), built.size()) << layer.GetName();
+        live.resize(built.size());
+        EXPECT_EQ(live, built) << layer.GetName();
     }
     SaveScreenshotIfAsked(*running.game, "level" + std::to_string(index));
 

@@ -106,7 +106,7 @@ TEST(MyGameTest, ThePlayLevelsPartnersAreFoundByNameAndClass)
     EXPECT_EQ(FindObject<PlayerClass>("shadow"), nullptr);
     EXPECT_EQ(FindObject<SmokeClass>("particleSystem0"), nullptr);
     EXPECT_EQ(FindObject<PlayerClass>("Player"), nullptr);
-    EXPECT_EQ(FindObject<RoomClass>("room"), nullptr);
+    EXPECT_EQ(FindObject<RoomClass>("rooms"), nullptr);
 }
 
 Core::Pointer<Zemira::GameObject> Named(const char* name)

@@ -44,6 +44,19 @@ protected:
         Stop();
     }
 
+    // Lua code and the values it returns.
+    struct Case
+    {
+        const char* what;
+        const char* code;
+        Strings expected;
+    };
+    void RunCases(const std::vector<Case>& cases)
+    {
+        for (const Case& c : cases)
+            EXPECT_EQ(Values(c.code), c.expected) << c.what;
+    }
+
     // A press and a release over (x, y), with the frames the one-frame lag
     // of the hover needs.
     void ClickAt(float x, float y)
@@ -132,13 +145,7 @@ TEST_F(GuiTablesTest, ControlWordsTakeTheirArgumentsAsTheirTablesSay)
       button = New("GUI::Button")
       form:AddControl(button)
     )lua");
-    struct Case
-    {
-        const char* what;
-        const char* code;
-        Strings expected;
-    };
-    const Case cases[] = {
+    RunCases({
         {"a point",
          "panel:SetPosition({ X = 3, Y = 4 }) return panel:GetPositionX(), panel:GetPositionY()",
          {"3", "4"}},
@@ -195,9 +202,7 @@ TEST_F(GuiTablesTest, ControlWordsTakeTheirArgumentsAsTheirTablesSay)
          "radio:SetChecked(true) local c = radio:GetChecked() radio:SetChecked() "
          "return c, radio:GetChecked()",
          {"true", "true"}},
-    };
-    for (const Case& c : cases)
-        EXPECT_EQ(Values(c.code), c.expected) << c.what;
+    });
 
     // A control that holds this one cannot be its user data.
     EXPECT_NE(Error("panel:SetUserData(form)"), "");
@@ -211,13 +216,7 @@ TEST_F(GuiTablesTest, FormHUDAndRectangleWords)
       first = New("GUI::Form") first:SetName("first") hud:AddForm(first)
       second = New("GUI::Form") second:SetName("second") hud:AddForm(second)
     )lua");
-    struct Case
-    {
-        const char* what;
-        const char* code;
-        Strings expected;
-    };
-    const Case cases[] = {
+    RunCases({
         {"forms by place",
          "return hud:GetForm(1):GetName(), hud:GetForm(0.5):GetName()",
          {"second", "first"}},
@@ -263,9 +262,7 @@ TEST_F(GuiTablesTest, FormHUDAndRectangleWords)
          "local o = a:Intersect(a, b) return o:GetLeft(), o:GetWidth(), o:IsValid(), "
          "a:Intersect(b)",
          {"10", "0", "false"}},
-    };
-    for (const Case& c : cases)
-        EXPECT_EQ(Values(c.code), c.expected) << c.what;
+    });
 
     // Close takes the form out at the end of the next update.
     Run("first:Close()");

@@ -4,6 +4,8 @@
 
 #include "foundation/core/Core_Time.h"
 #include "foundation/pal/PAL_Socket.h"
+#include "framework/Zemira_GameObject.h"
+#include "framework/Zemira_NetworkObjects.h"
 #include "network/Zemira_ZemNet.h"
 #include "tests/script/ScriptTestSupport.h"
 
@@ -113,11 +115,39 @@ TEST_F(NetworkTablesTest, SessionObjectWords)
                 "net:SendTextMessageToPlayer(true, 'you', players[1]), "
                 "select('#', net:SendTextMessageToPlayer(true, 'nobody')), net:CreateGroup(group), "
                 "net:QueryGroup('mine'):GetName(), net:DestroyGroup(group), net:QueryGroup('mine')"),
-            (std::vector<std::string>{"1", "host", "1", "true", "true", "nil", "true", "true", "true", "false",
-                                      "0", "true", "mine", "true", "nil"}));
+            (std::vector<std::string>{"1", "host", "1", "true", "true", "nil", "true", "true", "true",
+                                      "false", "0", "true", "mine", "true", "nil"}));
         net.EndSession();
     }
     PAL::SetLocalIPv4Override(nullptr);
     Core::Shutdown(startup);
+}
+
+// The session object's prototype word reaches the keeper of its networked
+// objects: a game object by name, once per name; anything else is refused,
+// and without both arguments the word returns nothing.
+TEST_F(NetworkTablesTest, PrototypesAreRegisteredThroughTheSessionObject)
+{
+    ZemNet net;
+    net.PushToLua(state);
+    SetGlobalFromTop("net");
+    Core::Pointer<Zemira::GameObject> ball(new (__FILE__, __LINE__) Zemira::GameObject());
+    ball->Core::Object::PushToLua(state);
+    SetGlobalFromTop("ball");
+    Core::Pointer<ZemGroup> group(new (__FILE__, __LINE__) ZemGroup("g", nullptr));
+    group->PushToLua(state);
+    SetGlobalFromTop("group");
+    EXPECT_EQ(Values("return net:AddBaseNetObject(ball, 'Ball')"), (std::vector<std::string>{"false"}))
+        << "no keeper of networked objects yet";
+    {
+        Zemira::NetworkObjects objects(net, nullptr);
+        EXPECT_EQ(Values("return net:AddBaseNetObject(ball, 'Ball'), net:AddBaseNetObject(ball, 'Ball'), "
+                         "net:AddBaseNetObject(group, 'Group'), select('#', net:AddBaseNetObject(ball)), "
+                         "select('#', net:RemoveNetObjectsControlledBy())"),
+                  (std::vector<std::string>{"true", "false", "false", "0", "0"}));
+        ASSERT_EQ(objects.GetBaseNetObjects().size(), 1u);
+        EXPECT_EQ(objects.FindBaseNetObject("Ball"), ball.Get());
+    }
+    EXPECT_EQ(net.GetObjectHandler(), nullptr);
 }
 } // namespace

@@ -22,6 +22,7 @@ struct ByteFixture
     ByteFixture& I32(int32_t v) { return Raw(&v, 4); }
     ByteFixture& U32(uint32_t v) { return Raw(&v, 4); }
     ByteFixture& F32(float v) { return Raw(&v, 4); }
+    ByteFixture& F64(double v) { return Raw(&v, 8); }
     ByteFixture& Floats(std::initializer_list<float> values)
     {
         for (float v : values)
@@ -42,6 +43,12 @@ struct ByteFixture
     ByteFixture& Then(const ByteFixture& more)
     {
         data.insert(data.end(), more.data.begin(), more.data.end());
+        return *this;
+    }
+    // Bytes as they are, without a length.
+    ByteFixture& Text(const std::string& text)
+    {
+        data.insert(data.end(), text.begin(), text.end());
         return *this;
     }
     ByteFixture& Zeros(size_t count)

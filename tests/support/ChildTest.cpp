@@ -10,6 +10,11 @@ namespace Test
 {
 int RunChildTest(const std::string& testName, const std::vector<std::string>& environment)
 {
+    return WaitChildTest(StartChildTest(testName, environment));
+}
+
+int StartChildTest(const std::string& testName, const std::vector<std::string>& environment)
+{
     char self[4096];
     const ssize_t length = readlink("/proc/self/exe", self, sizeof self - 1);
     if (length <= 0)
@@ -38,6 +43,13 @@ int RunChildTest(const std::string& testName, const std::vector<std::string>& en
     char* argv[] = {self, filter.data(), disabled.data(), nullptr};
     pid_t pid = 0;
     if (posix_spawn(&pid, self, nullptr, nullptr, argv, envp.data()) != 0)
+        return -1;
+    return pid;
+}
+
+int WaitChildTest(int pid)
+{
+    if (pid <= 0)
         return -1;
     int status = 0;
     if (waitpid(pid, &status, 0) != pid)

@@ -10,4 +10,10 @@ namespace Test
 // returns its exit status, -1 when it could not run. For what a process can
 // only do once, such as opening the sound device under another driver.
 int RunChildTest(const std::string& testName, const std::vector<std::string>& environment);
+
+// The same, without waiting: the child's process id (-1 when it could not
+// start), for a test that runs alongside its child. WaitChildTest returns
+// its exit status (-1 when it did not exit normally).
+int StartChildTest(const std::string& testName, const std::vector<std::string>& environment);
+int WaitChildTest(int pid);
 } // namespace Test
