@@ -20,7 +20,9 @@ add_library(Lua51::Lua INTERFACE IMPORTED)
 target_include_directories(Lua51::Lua SYSTEM INTERFACE ${LUA_INCLUDE_DIR})
 target_link_libraries(Lua51::Lua INTERFACE ${LUA_LIBRARIES})
 
-if(ENGINE_TESTS)
+# Several benchmarks run their game on the tests' harness, which asserts
+# through GoogleTest.
+if(ENGINE_TESTS OR ENGINE_BENCH)
   find_package(GTest REQUIRED)
 endif()
 if(ENGINE_BENCH)

@@ -76,4 +76,9 @@ Camera* Camera::GetActiveListener()
 {
     return activeListener;
 }
+
+void Camera::SetActiveListener(Camera* camera)
+{
+    activeListener = camera;
+}
 } // namespace Zemira

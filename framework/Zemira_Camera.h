@@ -37,6 +37,9 @@ public:
     ~Camera() override;
 
     Core::Object* Clone() const override;
+    // The detached flag and the field of view follow the game object's part.
+    void Save(Core::File& file) override;
+    void Load(Core::File& file) override;
     const char* GetClassName() const override { return "Zemira::Camera"; }
     uint32_t GetSize() const override { return sizeof(Camera); }
     // Once: an active camera stops being the active one.
@@ -52,6 +55,14 @@ public:
     void MakeActiveListener();
     bool IsActiveListener() const;
     static Camera* GetActiveListener();
+    // Null leaves no camera active.
+    static void SetActiveListener(Camera* camera);
+    // The active camera in a save game: an object reference, null for none.
+    // Loading makes the camera read the active one; a save game reads it
+    // with ReadActiveListener and makes it active once its level runs.
+    static void SaveActiveListener(Core::File& file);
+    static void LoadActiveListener(Core::File& file);
+    static Camera* ReadActiveListener(Core::File& file);
 
     // One free-fly step from the keyboard: 4 units of movement or 4 degrees
     // of turn per held key and call, on a position and orientation shared by

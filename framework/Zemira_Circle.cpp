@@ -1,5 +1,6 @@
 #include "framework/Zemira_Circle.h"
 
+#include "foundation/core/Core_File.h"
 #include "framework/Zemira_ShapeAppearance.h"
 
 namespace Zemira
@@ -33,6 +34,26 @@ Core::Object* Circle::Clone() const
 void Circle::ApplyAppearance(float)
 {
     ApplyShapeAppearance(*this, node.Get());
+}
+
+void Circle::Save(Core::File& file)
+{
+    GameObject::Save(file);
+    file.WriteFloat(radius);
+}
+
+void Circle::Load(Core::File& file)
+{
+    GameObject::Load(file);
+    const float storedRadius = file.ReadFloat();
+    if (file.HasFailed())
+        return;
+    radius = storedRadius;
+    if (node)
+        GetSceneNode()->RemoveChild(node);
+    node = new (__FILE__, __LINE__) Engine::Circle(radius, kOutlineStepDegrees);
+    GetSceneNode()->AddChild(node);
+    SetVisible(GetVisible());
 }
 
 void Circle::SetRadius(float value)

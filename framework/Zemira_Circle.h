@@ -19,6 +19,9 @@ public:
     Circle(const Circle& source);
 
     Core::Object* Clone() const override;
+    // The radius follows the game object's part; a load makes a new outline.
+    void Save(Core::File& file) override;
+    void Load(Core::File& file) override;
     const char* GetClassName() const override { return "Zemira::Circle"; }
     uint32_t GetSize() const override { return sizeof(Circle); }
     void ApplyAppearance(float dt) override;

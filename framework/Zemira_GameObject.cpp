@@ -57,11 +57,6 @@ Core::Object* GameObject::Clone() const
     return new (__FILE__, __LINE__) GameObject(*this);
 }
 
-// The save record comes with the save-game issue; until then an object
-// writes and reads nothing.
-void GameObject::Save(Core::File&) {}
-void GameObject::Load(Core::File&) {}
-
 // Script hooks: they call the object's script, which only the script issue
 // can give an object; without a script they do nothing.
 void GameObject::OnStart() {}

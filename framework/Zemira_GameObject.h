@@ -104,6 +104,16 @@ public:
     virtual void ApplyAppearance(float) {}
     virtual void Reserved4() {}
 
+    // The script part of the save record: the enabled flag, the file name,
+    // the cloned and constructed flags (then, with an enabled, constructed,
+    // running script, its managed objects' records and the hook "Save").
+    // Reading takes the four fields back; ResumeScriptAfterLoad then
+    // restarts the script and reads the managed objects' records. Objects
+    // get scripts only from the script words.
+    void WriteScriptRecord(Core::File& file);
+    void ReadScriptRecord(Core::File& file);
+    void ResumeScriptAfterLoad(Core::File& file);
+
     // Object ids: one counter for every object made, restarted at each level.
     static void ResetIdCounter();
     static uint32_t GetIdCounter();
@@ -301,4 +311,11 @@ private:
     uint8_t snapPending = 0;
     Core::String networkTypeName{"0"};
 };
+
+// Writes an object reference (null allowed) through the stream's object
+// writer; returns the stream, so that writes chain.
+Core::File& WriteObjectToFile(Core::File& file, Core::Object* object);
+// A u32 count, then that many references to game objects, none of them null
+// (the stream fails otherwise, and on a count beyond what it holds).
+void ReadGameObjectList(Core::File& file, std::vector<GameObject*>& list);
 } // namespace Zemira

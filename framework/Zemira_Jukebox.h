@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 #include "foundation/core/Core_Object.h"
@@ -31,6 +32,17 @@ public:
     // The playlists go; the sources stay with the sound engine, which removes
     // them all at the next level switch.
     ~JukeBox() override = default;
+
+    // The files (from their "\Resources" folder on), the playlists, the
+    // current one and the play state. A load runs Init over the files found
+    // again under the game's directory, keeps the playlists read (the
+    // "Default" one Init makes only when none was stored) and starts the
+    // music: a loaded jukebox always plays. While a save game is read that
+    // waits until its level runs.
+    void Save(Core::File& file) override;
+    void Load(Core::File& file) override;
+    // Read, and waiting to run the rest of its load.
+    bool IsLoadPending() const { return stored != nullptr; }
 
     const char* GetClassName() const override { return "Zemira::JukeBox"; }
     uint32_t GetSize() const override { return sizeof(JukeBox); }
@@ -104,6 +116,25 @@ private:
     void RampCurrent(float dt);
     void FadeOut(float dt);
     static void RemoveSource(SoundSource*& source);
+    // The rest of a load: the files, playlists and state read.
+    struct StoredState
+    {
+        std::vector<Core::String> files;
+        std::vector<Core::Pointer<Playlist>> playlists;
+        Playlist* current = nullptr;
+        int32_t currentTrack = -1;
+        int32_t repetitions = 0;
+        bool playing = false;
+        bool repeat = false;
+        bool shuffle = false;
+        float targetVolume = 1.0f;
+        float fadeTime = 0.0f;
+        float fadeInRate = 0.0f;
+        float fadeOutRate = 0.0f;
+        float elapsed = 0.0f;
+    };
+    void CompleteLoad();
+    std::unique_ptr<StoredState> stored;
 
     std::vector<SoundData*> sounds;
     std::vector<Core::Pointer<Playlist>> playlists;

@@ -29,11 +29,8 @@ Layer::~Layer()
     Destroy();
 }
 
-// The script bridge's issue gives layers their script value and table; the
-// persistence issue their saved record.
+// The script bridge's issue gives layers their script value and table.
 void Layer::PushToLua(lua_State*) {}
-void Layer::Save(Core::File&) {}
-void Layer::Load(Core::File&) {}
 
 void Layer::SetZOrder(float value)
 {

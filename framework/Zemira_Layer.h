@@ -104,6 +104,11 @@ public:
     size_t GetPendingRemovalCount() const { return pendingRemovals.size(); }
     // The live object of that id, or null.
     GameObject* GetGameObject(uint32_t objectId) const;
+    // Every list the layer holds objects in, for whoever checks a loaded layer.
+    const std::map<uint32_t, Core::Pointer<GameObject>>& GetObjectsById() const { return objectsById; }
+    const std::map<Core::String, ObjectList, std::less<>>& GetObjectsByName() const { return objectsByName; }
+    const ObjectList& GetPendingAdds() const { return pendingAdds; }
+    const ObjectList& GetPendingRemovals() const { return pendingRemovals; }
 
     // Per-frame passes, called by the level.
     void Update(float dt);
@@ -166,7 +171,7 @@ private:
     std::vector<Core::Pointer<GameObject>> staticCircleDisplay;
     std::vector<Core::Pointer<GameObject>> partitionDisplay;
     uint8_t collisionDataVisible = 0;
-    [[maybe_unused]] uint8_t partitionVisible = 0;
+    uint8_t partitionVisible = 0;
     Math::Vector4D collisionDataColor;
     Math::Vector4D partitionColor;
     Math::Vector2D gridOrigin;

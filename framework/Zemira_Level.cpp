@@ -21,11 +21,8 @@ void* Level::GetScriptEngine()
     return scriptEngine;
 }
 
-// The script bridge's issue gives levels their script value and table; the
-// persistence issue their saved record.
+// The script bridge's issue gives levels their script value and table.
 void Level::PushToLua(lua_State*) {}
-void Level::Save(Core::File&) {}
-void Level::Load(Core::File&) {}
 void Level::OnStart() {}
 void Level::OnEnd() {}
 void Level::Update(float) {}
@@ -38,6 +35,18 @@ void Level::AddLayer(Layer* layer)
     layers.push_back(layer);
     if (Engine::SceneGraph* scene = CurrentSceneGraph())
         scene->AddChild(layer->GetNode());
+}
+
+void Level::JoinScene()
+{
+    if (sceneJoined)
+        return;
+    if (Engine::SceneGraph* scene = CurrentSceneGraph())
+    {
+        for (const Core::Pointer<Layer>& layer : layers)
+            scene->AddChild(layer->GetNode());
+    }
+    sceneJoined = true;
 }
 
 Layer* Level::GetLayer(uint32_t index) const
@@ -163,7 +172,8 @@ void Level::Unload()
         jukebox->StopMusic();
         jukebox = nullptr;
     }
-    if (Engine::SceneGraph* scene = CurrentSceneGraph())
+    Engine::SceneGraph* scene = CurrentSceneGraph();
+    if (scene && sceneJoined)
         scene->RemoveAllChildren();
     // The level's script (none without the script issue) is destroyed here.
     scriptEngine = nullptr;

@@ -53,6 +53,11 @@ public:
     // The layer's index becomes the number of layers before it, and its node
     // joins the game's scene graph. A layer added twice is held twice.
     void AddLayer(Layer* layer);
+    // A loaded level keeps its layers out of the scene graph (a save game is
+    // read while another level runs) until the game joins them to it, once
+    // the running level has gone; until then unloading it leaves the scene
+    // graph alone.
+    void JoinScene();
     uint32_t GetLayersCount() const { return static_cast<uint32_t>(layers.size()); }
     // Null out of range.
     Layer* GetLayer(uint32_t index) const;
@@ -97,5 +102,6 @@ private:
     Core::Pointer<JukeBox> jukebox;
     uint8_t unloaded = 0;
     uint8_t clearBackBuffer = 0;
+    bool sceneJoined = true;
 };
 } // namespace Zemira

@@ -1,5 +1,6 @@
 #include "framework/Zemira_Line.h"
 
+#include "foundation/core/Core_File.h"
 #include "framework/Zemira_ShapeAppearance.h"
 
 namespace Zemira
@@ -37,6 +38,29 @@ Core::Object* Line::Clone() const
 void Line::ApplyAppearance(float)
 {
     ApplyShapeAppearance(*this, node.Get());
+}
+
+void Line::Save(Core::File& file)
+{
+    GameObject::Save(file);
+    GetStartPoint().Write(file);
+    GetEndPoint().Write(file);
+}
+
+void Line::Load(Core::File& file)
+{
+    GameObject::Load(file);
+    Math::Point2D start, end;
+    start.Read(file);
+    end.Read(file);
+    if (file.HasFailed())
+        return;
+    if (node)
+        GetSceneNode()->RemoveChild(node);
+    node = new (__FILE__, __LINE__) Engine::Lines();
+    node->AddLine(OnPlane(start), OnPlane(end));
+    GetSceneNode()->AddChild(node);
+    SetVisible(GetVisible());
 }
 
 void Line::SetStartPoint(const Math::Point2D& point)

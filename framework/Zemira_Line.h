@@ -20,6 +20,10 @@ public:
     Line(const Line& source);
 
     Core::Object* Clone() const override;
+    // The start and end points follow the game object's part; a load makes
+    // a new segment.
+    void Save(Core::File& file) override;
+    void Load(Core::File& file) override;
     const char* GetClassName() const override { return "Zemira::Line"; }
     uint32_t GetSize() const override { return sizeof(Line); }
     void ApplyAppearance(float dt) override;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <utility>
 #include <vector>
 
 #include "foundation/core/Core_Object.h"
@@ -31,6 +32,12 @@ public:
     Playlist() = default;
     Playlist(const Core::String& playlistName, JukeBox* jukeBox) : name(playlistName), owner(jukeBox) {}
 
+    // Name, owner, and each track's file name and repeat count; a load takes
+    // a track only when its owner holds a sound of that file name (once the
+    // owner's own load has found its files).
+    void Save(Core::File& file) override;
+    void Load(Core::File& file) override;
+    void ResolveStoredTracks();
     const char* GetClassName() const override { return "Zemira::Playlist"; }
     uint32_t GetSize() const override { return sizeof(Playlist); }
 
@@ -47,6 +54,8 @@ public:
 
 private:
     std::vector<Track> tracks;
+    // Tracks read and not yet matched with the owner's sounds.
+    std::vector<std::pair<Core::String, int32_t>> storedTracks;
     Core::String name;
     JukeBox* owner = nullptr;
 };

@@ -47,6 +47,12 @@ public:
     // A fresh object playing the same file the same way, with this one's
     // volume, pitch, name and position; nothing else of the object is copied.
     Core::Object* Clone() const override;
+    // The file's name, how it is loaded and placed, volume, pitch, intensity,
+    // looping and whether it plays follow the game object's part. A load
+    // finds the file again in the game's sounds folder and plays it when it
+    // played; while a save game is read, that waits until its level runs.
+    void Save(Core::File& file) override;
+    void Load(Core::File& file) override;
     const char* GetClassName() const override { return "Zemira::Sound"; }
     uint32_t GetSize() const override { return sizeof(Sound); }
     // The object's removal, then the source stops.

@@ -2,6 +2,7 @@
 
 #include <array>
 #include <cstdint>
+#include <unordered_map>
 #include <vector>
 
 #include "foundation/core/Core_Pointer.h"
@@ -13,6 +14,7 @@
 namespace Zemira
 {
 class Circle;
+class Level;
 class Line;
 class Viewport;
 
@@ -39,6 +41,12 @@ public:
     ~Sprite() override;
 
     Core::Object* Clone() const override;
+    // The animations, the play state, the flips, the HUD flag, the collision
+    // actor and the display settings follow the game object's part. A load
+    // makes a new node over the animations read and binds the collision
+    // actor again.
+    void Save(Core::File& file) override;
+    void Load(Core::File& file) override;
     const char* GetClassName() const override { return "Zemira::Sprite"; }
     uint32_t GetSize() const override { return sizeof(Sprite); }
     void UpdateInternal(float dt) override;
@@ -88,6 +96,20 @@ public:
     // actor at the collision actor index, on the node's current animation
     // and frame. An index outside the asset list binds nothing.
     void BindCollisionActor();
+
+    // The extra record of a level save, which turns the collision results'
+    // references to other objects into ids and back once every object
+    // exists: for each current bounding-rectangle result, then each current
+    // dynamic-geometry result, the id of the object it names; kGoneObjectId
+    // for one that is not among the live objects (given by address). No
+    // count: a load takes the counts from the results the collision world
+    // restored. Reading maps a bounding-rectangle id to the sprite of that
+    // id in the level's layers, a dynamic-geometry id to the sprite of that
+    // id in this sprite's own layer, and anything else to none.
+    using LiveObjectIds = std::unordered_map<const void*, uint32_t>;
+    static constexpr uint32_t kGoneObjectId = 0xFFFFFFFFu;
+    void WriteCollidedSpriteIds(Core::File& file, const LiveObjectIds& live) const;
+    void ReadCollidedSpriteIds(Core::File& file, const Level& level);
 
     // False without a viewport, a camera or a node, and for an empty
     // viewport; otherwise whether the current frame's world box is not

@@ -23,6 +23,11 @@ public:
     Text(const Text& source);
 
     Core::Object* Clone() const override;
+    // The text, the font's name (its folder and files are found under the
+    // game's fonts folder again) and the HUD flag follow the game object's
+    // part.
+    void Save(Core::File& file) override;
+    void Load(Core::File& file) override;
     const char* GetClassName() const override { return "Zemira::Text"; }
     uint32_t GetSize() const override { return sizeof(Text); }
     void ApplyAppearance(float dt) override;

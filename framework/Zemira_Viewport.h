@@ -22,6 +22,12 @@ class Viewport : public Core::Object
 public:
     Viewport(int32_t x, int32_t y, int32_t width, int32_t height);
 
+    // Name, camera, rectangle, clear colour, then the current level's name
+    // and the background's file name, under which a load finds the image
+    // again in the game's folder of viewport backgrounds.
+    void Save(Core::File& file) override;
+    void Load(Core::File& file) override;
+
     const char* GetClassName() const override { return "Zemira::Viewport"; }
     uint32_t GetSize() const override { return sizeof(Viewport); }
 

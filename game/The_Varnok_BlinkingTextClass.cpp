@@ -1,5 +1,12 @@
 #include "game/The_Varnok_BlinkingTextClass.h"
 
+namespace
+{
+constexpr int32_t kStartCount = 100;
+constexpr int32_t kResetCount = 1000;
+constexpr int32_t kInterval = 10;
+} // namespace
+
 BlinkingTextClass::BlinkingTextClass(const Core::String& text, const Core::String& fontPath)
     : Zemira::Text(text, fontPath)
 {
@@ -14,4 +21,21 @@ Core::Object* BlinkingTextClass::Clone() const
     return new (__FILE__, __LINE__) BlinkingTextClass(*this);
 }
 
-void BlinkingTextClass::Update(float) {}
+void BlinkingTextClass::OnStart()
+{
+    blinkCounter = kStartCount;
+}
+
+void BlinkingTextClass::Update(float)
+{
+    if (blinkCounter > 0)
+    {
+        --blinkCounter;
+        if (blinkCounter % kInterval == 0)
+            SetVisible(!GetVisible());
+    }
+    else
+    {
+        blinkCounter = kResetCount;
+    }
+}

@@ -1,8 +1,13 @@
 #pragma once
 
+#include <cstdint>
+
 #include "framework/Zemira_Text.h"
 
-// A text that blinks (the tutorial's hint).
+// A text that switches between shown and hidden every ten updates (the
+// tutorial's hint). It counts down from 100; when the count runs out it
+// starts again from 1000, and the update that resets the count switches
+// nothing, so that one interval is eleven updates.
 class BlinkingTextClass : public Zemira::Text
 {
 public:
@@ -17,5 +22,10 @@ public:
     Core::Object* Clone() const override;
     const char* GetClassName() const override { return "BlinkingTextClass"; }
     uint32_t GetSize() const override { return sizeof(BlinkingTextClass); }
+    // The count starts at 100.
+    void OnStart() override;
     void Update(float dt) override;
+
+    // Counts updates down; the visibility switches at every multiple of 10.
+    int32_t blinkCounter = 0;
 };

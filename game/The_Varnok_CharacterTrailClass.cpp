@@ -1,5 +1,7 @@
 #include "game/The_Varnok_CharacterTrailClass.h"
 
+#include "game/The_Varnok_MyGame.h"
+
 CharacterTrailClass::CharacterTrailClass(
     const std::vector<Core::Pointer<Zemira::SpriteAnimation>>& animations)
     : Zemira::Sprite(animations)
@@ -15,4 +17,12 @@ Core::Object* CharacterTrailClass::Clone() const
     return new (__FILE__, __LINE__) CharacterTrailClass(*this);
 }
 
-void CharacterTrailClass::Update(float) {}
+void CharacterTrailClass::Update(float dt)
+{
+    const MyGame* game = GetGame();
+    if (GetName() != "trail" || !game || game->paused)
+        return;
+    SetOpacity(GetOpacity() - dt);
+    if (GetOpacity() <= 0.0f)
+        Destroy();
+}

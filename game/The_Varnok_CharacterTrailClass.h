@@ -5,6 +5,9 @@
 #include "framework/Zemira_Sprite.h"
 
 // An after-image an enemy leaves behind; fades away.
+//
+// Only pieces named "trail" fade: the level's template "dummyPlayer" keeps its opacity. A piece
+// loses its opacity at one unit a second of play and goes when none is left.
 class CharacterTrailClass : public Zemira::Sprite
 {
 public:

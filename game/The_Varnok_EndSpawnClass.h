@@ -1,10 +1,14 @@
 #pragma once
 
+#include <cstdint>
 #include <vector>
 
 #include "framework/Zemira_Sprite.h"
 
 // A spawn point of the final act: releases four enemies at once.
+//
+// Only copies named "endTrigger1" act, in their first update of the last act: four enemies within
+// 50 units of the spawn on each axis, then the spawn goes.
 class EndSpawnClass : public Zemira::Sprite
 {
 public:
@@ -20,4 +24,7 @@ public:
     const char* GetClassName() const override { return "EndSpawnClass"; }
     uint32_t GetSize() const override { return sizeof(EndSpawnClass); }
     void Update(float dt) override;
+
+    static constexpr int32_t kEnemiesReleased = 4;
+    static constexpr int32_t kScatter = 50;
 };

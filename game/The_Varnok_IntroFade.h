@@ -1,10 +1,14 @@
 #pragma once
 
+#include <cstdint>
 #include <vector>
 
 #include "framework/Zemira_Sprite.h"
 
-// A sprite that fades in and out on request: the intro's splashes and overlay, the tutorial's pages.
+// A sprite that fades in while `shown` is set and out while it is clear, by
+// 0.1 of opacity per update (a full fade takes ten updates), whatever level
+// it is in: the intro's splashes and overlay, the tutorial's pages. Its
+// level sets the flag.
 class IntroFade : public Zemira::Sprite
 {
 public:
@@ -19,5 +23,10 @@ public:
     Core::Object* Clone() const override;
     const char* GetClassName() const override { return "IntroFade"; }
     uint32_t GetSize() const override { return sizeof(IntroFade); }
+    // Starts fading out.
+    void OnStart() override;
     void Update(float dt) override;
+
+    // Fade in while set, out while clear.
+    uint8_t shown = 0;
 };

@@ -69,6 +69,12 @@ public:
     // each control's parent only when it holds the control as a child.
     // Anything else fails the stream and leaves the HUD as it was.
     void Load(Core::File& file);
+    // The same in two steps, for a save game that reads its whole file before
+    // it replaces anything: the part read and checked (null, with the stream
+    // failed, when it would not load), then taken into the HUD.
+    struct LoadedRecord;
+    std::shared_ptr<LoadedRecord> ReadRecord(Core::File& file);
+    void TakeRecord(const LoadedRecord& record);
 
     // Appends the form to the forms and the registered controls, and
     // activates it (it becomes the active form and gets the focus).

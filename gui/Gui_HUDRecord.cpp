@@ -1,6 +1,7 @@
 // The HUD's part of a save game, and the checks a loaded GUI passes before
 // it joins the HUD.
 #include <algorithm>
+#include <memory>
 #include <unordered_set>
 
 #include "foundation/core/Core_File.h"
@@ -44,8 +45,10 @@ void ReadList(Core::File& file, std::vector<Core::Pointer<Control>>& list)
     }
 }
 
+} // namespace
+
 // Everything a load read, held until it is checked and taken.
-struct LoadedGUI
+struct HUD::LoadedRecord
 {
     std::vector<Core::Pointer<Control>> forms;
     std::vector<Core::Pointer<Control>> pendingFormRemovals;
@@ -109,7 +112,6 @@ struct LoadedGUI
         return true;
     }
 };
-} // namespace
 
 void HUD::Save(Core::File& file)
 {
@@ -129,53 +131,64 @@ void HUD::Save(Core::File& file)
     GetMousePosition().Write(file);
 }
 
-void HUD::Load(Core::File& file)
+std::shared_ptr<HUD::LoadedRecord> HUD::ReadRecord(Core::File& file)
 {
     loading = true;
+    auto loaded = std::make_shared<LoadedRecord>();
     {
-        LoadedGUI loaded;
         // Objects that only plain references name are released with the
         // rest when the load fails.
         Core::File::LoadScope scope(file);
-        ReadList(file, loaded.forms);
-        ReadList(file, loaded.pendingFormRemovals);
-        ReadList(file, loaded.registeredControls);
-        ReadList(file, loaded.pendingDestroys);
-        Core::ReadPointer(file, loaded.defaultCursor);
-        for (Core::Pointer<Control>& reference : loaded.references)
+        ReadList(file, loaded->forms);
+        ReadList(file, loaded->pendingFormRemovals);
+        ReadList(file, loaded->registeredControls);
+        ReadList(file, loaded->pendingDestroys);
+        Core::ReadPointer(file, loaded->defaultCursor);
+        for (Core::Pointer<Control>& reference : loaded->references)
             Core::ReadPointer(file, reference);
-        loaded.cursorVisible = file.ReadBool();
-        loaded.systemCursorShown = file.ReadBool();
-        loaded.depthCounter = file.ReadFloat();
-        loaded.graphics.Read(file);
+        loaded->cursorVisible = file.ReadBool();
+        loaded->systemCursorShown = file.ReadBool();
+        loaded->depthCounter = file.ReadFloat();
+        loaded->graphics.Read(file);
         // The cursor manager's record: its current cursor.
-        Core::ReadPointer(file, loaded.currentCursor);
-        loaded.mouse.Read(file);
-        if (!file.HasFailed() && !loaded.IsSound())
+        Core::ReadPointer(file, loaded->currentCursor);
+        loaded->mouse.Read(file);
+        if (!file.HasFailed() && !loaded->IsSound())
             file.SetFailed();
-        if (!file.HasFailed())
-        {
-            for (const Core::Pointer<Control>& form : loaded.forms)
-                forms.push_back(form);
-            for (const Core::Pointer<Control>& form : loaded.pendingFormRemovals)
-                pendingFormRemovals.push_back(form);
-            for (const Core::Pointer<Control>& control : loaded.registeredControls)
-                RegisterControl(control.Get());
-            for (const Core::Pointer<Control>& control : loaded.pendingDestroys)
-                pendingDestroys.push_back(control.Get());
-            defaultCursor = loaded.defaultCursor;
-            Control** references[] = {&activeForm,     &selectedControl, &focusedControl, &capturedControl,
-                                      &hoveredControl, &frontForm,       &modalForm};
-            for (size_t i = 0; i < 7; ++i)
-                *references[i] = loaded.references[i].Get();
-            cursorVisible = loaded.cursorVisible;
-            systemCursorShown = loaded.systemCursorShown;
-            SetDepthCounter(loaded.depthCounter);
-            graphics->Apply(loaded.graphics);
-            cursorManager->SetCursor(loaded.currentCursor);
-            SetMousePosition(loaded.mouse);
-        }
+        // A failed read lets go of what it made while the load still holds it.
+        if (file.HasFailed())
+            loaded = nullptr;
     }
     loading = false;
+    return loaded;
+}
+
+void HUD::TakeRecord(const LoadedRecord& loaded)
+{
+    for (const Core::Pointer<Control>& form : loaded.forms)
+        forms.push_back(form);
+    for (const Core::Pointer<Control>& form : loaded.pendingFormRemovals)
+        pendingFormRemovals.push_back(form);
+    for (const Core::Pointer<Control>& control : loaded.registeredControls)
+        RegisterControl(control.Get());
+    for (const Core::Pointer<Control>& control : loaded.pendingDestroys)
+        pendingDestroys.push_back(control.Get());
+    defaultCursor = loaded.defaultCursor;
+    Control** references[] = {&activeForm,     &selectedControl, &focusedControl, &capturedControl,
+                              &hoveredControl, &frontForm,       &modalForm};
+    for (size_t i = 0; i < 7; ++i)
+        *references[i] = loaded.references[i].Get();
+    cursorVisible = loaded.cursorVisible;
+    systemCursorShown = loaded.systemCursorShown;
+    SetDepthCounter(loaded.depthCounter);
+    graphics->Apply(loaded.graphics);
+    cursorManager->SetCursor(loaded.currentCursor);
+    SetMousePosition(loaded.mouse);
+}
+
+void HUD::Load(Core::File& file)
+{
+    if (std::shared_ptr<LoadedRecord> loaded = ReadRecord(file))
+        TakeRecord(*loaded);
 }
 } // namespace GUI

@@ -43,6 +43,23 @@ PhysicsEngine::~PhysicsEngine()
     staticBody = nullptr;
 }
 
+PhysicsEngine::EngineWideValues PhysicsEngine::GetEngineWideValues()
+{
+    return {plusInfinity, simulationStep, simulationInverseStep, maximumSimulationStep,
+            scale,        epsilon,        engineStaticBody};
+}
+
+void PhysicsEngine::SetEngineWideValues(const EngineWideValues& values)
+{
+    plusInfinity = values.plusInfinity;
+    simulationStep = values.simulationStep;
+    simulationInverseStep = values.simulationInverseStep;
+    maximumSimulationStep = values.maximumSimulationStep;
+    scale = values.scale;
+    epsilon = values.epsilon;
+    engineStaticBody = values.staticBody;
+}
+
 const char* PhysicsEngine::GetClassName() const
 {
     return "Physics2D::PhysicsEngine";

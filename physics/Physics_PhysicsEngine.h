@@ -123,6 +123,22 @@ public:
     // The static body of the engine most recently made; null once it is gone.
     static RigidBody* GetStaticBody() { return engineStaticBody; }
 
+    // Every engine-wide value, the static body included. Making or reading an
+    // engine changes them; a caller that reads an engine it may throw away
+    // takes them first and puts them back.
+    struct EngineWideValues
+    {
+        float plusInfinity;
+        float simulationStep;
+        float simulationInverseStep;
+        float maximumSimulationStep;
+        float scale;
+        float epsilon;
+        RigidBody* staticBody;
+    };
+    static EngineWideValues GetEngineWideValues();
+    static void SetEngineWideValues(const EngineWideValues& values);
+
 private:
     // Stores the step of this pass (clamped to the maximum) and its inverse.
     static void SetStep(float frameTime);

@@ -3,6 +3,7 @@
 #include <cstring>
 #include <string>
 #include <sys/stat.h>
+#include <unistd.h>
 
 namespace Core
 {
@@ -16,16 +17,29 @@ DiskFile::~DiskFile()
     Close();
 }
 
-void DiskFile::Close()
+bool DiskFile::Close()
 {
+    bool closed = true;
     if (handle)
     {
+        closed = !HasFailed();
         if (std::fclose(handle) != 0)
+        {
             SetFailed();
+            closed = false;
+        }
         handle = nullptr;
     }
     size = 0;
     ResetObjectTable();
+    return closed;
+}
+
+bool DiskFile::Flush()
+{
+    if (!handle || std::fflush(handle) != 0 || ::fsync(fileno(handle)) != 0)
+        SetFailed();
+    return !HasFailed();
 }
 
 void DiskFile::Open(const char* path, int mode)

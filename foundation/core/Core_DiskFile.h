@@ -21,7 +21,12 @@ public:
 
     // Closes what is open (restarting object ids), then opens the path.
     void Open(const char* path, int mode);
-    void Close();
+    // False when the stream had failed or the system could not finish
+    // writing the file (a full disk shows here at the latest).
+    bool Close();
+    // Hands what was written to the system and waits until it is on the
+    // disk; false (and the stream failed) when that does not succeed.
+    bool Flush();
 
     void Write(const void* bytes, uint32_t count) override;
     void Read(void* bytes, uint32_t count) override;

@@ -5,6 +5,8 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cerrno>
+#include <cstdio>
 #include <cstring>
 
 namespace PAL
@@ -172,5 +174,23 @@ void ListDirectory(const char* directory, std::vector<Core::String>& names)
     while (dirent* entry = ::readdir(dir))
         names.emplace_back(entry->d_name);
     ::closedir(dir);
+}
+
+bool MakeDirectory(const char* path)
+{
+    const std::string resolved = ResolvePath(path);
+    if (::mkdir(resolved.c_str(), 0777) == 0)
+        return true;
+    return errno == EEXIST && IsDirectory(path);
+}
+
+bool ReplaceFile(const char* from, const char* to)
+{
+    return std::rename(ResolvePath(from).c_str(), ResolvePath(to).c_str()) == 0;
+}
+
+bool RemoveFile(const char* path)
+{
+    return ::unlink(ResolvePath(path).c_str()) == 0;
 }
 } // namespace PAL

@@ -43,4 +43,12 @@ bool IsSystemFile(const char* path);
 // Appends the name of every entry, "." and ".." included, in the order the
 // file system gives them. A directory that cannot be read adds nothing.
 void ListDirectory(const char* directory, std::vector<Core::String>& names);
+
+// Makes the directory (its parent must exist); true when it exists afterwards.
+bool MakeDirectory(const char* path);
+// Moves a file over another in one step: whoever opens `to` finds either the
+// old file or the new one, never a mix. False (nothing changed) on failure.
+bool ReplaceFile(const char* from, const char* to);
+// False when there was nothing to remove or it could not be removed.
+bool RemoveFile(const char* path);
 } // namespace PAL

@@ -1,6 +1,5 @@
 // Framework records: the particle emitters and the particle system. The
-// game object's own part comes first in the system's record; it writes
-// nothing of its own yet.
+// game object's part comes first in the system's record.
 #include "framework/Zemira_ParticleSystem.h"
 #include "framework/Zemira_ShapeEmitters.h"
 #include "tests/formats/LayoutFixture.h"
@@ -22,6 +21,7 @@ Fixture ScriptPart(const char* name)
 // reset left it.
 Core::Pointer<Core::Object> SampleSystem()
 {
+    Zemira::GameObject::SetIdCounter(9);
     Core::Pointer<Zemira::ParticleSystem> system =
         new (__FILE__, __LINE__) Zemira::ParticleSystem("particle.png", 2, 64.0f, Math::Vector2D(0, -8));
     auto* emitter = new (__FILE__, __LINE__) Zemira::PointEmitter(Math::Point2D(3, 4));
@@ -46,6 +46,10 @@ Fixture SystemFixture()
 {
     Fixture f;
     f.Ref("Zemira::ParticleSystem", 1);
+    // The game object's part: a new object of id 9.
+    f.Floats({0, 0, 0, 0, 0}).U32(0).Null().Null().Str("").Floats({1, 1, 1, 1, 1, 1, 1}).U8(1);
+    f.Floats({0, 0, 0}).U32(9).U32(0).U32(0).U8(0).U8(0).U8(1).U8(0);
+    f.U8(0).Str("").U8(0).U8(0);
     // The base: texture name, engine records, culling size, blend codes,
     // head-up flag, local coordinates.
     f.Str("particle.png").U32(2);

@@ -27,8 +27,8 @@ Case ObjectCase(const std::string& name, std::function<Core::Pointer<Core::Objec
 std::vector<Case> AllCases()
 {
     std::vector<Case> all;
-    for (auto part :
-         {&FoundationCases, &SceneCases, &CollisionCases, &PhysicsCases, &FrameworkCases, &NetworkCases})
+    for (auto part : {&FoundationCases, &SceneCases, &CollisionCases, &PhysicsCases, &FrameworkCases,
+                      &FrameworkObjectCases, &NetworkCases})
     {
         std::vector<Case> cases = part();
         all.insert(all.end(), cases.begin(), cases.end());

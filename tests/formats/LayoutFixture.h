@@ -74,6 +74,7 @@ std::vector<Case> SceneCases();
 std::vector<Case> CollisionCases();
 std::vector<Case> PhysicsCases();
 std::vector<Case> FrameworkCases();
+std::vector<Case> FrameworkObjectCases();
 std::vector<Case> NetworkCases();
 std::vector<Case> AllCases();
 } // namespace Layout

@@ -11,18 +11,7 @@
 #include "tests/framework/DrawnObjectsTestSupport.h"
 #include "tests/framework/FrameworkTestSupport.h"
 #include "tests/support/ChildTest.h"
-
-#if defined(__SANITIZE_ADDRESS__)
-#define ENGINE_LEAK_CHECK 1
-#elif defined(__has_feature)
-#if __has_feature(address_sanitizer)
-#define ENGINE_LEAK_CHECK 1
-#endif
-#endif
-
-#ifdef ENGINE_LEAK_CHECK
-#include <sanitizer/lsan_interface.h>
-#endif
+#include "tests/support/LeakCheck.h"
 
 namespace
 {

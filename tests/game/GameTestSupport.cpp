@@ -21,7 +21,9 @@
 #include "framework/Zemira_Sprite.h"
 #include "framework/Zemira_Text.h"
 #include "framework/Zemira_Viewport.h"
+#include "render/renderer/Renderer_IRenderer.h"
 #include "render/renderer/Renderer_ITexture.h"
+#include "tests/support/GLFrame.h"
 
 namespace GameTest
 {
@@ -331,5 +333,17 @@ void ExpectMatchesGolden(const std::string& text, const std::string& fileName)
     std::stringstream expected;
     expected << file.rdbuf();
     EXPECT_EQ(text, expected.str()) << "differs from " << path;
+}
+
+void SaveScreenshotIfAsked(MyGame& game, const std::string& name)
+{
+    const char* folder = std::getenv("GAME_SCREENSHOT_DIR");
+    if (!folder)
+        return;
+    const std::string path = std::string(folder) + "/" + name + ".png";
+    setenv("GAME_SCREENSHOT_FILE", path.c_str(), 1);
+    game.Update(1.0f / 60.0f);
+    ::Test::SaveFrameIfAsked(game.GetRenderer()->ReadPixels(), game.GetWidth(), game.GetHeight(),
+                             "GAME_SCREENSHOT_FILE");
 }
 } // namespace GameTest

@@ -30,6 +30,11 @@ std::string DescribeLevel(const MyLevelFactory& factory, uint32_t index, const Z
 // Every actor slot: its animations, frames, rectangles and shapes.
 std::string DescribeActors(const MyLevelFactory& factory);
 
+// Draws the game's next frame (one more update) and writes it into
+// <dir>/<name>.png when GAME_SCREENSHOT_DIR names a folder; nothing
+// otherwise.
+void SaveScreenshotIfAsked(MyGame& game, const std::string& name);
+
 // Compares the text with the file of that name in the test data folder; with
 // GAME_GOLDEN_UPDATE set in the environment, writes the file instead.
 void ExpectMatchesGolden(const std::string& text, const std::string& fileName);

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdlib>
+#include <map>
 #include <set>
 #include <string>
 #include <utility>
@@ -196,9 +198,11 @@ TEST(Level1Test, TeleportingToEachCornerPlaysTheActsInTurn)
     EXPECT_EQ(play.Count("ActEnclosedRoom"), 0u) << "the intro's end opens the cage";
 
     // Act 1's corner; the touch is acted on in the second update, and lets
-    // the view recover and the jitter stop.
+    // the view recover and the jitter start again from nothing (the camera,
+    // which updates after the trigger, adds its first step at once).
     CameraClass& camera = *FindObject<CameraClass>("camera0");
     camera.shakeAmount = 1.0f;
+    camera.SetFOV(40.0f);
     play.StepOnto(-1024.0f, 1024.0f);
     play.Update();
     EXPECT_EQ(state.actIndex, 1) << "the collision results lag one frame";
@@ -206,7 +210,7 @@ TEST(Level1Test, TeleportingToEachCornerPlaysTheActsInTurn)
     EXPECT_EQ(state.actIndex, 2);
     EXPECT_EQ(state.act2BuildPending, 1);
     EXPECT_EQ(camera.recovering, 1);
-    EXPECT_EQ(camera.shakeAmount, 0.0f);
+    EXPECT_EQ(camera.shakeAmount, CameraClass::kShakeGrowth);
     EXPECT_EQ(play.Text().line, "");
     EXPECT_EQ(play.Text().scriptOpen, 0);
     play.Update();
@@ -258,7 +262,7 @@ TEST(Level1Test, TeleportingToEachCornerPlaysTheActsInTurn)
     EXPECT_EQ(state.actIndex, 5);
     EXPECT_EQ(state.finalActBuildPending, 1);
     EXPECT_EQ(camera.recovering, 1);
-    EXPECT_EQ(camera.shakeAmount, 1.0f) << "act 4 leaves the jitter";
+    EXPECT_GT(camera.shakeAmount, 1.0f) << "act 4 leaves the jitter, which goes on growing";
     EXPECT_FALSE(FindObject<Zemira::Sprite>("fadeOverlay")->GetVisible());
     play.Update(30);
     EXPECT_EQ(play.Count("endTrigger1"), 0u);
@@ -266,12 +270,34 @@ TEST(Level1Test, TeleportingToEachCornerPlaysTheActsInTurn)
     EXPECT_EQ(play.Count("smokeAct"), 0u) << "every act cloud clears in act 5";
     play.SaveScreenshot("act5");
 
+    const size_t enemiesBefore = play.Count("enemy");
     play.FinishConversation();
     EXPECT_EQ(state.conversationIndex, 6);
     EXPECT_EQ(state.finalActBuildPending, 0);
     EXPECT_EQ(play.Count("ceiling"), 0u);
-    EXPECT_EQ(play.Count("endTrigger1"), 81u);
-    EXPECT_EQ(play.Places("endTrigger1"), GridCentres());
+    // An end spawn on every cell: each joined the layer in the update after
+    // the build and at once released four enemies within 50 units of its
+    // cell's centre, then went.
+    EXPECT_EQ(play.Count("endTrigger1"), 0u);
+    const std::vector<Zemira::GameObject*> enemies = play.All("enemy");
+    ASSERT_EQ(enemies.size(), enemiesBefore + 324u);
+    std::map<Place, int32_t> releasedPerCell;
+    for (size_t i = enemiesBefore; i < enemies.size(); ++i)
+    {
+        const float x = enemies[i]->GetPositionX();
+        const float y = enemies[i]->GetPositionY();
+        const Place cell{std::round(x / 256.0f) * 256.0f, std::round(y / 256.0f) * 256.0f};
+        EXPECT_LE(std::abs(x - cell.first), 50.0f);
+        EXPECT_LE(std::abs(y - cell.second), 50.0f);
+        ++releasedPerCell[cell];
+    }
+    std::set<Place> cells;
+    for (const auto& [cell, count] : releasedPerCell)
+    {
+        cells.insert(cell);
+        EXPECT_EQ(count, 4);
+    }
+    EXPECT_EQ(cells, GridCentres());
     EXPECT_EQ(play.Places("smoke5"), GridCentres());
     EXPECT_EQ(play.Player().speed, 0.1f);
     EXPECT_TRUE(FindObject<Zemira::Sprite>("fadeOverlay")->GetVisible());

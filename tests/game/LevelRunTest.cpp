@@ -1,14 +1,11 @@
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <string>
 #include <vector>
 
 #include "framework/Zemira_Layer.h"
 #include "framework/Zemira_Level.h"
-#include "render/renderer/Renderer_IRenderer.h"
 #include "tests/game/GameTestSupport.h"
-#include "tests/support/GLFrame.h"
 
 namespace
 {
@@ -39,20 +36,6 @@ std::vector<std::string> BuiltNames(const MyLevelFactory& factory, uint32_t leve
     return names;
 }
 
-// Writes the frame the game draws next into <dir>/<name>.png when
-// GAME_SCREENSHOT_DIR names a folder.
-void SaveScreenshotIfAsked(MyGame& game, const std::string& name)
-{
-    const char* folder = std::getenv("GAME_SCREENSHOT_DIR");
-    if (!folder)
-        return;
-    const std::string path = std::string(folder) + "/" + name + ".png";
-    setenv("GAME_SCREENSHOT_FILE", path.c_str(), 1);
-    game.Update(1.0f / 60.0f);
-    ::Test::SaveFrameIfAsked(game.GetRenderer()->ReadPixels(), game.GetWidth(), game.GetHeight(),
-                             "GAME_SCREENSHOT_FILE");
-}
-
 // Every level runs headless for 300 frames on the virtual clock; its objects
 // entered their layers in the order they were built.
 class LevelRunTest : public testing::TestWithParam<uint32_t>
@@ -76,7 +59,7 @@ TEST_P(LevelRunTest, RunsThreeHundredFramesWithItsObjectsInBuildOrder)
         live.resize(built.size());
         EXPECT_EQ(live, built) << layer.GetName();
     }
-    SaveScreenshotIfAsked(*running.game, "level" + std::to_string(index));
+    GameTest::SaveScreenshotIfAsked(*running.game, "level" + std::to_string(index));
 
     EXPECT_EQ(running.harness.RunFrames(297), 297);
     EXPECT_EQ(running.game->GetCurrentLevel(), &level);
@@ -90,7 +73,7 @@ TEST_P(LevelRunTest, RunsThreeHundredFramesWithItsObjectsInBuildOrder)
     level.GetGameObjectsByName("fadeOverlay", overlays);
     for (Zemira::GameObject* overlay : overlays)
         overlay->SetVisible(false);
-    SaveScreenshotIfAsked(*running.game, "level" + std::to_string(index) + "-beneath");
+    GameTest::SaveScreenshotIfAsked(*running.game, "level" + std::to_string(index) + "-beneath");
 }
 
 std::string LevelName(const testing::TestParamInfo<uint32_t>& info)

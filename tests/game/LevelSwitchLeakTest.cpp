@@ -3,18 +3,7 @@
 #include "collision/Collision_Engine.h"
 #include "tests/game/GameTestSupport.h"
 #include "tests/support/ChildTest.h"
-
-#if defined(__SANITIZE_ADDRESS__)
-#define ENGINE_LEAK_CHECK 1
-#elif defined(__has_feature)
-#if __has_feature(address_sanitizer)
-#define ENGINE_LEAK_CHECK 1
-#endif
-#endif
-
-#ifdef ENGINE_LEAK_CHECK
-#include <sanitizer/lsan_interface.h>
-#endif
+#include "tests/support/LeakCheck.h"
 
 namespace
 {

@@ -93,9 +93,10 @@ TEST(RoomTest, ARoomLightsUpNearThePlayerAndDimsAwayFromIt)
         }
         previous = play.Room().GetModulationR();
     }
-    // From 0.39 (the first update dimmed it from 0.4): 61 or 62 steps, then the clamp.
-    EXPECT_GE(updates, 62);
-    EXPECT_LE(updates, 63);
+    // From 0.41 (the player starts its first update at the origin, so that
+    // update lit the room a step): 59 or 60 steps, then the clamp.
+    EXPECT_GE(updates, 60);
+    EXPECT_LE(updates, 61);
     EXPECT_EQ(Rgba(play.Room()), (std::vector<float>{1.0f, 1.0f, 1.0f, 0.5f}));
 
     // Paused, the light still follows the player: about 85 updates down.
