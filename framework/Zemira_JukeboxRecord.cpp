@@ -186,14 +186,15 @@ void Playlist::ResolveStoredTracks()
     read.swap(storedTracks);
     if (!owner)
         return;
-    for (const auto& [fileName, repeatCount] : read)
+    for (const std::pair<Core::String, int32_t>& stored : read)
     {
+        const Core::String& fileName = stored.first;
         const std::vector<SoundData*>& sounds = owner->GetSounds();
         auto found =
             std::find_if(sounds.begin(), sounds.end(),
                          [&fileName](const SoundData* data) { return data->GetFileName() == fileName; });
         if (found != sounds.end())
-            tracks.push_back(Track{fileName, *found, std::max(repeatCount, 0), false});
+            tracks.push_back(Track{fileName, *found, std::max(stored.second, 0), false});
     }
 }
 } // namespace Zemira
