@@ -139,7 +139,7 @@ void Game::EndGame(bool runEndHooks)
     physicsEngine = nullptr;
     delete collisionEngine;
     collisionEngine = nullptr;
-    // The replay records' device buffers go here with the save-game issue's records.
+    replayFrames.clear();
     managed.DeleteAll();
 }
 
@@ -178,8 +178,8 @@ void Game::Update(float dt)
     if (playing)
         PlayBackInput(dt);
     hud->Update(dt);
-    if (recording)
-        RecordInput();
+    if (recording && !playing)
+        RecordInput(dt);
 
     PreUpdate(dt);
     currentLevel->UpdateLayers(dt);

@@ -8,6 +8,7 @@
 #include "framework/Zemira_Level.h"
 #include "framework/Zemira_LevelFactory.h"
 #include "framework/Zemira_ManagedObjects.h"
+#include "framework/Zemira_ReplayData.h"
 #include "gui/Gui_HUD.h"
 #include "network/Zemira_NetworkGameLink.h"
 #include "network/Zemira_ZemNet.h"
@@ -153,15 +154,41 @@ public:
     static void SetOneWayCollision(bool on);
     static bool IsOneWayCollision();
 
-    // Save games and replays: the save-game issue fills these in; until
-    // then no file request is ever made and nothing is recorded or played.
+    // Save games and replays. Requests name a file of the game's "Saves"
+    // folder (a plain file name: others are refused, as is every request
+    // while a network session is connected) and are carried out at the head
+    // of the next update; the last request of a frame wins.
+    bool RequestSave(const Core::String& name);
+    bool RequestLoad(const Core::String& name);
+    // Writes the running game to the path (through a temporary file that
+    // replaces the old one only when complete; the folder is made when
+    // missing). False, the previous file kept, when that fails.
+    bool SaveToFile(const Core::String& path);
+    // Reads the whole file before anything changes; false, with the running
+    // level left running, for a missing or damaged file.
+    bool LoadFromFile(const Core::String& path);
+    // Recording: the game is saved as <name>_gameSaved, then each frame's
+    // input and dt are kept until the stop writes <name>_replayData.
+    void ReplayRecordingStart(const Core::String& name);
+    void ReplayRecordingStop();
+    // Playing: the running game is saved as "gameSaved_OnReplayStart" (the
+    // replay does not start when that fails), <name>_gameSaved is loaded and
+    // the recorded input and frame times drive the game until they run out
+    // or the break key is pressed; then the saved game comes back.
+    void ReplayStart(const Core::String& name);
+    void ReplayStop();
+    // The files of the saves folder that are neither a replay's start nor
+    // its data, and the names of the replays.
+    static void GetSavedGames(std::vector<Core::String>& names);
+    static void GetReplayFiles(std::vector<Core::String>& names);
     void WriteReplayFile();
     void OpenReplayFile();
     void ProcessFileRequests();
     void PlayBackInput(float& dt);
-    void RecordInput();
+    void RecordInput(float dt);
     bool IsRecording() const { return recording != 0; }
     bool IsPlaying() const { return playing != 0; }
+    const std::vector<ReplayFrame>& GetReplayFrames() const { return replayFrames; }
 
     // Network sessions. The game's message callback turns each session
     // message into a call of the network hook of its kind.
@@ -211,6 +238,15 @@ private:
     // order and the managed objects; what is already gone is skipped.
     void EndGame(bool runEndHooks);
     void RequestLevel(uint32_t index);
+    // The staged load: read and check into staging objects, then (only when
+    // all went well) close the running level and take the staged state.
+    struct StagedSave;
+    bool LoadSaveGame(Core::File& file);
+    bool ReadSaveGame(Core::File& file, StagedSave& staged);
+    void TakeSaveGame(StagedSave& staged);
+    // Ties every body and collision object to the object that holds it.
+    void RelinkObjects();
+    void CancelReplay();
 
     LuaScript* scriptEngine = nullptr;
     ManagedObjects managed;
@@ -239,7 +275,8 @@ private:
     uint8_t recording = 0;
     uint8_t playing = 0;
     Core::String replayName;
-    [[maybe_unused]] uint32_t playbackIndex = 0;
+    uint32_t playbackIndex = 0;
+    std::vector<ReplayFrame> replayFrames;
     GUI::HUD* hud = nullptr;
     LevelLink levelLink{*this};
 };

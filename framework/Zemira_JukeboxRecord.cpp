@@ -186,7 +186,7 @@ void Playlist::ResolveStoredTracks()
     read.swap(storedTracks);
     if (!owner)
         return;
-    for (const std::pair<Core::String, int32_t>& stored : read)
+    for (const auto& stored : read)
     {
         const Core::String& fileName = stored.first;
         const std::vector<SoundData*>& sounds = owner->GetSounds();

@@ -199,6 +199,16 @@ void NetworkObjects::RequestHostState()
     NetworkFile file;
     file.WriteUInt32(local->GetID());
     Send(network, NetPacketType::StateRequest, file, true);
+    stateRequestedFor = local;
+}
+
+void NetworkObjects::OnHostLevelIsCurrent()
+{
+    // A client that joined while already on the host's level has no switch
+    // to ask after, yet takes no object before its first state: it asks once.
+    ZemPlayer* local = network.GetLocalPlayer();
+    if (local && !local->IsReady() && stateRequestedFor.Get() != local)
+        RequestHostState();
 }
 
 void NetworkObjects::OnSendTick()
@@ -222,6 +232,7 @@ void NetworkObjects::OnSessionEnd()
 {
     networkObjects.clear();
     baseNetObjects.clear();
+    stateRequestedFor = nullptr;
 }
 
 void NetworkObjects::OnHostObjectMessage(NetPacketType type, const uint8_t* payload, uint32_t size)
@@ -257,6 +268,7 @@ void NetworkObjects::OnHostObjectMessage(NetPacketType type, const uint8_t* payl
         {
         }
         local->SetReady(true);
+        stateRequestedFor = nullptr;
         return;
     }
     default:

@@ -77,6 +77,7 @@ public:
     void OnHostObjectMessage(NetPacketType type, const uint8_t* payload, uint32_t size) override;
     void OnClientObjectMessage(NetPacketType type, ZemPlayer* sender, const uint8_t* payload,
                                uint32_t size) override;
+    void OnHostLevelIsCurrent() override;
     void OnSendTick() override;
     void OnSessionEnd() override;
     bool AddPrototype(Core::Object* object, const Core::String& name) override;
@@ -101,5 +102,8 @@ private:
     LevelSource currentLevel;
     std::vector<Core::Pointer<GameObject>> networkObjects;
     std::vector<Core::Pointer<GameObject>> baseNetObjects;
+    // Client: the local player whose state request is on its way (its answer
+    // not yet taken); a later join has another local player.
+    Core::Pointer<ZemPlayer> stateRequestedFor;
 };
 } // namespace Zemira

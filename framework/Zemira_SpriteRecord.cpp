@@ -92,8 +92,7 @@ void Sprite::Save(Core::File& file)
 void Sprite::Load(Core::File& file)
 {
     GameObject::Load(file);
-    const uint32_t count = file.ReadUInt32();
-    if (file.HasFailed() || !file.CanRead(count))
+    if (file.HasFailed())
         return;
     // Animations read from a file load their sheets from this folder.
     if (Game* game = Game::GetInstance())

@@ -8,10 +8,6 @@
 
 namespace
 {
-// The finale: the last act, its conversation over.
-constexpr int32_t kLastAct = 5;
-constexpr int32_t kLastConversation = 6;
-
 void StopSound(Zemira::Sound* sound)
 {
     if (sound)
@@ -60,8 +56,7 @@ void CameraClass::Update(float)
 
     if (GetFOV() > kLastView)
     {
-        const bool finale = game->actIndex == kLastAct && game->conversationIndex == kLastConversation;
-        SetFOV(GetFOV() - (finale && !recovering ? kFinaleNarrowing : kNarrowing));
+        SetFOV(GetFOV() - (game->InFinale() && !recovering ? kFinaleNarrowing : kNarrowing));
     }
     // The switch comes at the start of the next frame; this update goes on.
     if (GetFOV() < kLastView)

@@ -6,8 +6,6 @@
 namespace
 {
 constexpr uint32_t kPlayLevelIndex = 0;
-constexpr int32_t kLastAct = 5;
-constexpr int32_t kLastConversation = 6;
 } // namespace
 
 DamageIndicatorClass::DamageIndicatorClass(
@@ -38,8 +36,7 @@ void DamageIndicatorClass::Update(float)
     if (!game || game->paused)
         return;
     // The finale closes the view without the glow.
-    const bool finale = game->actIndex == kLastAct && game->conversationIndex == kLastConversation;
-    SetOpacity(finale ? 0.0f : glowLevel / kFullGlow);
+    SetOpacity(game->InFinale() ? 0.0f : glowLevel / kFullGlow);
     Pulse();
 }
 

@@ -5,11 +5,6 @@
 #include "game/The_Varnok_MyGame.h"
 #include "game/The_Varnok_PlayLayer.h"
 
-namespace
-{
-constexpr int32_t kLastAct = 5;
-}
-
 EndSpawnClass::EndSpawnClass(const std::vector<Core::Pointer<Zemira::SpriteAnimation>>& animations)
     : Zemira::Sprite(animations)
 {
@@ -27,7 +22,7 @@ Core::Object* EndSpawnClass::Clone() const
 void EndSpawnClass::Update(float)
 {
     MyGame* game = GetGame();
-    if (GetName() != "endTrigger1" || !game || game->actIndex != kLastAct)
+    if (GetName() != "endTrigger1" || !game || game->actIndex != MyGame::kLastAct)
         return;
     if (const EnemyClass* enemyTemplate = FindObject<EnemyClass>("enemy0"))
     {

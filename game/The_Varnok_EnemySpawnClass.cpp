@@ -7,12 +7,6 @@
 #include "game/The_Varnok_PlayLayer.h"
 #include "game/The_Varnok_RoomClass.h"
 
-namespace
-{
-// The act whose start clears the spawns away.
-constexpr int32_t kLastAct = 5;
-} // namespace
-
 EnemySpawnClass::EnemySpawnClass(const std::vector<Core::Pointer<Zemira::SpriteAnimation>>& animations)
     : Zemira::Sprite(animations)
 {
@@ -41,7 +35,7 @@ void EnemySpawnClass::Update(float)
     if (!game)
         return;
     // Removal is only asked for: a spawn touched in this same update still releases.
-    if (game->actIndex == kLastAct)
+    if (game->actIndex == MyGame::kLastAct)
         Destroy();
     if (triggered || !GetCollisionData().IsCollidedWithSprite("player", true))
         return;

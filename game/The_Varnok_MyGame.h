@@ -18,6 +18,9 @@ class MyGame : public Zemira::Game
 public:
     // The level the game opens on: the intro.
     static constexpr uint32_t kStartLevel = 4;
+    // The story's last act, and the conversation that ends it.
+    static constexpr int32_t kLastAct = 5;
+    static constexpr int32_t kLastConversation = 6;
 
     // 1024 x 768 at 85 Hz, no multisampling, full screen, vertical sync.
     static Engine::ApplicationSettings GetSettings();
@@ -65,6 +68,9 @@ public:
     uint8_t finalActBuildPending = 0;
     // The pause menu is open.
     uint8_t paused = 0;
+
+    // The finale: the last act with its last conversation told.
+    bool InFinale() const { return actIndex == kLastAct && conversationIndex == kLastConversation; }
 };
 
 // The process-wide game as the game's own class; null when there is none or

@@ -27,6 +27,9 @@ public:
     // player it came from.
     virtual void OnClientObjectMessage(NetPacketType type, ZemPlayer* sender, const uint8_t* payload,
                                        uint32_t size) = 0;
+    // Client: the host's level name is that of the level this client is on,
+    // so no level switch (and no state request after one) follows.
+    virtual void OnHostLevelIsCurrent() = 0;
     // Host: a send tick of a hosting session (after the level name went out).
     virtual void OnSendTick() = 0;
     // The session is being ended: nothing of it is kept.

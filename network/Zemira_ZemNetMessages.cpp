@@ -337,8 +337,12 @@ void ZemNet::HandleClientData(Network::NetworkEvent& event)
     case NetPacketType::LevelName:
     {
         Core::String level;
-        if (connected && gameLink && reader.Text(level) && level != gameLink->GetCurrentLevelName())
+        if (!connected || !gameLink || !reader.Text(level))
+            return;
+        if (level != gameLink->GetCurrentLevelName())
             gameLink->GoToLevel(level);
+        else if (objectHandler)
+            objectHandler->OnHostLevelIsCurrent();
         return;
     }
     case NetPacketType::Ping:

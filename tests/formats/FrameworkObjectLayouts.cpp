@@ -122,13 +122,138 @@ Fixture LayerFixture()
     f.U8(0).U8(0).Floats({0, 0, 0, 1, 0, 0, 0, 1}).Floats({0, 0}).I32(1).I32(1).I32(1);
     return f;
 }
+
+// A new object's part, as each class below writes it first.
+Fixture Part(const char* className, uint32_t id)
+{
+    return Fixture().Ref(className, 1).Then(PlainObjectPart(id));
+}
+
+Fixture SpriteFixture()
+{
+    Fixture f = Part("Zemira::Sprite", 11);
+    f.U32(0);                               // no animations
+    f.U8(0).U8(0).U8(1).F32(1).U8(0).U8(0); // flips, looping, speed, paused, playing
+    f.U32(0).U32(0).U8(0).I32(2);           // animation, frame, HUD flag, collision actor
+    f.U8(1).U8(0).U32(0).U32(0);            // collision data shown, rectangle, lines, circles
+    f.Floats({0, 1, 0, 1});                 // display colour
+    f.U32(0).U32(0);                        // display circles, lines
+    return f;
+}
+
+Fixture LevelFixture()
+{
+    Fixture f;
+    f.Ref("Zemira::Level", 1);
+    f.U32(1).Ref("Zemira::Layer", 2).Str("ground").Floats({0, 1, 1, 0}).U32(0).U8(0).U8(0);
+    f.U32(0).U32(0).U32(0).U32(0).U8(0).U8(0).Floats({0, 0, 0, 1, 0, 0, 0, 1, 0, 0}).I32(1).I32(1).I32(1);
+    f.U32(1).Ref("Zemira::Viewport", 3).Str("main").Null().I32(0).I32(0).I32(320).I32(240);
+    f.Floats({0, 0, 0, 1}).Str("").Str("");
+    f.Floats({0.5f, 0.25f, 0, 1}).Str("cellar").Null().U8(0).U8(1).Str("");
+    return f;
+}
 } // namespace
 
 std::vector<Case> FrameworkObjectCases()
 {
     return {
-        ObjectCase("GameObject", &SampleGameObject, &GameObjectFixture),
-        ObjectCase("Layer", &SampleLayer, &LayerFixture),
+        ObjectCase("ZemiraGameObject", &SampleGameObject, &GameObjectFixture),
+        ObjectCase("ZemiraLayer", &SampleLayer, &LayerFixture),
+        ObjectCase(
+            "ZemiraCamera",
+            []
+            {
+                auto* camera = WithId<Zemira::Camera>(8, 60.0f);
+                return Made(camera);
+            },
+            [] { return Part("Zemira::Camera", 8).U8(0).F32(60); }),
+        ObjectCase(
+            "ZemiraCircle", [] { return Made(WithId<Zemira::Circle>(9, 2.5f)); },
+            [] { return Part("Zemira::Circle", 9).F32(2.5f); }),
+        ObjectCase(
+            "ZemiraLine",
+            [] { return Made(WithId<Zemira::Line>(10, Math::Point2D(1, 2), Math::Point2D(3, 4))); },
+            [] {
+                return Part("Zemira::Line", 10).Floats({1, 2, 3, 4});
+            }),
+        ObjectCase(
+            "ZemiraSprite",
+            []
+            {
+                auto* sprite =
+                    WithId<Zemira::Sprite>(11, std::vector<Core::Pointer<Zemira::SpriteAnimation>>());
+                sprite->SetCollisionActorIndex(2);
+                sprite->SetCollisionDataColor(Math::Vector4D(0, 1, 0, 1));
+                sprite->SetVisibleCollisionData(true);
+                return Made(sprite);
+            },
+            &SpriteFixture),
+        ObjectCase(
+            "ZemiraText",
+            [] { return Made(WithId<Zemira::Text>(12, Core::String("hello"), Core::String())); },
+            [] { return Part("Zemira::Text", 12).Str("hello").Str("").U8(0); }),
+        ObjectCase(
+            "ZemiraViewport",
+            []
+            {
+                auto* viewport = new Zemira::Viewport(1, 2, 30, 40);
+                viewport->SetName("map");
+                viewport->SetClearColor(Math::Vector4D(0.5f, 0, 0, 1));
+                return Made(viewport);
+            },
+            []
+            {
+                // No level runs: its name is empty, as is the background's.
+                return Fixture()
+                    .Ref("Zemira::Viewport", 1)
+                    .Str("map")
+                    .Null()
+                    .I32(1)
+                    .I32(2)
+                    .I32(30)
+                    .I32(40)
+                    .Floats({0.5f, 0, 0, 1})
+                    .Str("")
+                    .Str("");
+            }),
+        ObjectCase(
+            "ZemiraLevel",
+            []
+            {
+                auto* level = new Zemira::Level();
+                level->SetName("cellar");
+                level->SetClearBackBuffer(true);
+                level->SetClearColor(Math::Vector4D(0.5f, 0.25f, 0, 1));
+                auto* layer = new Zemira::Layer();
+                layer->SetName("ground");
+                level->AddLayer(layer);
+                auto* viewport = new Zemira::Viewport(0, 0, 320, 240);
+                viewport->SetName("main");
+                level->AddViewport(viewport);
+                return Made(level);
+            },
+            &LevelFixture),
+        ObjectCase(
+            "ZemiraPlaylist",
+            []
+            {
+                auto* list = new Zemira::Playlist("night", nullptr);
+                return Made(list);
+            },
+            [] { return Fixture().Ref("Zemira::Playlist", 1).Str("night").Null().U32(0); }),
+        ObjectCase(
+            "ZemiraJukeBox", [] { return Made(new Zemira::JukeBox(std::vector<Core::String>())); },
+            []
+            {
+                // No files; the list every jukebox starts with names its owner back.
+                Fixture f;
+                f.Ref("Zemira::JukeBox", 1).U32(0);
+                f.U32(1).Ref("Zemira::Playlist", 2).Str("Default").Ref("Zemira::JukeBox", 1).U32(0);
+                f.Ref("Zemira::Playlist", 2).I32(-1).I32(0).U8(0).U8(0).U8(0); // current list and track,
+                                                                               // repetitions, flags
+                f.Floats({1, 0, 0, 0, 0}).U8(0); // volume, fades, elapsed, playing
+                return f;
+            }),
     };
 }
 } // namespace Layout

@@ -182,6 +182,48 @@ TEST(NetworkObjectsTest, ClientsCopyTheHostsObjectsFromTheirFirstState)
     EXPECT_FALSE(session.b.IsReady());
 }
 
+// A client that joins while already on the host's level has no switch to
+// ask after: it asks for the host's state by itself, once. One that has to
+// follow the host asks after its switch, and not a second time when it is
+// there before the answer.
+TEST(NetworkObjectsTest, AClientAlreadyOnTheHostsLevelAsksForTheStateOnce)
+{
+    SessionLayerTest::FakeGame hostGame, annGame, bertGame;
+    bertGame.level = "Menu";
+    ObjectSession session;
+    ASSERT_TRUE(session.Start());
+    session.host.network.SetGameLink(&hostGame);
+    session.a.network.SetGameLink(&annGame);
+    session.b.network.SetGameLink(&bertGame);
+    session.a.RegisterPrototype("Ball");
+    session.b.RegisterPrototype("Ball");
+    GameObject* ball = session.Make("Ball", 1, nullptr, 1.0f);
+    ASSERT_NE(ball, nullptr);
+
+    ASSERT_TRUE(session.Pump([&] { return session.a.IsReady(); }));
+    ASSERT_EQ(session.a.Copies().size(), 1u);
+    EXPECT_TRUE(SameIdentity(*session.a.Copies()[0], *ball));
+    EXPECT_TRUE(annGame.requested.empty()) << "no switch to the level it is on";
+
+    ASSERT_TRUE(session.Pump([&] { return !bertGame.requested.empty(); }));
+    EXPECT_FALSE(session.b.IsReady()) << "nothing is asked before the switch";
+    EXPECT_TRUE(session.b.Copies().empty());
+    // The switch is done; the game asks after it. The level's name coming
+    // again before the answer asks nothing more.
+    bertGame.level = "Level1";
+    session.b.objects->RequestHostState();
+    session.b.objects->OnHostLevelIsCurrent();
+    ASSERT_TRUE(session.Pump([&] { return session.b.IsReady(); }));
+
+    session.trio.Pump(200);
+    for (Peer* client : {&session.a, &session.b})
+    {
+        EXPECT_EQ(client->Copies().size(), 1u);
+        EXPECT_EQ(client->level->GetLayer(1)->GetPendingAddCount(), 1u)
+            << "one state answered, one copy made";
+    }
+}
+
 // Updates move the copies (the first at once); a removal by the host takes
 // the copies out of every client's layer.
 TEST(NetworkObjectsTest, UpdatesAndRemovalsReachEveryCopy)
@@ -373,6 +415,7 @@ struct RecordingHandler : Zemira::NetworkObjectHandler
     {
         seen.push_back({type, sender ? sender->GetID() : 0, std::vector<uint8_t>(payload, payload + size)});
     }
+    void OnHostLevelIsCurrent() override {}
     void OnSendTick() override {}
     void OnSessionEnd() override {}
     bool AddPrototype(Core::Object*, const Core::String&) override { return false; }

@@ -16,10 +16,8 @@
 #include "game/The_Varnok_Level1.h"
 #include "game/The_Varnok_PlayerClass.h"
 #include "game/The_Varnok_RoomClass.h"
-#include "render/renderer/Renderer_IRenderer.h"
 #include "tests/game/GameTestSupport.h"
 #include "tests/game/PlayTestSupport.h"
-#include "tests/support/GLFrame.h"
 
 namespace
 {
@@ -95,18 +93,7 @@ struct PlayLevel
         Update(2);
     }
 
-    void SaveScreenshot(const std::string& name)
-    {
-        const char* folder = std::getenv("GAME_SCREENSHOT_DIR");
-        if (!folder)
-            return;
-        const std::string path = std::string(folder) + "/" + name + ".png";
-        setenv("GAME_SCREENSHOT_FILE", path.c_str(), 1);
-        // The back buffer holds nothing after a present: draw one more update.
-        State().Update(1.0f / 60.0f);
-        ::Test::SaveFrameIfAsked(State().GetRenderer()->ReadPixels(), State().GetWidth(), State().GetHeight(),
-                                 "GAME_SCREENSHOT_FILE");
-    }
+    void SaveScreenshot(const std::string& name) { GameTest::SaveScreenshotIfAsked(State(), name); }
 
     GameTest::ScriptFolder scripts;
     GameTest::RunningGame running;

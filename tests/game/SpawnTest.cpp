@@ -125,6 +125,26 @@ TEST(SpawnTest, EnemiesAppearAtTheHotSpotsOrAtTheOrigin)
     }
 }
 
+// A spawn without a collision object (as a network client builds it) never
+// sees the player: it releases nothing, yet still goes in the last act.
+TEST(SpawnTest, ASpawnWithoutACollisionObjectReleasesNothing)
+{
+    PlayLevel level;
+    const Core::Pointer<EnemySpawnClass> spawn = &AddSpawn(level);
+    spawn->RemoveCollision();
+    ASSERT_EQ(spawn->GetCollisionObject(), nullptr);
+    TouchSpawn(level);
+    level.RunFrames(3);
+    EXPECT_EQ(level.Count("enemy"), 0u);
+    EXPECT_EQ(level.Count("enclosedRoom"), 0u);
+    EXPECT_EQ(spawn->triggered, 0);
+    EXPECT_EQ(level.Game().enemiesAlive, 0);
+    level.Game().actIndex = 5;
+    level.RunFrames(2);
+    EXPECT_EQ(spawn->GetLayer(), nullptr);
+    EXPECT_EQ(level.Count("enemy"), 0u);
+}
+
 // When the last act begins every spawn goes: an untouched one without
 // releasing anything, a touched one after releasing in that same update.
 TEST(SpawnTest, TheLastActClearsTheSpawnsAway)
