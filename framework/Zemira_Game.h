@@ -247,6 +247,8 @@ private:
     // Ties every body and collision object to the object that holds it.
     void RelinkObjects();
     void CancelReplay();
+    // Frame by frame and animation by animation; the list ends empty.
+    static void DeleteCollisionActors(std::vector<Collision2D::CollisionActor*>& actors);
 
     LuaScript* scriptEngine = nullptr;
     ManagedObjects managed;

@@ -125,7 +125,12 @@ void Game::AddCollisionAssets(Collision2D::CollisionActor* actor)
 
 void Game::FreeCollisionAssets()
 {
-    for (Collision2D::CollisionActor* actor : collisionAssets)
+    DeleteCollisionActors(collisionAssets);
+}
+
+void Game::DeleteCollisionActors(std::vector<Collision2D::CollisionActor*>& actors)
+{
+    for (Collision2D::CollisionActor* actor : actors)
     {
         for (Collision2D::CollisionAnimation* animation : actor->animations)
         {
@@ -135,6 +140,6 @@ void Game::FreeCollisionAssets()
         }
         delete actor;
     }
-    collisionAssets.clear();
+    actors.clear();
 }
 } // namespace Zemira

@@ -22,21 +22,6 @@ namespace
 // A save holds fewer collision assets than this.
 constexpr uint32_t kMaxCollisionAssets = 4096;
 
-void DeleteActors(std::vector<Collision2D::CollisionActor*>& actors)
-{
-    for (Collision2D::CollisionActor* actor : actors)
-    {
-        for (Collision2D::CollisionAnimation* animation : actor->animations)
-        {
-            for (Collision2D::CollisionFrame* frame : animation->frames)
-                delete frame;
-            delete animation;
-        }
-        delete actor;
-    }
-    actors.clear();
-}
-
 // The collision engine's process-wide counters.
 struct CollisionCounters
 {
@@ -99,7 +84,7 @@ struct Game::StagedSave
 
     ~StagedSave()
     {
-        DeleteActors(assets);
+        DeleteCollisionActors(assets);
         delete collision;
     }
 };

@@ -6,18 +6,12 @@
 #include "foundation/core/Core_File.h"
 #include "foundation/math/Math_Vector4D.h"
 #include "framework/Zemira_Layer.h"
+#include "framework/Zemira_ObjectLists.h"
 
 namespace Zemira
 {
 namespace
 {
-void WriteList(Core::File& file, const Layer::ObjectList& list)
-{
-    file.WriteUInt32(static_cast<uint32_t>(list.size()));
-    for (const Core::Pointer<GameObject>& object : list)
-        file.WriteObject(object.Get());
-}
-
 Core::Pointer<GameObject> ReadEntry(Core::File& file)
 {
     Core::Pointer<GameObject> object = file.ReadObjectAs<GameObject>();
@@ -33,12 +27,6 @@ uint32_t ReadCount(Core::File& file, uint64_t entrySize)
     return file.CanRead(count, entrySize) ? count : 0;
 }
 
-void ReadList(Core::File& file, Layer::ObjectList& list)
-{
-    const uint32_t count = ReadCount(file, 1);
-    for (uint32_t i = 0; i < count && !file.HasFailed(); ++i)
-        list.push_back(ReadEntry(file));
-}
 } // namespace
 
 void Layer::Save(Core::File& file)
@@ -55,7 +43,7 @@ void Layer::Save(Core::File& file)
     for (const auto& [objectName, list] : objectsByName)
     {
         Core::WriteCoreString(file, objectName);
-        WriteList(file, list);
+        WriteObjectList(file, list);
     }
     file.WriteUInt32(static_cast<uint32_t>(objectsById.size()));
     for (const auto& [objectId, object] : objectsById)
@@ -63,8 +51,8 @@ void Layer::Save(Core::File& file)
         file.WriteUInt32(objectId);
         file.WriteObject(object.Get());
     }
-    WriteList(file, pendingAdds);
-    WriteList(file, pendingRemovals);
+    WriteObjectList(file, pendingAdds);
+    WriteObjectList(file, pendingRemovals);
     file.WriteByte(collisionDataVisible);
     file.WriteByte(partitionVisible);
     Math::WriteVector4D(file, collisionDataColor);
@@ -94,7 +82,7 @@ void Layer::Load(Core::File& file)
     {
         Core::String objectName;
         Core::ReadCoreString(file, objectName);
-        ReadList(file, byName[objectName]);
+        ReadObjectList(file, byName[objectName]);
     }
     // An id entry holds its id and a reference.
     std::map<uint32_t, Core::Pointer<GameObject>> byId;
@@ -105,8 +93,8 @@ void Layer::Load(Core::File& file)
         byId[objectId] = ReadEntry(file);
     }
     ObjectList adds, removals;
-    ReadList(file, adds);
-    ReadList(file, removals);
+    ReadObjectList(file, adds);
+    ReadObjectList(file, removals);
     const uint8_t dataVisible = file.ReadByte();
     const uint8_t newPartitionVisible = file.ReadByte();
     Math::Vector4D dataColor, newPartitionColor;

@@ -6,40 +6,15 @@
 
 #include "foundation/core/Core_File.h"
 #include "framework/Zemira_Level.h"
+#include "framework/Zemira_ObjectLists.h"
 #include "framework/Zemira_Sprite.h"
 
 namespace Zemira
 {
-namespace
-{
-template <class T> void WriteCountedList(Core::File& file, const std::vector<Core::Pointer<T>>& list)
-{
-    file.WriteUInt32(static_cast<uint32_t>(list.size()));
-    for (const Core::Pointer<T>& entry : list)
-        file.WriteObject(entry.Get());
-}
-
-// A count, then that many references of the class, none of them null; each
-// reference takes at least its presence byte.
-template <class T> void ReadCountedList(Core::File& file, std::vector<Core::Pointer<T>>& list)
-{
-    const uint32_t count = file.ReadUInt32();
-    if (file.HasFailed() || !file.CanRead(count))
-        return;
-    for (uint32_t i = 0; i < count && !file.HasFailed(); ++i)
-    {
-        Core::Pointer<T> entry = file.ReadObjectAs<T>();
-        if (!entry)
-            file.SetFailed();
-        list.push_back(entry);
-    }
-}
-} // namespace
-
 void Level::Save(Core::File& file)
 {
-    WriteCountedList(file, layers);
-    WriteCountedList(file, viewports);
+    WriteObjectList(file, layers);
+    WriteObjectList(file, viewports);
     Math::WriteVector4D(file, clearColor);
     Core::WriteCoreString(file, name);
     file.WriteObject(jukebox.Get());
@@ -64,9 +39,9 @@ void Level::Save(Core::File& file)
 void Level::Load(Core::File& file)
 {
     std::vector<Core::Pointer<Layer>> newLayers;
-    ReadCountedList(file, newLayers);
+    ReadObjectList(file, newLayers);
     std::vector<Core::Pointer<Viewport>> newViewports;
-    ReadCountedList(file, newViewports);
+    ReadObjectList(file, newViewports);
     Math::Vector4D newClearColor;
     Math::ReadVector4D(file, newClearColor);
     Core::String newName = name;

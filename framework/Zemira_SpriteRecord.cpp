@@ -10,34 +10,13 @@
 #include "framework/Zemira_Layer.h"
 #include "framework/Zemira_Level.h"
 #include "framework/Zemira_Line.h"
+#include "framework/Zemira_ObjectLists.h"
 #include "framework/Zemira_Sprite.h"
 
 namespace Zemira
 {
 namespace
 {
-template <class T> void WriteDisplayList(Core::File& file, const std::vector<Core::Pointer<T>>& list)
-{
-    file.WriteUInt32(static_cast<uint32_t>(list.size()));
-    for (const Core::Pointer<T>& object : list)
-        file.WriteObject(object.Get());
-}
-
-// A count, then that many references of the class, none of them null.
-template <class T> void ReadList(Core::File& file, std::vector<Core::Pointer<T>>& list)
-{
-    const uint32_t count = file.ReadUInt32();
-    if (file.HasFailed() || !file.CanRead(count))
-        return;
-    for (uint32_t i = 0; i < count && !file.HasFailed(); ++i)
-    {
-        Core::Pointer<T> entry = file.ReadObjectAs<T>();
-        if (!entry)
-            file.SetFailed();
-        list.push_back(entry);
-    }
-}
-
 // The number of current entries of a result list, within the list.
 template <class Entry> size_t CurrentCount(const std::vector<Entry>& list, int32_t count)
 {
@@ -85,8 +64,8 @@ void Sprite::Save(Core::File& file)
     file.WriteUInt32(shownLineCount);
     file.WriteUInt32(shownCircleCount);
     Math::WriteVector4D(file, collisionDataColor);
-    WriteDisplayList(file, collisionCircles);
-    WriteDisplayList(file, collisionLines);
+    WriteObjectList(file, collisionCircles);
+    WriteObjectList(file, collisionLines);
 }
 
 void Sprite::Load(Core::File& file)
@@ -98,7 +77,7 @@ void Sprite::Load(Core::File& file)
     if (Game* game = Game::GetInstance())
         game->SetAnimationDirectory(Game::GetDirectory() + "\\Resources\\Animations");
     std::vector<Core::Pointer<Engine::SpriteAnimation>> animations;
-    ReadList(file, animations);
+    ReadObjectList(file, animations);
     const bool flipHorizontal = file.ReadBool();
     const bool flipVertical = file.ReadBool();
     const bool loop = file.ReadBool();
@@ -117,8 +96,8 @@ void Sprite::Load(Core::File& file)
     Math::ReadVector4D(file, dataColor);
     std::vector<Core::Pointer<Circle>> circles;
     std::vector<Core::Pointer<Line>> lines;
-    ReadList(file, circles);
-    ReadList(file, lines);
+    ReadObjectList(file, circles);
+    ReadObjectList(file, lines);
     if (file.HasFailed())
         return;
 

@@ -56,6 +56,19 @@ template <class T, class... Args> T* WithId(uint32_t id, Args&&... args)
     return new (__FILE__, __LINE__) T(std::forward<Args>(args)...);
 }
 
+// Mounts are not counted: whoever mounts objects keeps them (a layer, in a
+// game). The case holds them while the object is written.
+std::vector<Core::Pointer<Zemira::GameObject>> HoldMounts(Core::Object* object)
+{
+    std::vector<Core::Pointer<Zemira::GameObject>> held;
+    if (auto* gameObject = dynamic_cast<Zemira::GameObject*>(object))
+    {
+        for (Zemira::GameObject* mounted : gameObject->GetMounts())
+            held.emplace_back(mounted);
+    }
+    return held;
+}
+
 Core::Pointer<Core::Object> SampleGameObject()
 {
     auto* object = WithId<Zemira::GameObject>(5);
@@ -157,7 +170,26 @@ Fixture LevelFixture()
 std::vector<Case> FrameworkObjectCases()
 {
     return {
-        ObjectCase("ZemiraGameObject", &SampleGameObject, &GameObjectFixture),
+        []
+        {
+            Case c = ObjectCase("ZemiraGameObject", &SampleGameObject, &GameObjectFixture);
+            c.write = [](Core::File& file)
+            {
+                Core::Pointer<Core::Object> object = SampleGameObject();
+                const auto held = HoldMounts(object.Get());
+                file.WriteObject(object.Get());
+            };
+            c.readBack = [](Core::File& in, Core::File& out)
+            {
+                Core::Pointer<Core::Object> object(in.ReadObject());
+                const auto held = HoldMounts(object.Get());
+                if (!object || in.HasFailed())
+                    return false;
+                out.WriteObject(object.Get());
+                return true;
+            };
+            return c;
+        }(),
         ObjectCase("ZemiraLayer", &SampleLayer, &LayerFixture),
         ObjectCase(
             "ZemiraCamera",

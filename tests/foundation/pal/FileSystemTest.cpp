@@ -141,3 +141,25 @@ TEST_F(TempTree, NewFilesAreCreatedBesideExistingDirectories)
     EXPECT_TRUE(fs::exists(root / "Saves" / "new_gameSaved"));
 }
 } // namespace
+
+TEST_F(TempTree, MakesReplacesAndRemovesFiles)
+{
+    const std::string saves = root.string() + "\\Saves";
+    EXPECT_TRUE(PAL::MakeDirectory(saves.c_str()));
+    EXPECT_TRUE(PAL::MakeDirectory(saves.c_str())) << "one that exists is fine";
+    EXPECT_TRUE(fs::is_directory(root / "Saves"));
+    EXPECT_FALSE(PAL::MakeDirectory((root.string() + "\\No\\Parent").c_str()));
+    Touch(root / "plain");
+    EXPECT_FALSE(PAL::MakeDirectory((root / "plain").c_str())) << "a file stands there";
+
+    Touch(root / "Saves" / "slot", "old");
+    Touch(root / "Saves" / "slot.tmp", "new");
+    EXPECT_TRUE(PAL::ReplaceFile((saves + "\\slot.tmp").c_str(), (saves + "\\slot").c_str()));
+    EXPECT_FALSE(fs::exists(root / "Saves" / "slot.tmp"));
+    EXPECT_EQ(fs::file_size(root / "Saves" / "slot"), 3u);
+    EXPECT_FALSE(PAL::ReplaceFile((saves + "\\gone").c_str(), (saves + "\\slot").c_str()));
+    EXPECT_TRUE(fs::exists(root / "Saves" / "slot"));
+
+    EXPECT_TRUE(PAL::RemoveFile((saves + "\\slot").c_str()));
+    EXPECT_FALSE(PAL::RemoveFile((saves + "\\slot").c_str()));
+}
