@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <filesystem>
+#include <unistd.h>
 
 #include "framework/Zemira_Camera.h"
 #include "framework/Zemira_Circle.h"
@@ -187,6 +188,14 @@ std::string GamePath(const std::string& resource, const std::string& directory =
     return directory + "\\Resources\\" + resource;
 }
 
+// Test programs run side by side, each case in a process of its own: the
+// files of each are its own.
+const std::string& ProcessTag()
+{
+    static const std::string tag = std::to_string(::getpid());
+    return tag;
+}
+
 // Sounds and music hold the sound engine's data: their records are written
 // and read in a running game, which loads the files from its own folder
 // (this program's). The files are generated tones, removed with the game.
@@ -225,8 +234,15 @@ public:
     }
     ~SoundGame()
     {
+        std::error_code ignored;
         for (const std::string& path : written)
-            std::filesystem::remove(path);
+        {
+            std::filesystem::remove(path, ignored);
+            // A folder of this process's own goes with its files.
+            const std::filesystem::path folder = std::filesystem::path(path).parent_path();
+            if (folder.filename().string().ends_with(ProcessTag()))
+                std::filesystem::remove(folder, ignored);
+        }
     }
 
 private:
@@ -251,11 +267,19 @@ Case InSoundGame(Case c, const std::vector<std::string>& resources)
     return c;
 }
 
-const std::vector<std::string> kSoundFiles = {"Sounds\\hum.wav"};
+std::string SoundName()
+{
+    return "hum" + ProcessTag() + ".wav";
+}
+
+std::vector<std::string> SoundFiles()
+{
+    return {"Sounds\\" + SoundName()};
+}
 
 Core::Pointer<Core::Object> SampleSound()
 {
-    auto* sound = WithId<Zemira::Sound>(13, GamePath(kSoundFiles[0]).c_str(), Zemira::Sound::kAtOwnDepth,
+    auto* sound = WithId<Zemira::Sound>(13, GamePath(SoundFiles()[0]).c_str(), Zemira::Sound::kAtOwnDepth,
                                         7.5f, true, 0.25f, true);
     sound->SetVolume(0.5f);
     sound->SetPitch(1.5f);
@@ -266,25 +290,30 @@ Core::Pointer<Core::Object> SampleSound()
 Fixture SoundFixture()
 {
     Fixture f = Part("Zemira::Sound", 13);
-    f.Str("hum.wav").U32(2).F32(0.25f).U8(1); // file, positioning, split, load whole
-    f.Floats({0.5f, 1.5f, 7.5f});             // volume, pitch, intensity
-    f.U8(1).U8(1);                            // looping, playing
+    f.Str(SoundName()).U32(2).F32(0.25f).U8(1); // file, positioning, split, load whole
+    f.Floats({0.5f, 1.5f, 7.5f});               // volume, pitch, intensity
+    f.U8(1).U8(1);                              // looping, playing
     return f;
 }
 
-const std::vector<std::string> kMusicFiles = {"JukeBoxes\\Cellar\\one.wav", "JukeBoxes\\Cellar\\two.wav"};
+std::vector<std::string> MusicFiles()
+{
+    const std::string folder = "JukeBoxes\\Cellar" + ProcessTag() + "\\";
+    return {folder + "one.wav", folder + "two.wav"};
+}
 
 // Two files, the "Default" list and a second one (the current), whose
 // second track plays while the first fades out.
 Core::Pointer<Core::Object> SampleJukeBox()
 {
-    auto* box = new Zemira::JukeBox({GamePath(kMusicFiles[0]).c_str(), GamePath(kMusicFiles[1]).c_str()});
+    const std::vector<std::string> files = MusicFiles();
+    auto* box = new Zemira::JukeBox({GamePath(files[0]).c_str(), GamePath(files[1]).c_str()});
     const std::vector<SoundData*>& sounds = box->GetSounds();
     if (sounds.size() == 2)
     {
         Zemira::Playlist* night = box->CreatePlaylist("night");
-        night->AddTrack(Zemira::Track{GamePath(kMusicFiles[1]).c_str(), sounds[1], 2, false});
-        night->AddTrack(Zemira::Track{GamePath(kMusicFiles[0]).c_str(), sounds[0], 0, false});
+        night->AddTrack(Zemira::Track{GamePath(files[1]).c_str(), sounds[1], 2, false});
+        night->AddTrack(Zemira::Track{GamePath(files[0]).c_str(), sounds[0], 0, false});
     }
     box->SetCurrentPlaylist("night");
     box->SetShuffle(true);
@@ -300,12 +329,12 @@ Core::Pointer<Core::Object> SampleJukeBox()
 // they were saved.
 Fixture JukeBoxFixture(const std::string& listDirectory = GameDirectory())
 {
-    const std::string one = GamePath(kMusicFiles[0], listDirectory),
-                      two = GamePath(kMusicFiles[1], listDirectory);
+    const std::vector<std::string> files = MusicFiles();
+    const std::string one = GamePath(files[0], listDirectory), two = GamePath(files[1], listDirectory);
     Fixture f;
     f.Ref("Zemira::JukeBox", 1);
     // The files from their "Resources" folder on; the lists name theirs whole.
-    f.U32(2).Str("\\Resources\\" + kMusicFiles[0]).Str("\\Resources\\" + kMusicFiles[1]);
+    f.U32(2).Str("\\Resources\\" + files[0]).Str("\\Resources\\" + files[1]);
     f.U32(2);
     f.Ref("Zemira::Playlist", 2).Str("Default").Ref("Zemira::JukeBox", 1);
     f.U32(2).Str(one).I32(0).Str(two).I32(0);
@@ -440,8 +469,8 @@ std::vector<Case> FrameworkObjectCases()
                 return f;
             }),
         InSoundGame(ObjectCase("ZemiraJukeBoxPlaying", &SampleJukeBox, [] { return JukeBoxFixture(); }),
-                    kMusicFiles),
-        InSoundGame(ObjectCase("ZemiraSound", &SampleSound, &SoundFixture), kSoundFiles),
+                    MusicFiles()),
+        InSoundGame(ObjectCase("ZemiraSound", &SampleSound, &SoundFixture), SoundFiles()),
     };
 }
 
@@ -452,7 +481,7 @@ std::vector<Case> FrameworkObjectCases()
 TEST(JukeBoxRecord, ListsSavedUnderAnotherGameFolderKeepTheirTracks)
 {
     const std::vector<uint8_t> moved = JukeBoxFixture("/games/old install").data;
-    SoundGame game(kMusicFiles);
+    SoundGame game(MusicFiles());
     Core::MemoryFile in(moved.data(), static_cast<uint32_t>(moved.size()));
     Core::Pointer<Zemira::JukeBox> box = in.ReadObjectAs<Zemira::JukeBox>();
     ASSERT_TRUE(box && !in.HasFailed());
