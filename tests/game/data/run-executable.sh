@@ -66,10 +66,10 @@ milliseconds() { echo $(($(date +%s%N) / 1000000)); }
 "$program" >/dev/null 2>&1 &
 pid=$!
 # Generous limits: on a loaded machine the start (window, OpenGL, the intro's
-# images) can take many seconds.
+# images) can take well over a minute.
 title=""
 window=""
-for _ in $(seq 1 600); do
+for _ in $(seq 1 1500); do
   window=$(xdotool search --onlyvisible --pid "$pid" 2>/dev/null | head -n 1)
   [ -n "$window" ] && title=$(xdotool getwindowname "$window" 2>/dev/null) && [ -n "$title" ] && break
   sleep 0.1
@@ -81,7 +81,7 @@ window_time=$(milliseconds)
 if [ -n "$window" ]; then
   eval "$(xdotool getwindowgeometry --shell "$window" 2>/dev/null)"
   echo "size ${WIDTH:-?} ${HEIGHT:-?}"
-  if wait_for intro_shown 600 intro; then
+  if wait_for intro_shown 450 intro; then
     echo "intro seen"
     # Past the game's first update, which ignores keys already held; a real
     # press, held for a few frames, through the X test extension.
@@ -90,7 +90,7 @@ if [ -n "$window" ]; then
     xdotool keydown Return
     sleep 0.3
     xdotool keyup Return
-    if wait_for menu_shown 600 menu; then
+    if wait_for menu_shown 450 menu; then
       echo "menu after $(($(milliseconds) - window_time)) ms"
     fi
   fi
