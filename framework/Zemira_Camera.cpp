@@ -20,7 +20,14 @@ Camera::Camera(const Camera& source)
       fieldOfView(source.fieldOfView), cameraDetached(source.cameraDetached)
 {
     GetSceneNode()->AddChild(node);
-    // The copy's script hook "OnClone" runs here once objects have scripts.
+    // Unlike the sprite's copy, the cloned flag is not asked for.
+    if (IsScriptEnabled() && GetScript())
+        CallOnCloneHook(source);
+}
+
+void Camera::PushToLua(lua_State* state)
+{
+    PushToScriptAs(state, "Camera");
 }
 
 Camera::~Camera()

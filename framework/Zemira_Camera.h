@@ -36,6 +36,7 @@ public:
     // Does what Detach does when the camera has not detached.
     ~Camera() override;
 
+    void PushToLua(lua_State* state) override;
     Core::Object* Clone() const override;
     // The detached flag and the field of view follow the game object's part.
     void Save(Core::File& file) override;

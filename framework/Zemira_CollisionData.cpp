@@ -132,6 +132,24 @@ const Collision2D::LNS_C* CollisionData::GetCollidedLineSegmentData(int32_t inde
     return &results->lineSegments[static_cast<size_t>(index)];
 }
 
+const Collision2D::TMAP_C* CollisionData::GetCollidedTileMapData(int32_t index) const
+{
+    if (!InRange(index, std::min<int32_t>(GetNumberOfCollidedTileMaps(),
+                                          results ? static_cast<int32_t>(results->tileMaps.size()) : 0)))
+        return nullptr;
+    return &results->tileMaps[static_cast<size_t>(index)];
+}
+
+bool CollisionData::IsCollidedWithLineSegment(uint32_t userId) const
+{
+    return results && AnyCurrentUserId(results->lineSegments, results->currentLineSegmentsNumber, userId);
+}
+
+bool CollisionData::IsCollidedWithCircle(uint32_t userId) const
+{
+    return results && AnyCurrentUserId(results->circles, results->currentCirclesNumber, userId);
+}
+
 bool CollisionData::IsCollidedWithSprite(const Core::String& name, bool geometry) const
 {
     const int32_t count = GetNumberOfCollidedSprites(geometry);

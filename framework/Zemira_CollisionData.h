@@ -36,6 +36,7 @@ public:
     const void* GetCollidedSpriteData(int32_t index, bool geometry) const;
     const Collision2D::CIR_C* GetCollidedCircleData(int32_t index) const;
     const Collision2D::LNS_C* GetCollidedLineSegmentData(int32_t index) const;
+    const Collision2D::TMAP_C* GetCollidedTileMapData(int32_t index) const;
 
     // Some current record's other party is owned by an object of that name.
     bool IsCollidedWithSprite(const Core::String& name, bool geometry) const;
@@ -43,6 +44,10 @@ public:
     // result names that user id of the other object's shape.
     bool IsCollidedWithSpriteLineSegment(uint32_t userId) const;
     bool IsCollidedWithSpriteCircle(uint32_t userId) const;
+    // Some current static segment (circle) result names that user id of
+    // the world's shape.
+    bool IsCollidedWithLineSegment(uint32_t userId) const;
+    bool IsCollidedWithCircle(uint32_t userId) const;
     // Some current tile-map result belongs to a tile map owned by an object
     // of that name.
     bool IsCollidedWithTileMap(const Core::String& name) const;

@@ -64,6 +64,8 @@ Game::Game(LevelFactory* factory, const Engine::ApplicationSettings& settings, u
     startingLevelIndex = currentLevelIndex = startLevel < count ? startLevel : 0;
     collisionEngine = new (__FILE__, __LINE__) Collision2D::CollisionEngine();
     physicsEngine = new (__FILE__, __LINE__) Physics2D::PhysicsEngine();
+    // Counted: a script given the engine holds it by a reference too.
+    physicsEngine->AddReference();
     physicsEngine->SetContactListUpdate(&Game::GenerateContacts);
     physicsEngine->SetContactListUpdateData(this);
     soundEngine = new (__FILE__, __LINE__) SoundEngine();
@@ -107,8 +109,15 @@ void* Game::GetScriptEngine()
     return scriptEngine;
 }
 
-// The script bridge's issue gives the game its script value and table.
-void Game::PushToLua(lua_State*) {}
+void Game::PushToLua(lua_State* state)
+{
+    PushToScriptAs(state, "Game");
+}
+
+void Game::AddManagedObject(Core::Object* object, const Core::String& globalName)
+{
+    managed.Add(object, globalName);
+}
 
 void Game::EndGame(bool runEndHooks)
 {
@@ -135,12 +144,19 @@ void Game::EndGame(bool runEndHooks)
     network = nullptr;
     delete soundEngine;
     soundEngine = nullptr;
-    delete physicsEngine;
-    physicsEngine = nullptr;
+    if (physicsEngine)
+    {
+        // A script may keep the engine a while longer: it must not call
+        // back into a game that is gone.
+        physicsEngine->SetContactListUpdate(nullptr);
+        physicsEngine->SetContactListUpdateData(nullptr);
+        physicsEngine->Release();
+        physicsEngine = nullptr;
+    }
     delete collisionEngine;
     collisionEngine = nullptr;
     replayFrames.clear();
-    managed.DeleteAll();
+    managed.ReleaseAll();
 }
 
 void Game::StartLevel()

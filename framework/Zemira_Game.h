@@ -92,6 +92,12 @@ public:
     // The process-wide game; null once it is gone.
     static Game* GetInstance();
 
+    // The game's own script; nothing in the engine gives the game one.
+    LuaScript* GetScript() const { return scriptEngine; }
+    // Held (by a counted reference) until the game ends.
+    void AddManagedObject(Core::Object* object, const Core::String& globalName);
+    const ManagedObjects& GetManagedObjects() const { return managed; }
+
     Collision2D::CollisionEngine* GetCollisionEngine() const { return collisionEngine; }
     Physics2D::PhysicsEngine* GetPhysicsEngine() const { return physicsEngine; }
     SoundEngine* GetSoundEngine() const { return soundEngine; }

@@ -8,7 +8,9 @@
 #include "foundation/input/Input_Mouse.h"
 #include "framework/Zemira_EngineAccess.h"
 #include "framework/Zemira_Layer.h"
+#include "framework/Zemira_ScriptCalls.h"
 #include "physics/Physics_PhysicsEngine.h"
+#include "script/Lua_ScriptEngine.h"
 
 namespace Zemira
 {
@@ -37,11 +39,21 @@ GameObject::GameObject(const GameObject& source)
     scriptConstructed = source.scriptConstructed;
     scriptFileName = source.scriptFileName;
     sourceScript = source.script;
+    if (source.scriptEnabled && source.script)
+    {
+        scriptCloned = 1;
+        script = CreateScript();
+        if (script)
+            script->AddReference();
+        managed.CloneFrom(source.managed, script);
+    }
 }
 
 GameObject::~GameObject()
 {
     Detach();
+    // A script run again after the object detached.
+    ScriptCalls::Release(script);
 }
 
 void* GameObject::GetScriptEngine()
@@ -49,19 +61,15 @@ void* GameObject::GetScriptEngine()
     return script;
 }
 
-// The script bridge's issue gives objects their script value and table.
-void GameObject::PushToLua(lua_State*) {}
+void GameObject::PushToLua(lua_State* state)
+{
+    PushToScriptAs(state, "GameObject");
+}
 
 Core::Object* GameObject::Clone() const
 {
     return new (__FILE__, __LINE__) GameObject(*this);
 }
-
-// Script hooks: they call the object's script, which only the script issue
-// can give an object; without a script they do nothing.
-void GameObject::OnStart() {}
-void GameObject::OnEnd() {}
-void GameObject::Update(float) {}
 
 void GameObject::ResetIdCounter()
 {
@@ -177,9 +185,9 @@ void GameObject::Destroy()
 {
     if (destroyed || destroyRequested)
         return;
-    // The script's "Destroy" hook runs here once the script issue gives
-    // objects scripts.
+    // Marked first, so that a hook destroying the object again does nothing.
     destroyRequested = 1;
+    CallDestroyHook();
     if (layer)
         layer->RemoveGameObject(this);
 }
@@ -192,6 +200,10 @@ void GameObject::Detach()
     destroyed = 1;
     for (GameObject* mounted : mounts)
         mounted->mountSupport = nullptr;
+    // The list goes too: a mounted object that has no support any more does
+    // not take itself out of it when it goes, and a detached object that a
+    // script still holds can be moved (or asked for its mounts).
+    mounts.clear();
     // Every entry, not only the first: an object mounted twice must not stay
     // behind in the support's list once it is freed.
     if (mountSupport && mountSupport != this)
@@ -203,9 +215,11 @@ void GameObject::Detach()
     if (Physics2D::PhysicsEngine* physics = CurrentPhysicsEngine(); physics && physicsId != 0)
         physics->RemoveRigidBody(physicsId);
     physicsId = 0;
-    // The script (none without the script issue) goes here.
-    script = nullptr;
-    managed.DeleteAll();
+    ScriptCalls::Release(script);
     detached = 1;
+    // Last: letting go of a managed object may end this very object (a
+    // script can hand an object itself).
+    ManagedObjects released = std::move(managed);
+    released.ReleaseAll();
 }
 } // namespace Zemira

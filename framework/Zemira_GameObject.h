@@ -104,12 +104,39 @@ public:
     virtual void ApplyAppearance(float) {}
     virtual void Reserved4() {}
 
+    // The object's script: a file under the game's scripts folder, run by
+    // RunScript, whose global functions are the object's hooks (see the
+    // hook operations above and Zemira_GameObjectScript.cpp). The enabled
+    // flag lets the script take part in OnStart, Update and OnEnd; it comes
+    // with a loaded or copied object (tests set it directly).
+    //
+    // RunScript makes the script when there is none, makes the object its
+    // global "self", starts it (from an already compiled script of the same
+    // file when there is one) and, unless skipConstructor is set, calls its
+    // "Constructor".
+    void RunScript(bool skipConstructor);
+    void SetScriptFileName(const Core::String& fileName) { scriptFileName = fileName; }
+    const Core::String& GetScriptFileName() const { return scriptFileName; }
+    void SetScriptEnabled(bool on) { scriptEnabled = on ? 1 : 0; }
+    bool IsScriptEnabled() const { return scriptEnabled != 0; }
+    bool IsScriptConstructed() const { return scriptConstructed != 0; }
+    bool IsScriptCloned() const { return scriptCloned != 0; }
+    LuaScript* GetScript() const { return script; }
+    LuaScript* GetSourceScript() const { return sourceScript; }
+    // The object has a script whose chunk ran to its end.
+    bool IsScriptRunning() const;
+    // Held (by a counted reference) until the object detaches.
+    void AddManagedObject(Core::Object* object, const Core::String& globalName);
+    const ManagedObjects& GetManagedObjects() const { return managed; }
+    // The "Clone" words: a copy that got a script of its own takes "self"
+    // and starts from the script it was copied from, without "Constructor".
+    void StartCopiedScript();
+
     // The script part of the save record: the enabled flag, the file name,
-    // the cloned and constructed flags (then, with an enabled, constructed,
-    // running script, its managed objects' records and the hook "Save").
-    // Reading takes the four fields back; ResumeScriptAfterLoad then
-    // restarts the script and reads the managed objects' records. Objects
-    // get scripts only from the script words.
+    // the cloned and constructed flags, then (with an enabled, constructed,
+    // running script) the managed objects' records and the hook "Save".
+    // Reading it takes the four fields back; ResumeScriptAfterLoad then
+    // restarts the script and reads the managed objects' records.
     void WriteScriptRecord(Core::File& file);
     void ReadScriptRecord(Core::File& file);
     void ResumeScriptAfterLoad(Core::File& file);
@@ -256,6 +283,12 @@ public:
     bool AddForce(const Core::Pointer<Physics2D::Force>& force);
 
 protected:
+    // The hook "OnClone" with the source object, for the copy constructors
+    // of the derived classes, each of which states when it runs it.
+    void CallOnCloneHook(const GameObject& source) const;
+    // The hooks of the network records, each under its own guard.
+    void CallNetworkHook(const char* name, bool enabled, bool constructed);
+
     // Moves this object (and, recursively, its mounts) with its support: a
     // turn by angleChange about the pivot, then a shift by the offset.
     void MoveWithSupport(const Math::Point2D& pivot, const Math::Vector2D& offset, float angleChange);
@@ -267,6 +300,7 @@ private:
     void TurnTo(float degrees, bool asOldOrientation);
     void MoveMounts(const Math::Point2D& pivot, const Math::Vector2D& offset, float angleChange);
     void SmoothTowardsReceivedPose(float dt);
+    void CallDestroyHook();
     // The beginning both network records share.
     void WriteNetworkPose(Core::File& file) const;
     // The player owning this networked object, when this peer hosts the session.

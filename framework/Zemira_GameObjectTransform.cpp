@@ -115,6 +115,16 @@ void GameObject::Mount(GameObject* object)
 {
     if (!object || object == this)
         return;
+    // An object that carries this one, directly or through others, cannot
+    // ride on it: moving either would move the other without end.
+    for (const GameObject* carrier = mountSupport; carrier; carrier = carrier->mountSupport)
+        if (carrier == object)
+            return;
+    // An object rides on one support at a time: an earlier support lets go
+    // of it, or its list would keep the object after it is gone (the object
+    // takes itself out only of its current support's list).
+    if (object->mountSupport && object->mountSupport != this)
+        std::erase(object->mountSupport->mounts, object);
     mounts.push_back(object);
     object->mountSupport = this;
 }

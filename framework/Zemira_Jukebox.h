@@ -33,6 +33,7 @@ public:
     // them all at the next level switch.
     ~JukeBox() override = default;
 
+    void PushToLua(lua_State* state) override { PushToScriptAs(state, "JukeBox"); }
     // The files (from their "\Resources" folder on), the playlists, the
     // current one and the play state. A load runs Init over the files found
     // again under the game's directory, keeps the playlists read (the

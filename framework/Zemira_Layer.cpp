@@ -29,8 +29,10 @@ Layer::~Layer()
     Destroy();
 }
 
-// The script bridge's issue gives layers their script value and table.
-void Layer::PushToLua(lua_State*) {}
+void Layer::PushToLua(lua_State* state)
+{
+    PushToScriptAs(state, "Layer");
+}
 
 void Layer::SetZOrder(float value)
 {

@@ -4,7 +4,9 @@
 
 #include "framework/Zemira_Camera.h"
 #include "framework/Zemira_EngineAccess.h"
+#include "framework/Zemira_ScriptCalls.h"
 #include "render/scene/Engine_SceneGraph.h"
+#include "script/Lua_ScriptEngine.h"
 #include "sound/Sound_Engine.h"
 
 namespace Zemira
@@ -14,6 +16,8 @@ Level::Level() = default;
 Level::~Level()
 {
     Unload();
+    // A script run again after the level unloaded.
+    ScriptCalls::Release(scriptEngine);
 }
 
 void* Level::GetScriptEngine()
@@ -21,11 +25,45 @@ void* Level::GetScriptEngine()
     return scriptEngine;
 }
 
-// The script bridge's issue gives levels their script value and table.
-void Level::PushToLua(lua_State*) {}
-void Level::OnStart() {}
-void Level::OnEnd() {}
-void Level::Update(float) {}
+void Level::PushToLua(lua_State* state)
+{
+    PushToScriptAs(state, "Level");
+}
+
+// The hooks run the level's script, when it has one that has started.
+void Level::OnStart()
+{
+    ScriptCalls::CallHook(scriptEngine, "OnStart");
+}
+
+void Level::OnEnd()
+{
+    ScriptCalls::CallHook(scriptEngine, "OnEnd");
+}
+
+void Level::Update(float dt)
+{
+    ScriptCalls::CallHook(scriptEngine, "Update", dt);
+}
+
+void Level::RunScript()
+{
+    if (!scriptEngine)
+    {
+        scriptEngine = CreateScript();
+        if (!scriptEngine)
+            return;
+        scriptEngine->AddReference();
+    }
+    ScriptCalls::SetSelf(scriptEngine, this);
+    ScriptCalls::Start(scriptEngine, nullptr, ScriptCalls::GetScriptPath(scriptFile));
+    ScriptCalls::CallHook(scriptEngine, "Constructor");
+}
+
+void Level::AddManagedObject(Core::Object* object, const Core::String& globalName)
+{
+    managed.Add(object, globalName);
+}
 
 void Level::AddLayer(Layer* layer)
 {
@@ -69,6 +107,15 @@ void Level::AddViewport(Viewport* viewport)
     if (!viewport || std::find(viewports.begin(), viewports.end(), viewport) != viewports.end())
         return;
     viewports.push_back(viewport);
+}
+
+bool Level::RemoveViewport(Viewport* viewport)
+{
+    auto found = std::find(viewports.begin(), viewports.end(), viewport);
+    if (!viewport || found == viewports.end())
+        return false;
+    viewports.erase(found);
+    return true;
 }
 
 Viewport* Level::GetViewport(uint32_t index) const
@@ -175,9 +222,10 @@ void Level::Unload()
     Engine::SceneGraph* scene = CurrentSceneGraph();
     if (scene && sceneJoined)
         scene->RemoveAllChildren();
-    // The level's script (none without the script issue) is destroyed here.
-    scriptEngine = nullptr;
-    managed.DeleteAll();
+    ScriptCalls::Release(scriptEngine);
     unloaded = 1;
+    // Last: letting go of a managed object may end this very level.
+    ManagedObjects released = std::move(managed);
+    released.ReleaseAll();
 }
 } // namespace Zemira

@@ -36,11 +36,24 @@ public:
     const char* GetClassName() const override { return "Zemira::Level"; }
     uint32_t GetSize() const override { return sizeof(Level); }
 
-    // Hooks; the level's script runs here once the script issue gives
-    // levels scripts.
+    // Hooks: the functions of the same names of the level's script ("Update"
+    // with dt), when the level has a script that has started.
     virtual void OnStart();
     virtual void OnEnd();
     virtual void Update(float dt);
+
+    // The level's script: a file under the game's scripts folder. RunScript
+    // makes the script when there is none, makes the level its global
+    // "self", runs the file and calls its "Constructor".
+    void SetScriptFile(const Core::String& fileName) { scriptFile = fileName; }
+    const Core::String& GetScriptFile() const { return scriptFile; }
+    void RunScript();
+    LuaScript* GetScript() const { return scriptEngine; }
+    // Held (by a counted reference) until the level unloads.
+    void AddManagedObject(Core::Object* object, const Core::String& globalName);
+    const ManagedObjects& GetManagedObjects() const { return managed; }
+    // Removes the first entry holding the viewport; false when there is none.
+    bool RemoveViewport(Viewport* viewport);
 
     void SetName(const Core::String& value) { name = value; }
     const Core::String& GetName() const { return name; }
@@ -92,7 +105,7 @@ public:
     void Unload();
 
 private:
-    [[maybe_unused]] LuaScript* scriptEngine = nullptr;
+    LuaScript* scriptEngine = nullptr;
     ManagedObjects managed;
     Core::String scriptFile;
     std::vector<Core::Pointer<Layer>> layers;

@@ -5,23 +5,48 @@
 #include "foundation/core/Core_Object.h"
 #include "foundation/core/Core_String.h"
 
+class LuaScript;
+
 namespace Zemira
 {
-// The engine objects a script handed to its holder (game, level or game
-// object) with the script word "AddManagedObject", each with the name of the
-// script global that holds it. The holder owns them: they are deleted outright
-// (not released) when it ends.
-struct ManagedObjects
+// The engine objects a script handed to its holder (game, level, game object
+// or particle emitter) with the script word "AddManagedObject", each with the
+// name of the script global that holds it. The holder keeps them until it
+// ends, copies them when it is copied and saves and loads them with its own
+// state.
+//
+// The holder keeps each object by a counted reference and lets go of it when
+// it ends, rather than deleting it outright: the script that handed the
+// object over still holds it in a global, and that global is only collected
+// after the holder is gone.
+class ManagedObjects
 {
+public:
+    ManagedObjects() = default;
+    ManagedObjects(const ManagedObjects&) = delete;
+    ManagedObjects& operator=(const ManagedObjects&) = delete;
+    ManagedObjects(ManagedObjects&& other) noexcept;
+    ManagedObjects& operator=(ManagedObjects&& other) noexcept;
+    ~ManagedObjects() { ReleaseAll(); }
+
+    // A null object is kept as an empty entry (a clone that failed).
+    void Add(Core::Object* object, const Core::String& name);
+    // Lets go of every object and empties both lists.
+    void ReleaseAll();
+
+    size_t GetCount() const { return objects.size(); }
+    Core::Object* GetObject(size_t index) const { return objects[index]; }
+    const Core::String& GetName(size_t index) const { return names[index]; }
+
+    // The source's objects cloned into this list, in order; each clone that
+    // exists becomes the script global of its name.
+    void CloneFrom(const ManagedObjects& source, LuaScript* script);
+    // Each object's own record (no object-graph header), in list order.
+    void SaveAll(Core::File& file) const;
+    void LoadAll(Core::File& file) const;
+
+private:
     std::vector<Core::Object*> objects;
     std::vector<Core::String> names;
-
-    void DeleteAll()
-    {
-        for (Core::Object* object : objects)
-            delete object;
-        objects.clear();
-        names.clear();
-    }
 };
 } // namespace Zemira

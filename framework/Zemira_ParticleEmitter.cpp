@@ -1,6 +1,8 @@
 #include "framework/Zemira_ParticleEmitter.h"
 
 #include "foundation/core/Core_File.h"
+#include "framework/Zemira_ScriptCalls.h"
+#include "script/Lua_ScriptEngine.h"
 
 namespace Zemira
 {
@@ -8,13 +10,12 @@ ParticleEmitter::ParticleEmitter(const ParticleEmitter& source)
     : Core::Object(source), scriptEnabled(source.scriptEnabled), sourceScript(source.ownScript),
       scriptName(source.scriptName), scriptConstructed(source.scriptConstructed)
 {
-    // A source with a running script hands the copy its compiled script,
-    // managed objects and "OnClone" hook once emitters have scripts.
 }
 
 ParticleEmitter::~ParticleEmitter()
 {
-    managed.DeleteAll();
+    managed.ReleaseAll();
+    ScriptCalls::Release(ownScript);
 }
 
 void* ParticleEmitter::GetScriptEngine()
@@ -24,7 +25,49 @@ void* ParticleEmitter::GetScriptEngine()
 
 Core::Object* ParticleEmitter::Clone() const
 {
-    return new (__FILE__, __LINE__) ParticleEmitter(*this);
+    return CloneOf(*this);
+}
+
+void ParticleEmitter::TakeScriptFrom(const ParticleEmitter& source)
+{
+    if (!scriptConstructed || !source.ownScript)
+        return;
+    scriptCloned = 1;
+    ownScript = CreateScript();
+    if (!ownScript)
+        return;
+    ownScript->AddReference();
+    ScriptCalls::SetSelf(ownScript, this);
+    ScriptCalls::Start(ownScript, source.ownScript, Core::String());
+    managed.CloneFrom(source.managed, ownScript);
+    ScriptCalls::CallHookWithObject(ownScript, "OnClone", const_cast<ParticleEmitter*>(&source));
+}
+
+void ParticleEmitter::StartScript()
+{
+    if (!ownScript)
+    {
+        ownScript = CreateScript();
+        if (!ownScript)
+            return;
+        ownScript->AddReference();
+    }
+    const Core::String path = ScriptCalls::GetScriptPath(scriptName);
+    sourceScript = path.empty() ? nullptr : FindScript(path.c_str());
+    ScriptCalls::SetSelf(ownScript, this);
+    ScriptCalls::Start(ownScript, sourceScript, path);
+    ScriptCalls::CallHook(ownScript, "Constructor");
+    scriptConstructed = 1;
+}
+
+void ParticleEmitter::RunScript()
+{
+    StartScript();
+}
+
+void ParticleEmitter::AddManagedObject(Core::Object* object, const Core::String& globalName)
+{
+    managed.Add(object, globalName);
 }
 
 void ParticleEmitter::Save(Core::File& file)
@@ -33,9 +76,11 @@ void ParticleEmitter::Save(Core::File& file)
     Core::WriteCoreString(file, scriptName);
     file.WriteBool(scriptCloned != 0);
     file.WriteBool(scriptEnabled != 0);
-    // The managed objects' data and the script's "Save" hook follow here
-    // when the emitter's script has started: only the script bridge's
-    // emitters have one.
+    if (scriptConstructed && scriptEnabled && ScriptCalls::IsRunning(ownScript))
+    {
+        managed.SaveAll(file);
+        ScriptCalls::CallHook(ownScript, "Save");
+    }
 }
 
 void ParticleEmitter::Load(Core::File& file)
@@ -45,18 +90,25 @@ void ParticleEmitter::Load(Core::File& file)
     scriptCloned = file.ReadBool() ? 1 : 0;
     scriptEnabled = file.ReadBool() ? 1 : 0;
     sourceScript = nullptr;
-    // A constructed, enabled script is started again here (and reads its
-    // managed objects back) once emitters have scripts.
+    if (file.HasFailed() || !scriptConstructed || scriptName.empty() || !scriptEnabled)
+        return;
+    StartScript();
+    if (!ScriptCalls::IsRunning(ownScript))
+        return;
+    // Only the objects the "Constructor" handed over again exist now.
+    managed.LoadAll(file);
+    ScriptCalls::CallHook(ownScript, "Load");
 }
 
-void ParticleEmitter::GetPositionAndDirection(float, Math::Point2D&, Math::Vector2D&)
+void ParticleEmitter::GetPositionAndDirection(float dt, Math::Point2D& position, Math::Vector2D& direction)
 {
-    // Answered by the script's "GetPositionAndDirection" once emitters have
-    // scripts; without one the caller's values stay.
+    if (scriptConstructed && ownScript)
+        ScriptCalls::CallPositionAndDirection(ownScript, dt, position, direction);
 }
 
-void ParticleEmitter::Update(float)
+void ParticleEmitter::Update(float dt)
 {
-    // Calls the script's "Update" once emitters have scripts.
+    if (scriptConstructed && ownScript)
+        ScriptCalls::CallHook(ownScript, "Update", dt);
 }
 } // namespace Zemira

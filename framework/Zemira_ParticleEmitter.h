@@ -14,22 +14,28 @@ namespace Zemira
 {
 // Decides where a new particle starts and which way it leaves. A particle
 // system asks its emitter once for every particle it emits and calls Update
-// once per system update. This class answers from its script; the shapes
-// derived from it answer from their geometry and draw their randomness from
-// the framework's generator.
+// once per system update. This class answers from its script: the hooks
+// "GetPositionAndDirection" (dt; a point and a vector back) and "Update"
+// (dt); the shapes derived from it answer from their geometry and draw their
+// randomness from the framework's generator.
 //
-// Without a started script (the script bridge's issue gives emitters one) the
+// The script is a file under the game's scripts folder, run by RunScript
+// (which makes the emitter its global "self" and calls "Constructor"); a
+// clone of an emitter with a constructed script starts its own from the
+// source's compiled one, with copies of the source's managed objects, and
+// calls its "OnClone" with the source. Without a constructed script the
 // answer leaves the caller's position and direction as they were.
 class ParticleEmitter : public Core::Object
 {
 public:
     ParticleEmitter() = default;
-    // Deletes the managed objects.
+    // Lets go of the managed objects and the script.
     ~ParticleEmitter() override;
 
     void* GetScriptEngine() override;
+    void PushToLua(lua_State* state) override { PushToScriptAs(state, "ParticleEmitter"); }
     // A new emitter of the same class and shape with the script name and
-    // flags, no managed objects and no script of its own.
+    // flags, and (when the source's script is constructed) a script of its own.
     Core::Object* Clone() const override;
     // The script state, then (in the shapes) the shape's fields.
     void Save(Core::File& file) override;
@@ -46,11 +52,27 @@ public:
     bool IsScriptConstructed() const { return scriptConstructed != 0; }
     bool IsScriptEnabled() const { return scriptEnabled != 0; }
     bool IsScriptCloned() const { return scriptCloned != 0; }
+    LuaScript* GetScript() const { return ownScript; }
+    void RunScript();
+    // Held (by a counted reference) until the emitter goes.
+    void AddManagedObject(Core::Object* object, const Core::String& globalName);
+    const ManagedObjects& GetManagedObjects() const { return managed; }
 
 protected:
     ParticleEmitter(const ParticleEmitter& source);
+    // The clone of every class: the copy constructor, then the script.
+    template <class T> static Core::Object* CloneOf(const T& source)
+    {
+        T* copy = new (__FILE__, __LINE__) T(source);
+        copy->TakeScriptFrom(source);
+        return copy;
+    }
 
 private:
+    void TakeScriptFrom(const ParticleEmitter& source);
+    // The script made when missing, "self", started and constructed.
+    void StartScript();
+
     ManagedObjects managed;
     uint8_t scriptCloned = 0;
     uint8_t scriptEnabled = 0;

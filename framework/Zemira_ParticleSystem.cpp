@@ -77,7 +77,13 @@ ParticleSystem::ParticleSystem(const ParticleSystem& source)
     // Each system moves its emitter on its own.
     if (source.emitter)
         emitter = static_cast<ParticleEmitter*>(source.emitter->Clone());
-    // The copy's "OnClone" hook runs here once objects have scripts.
+    if (IsScriptEnabled() && GetScript())
+        CallOnCloneHook(source);
+}
+
+void ParticleSystem::PushToLua(lua_State* state)
+{
+    PushToScriptAs(state, "ParticleSystem");
 }
 
 ParticleSystem::~ParticleSystem()

@@ -64,6 +64,7 @@ public:
     ~ParticleSystem() override;
 
     Core::Object* Clone() const override;
+    void PushToLua(lua_State* state) override;
     // After the base's record: the particles, the parameters, the emitter as
     // an object reference and the counters.
     void Save(Core::File& file) override;
@@ -122,6 +123,34 @@ public:
     // Writes particle index into the engine record of the same index.
     void UpdateEngineParticle(uint32_t index);
 
+    // The ranges as they were set, for the script words.
+    void GetEmissionRate(float& min, float& max) const
+    {
+        GetRange(emissionRateMin, emissionRateMax, min, max);
+    }
+    void GetParticleStartingColor(Math::Vector4D& min, Math::Vector4D& max) const
+    {
+        GetRange(startColorMin, startColorMax, min, max);
+    }
+    void GetParticleEndingColor(Math::Vector4D& min, Math::Vector4D& max) const
+    {
+        GetRange(endColorMin, endColorMax, min, max);
+    }
+    void GetParticleLifeTime(float& min, float& max) const { GetRange(lifeTimeMin, lifeTimeMax, min, max); }
+    void GetParticleRotationSpeed(float& min, float& max) const
+    {
+        GetRange(rotationSpeedMin, rotationSpeedMax, min, max);
+    }
+    void GetParticleSpeed(float& min, float& max) const { GetRange(speedMin, speedMax, min, max); }
+    void GetParticleStartingScale(Math::Vector2D& min, Math::Vector2D& max) const
+    {
+        GetRange(startScaleMin, startScaleMax, min, max);
+    }
+    void GetParticleEndingScale(Math::Vector2D& min, Math::Vector2D& max) const
+    {
+        GetRange(endScaleMin, endScaleMax, min, max);
+    }
+
     const std::vector<Particle>& GetParticles() const { return particles; }
     uint32_t GetEmittedCount() const { return emittedCount; }
     uint32_t GetDiedCount() const { return diedCount; }
@@ -132,6 +161,11 @@ private:
     {
         min = newMin;
         max = newMax;
+    }
+    template <class T> static void GetRange(const T& min, const T& max, T& outMin, T& outMax)
+    {
+        outMin = min;
+        outMax = max;
     }
     // The constructor's and Reset's fresh dead particle.
     void InitialiseDead(Particle& particle);

@@ -10,6 +10,7 @@
 #include "framework/Zemira_Line.h"
 #include "framework/Zemira_ParticleSystem.h"
 #include "framework/Zemira_Playlist.h"
+#include "framework/Zemira_ScriptTables.h"
 #include "framework/Zemira_ShapeEmitters.h"
 #include "framework/Zemira_Sound.h"
 #include "framework/Zemira_Sprite.h"
@@ -55,5 +56,6 @@ void RegisterClasses()
     Core::ClassRegistry::Register("Zemira::FilledRectangleEmitter", &Create<FilledRectangleEmitter>);
     Core::ClassRegistry::Register("Zemira::ParticleSystem", &Create<ParticleSystem>);
     Core::ClassRegistry::Register("Zemira::ParticleSystemBase", &Create<ParticleSystemBase>);
+    RegisterScriptTables();
 }
 } // namespace Zemira

@@ -21,7 +21,8 @@ public:
     PointEmitter() = default;
     explicit PointEmitter(const Math::Point2D& point) : position(point) {}
 
-    Core::Object* Clone() const override { return new (__FILE__, __LINE__) PointEmitter(*this); }
+    Core::Object* Clone() const override { return CloneOf(*this); }
+    void PushToLua(lua_State* state) override { PushToScriptAs(state, "PointEmitter"); }
     void Save(Core::File& file) override;
     void Load(Core::File& file) override;
     const char* GetClassName() const override { return "Zemira::PointEmitter"; }
@@ -51,7 +52,8 @@ public:
     LineEmitter() = default;
     LineEmitter(const Math::Point2D& from, const Math::Point2D& to) : start(from), end(to) {}
 
-    Core::Object* Clone() const override { return new (__FILE__, __LINE__) LineEmitter(*this); }
+    Core::Object* Clone() const override { return CloneOf(*this); }
+    void PushToLua(lua_State* state) override { PushToScriptAs(state, "LineEmitter"); }
     void Save(Core::File& file) override;
     void Load(Core::File& file) override;
     const char* GetClassName() const override { return "Zemira::LineEmitter"; }
@@ -96,7 +98,8 @@ public:
     {
     }
 
-    Core::Object* Clone() const override { return new (__FILE__, __LINE__) CircleEmitter(*this); }
+    Core::Object* Clone() const override { return CloneOf(*this); }
+    void PushToLua(lua_State* state) override { PushToScriptAs(state, "CircleEmitter"); }
     const char* GetClassName() const override { return "Zemira::CircleEmitter"; }
     uint32_t GetSize() const override { return sizeof(CircleEmitter); }
     void GetPositionAndDirection(float dt, Math::Point2D& outPosition, Math::Vector2D& outDirection) override;
@@ -110,7 +113,8 @@ public:
     DiskEmitter() : RoundEmitter(Math::Point2D(0.0f, 0.0f), 100.0f) {}
     DiskEmitter(const Math::Point2D& centrePoint, float diskRadius) : RoundEmitter(centrePoint, diskRadius) {}
 
-    Core::Object* Clone() const override { return new (__FILE__, __LINE__) DiskEmitter(*this); }
+    Core::Object* Clone() const override { return CloneOf(*this); }
+    void PushToLua(lua_State* state) override { PushToScriptAs(state, "DiskEmitter"); }
     const char* GetClassName() const override { return "Zemira::DiskEmitter"; }
     uint32_t GetSize() const override { return sizeof(DiskEmitter); }
     void GetPositionAndDirection(float dt, Math::Point2D& outPosition, Math::Vector2D& outDirection) override;
@@ -145,7 +149,8 @@ public:
     RectangleEmitter() : BoxEmitter(0.0f, 0.0f, 100.0f, 100.0f) {}
     RectangleEmitter(float x, float y, float width, float height) : BoxEmitter(x, y, width, height) {}
 
-    Core::Object* Clone() const override { return new (__FILE__, __LINE__) RectangleEmitter(*this); }
+    Core::Object* Clone() const override { return CloneOf(*this); }
+    void PushToLua(lua_State* state) override { PushToScriptAs(state, "RectangleEmitter"); }
     const char* GetClassName() const override { return "Zemira::RectangleEmitter"; }
     uint32_t GetSize() const override { return sizeof(RectangleEmitter); }
     void GetPositionAndDirection(float dt, Math::Point2D& outPosition, Math::Vector2D& outDirection) override;
@@ -159,7 +164,8 @@ public:
     FilledRectangleEmitter() : BoxEmitter(0.0f, 0.0f, 100.0f, 100.0f) {}
     FilledRectangleEmitter(float x, float y, float width, float height) : BoxEmitter(x, y, width, height) {}
 
-    Core::Object* Clone() const override { return new (__FILE__, __LINE__) FilledRectangleEmitter(*this); }
+    Core::Object* Clone() const override { return CloneOf(*this); }
+    void PushToLua(lua_State* state) override { PushToScriptAs(state, "FilledRectangleEmitter"); }
     const char* GetClassName() const override { return "Zemira::FilledRectangleEmitter"; }
     uint32_t GetSize() const override { return sizeof(FilledRectangleEmitter); }
     void GetPositionAndDirection(float dt, Math::Point2D& outPosition, Math::Vector2D& outDirection) override;

@@ -55,8 +55,15 @@ Core::Object* Sound::Clone() const
     copy->SetPitch(pitch);
     copy->SetName(GetName());
     copy->SetPosition(GetPosition());
-    // The source's "OnClone" hook runs here once objects have scripts.
+    // This object's own script hears of the copy (with this object, not the copy).
+    if (IsScriptEnabled() && GetScript())
+        CallOnCloneHook(*this);
     return copy;
+}
+
+void Sound::PushToLua(lua_State* state)
+{
+    PushToScriptAs(state, "Sound");
 }
 
 void Sound::Destroy()

@@ -47,6 +47,7 @@ public:
     // A fresh object playing the same file the same way, with this one's
     // volume, pitch, name and position; nothing else of the object is copied.
     Core::Object* Clone() const override;
+    void PushToLua(lua_State* state) override;
     // The file's name, how it is loaded and placed, volume, pitch, intensity,
     // looping and whether it plays follow the game object's part. A load
     // finds the file again in the game's sounds folder and plays it when it

@@ -36,7 +36,13 @@ Sprite::Sprite(const Sprite& source)
         node = static_cast<Engine::Sprite*>(source.node->Clone());
         AttachNode();
     }
-    // The copy's script hook "OnClone" runs here once objects have scripts.
+    if (IsScriptEnabled() && GetScript() && IsScriptCloned())
+        CallOnCloneHook(source);
+}
+
+void Sprite::PushToLua(lua_State* state)
+{
+    PushToScriptAs(state, "Sprite");
 }
 
 // The display objects belong to the layer: only the references go.

@@ -40,6 +40,7 @@ public:
     Sprite(const Sprite& source);
     ~Sprite() override;
 
+    void PushToLua(lua_State* state) override;
     Core::Object* Clone() const override;
     // The animations, the play state, the flips, the HUD flag, the collision
     // actor and the display settings follow the game object's part. A load

@@ -25,6 +25,8 @@ public:
     SpriteAnimation(const SpriteAnimation&) = delete;
     SpriteAnimation& operator=(const SpriteAnimation&) = delete;
 
+    void PushToLua(lua_State* state) override { PushToScriptAs(state, "SpriteAnimation"); }
+
     // Names this animation and the drawable one; sprites select animations
     // by these names.
     void SetName(const Core::String& value);

@@ -18,7 +18,13 @@ Text::Text(const Core::String& text, const Core::String& fontPath)
 Text::Text(const Text& source) : GameObject(source), node(static_cast<Engine::Text*>(source.node->Clone()))
 {
     GetSceneNode()->AddChild(node);
-    // The copy's script hook "OnClone" runs here once objects have scripts.
+    if (IsScriptEnabled() && GetScript())
+        CallOnCloneHook(source);
+}
+
+void Text::PushToLua(lua_State* state)
+{
+    PushToScriptAs(state, "Text");
 }
 
 Core::Object* Text::Clone() const

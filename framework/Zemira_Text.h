@@ -22,6 +22,7 @@ public:
     // The game object copy with a clone of the node.
     Text(const Text& source);
 
+    void PushToLua(lua_State* state) override;
     Core::Object* Clone() const override;
     // The text, the font's name (its folder and files are found under the
     // game's fonts folder again) and the HUD flag follow the game object's

@@ -13,6 +13,13 @@ Viewport::Viewport(int32_t x, int32_t y, int32_t width, int32_t height)
 {
 }
 
+Viewport::~Viewport() = default;
+
+void Viewport::SetCamera(Camera* value)
+{
+    camera = value;
+}
+
 void Viewport::Set(int32_t x, int32_t y, int32_t width, int32_t height)
 {
     SetPosition(x, y);

@@ -16,12 +16,15 @@ class Camera;
 // A named rectangle of the window into which the level renders its scene
 // through one camera, with a clear colour and an optional background image.
 // Width and height are never negative: every setter turns a negative size
-// into 0. The camera is not counted: it lives in a layer of the same level.
+// into 0. The viewport holds its camera by a counted reference: a script can
+// give it any camera, also one that no layer keeps.
 class Viewport : public Core::Object
 {
 public:
     Viewport(int32_t x, int32_t y, int32_t width, int32_t height);
+    ~Viewport() override;
 
+    void PushToLua(lua_State* state) override { PushToScriptAs(state, "Viewport"); }
     // Name, camera, rectangle, clear colour, then the current level's name
     // and the background's file name, under which a load finds the image
     // again in the game's folder of viewport backgrounds.
@@ -33,8 +36,8 @@ public:
 
     void SetName(const Core::String& value) { name = value; }
     const Core::String& GetName() const { return name; }
-    void SetCamera(Camera* value) { camera = value; }
-    Camera* GetCamera() const { return camera; }
+    void SetCamera(Camera* value);
+    Camera* GetCamera() const { return camera.Get(); }
 
     void Set(int32_t x, int32_t y, int32_t width, int32_t height);
     void SetPosition(int32_t x, int32_t y);
@@ -58,6 +61,6 @@ private:
     Core::Pointer<Engine::Viewport> viewport;
     Core::String name;
     Core::String background;
-    Camera* camera = nullptr;
+    Core::Pointer<Camera> camera;
 };
 } // namespace Zemira

@@ -21,7 +21,7 @@ Core::String CurrentLevelName()
 void Viewport::Save(Core::File& file)
 {
     Core::WriteCoreString(file, name);
-    file.WriteObject(camera);
+    file.WriteObject(camera.Get());
     file.WriteInt32(viewport->x);
     file.WriteInt32(viewport->y);
     file.WriteInt32(viewport->width);
@@ -35,7 +35,7 @@ void Viewport::Load(Core::File& file)
 {
     Core::String newName = name;
     Core::ReadCoreString(file, newName);
-    Camera* newCamera = file.ReadObjectAs<Camera>();
+    Core::Pointer<Camera> newCamera = file.ReadObjectAs<Camera>();
     const int32_t x = file.ReadInt32();
     const int32_t y = file.ReadInt32();
     const int32_t width = file.ReadInt32();

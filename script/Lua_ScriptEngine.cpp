@@ -218,8 +218,11 @@ bool LuaScript::Compile(const char* scriptPath)
 
 bool LuaScript::CanRun() const
 {
-    // A thread that yielded or died cannot take a new chunk.
-    return thread && lua_status(thread) == 0;
+    // A thread that yielded or died cannot take a new chunk, nor can one
+    // that is inside a call (a hook asking to load its own script again):
+    // resuming it would throw away the frames of that call.
+    lua_Debug active;
+    return thread && lua_status(thread) == 0 && lua_getstack(thread, 0, &active) == 0;
 }
 
 int32_t LuaScript::LoadFile(const char* scriptPath)

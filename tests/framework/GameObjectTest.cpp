@@ -158,10 +158,39 @@ TEST(GameObjectMountTest, DetachLetsGoOfMountsOnBothSides)
     EXPECT_EQ(support.GetMounts(), std::vector<Zemira::GameObject*>{&kept});
     support.SetPosition(1, 1);
 
-    // A support that detaches: its mounts lose their support but stay listed.
+    // A support that detaches lets go of its mounts on both sides: a mounted
+    // object without a support would not take itself out of the list when it
+    // goes, and a script can still move the detached support.
     support.Detach();
     EXPECT_EQ(kept.GetMountSupport(), nullptr);
-    EXPECT_EQ(support.GetMounts().size(), 1u);
+    EXPECT_TRUE(support.GetMounts().empty());
+}
+
+// Mounts never form a circle (moving one object would move the others
+// without end), and an object rides on one support at a time, so no list
+// keeps an object that has left it.
+TEST(GameObjectMountTest, MountsFormNoCircleAndAnObjectRidesOnOneSupport)
+{
+    Zemira::GameObject a, b, c;
+    a.Mount(&b);
+    b.Mount(&c);
+    c.Mount(&a);
+    b.Mount(&a);
+    EXPECT_EQ(a.GetMountSupport(), nullptr);
+    EXPECT_TRUE(c.GetMounts().empty());
+    a.SetPosition(1, 0);
+    EXPECT_EQ(c.GetPositionX(), 1.0f);
+
+    Zemira::GameObject other;
+    {
+        Zemira::GameObject rider;
+        a.Mount(&rider);
+        other.Mount(&rider);
+        EXPECT_EQ(a.GetMounts(), std::vector<Zemira::GameObject*>{&b});
+        EXPECT_EQ(rider.GetMountSupport(), &other);
+    }
+    EXPECT_TRUE(other.GetMounts().empty());
+    a.SetPosition(2, 0);
 }
 
 TEST(GameObjectLifeTest, ACopyTakesTheNextIdAndTheLookButNoPlaceInTheWorld)

@@ -1,5 +1,6 @@
 // Engine objects in scripts: what keeps them alive, how words are found and
 // dispatched, and that no word can be made to crash.
+#include <algorithm>
 #include <gtest/gtest.h>
 #include <lua.hpp>
 #include <stdexcept>
@@ -9,6 +10,8 @@
 #include "script/Script_ClassTable.h"
 #include "tests/script/ScriptSamples.h"
 #include "tests/script/ScriptTestSupport.h"
+#include "tests/support/FrameworkSamples.h"
+#include "tests/support/ScriptWordCheck.h"
 
 namespace
 {
@@ -156,59 +159,24 @@ TEST_F(DispatchTest, AClassWithoutATableIsPushedAsAnObject)
 
 // Every word and property of every registered class, called on a live
 // object with no arguments and with arguments of every wrong kind: each call
-// either does its work or raises a Lua error.
+// either does its work or raises a Lua error. The framework's classes need a
+// running game: they are checked on a live level by the framework's tests.
 TEST_F(DispatchTest, NoWordCrashesWhateverItIsGiven)
 {
-    const char* const driver = R"lua(
-      local subject, words, properties = ...
-      local junk = {
-        {}, { n = 1 }, { 1 }, { -1 }, { 1e300 }, { 0 / 0 }, { 4294967296 }, { 'text' }, { {} }, { true },
-        { Object }, { RigidBody }, { LineSegment2D }, { 1, 2, 3, 4 }, { { X = 1, Y = 2 }, { X = 3, Y = 4 }, 5, true },
-        { 'a', {}, true, 2.5, nil, 7, n = 6 }, { { X = 'x' } }, { ZemRect, false }, { 0, 0, Contact },
-      }
-      local calls = 0
-      for _, word in ipairs(words) do
-        for _, args in ipairs(junk) do
-          pcall(subject[word], subject, unpack(args, 1, args.n or #args))
-          calls = calls + 1
-        end
-      end
-      for _, property in ipairs(properties) do
-        for _, args in ipairs(junk) do
-          pcall(function() subject[property] = args[1] end)
-          pcall(function() return subject[property] end)
-        end
-      end
-      return calls, #junk
-    )lua";
+    const std::vector<std::string>& framework = ::Test::FrameworkSamples::ClassNames();
     for (size_t i = 0; i < Script::GetScriptClassCount(); ++i)
     {
         const Script::ScriptClass& scriptClass = Script::GetScriptClass(i);
         if (std::string(scriptClass.name) == "Probe")
             continue;
         SCOPED_TRACE(scriptClass.name);
-        ASSERT_EQ(luaL_loadstring(state, driver), 0);
-        ASSERT_TRUE(samples.Push(state, scriptClass.name)) << "no sample object of " << scriptClass.name;
-        lua_newtable(state);
-        lua_newtable(state);
-        int words = 0, properties = 0;
-        for (const Script::ScriptClass* c = &scriptClass; c;
-             c = c->baseName ? Script::FindScriptClass(c->baseName) : nullptr)
+        if (!samples.Push(state, scriptClass.name))
         {
-            for (const Script::ScriptMethodEntry* e = c->methods; e && e->name; ++e)
-            {
-                lua_pushstring(state, e->name);
-                lua_rawseti(state, -3, ++words);
-            }
-            for (const Script::ScriptPropertyEntry* p = c->properties; p && p->name; ++p)
-            {
-                lua_pushstring(state, p->name);
-                lua_rawseti(state, -2, ++properties);
-            }
+            EXPECT_NE(std::find(framework.begin(), framework.end(), scriptClass.name), framework.end())
+                << "no sample object of " << scriptClass.name;
+            continue;
         }
-        ASSERT_EQ(lua_pcall(state, 3, 2, 0), 0) << lua_tostring(state, -1);
-        EXPECT_EQ(lua_tonumber(state, -2), words * lua_tonumber(state, -1));
-        lua_pop(state, 2);
+        EXPECT_TRUE(::Test::CallEveryWord(state, scriptClass));
     }
 }
 } // namespace

@@ -6,6 +6,7 @@
 #include <utility>
 
 #include "collision/Collision_DynamicObject.h"
+#include "collision/Collision_EngineState.h"
 #include "collision/Collision_Layer.h"
 #include "collision/Collision_StaticShapes.h"
 #include "collision/Collision_TileMap.h"
@@ -35,7 +36,12 @@ ScriptSamples::ScriptSamples()
     animation.AddCollisionFrame(frame);
     actor.AddCollisionAnimation(&animation);
 
+    // Layers take their number from a process-wide counter, which a running
+    // game's engine also counts with; this engine's one layer is layer 0.
+    const uint8_t gameLayers = EngineState::GetLayerCounter();
+    EngineState::SetLayerCounter(0);
     const uint8_t layer = static_cast<uint8_t>(collision.AddLayer());
+    EngineState::SetLayerCounter(gameLayers);
     auto* dynamic = new DynamicObject();
     dynamic->AddCollisionData(&actor, 0, 0);
     dynamic->SetCollisionType(1);

@@ -3,7 +3,6 @@
 #include <fstream>
 #include <gtest/gtest.h>
 #include <map>
-#include <set>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -38,17 +37,6 @@ std::vector<ExpectedTable> ReadExpectedTables()
     }
     return tables;
 }
-
-// Tables whose classes come with later work. When a class's table is
-// registered, its name leaves this list and the test holds it to its words.
-// clang-format off
-const std::set<std::string> kNotYetBuilt = {
-    // framework
-    "GameObject", "Sprite", "Text", "Sound", "Camera", "ParticleSystem", "Level", "Game", "Layer", "Viewport",
-    "JukeBox", "SpriteAnimation", "ParticleEmitter", "PointEmitter", "LineEmitter", "CircleEmitter",
-    "DiskEmitter", "RectangleEmitter", "FilledRectangleEmitter",
-};
-// clang-format on
 
 std::vector<std::string> RegisteredWords(const Script::ScriptClass& scriptClass)
 {
@@ -90,17 +78,11 @@ TEST(ScriptTablesTest, TheWordListsHoldEveryTableOfTheEngine)
     EXPECT_EQ(totals["property"], std::make_pair(7, 18));
 }
 
-TEST(ScriptTablesTest, EveryBuiltTableHoldsItsWordsInOrder)
+TEST(ScriptTablesTest, EveryTableHoldsItsWordsInOrder)
 {
     for (const ExpectedTable& table : ReadExpectedTables())
     {
         const Script::ScriptClass* registered = Script::FindScriptClass(table.name.c_str());
-        if (kNotYetBuilt.count(table.name))
-        {
-            EXPECT_EQ(registered, nullptr)
-                << table.name << " is registered: take it off the not-yet-built list";
-            continue;
-        }
         ASSERT_NE(registered, nullptr) << table.name << " is not registered";
         if (table.kind == "property")
             EXPECT_EQ(RegisteredProperties(*registered), table.words) << table.name;

@@ -1,0 +1,74 @@
+#pragma once
+
+// How the framework's scripted holders (game objects, levels, the game and
+// particle emitters) reach their scripts: the script file's path, starting a
+// script, the global "self", the hooks and the "ObjectFunction" word.
+//
+// A hook is a global function of a script's thread. It runs in protected
+// mode on that thread, so nothing a script does (an error, a metatable on
+// its globals, a wrong result) escapes into the engine; a missing function or
+// a failed call is ignored, and the thread's stack is left as it was found.
+// Scripts that call one another (a hook whose words run another object's
+// hook, "ObjectFunction" into another script, a chunk that starts another
+// script) nest at most kMaxScriptNesting deep; a deeper call is refused like
+// a failed one (a script is then not started), so scripts calling each other
+// in a circle cannot exhaust the C stack.
+
+#include "foundation/core/Core_String.h"
+#include "foundation/math/Math_Point2D.h"
+#include "foundation/math/Math_Vector2D.h"
+
+class LuaScript;
+struct lua_State;
+
+namespace Core
+{
+class Object;
+}
+
+namespace Zemira
+{
+namespace ScriptCalls
+{
+constexpr int kMaxScriptNesting = 64;
+
+// <game directory>\Resources\Scripts\<file name>; empty when the name is empty
+// or not a plain file name (it would reach outside the scripts folder).
+Core::String GetScriptPath(const Core::String& fileName);
+
+// The script exists and its chunk ran to its end, so its thread takes calls.
+bool IsRunning(const LuaScript* script);
+
+// Makes the object the script's global "self".
+void SetSelf(LuaScript* script, Core::Object* object);
+// Makes the object the script's global of that name (nil for null).
+void SetGlobal(LuaScript* script, const char* name, Core::Object* object);
+
+// A holder's own script: the script list lets go of it and so does the
+// holder, which then has none.
+void Release(LuaScript*& script);
+
+// Starts the script from the source's compiled chunk, or from the file when
+// there is no source.
+void Start(LuaScript* script, LuaScript* source, const Core::String& path);
+
+// The hook of that name with no arguments, a number, or an object (pushed
+// through its own push; nil for null). False when the script cannot take a
+// call, the function is missing or the call failed.
+bool CallHook(LuaScript* script, const char* name);
+bool CallHook(LuaScript* script, const char* name, double number);
+bool CallHookWithObject(LuaScript* script, const char* name, Core::Object* object);
+
+// The emitter's hook "GetPositionAndDirection" (dt): on success the first
+// result read as a point, the second as a vector; on failure both stay.
+bool CallPositionAndDirection(LuaScript* script, float dt, Math::Point2D& position,
+                              Math::Vector2D& direction);
+
+// The word "ObjectFunction" called on a holder of the script: argument 1 the
+// name of a global function of the script, argument 2 the number of results
+// wanted (default 0), arguments 3 on handed to it. Returns the number of
+// results it left on the caller's stack (0 when the holder has no running
+// script or the call failed).
+int ObjectFunction(lua_State* caller, LuaScript* script);
+} // namespace ScriptCalls
+} // namespace Zemira
