@@ -1,5 +1,6 @@
 #pragma once
 
+#include <algorithm>
 #include <cstdint>
 
 #include "collision/Collision_Handle.h"
@@ -57,6 +58,9 @@ public:
     uint32_t userId = 0;
     int32_t myCircleUserId[4] = {kUnsetUserId, kUnsetUserId, kUnsetUserId, kUnsetUserId};
     int32_t myLineSegmentUserId[4] = {kUnsetUserId, kUnsetUserId, kUnsetUserId, kUnsetUserId};
+
+    // The point count as a bound for the arrays above: 0 to 4 whatever the field holds.
+    int32_t GetPointCount() const { return std::clamp(numberOfIntersectedPoints, 0, 4); }
 
     void Write(Core::File& file) const override;
     // Also refuses a point count outside 0 to 4.

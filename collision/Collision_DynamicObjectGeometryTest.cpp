@@ -8,22 +8,16 @@ namespace Collision2D
 {
 namespace
 {
-DGEO_C& CurrentGeometry(DynamicObject& object)
-{
-    CollisionResults& results = *object.GetCollisionResults();
-    return results.CurrentDynamicGeometry();
-}
-
 void SetPoseAt(DynamicObject& object, float t)
 {
-    DGEO_C& entry = CurrentGeometry(object);
+    DGEO_C& entry = object.GetCollisionResults()->CurrentDynamicGeometry();
     entry.contactPosition = object.PositionAt(Math::Point2D(), t);
     entry.contactOrientation = object.GetOrientationDelta() * t + object.GetOldOrientation();
 }
 
 void SetOldPose(DynamicObject& object)
 {
-    DGEO_C& entry = CurrentGeometry(object);
+    DGEO_C& entry = object.GetCollisionResults()->CurrentDynamicGeometry();
     entry.contactPosition = object.GetOldPosition();
     entry.contactOrientation = object.GetOldOrientation();
 }
@@ -31,8 +25,8 @@ void SetOldPose(DynamicObject& object)
 // Names each object's partner in its entry and commits both entries.
 void Finish(DynamicObject& self, DynamicObject& other, uint8_t layerIndex)
 {
-    DGEO_C& selfEntry = CurrentGeometry(self);
-    DGEO_C& otherEntry = CurrentGeometry(other);
+    DGEO_C& selfEntry = self.GetCollisionResults()->CurrentDynamicGeometry();
+    DGEO_C& otherEntry = other.GetCollisionResults()->CurrentDynamicGeometry();
     selfEntry.id = EncodeCollisionHandle(static_cast<uint32_t>(other.GetListIndex()) + kDynamicObjectBase,
                                          layerIndex, other.GetZCollision());
     selfEntry.otherOwner = other.GetOwner();

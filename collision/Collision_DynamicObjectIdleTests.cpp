@@ -128,12 +128,6 @@ Touch CircleAgainstCircle(const Math::Circle2D& own, const Math::Circle2D& partn
     return touch;
 }
 
-DGEO_C& CurrentGeometry(DynamicObject& object)
-{
-    CollisionResults& results = *object.GetCollisionResults();
-    return results.CurrentDynamicGeometry();
-}
-
 ShapeContact_C& CurrentSlot(DGEO_C& entry, ContactList list)
 {
     if (list == ContactList::LineSegments)
@@ -158,8 +152,8 @@ void RecordPair(DynamicObject& self, DynamicObject& other, const Touch& touch, C
 {
     const Math::Vector2D normals[2] = {touch.normal, touch.normal};
     const Math::Vector2D negated[2] = {-touch.normal, -touch.normal};
-    DGEO_C& selfEntry = CurrentGeometry(self);
-    DGEO_C& otherEntry = CurrentGeometry(other);
+    DGEO_C& selfEntry = self.GetCollisionResults()->CurrentDynamicGeometry();
+    DGEO_C& otherEntry = other.GetCollisionResults()->CurrentDynamicGeometry();
     Sweep::FillContact(CurrentSlot(selfEntry, selfList), touch.count, touch.points, normals, 0.0f,
                        otherUserId, selfOwn, selfUserId);
     Sweep::FillContact(CurrentSlot(otherEntry, otherList), touch.count, touch.points, negated, 0.0f,

@@ -16,12 +16,6 @@ namespace
 {
 using Sweep::ContactList;
 
-DGEO_C& CurrentGeometry(DynamicObject& object)
-{
-    CollisionResults& results = *object.GetCollisionResults();
-    return results.CurrentDynamicGeometry();
-}
-
 // The contacts of a sub-step are first recorded by the pair protocol into
 // the object's geometry entry under construction, which no pair test holds
 // at this point of the update; the entries it keeps are those at the
@@ -73,7 +67,7 @@ void DynamicObject::TestStaticLineSegmentSwept(const StaticCollisionLineSegment&
     const Math::LineSegment2D& wall = shape.GetLineSegment();
     const Sweep::TargetSegment target{wall.a, wall.b, Sweep::LeftNormal(wall.a, wall.b), shape.GetUserId()};
 
-    DGEO_C& scratch = CurrentGeometry(*this);
+    DGEO_C& scratch = GetCollisionResults()->CurrentDynamicGeometry();
     scratch.RestartContacts();
     float earliest = 2.0f;
     bool hit = false;
@@ -159,7 +153,7 @@ void DynamicObject::TestStaticCircleSwept(const StaticCollisionCircle& shape, ui
     const float stepLength = 1.0f / static_cast<float>(n);
     const Math::Circle2D& circle = shape.GetCircle();
 
-    DGEO_C& scratch = CurrentGeometry(*this);
+    DGEO_C& scratch = GetCollisionResults()->CurrentDynamicGeometry();
     scratch.RestartContacts();
     float earliest = 2.0f;
     bool hit = false;

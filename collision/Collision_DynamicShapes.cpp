@@ -21,19 +21,6 @@ template <class T> T& PickVariant(T& noFlip, T& hvFlip, T& hFlip, T& vFlip, Flip
     }
 }
 
-void WriteSegment(Core::File& file, const Math::LineSegment2D& segment)
-{
-    WritePoint(file, segment.a);
-    WritePoint(file, segment.b);
-}
-
-Math::LineSegment2D ReadSegment(Core::File& file)
-{
-    Math::Point2D a = ReadPoint(file);
-    Math::Point2D b = ReadPoint(file);
-    return Math::LineSegment2D(a, b);
-}
-
 void WriteCircle(Core::File& file, const Math::Circle2D& circle)
 {
     WritePoint(file, circle.center);

@@ -12,18 +12,6 @@ namespace
 {
 constexpr int32_t kIdListGrowth = 10;
 
-void WriteSegment(Core::File& file, const Math::LineSegment2D& segment)
-{
-    WritePoint(file, segment.a);
-    WritePoint(file, segment.b);
-}
-
-void ReadSegment(Core::File& file, Math::LineSegment2D& segment)
-{
-    segment.a = ReadPoint(file);
-    segment.b = ReadPoint(file);
-}
-
 // (value - origin) / cellSize truncated toward zero and clamped into
 // [0, limit - 1], without converting a value that does not fit an int.
 int32_t CellIndex(float value, float origin, float cellSize, int32_t limit)
@@ -108,10 +96,10 @@ bool CollisionGridCell::Read(Core::File& file, ReadBudget& budget)
     if (!dynamicObjects.Read(file, budget) || !staticCircles.Read(file, budget) ||
         !staticLineSegments.Read(file, budget))
         return false;
-    ReadSegment(file, edgeTop);
-    ReadSegment(file, edgeLeft);
-    ReadSegment(file, edgeRight);
-    ReadSegment(file, edgeBottom);
+    edgeTop = ReadSegment(file);
+    edgeLeft = ReadSegment(file);
+    edgeRight = ReadSegment(file);
+    edgeBottom = ReadSegment(file);
     return !file.HasFailed();
 }
 

@@ -5,11 +5,12 @@
 
 #include "collision/Collision_RecordLimits.h"
 #include "foundation/core/Core_File.h"
+#include "foundation/math/Math_LineSegment2D.h"
 #include "foundation/math/Math_Point2D.h"
 #include "foundation/math/Math_Vector2D.h"
 
 // Helpers shared by the writers and readers of the collision records: points
-// and vectors as two float32, and result lists kept as a reserve of entries
+// and vectors as two float32, segments as two points, and result lists kept as a reserve of entries
 // with a current count.
 namespace Collision2D
 {
@@ -37,6 +38,20 @@ inline Math::Vector2D ReadVector(Core::File& file)
     float x = file.ReadFloat();
     float y = file.ReadFloat();
     return Math::Vector2D(x, y);
+}
+
+// A segment as its two end points.
+inline void WriteSegment(Core::File& file, const Math::LineSegment2D& segment)
+{
+    WritePoint(file, segment.a);
+    WritePoint(file, segment.b);
+}
+
+inline Math::LineSegment2D ReadSegment(Core::File& file)
+{
+    Math::Point2D a = ReadPoint(file);
+    Math::Point2D b = ReadPoint(file);
+    return Math::LineSegment2D(a, b);
 }
 
 // The count of leading entries a writer may emit: the current count, kept

@@ -8,14 +8,6 @@ namespace Collision2D::Sweep
 {
 namespace
 {
-DGEO_C& CurrentGeometry(DynamicObject& object)
-{
-    CollisionResults& results = *object.GetCollisionResults();
-    assert(results.currentDynamicGeometriesNumber >= 0 &&
-           static_cast<size_t>(results.currentDynamicGeometriesNumber) < results.dynamicGeometries.size());
-    return results.CurrentDynamicGeometry();
-}
-
 bool& SlotWritten(DGEO_C& entry, ContactList list)
 {
     return list == ContactList::LineSegments ? entry.lineSegmentSlotWritten : entry.circleSlotWritten;
@@ -74,8 +66,8 @@ OwnShape Opposite(OwnShape own)
 } // namespace
 
 Side::Side(DynamicObject& owner, float& earliestFraction, bool& hitFlag, float thickness)
-    : object(owner), entry(CurrentGeometry(owner)), earliest(earliestFraction), hit(hitFlag),
-      restingBound(thickness)
+    : object(owner), entry(owner.GetCollisionResults()->CurrentDynamicGeometry()), earliest(earliestFraction),
+      hit(hitFlag), restingBound(thickness)
 {
 }
 

@@ -27,11 +27,6 @@ bool InRange(int32_t index, int32_t count)
     return index >= 0 && index < count;
 }
 
-int32_t PointCount(const Collision2D::ShapeContact_C& record)
-{
-    return std::clamp(record.numberOfIntersectedPoints, 0, 4);
-}
-
 template <class Record>
 bool AnyCurrentUserId(const std::vector<Record>& records, int32_t count, uint32_t userId)
 {
@@ -211,12 +206,12 @@ bool CollisionData::IsMyShapeCollided(bool segment, int32_t ownUserId, const uin
         return false;
     for (const Collision2D::CIR_C& record : results->circles)
     {
-        if (RecordHasOwnId(record, segment, ownUserId, otherUserId, PointCount(record)))
+        if (RecordHasOwnId(record, segment, ownUserId, otherUserId, record.GetPointCount()))
             return true;
     }
     for (const Collision2D::LNS_C& record : results->lineSegments)
     {
-        if (RecordHasOwnId(record, segment, ownUserId, otherUserId, PointCount(record)))
+        if (RecordHasOwnId(record, segment, ownUserId, otherUserId, record.GetPointCount()))
             return true;
     }
     // Inside the dynamic-geometry results only the first point's own id counts.

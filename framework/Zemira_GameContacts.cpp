@@ -16,11 +16,6 @@ constexpr float kFriction = 0.5f;
 
 bool oneWayCollision = false;
 
-int32_t PointCount(const Collision2D::ShapeContact_C& record)
-{
-    return std::clamp(record.numberOfIntersectedPoints, 0, 4);
-}
-
 // Where the other object stood when it met `self`: the contact pose of its own
 // last result about `self`, or its position when it has none.
 Math::Point2D OtherAnchor(const GameObject& other, const GameObject* self)
@@ -44,7 +39,7 @@ template <class Record>
 void AddPairContacts(Game& game, Physics2D::PhysicsEngine& engine, GameObject& a, GameObject& b,
                      const Record& record, const Math::Point2D& anchorA, const Math::Point2D& anchorB)
 {
-    for (int32_t k = 0; k < PointCount(record); ++k)
+    for (int32_t k = 0; k < record.GetPointCount(); ++k)
     {
         float restitution = kRestitution;
         float friction = kFriction;
@@ -62,7 +57,7 @@ void AddPairContacts(Game& game, Physics2D::PhysicsEngine& engine, GameObject& a
 template <class Record>
 void AddStaticContacts(Game& game, Physics2D::PhysicsEngine& engine, GameObject& a, const Record& record)
 {
-    for (int32_t k = 0; k < PointCount(record); ++k)
+    for (int32_t k = 0; k < record.GetPointCount(); ++k)
     {
         float restitution = kRestitution;
         float friction = kFriction;

@@ -1,3 +1,4 @@
+#include "framework/Zemira_ColorRecord.h"
 #include "framework/Zemira_EngineAccess.h"
 #include "framework/Zemira_GameObject.h"
 #include "framework/Zemira_NetworkFile.h"
@@ -23,24 +24,6 @@ Math::Point2D ReadPoint(Core::File& file)
     const float x = file.ReadFloat();
     const float y = file.ReadFloat();
     return Math::Point2D(x, y);
-}
-
-void WriteColor(Core::File& file, const Math::Vector4D& color)
-{
-    file.WriteFloat(color.x);
-    file.WriteFloat(color.y);
-    file.WriteFloat(color.z);
-    file.WriteFloat(color.w);
-}
-
-Math::Vector4D ReadColor(Core::File& file)
-{
-    Math::Vector4D color;
-    color.x = file.ReadFloat();
-    color.y = file.ReadFloat();
-    color.z = file.ReadFloat();
-    color.w = file.ReadFloat();
-    return color;
 }
 
 // The part both records begin with: name, position, centre, angle, scale x,

@@ -193,8 +193,18 @@ void Playlist::ResolveStoredTracks()
         auto found =
             std::find_if(sounds.begin(), sounds.end(),
                          [&fileName](const SoundData* data) { return data->GetFileName() == fileName; });
+        // Tracks name their files whole. Saved under another game folder (a
+        // moved installation), they find them as the jukebox's own files do:
+        // from their "\Resources" folder on.
+        if (found == sounds.end())
+        {
+            const Core::String storedName = StoredSoundName(fileName);
+            found = std::find_if(sounds.begin(), sounds.end(),
+                                 [&storedName](const SoundData* data)
+                                 { return StoredSoundName(data->GetFileName()) == storedName; });
+        }
         if (found != sounds.end())
-            tracks.push_back(Track{fileName, *found, std::max(stored.second, 0), false});
+            tracks.push_back(Track{(*found)->GetFileName(), *found, std::max(stored.second, 0), false});
     }
 }
 } // namespace Zemira

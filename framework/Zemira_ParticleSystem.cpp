@@ -10,7 +10,6 @@ namespace Zemira
 {
 namespace
 {
-constexpr float kRadiansPerDegree = 0.0174533f;
 constexpr float kDegreesPerRadian = 57.2958f;
 constexpr float kWarmUpStep = 0.01f;
 

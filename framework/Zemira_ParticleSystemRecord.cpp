@@ -2,6 +2,7 @@
 // particle), the emission parameters, the emitter as an object reference and
 // the counters.
 #include "foundation/core/Core_File.h"
+#include "framework/Zemira_ColorRecord.h"
 #include "framework/Zemira_ParticleSystem.h"
 
 namespace Zemira
@@ -9,22 +10,6 @@ namespace Zemira
 namespace
 {
 constexpr uint64_t kStoredParticleBytes = 89;
-
-void WriteColor(Core::File& file, const Math::Vector4D& color)
-{
-    file.WriteFloat(color.x);
-    file.WriteFloat(color.y);
-    file.WriteFloat(color.z);
-    file.WriteFloat(color.w);
-}
-
-void ReadColor(Core::File& file, Math::Vector4D& color)
-{
-    color.x = file.ReadFloat();
-    color.y = file.ReadFloat();
-    color.z = file.ReadFloat();
-    color.w = file.ReadFloat();
-}
 
 void WriteParticle(Core::File& file, const Particle& particle)
 {
@@ -44,8 +29,8 @@ void WriteParticle(Core::File& file, const Particle& particle)
 
 void ReadParticle(Core::File& file, Particle& particle)
 {
-    ReadColor(file, particle.startColor);
-    ReadColor(file, particle.endColor);
+    particle.startColor = ReadColor(file);
+    particle.endColor = ReadColor(file);
     particle.position.Read(file);
     particle.startPosition.Read(file);
     Math::ReadVector2D(file, particle.velocity);
@@ -104,10 +89,10 @@ void ParticleSystem::Load(Core::File& file)
         ReadParticle(file, particle);
     Math::ReadVector2D(file, gravity);
     previousPosition.Read(file);
-    ReadColor(file, startColorMin);
-    ReadColor(file, startColorMax);
-    ReadColor(file, endColorMin);
-    ReadColor(file, endColorMax);
+    startColorMin = ReadColor(file);
+    startColorMax = ReadColor(file);
+    endColorMin = ReadColor(file);
+    endColorMax = ReadColor(file);
     Math::ReadVector2D(file, startScaleMin);
     Math::ReadVector2D(file, startScaleMax);
     Math::ReadVector2D(file, endScaleMin);

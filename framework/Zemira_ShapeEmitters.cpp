@@ -9,7 +9,6 @@ namespace Zemira
 {
 namespace
 {
-constexpr float kRadiansPerDegree = 0.0174533f;
 constexpr float kFullTurn = 6.2831855f;
 
 Math::Vector2D UnitAt(float radians)

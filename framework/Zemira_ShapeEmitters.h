@@ -9,6 +9,10 @@
 
 namespace Zemira
 {
+// Degrees to radians for emitter and particle angles, rounded as the game
+// always has (a little off Math::kDegreesToRadians).
+inline constexpr float kRadiansPerDegree = 0.0174533f;
+
 // One point; directions at a random angle between the two, in degrees.
 class PointEmitter : public ParticleEmitter
 {

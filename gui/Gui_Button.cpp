@@ -13,7 +13,7 @@ namespace GUI
 {
 namespace
 {
-const char* const kDefaultSkin = "DefaultButtonSkin";
+const char* const kDefaultButtonSkin = "DefaultButtonSkin";
 
 bool LeftButtonHeld()
 {
@@ -30,8 +30,8 @@ Button::Button()
     if (HUD* hud = HUD::GetInstance(); hud && hud->IsLoading())
         return;
     SetFont("DefaultFont");
-    StoreSkinName(kDefaultSkin);
-    skin = new (__FILE__, __LINE__) GuiImage(GetSkinPath(kDefaultSkin), Math::Point2D(75.0f, 25.0f));
+    StoreSkinName(kDefaultButtonSkin);
+    skin = new (__FILE__, __LINE__) GuiImage(GetSkinPath(kDefaultButtonSkin), Math::Point2D(75.0f, 25.0f));
     visualState = IsFocused() ? kFocused : kNormal;
     LoadArrow();
 }

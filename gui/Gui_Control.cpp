@@ -15,12 +15,6 @@ namespace
 {
 const NRectangle kEmptyRectangle(0.0f, 0.0f, 0.0f, 0.0f);
 
-NRectangle ScreenRectangle()
-{
-    return NRectangle(0.0f, 0.0f, static_cast<float>(GetScreenWidth()),
-                      static_cast<float>(GetScreenHeight()));
-}
-
 // Erases the first entry naming the control; false when there is none.
 bool EraseFirst(std::vector<Core::Pointer<Control>>& list, const Control* control)
 {
@@ -290,7 +284,7 @@ void Control::UpdateVisibleRectangles()
 NRectangle Control::GetClipRectangle() const
 {
     if (!parent)
-        return ScreenRectangle();
+        return GetScreenRectangle();
     return clippingMode == kClipToParentClient ? parent->visibleClientRectangle : parent->visibleRectangle;
 }
 

@@ -12,7 +12,7 @@ namespace GUI
 {
 namespace
 {
-void WriteList(Core::File& file, const std::vector<Core::Pointer<Control>>& list)
+void WriteControlList(Core::File& file, const std::vector<Core::Pointer<Control>>& list)
 {
     file.WriteUInt32(static_cast<uint32_t>(list.size()));
     for (const Core::Pointer<Control>& entry : list)
@@ -56,8 +56,8 @@ void Control::Save(Core::File& file)
     position.Write(file);
     for (const NRectangle* r : {&rectangle, &clientRectangle, &visibleRectangle, &visibleClientRectangle})
         r->Write(file);
-    WriteList(file, children);
-    WriteList(file, pendingRemovals);
+    WriteControlList(file, children);
+    WriteControlList(file, pendingRemovals);
     file.WriteObject(parent);
     file.WriteObject(lastAddedChild);
     file.WriteObject(rememberedChild);
@@ -76,7 +76,7 @@ void Control::Save(Core::File& file)
     file.WriteInt32(tabPosition);
     file.WriteInt32(previousTabPosition);
     file.WriteObject(userData.Get());
-    WriteList(file, tabStops);
+    WriteControlList(file, tabStops);
     file.WriteFloat(width);
     file.WriteFloat(height);
     previousMousePosition.Write(file);

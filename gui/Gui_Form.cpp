@@ -16,7 +16,7 @@ namespace GUI
 {
 namespace
 {
-const char* const kDefaultSkin = "DefaultFormSkin";
+const char* const kDefaultFormSkin = "DefaultFormSkin";
 // Skin states of the strips.
 constexpr uint32_t kCaptionState = 0, kLeftBorderState = 1, kRightBorderState = 2, kBottomBorderState = 3;
 
@@ -39,7 +39,7 @@ Form::Form() : Control(Math::Point2D(0.0f, 0.0f), 64.0f, 64.0f)
     width = 256.0f;
     height = 256.0f;
 
-    const Core::String skin = GetSkinPath(kDefaultSkin);
+    const Core::String skin = GetSkinPath(kDefaultFormSkin);
     const float sideHeight = height - captionHeight - bottomBorderHeight;
     captionImage = new (__FILE__, __LINE__) GuiImage(skin, Math::Point2D(width, captionHeight));
     captionImage->SetState(kCaptionState);
@@ -54,7 +54,7 @@ Form::Form() : Control(Math::Point2D(0.0f, 0.0f), 64.0f, 64.0f)
     closeButton = new (__FILE__, __LINE__) Button();
     UpdateCloseButtonSize();
     UpdateCloseButtonPosition();
-    closeButton->SetSkin(kDefaultSkin);
+    closeButton->SetSkin(kDefaultFormSkin);
     // The close looks of the form skin: normal, pressed, hover, disabled, focused.
     closeButton->SetNormalRecord(4);
     closeButton->SetPressedRecord(5);

@@ -17,12 +17,6 @@ namespace
 {
 Graphics* graphicsInstance = nullptr;
 
-NRectangle ScreenRectangle()
-{
-    return NRectangle(0.0f, 0.0f, static_cast<float>(GetScreenWidth()),
-                      static_cast<float>(GetScreenHeight()));
-}
-
 void Queue(const Core::Pointer<Engine::ScreenObject>& item)
 {
     if (Engine::RenderQueue* queue = Engine::RenderQueue::GetInstance())
@@ -50,7 +44,7 @@ Graphics::Graphics()
 
 void Graphics::Reset()
 {
-    clipRectangle = ScreenRectangle();
+    clipRectangle = GetScreenRectangle();
     horizontalFlip = false;
     verticalFlip = false;
     linearFiltering = false;

@@ -8,7 +8,7 @@ namespace GUI
 {
 namespace
 {
-const char* const kDefaultSkin = "DefaultRadioButtonSkin";
+const char* const kDefaultRadioButtonSkin = "DefaultRadioButtonSkin";
 constexpr float kSide = 13.0f;
 } // namespace
 
@@ -22,7 +22,8 @@ RadioButton::RadioButton()
     height = kSide;
     UpdateRectangles();
     // The default skin's name is not the control's skin name, which stays empty.
-    skin = new (__FILE__, __LINE__) GuiImage(GetSkinPath(kDefaultSkin), Math::Point2D(kSide, kSide));
+    skin =
+        new (__FILE__, __LINE__) GuiImage(GetSkinPath(kDefaultRadioButtonSkin), Math::Point2D(kSide, kSide));
     skin->SetState(IsFocused() ? kFocusedLook : kNormalLook);
 }
 

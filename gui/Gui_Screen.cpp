@@ -29,4 +29,10 @@ int32_t GetScreenHeight()
     Core::Pointer<Renderer::IRenderer> renderer = Renderer::IRenderer::GetInstance();
     return renderer ? renderer->GetDisplaySettings().height : 0;
 }
+
+NRectangle GetScreenRectangle()
+{
+    return NRectangle(0.0f, 0.0f, static_cast<float>(GetScreenWidth()),
+                      static_cast<float>(GetScreenHeight()));
+}
 } // namespace GUI

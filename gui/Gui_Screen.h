@@ -3,6 +3,7 @@
 #include <cstdint>
 
 #include "foundation/math/Math_Point2D.h"
+#include "gui/Gui_NRectangle.h"
 
 namespace GUI
 {
@@ -13,4 +14,6 @@ void SetMousePosition(const Math::Point2D& position);
 // The display size from the renderer's settings; 0 without a renderer.
 int32_t GetScreenWidth();
 int32_t GetScreenHeight();
+// The whole display, from (0, 0).
+NRectangle GetScreenRectangle();
 } // namespace GUI

@@ -1,25 +1,49 @@
 #!/usr/bin/env bash
-# fuzz-smoke.sh <fuzz build dir>: runs every fuzz target briefly from its seeds.
+# fuzz-smoke.sh <fuzz build dir>: runs every fuzz target briefly from its
+# seeds, ENGINE_JOBS of them at a time (default: all cores).
 set -uo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 dir=$1
 seconds=${FUZZ_SECONDS:-15}
-status=0
-for bin in "$dir"/fuzz/fuzz_*; do
-  [ -x "$bin" ] || continue
+jobs=${ENGINE_JOBS:-$(nproc)}
+results=$(mktemp -d)
+
+run_one() { # run_one <fuzz program>: its log and status land in $results
+  local bin=$1 name work
   name=$(basename "$bin"); name=${name#fuzz_}
   work=$(mktemp -d)
-  seeds="$root/fuzz/corpus/$name"
+  local seeds="$root/fuzz/corpus/$name"
   [ -d "$seeds" ] && cp -r "$seeds"/. "$work"/
+  ASAN_OPTIONS=detect_leaks=1 SDL_VIDEODRIVER=offscreen ALSOFT_DRIVERS=null \
+    timeout -k 10 $((seconds + 60)) "$bin" -max_total_time="$seconds" -rss_limit_mb=2048 \
+    -print_final_stats=0 "$work" >"$results/$name.log" 2>&1
+  echo $? >"$results/$name.status"
+  rm -rf "$work"
+}
+
+running=0
+for bin in "$dir"/fuzz/fuzz_*; do
+  [ -x "$bin" ] || continue
+  if [ "$running" -ge "$jobs" ]; then
+    wait -n
+    running=$((running - 1))
+  fi
+  run_one "$bin" &
+  running=$((running + 1))
+done
+wait
+
+status=0
+for log in "$results"/*.log; do
+  [ -e "$log" ] || continue
+  name=$(basename "$log" .log)
   echo "--- $name (${seconds}s)"
-  if ! ASAN_OPTIONS=detect_leaks=1 SDL_VIDEODRIVER=offscreen ALSOFT_DRIVERS=null \
-       timeout -k 10 $((seconds + 60)) "$bin" -max_total_time="$seconds" -rss_limit_mb=2048 \
-       -print_final_stats=0 "$work" >"$work.log" 2>&1; then
-    tail -n 40 "$work.log"
+  if [ "$(cat "$results/$name.status")" != 0 ]; then
+    tail -n 40 "$log"
     status=1
   else
-    tail -n 1 "$work.log"
+    tail -n 1 "$log"
   fi
-  rm -rf "$work" "$work.log"
 done
+rm -rf "$results"
 exit $status

@@ -2,6 +2,8 @@
 # Builds and runs every test: the normal build, then ASan+UBSan over all
 # tests, then ThreadSanitizer over the threaded subsystems, then a short run
 # of every fuzz target. Warnings are errors in every build here.
+# ENGINE_JOBS caps the parallel compiles, tests and fuzz runs (default: all
+# cores); each step's wall and CPU time is printed at the end.
 # Exits non-zero on any failure.
 set -uo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
@@ -31,20 +33,36 @@ run_ctest() { # run_ctest <build dir> [ctest args...]
   return "$rc"
 }
 
+# CPU seconds (user+sys) of this shell's finished children so far: a step's
+# cost on a loaded or smaller machine, which its wall time does not show.
+children_cpu() {
+  local stat
+  read -r -a stat <"/proc/$$/stat"
+  echo $(((stat[15] + stat[16]) / $(getconf CLK_TCK)))
+}
+step_times=()
+
 step() { # step <name> <command...>
   local name=$1; shift
   echo "=== $name"
+  local start=$SECONDS cpu
+  cpu=$(children_cpu)
   if ! "$@"; then
     failed_steps+=("$name")
   fi
+  step_times+=("$(printf '%6ds wall %6ds cpu  %s' $((SECONDS - start)) $(($(children_cpu) - cpu)) "$name")")
 }
 
 step "build (release with assertions)" "$root/scripts/build.sh" "$root/build" -DCMAKE_BUILD_TYPE=RelWithAsserts \
   -DENGINE_WERROR=ON
 step "tests (release with assertions)" run_ctest "$root/build"
 
-step "build (ASan+UBSan)" "$root/scripts/build.sh" "$root/build-asan" -DCMAKE_BUILD_TYPE=Debug -DENGINE_WERROR=ON \
-  -DENGINE_SANITIZE=address -DENGINE_DIRECT_ALLOC=ON -DENGINE_BENCH=OFF -DCMAKE_CXX_FLAGS=-O1
+# ASan+UBSan and the fuzz targets come from one clang build: the engine
+# carries the fuzzers' coverage hooks, the tests run on it sanitised, and the
+# fuzz programs link libFuzzer on the same libraries.
+step "build (ASan+UBSan, clang, with the fuzz targets)" "$root/scripts/build.sh" "$root/build-asan" \
+  -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_BUILD_TYPE=Debug -DENGINE_WERROR=ON -DENGINE_FUZZ=ON -DENGINE_DIRECT_ALLOC=ON \
+  -DENGINE_BENCH=OFF -DCMAKE_CXX_FLAGS=-O1
 step "tests (ASan+UBSan)" run_ctest "$root/build-asan"
 
 # ThreadSanitizer: only the subsystems that start threads, and the core
@@ -63,22 +81,12 @@ tsan() {
 }
 step "ThreadSanitizer (core, pal, sound, network, networked game objects)" tsan
 
-# Fuzz targets: clang with libFuzzer, ASan and UBSan over the whole engine;
-# only the fuzz programs are built.
-fuzz() {
-  CC=clang CXX=clang++ cmake -S "$root" -B "$root/build-fuzz" -G Ninja -DCMAKE_BUILD_TYPE=Debug -DENGINE_FUZZ=ON -DENGINE_WERROR=ON \
-    -DENGINE_TESTS=OFF -DENGINE_BENCH=OFF -DENGINE_DIRECT_ALLOC=ON -DCMAKE_CXX_FLAGS=-O1 >/dev/null || return 1
-  local targets
-  targets=$(ninja -C "$root/build-fuzz" -t targets all | grep -oE '^fuzz_[A-Za-z0-9_]+:' | tr -d ':' | sort -u)
-  [ -n "$targets" ] || return 0
-  cmake --build "$root/build-fuzz" -j "$jobs" --target $targets || return 1
-  "$root/scripts/fuzz-smoke.sh" "$root/build-fuzz"
-}
 if [ -d "$root/fuzz" ]; then
-  step "fuzz targets (build and a short run of each)" fuzz
+  step "fuzz targets (a short run of each)" "$root/scripts/fuzz-smoke.sh" "$root/build-asan"
 fi
 
 echo
+printf '%s\n' "${step_times[@]}"
 echo "tests: $total_passed passed, $total_failed failed"
 if [ ${#failed_steps[@]} -ne 0 ]; then
   printf 'FAILED step: %s\n' "${failed_steps[@]}"

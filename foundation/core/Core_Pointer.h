@@ -1,9 +1,14 @@
 #pragma once
 
+#include <concepts>
 #include <cstddef>
 
 namespace Core
 {
+// Pointer<U> becomes a Pointer<T> only where U* converts to T*.
+template <class U, class T>
+concept ConvertsTo = std::convertible_to<U*, T*>;
+
 // Intrusive counted pointer: counts the new object before releasing the old
 // one, so assigning an object that only the old one keeps alive is safe.
 template <class T> class Pointer
@@ -13,12 +18,15 @@ public:
     Pointer(std::nullptr_t) {}
     Pointer(T* object) : object(object) { AddRef(object); }
     Pointer(const Pointer& other) : object(other.object) { AddRef(object); }
-    template <class U> Pointer(const Pointer<U>& other) : object(other.Get()) { AddRef(object); }
+    // Constrained: offering every Pointer<U> as a Pointer<T> would make comparing
+    // a base pointer with a derived one ambiguous (the reversed comparison
+    // would convert too).
+    template <ConvertsTo<T> U> Pointer(const Pointer<U>& other) : object(other.Get()) { AddRef(object); }
     ~Pointer() { Drop(object); }
 
     Pointer& operator=(const Pointer& other) { return Assign(other.object); }
     Pointer& operator=(T* other) { return Assign(other); }
-    template <class U> Pointer& operator=(const Pointer<U>& other) { return Assign(other.Get()); }
+    template <ConvertsTo<T> U> Pointer& operator=(const Pointer<U>& other) { return Assign(other.Get()); }
 
     T* Get() const { return object; }
     T* operator->() const { return object; }

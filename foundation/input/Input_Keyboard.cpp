@@ -6,17 +6,17 @@ namespace Input
 {
 namespace
 {
-Keyboard* instance = nullptr;
+Keyboard* currentKeyboard = nullptr;
 } // namespace
 
 Keyboard* Keyboard::GetInstance()
 {
-    return instance;
+    return currentKeyboard;
 }
 
 void Keyboard::SetInstance(Keyboard* keyboard)
 {
-    instance = keyboard;
+    currentKeyboard = keyboard;
 }
 
 void EncodeKeyboardEntry(const InputRecord& record, uint32_t virtualKey, uint8_t bytes[kKeyboardEntrySize])

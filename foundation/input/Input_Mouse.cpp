@@ -6,17 +6,17 @@ namespace Input
 {
 namespace
 {
-Mouse* instance = nullptr;
+Mouse* currentMouse = nullptr;
 } // namespace
 
 Mouse* Mouse::GetInstance()
 {
-    return instance;
+    return currentMouse;
 }
 
 void Mouse::SetInstance(Mouse* mouse)
 {
-    instance = mouse;
+    currentMouse = mouse;
 }
 
 void EncodeMouseState(const MouseState& state, uint8_t bytes[kMouseStateSize])

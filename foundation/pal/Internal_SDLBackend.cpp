@@ -16,9 +16,6 @@ namespace PAL
 {
 namespace
 {
-// SDL reports failures as text only; they count as error 1.
-constexpr int32_t kSDLErrorCode = 1;
-
 void ReportSDLError()
 {
     SetLastError(kSDLErrorCode, SDL_GetError());

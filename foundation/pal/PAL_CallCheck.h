@@ -11,6 +11,8 @@ void SetLastError(int32_t code, const char* text);
 void ClearLastError();
 int32_t GetLastError();
 const char* GetLastErrorText();
+// SDL reports failures as text only; they are recorded under this code.
+inline constexpr int32_t kSDLErrorCode = 1;
 
 // Brackets a platform call the engine cannot survive failing:
 //   PAL::BeginWin32Call("DestroyWindow", "PAL::Window::Destory", __LINE__, "PAL_Window");

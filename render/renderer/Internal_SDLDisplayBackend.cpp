@@ -8,9 +8,6 @@ namespace Renderer
 {
 namespace
 {
-// SDL reports failures as text only; they count as error 1, as in the PAL.
-constexpr int32_t kSDLErrorCode = 1;
-
 int32_t ColorBitsOf(uint32_t format)
 {
     // 24-bit colour in a 32-bit pixel is reported as 24 by SDL; Windows says 32.
@@ -68,7 +65,7 @@ public:
         SDL_DisplayMode mode;
         if (!video.Started() || SDL_GetDesktopDisplayMode(0, &mode) != 0)
         {
-            PAL::SetLastError(kSDLErrorCode, SDL_GetError());
+            PAL::SetLastError(PAL::kSDLErrorCode, SDL_GetError());
             return false;
         }
         desktop = FromSdl(mode);

@@ -1,6 +1,7 @@
 #include "render/renderer/Renderer_CurrentColorState.h"
 
 #include "render/renderer/Renderer_IRenderer.h"
+#include "render/renderer/Renderer_SameColor.h"
 
 namespace Renderer
 {
@@ -29,14 +30,6 @@ void CurrentColorState::Reset()
 {
     *this = CurrentColorState();
 }
-
-namespace
-{
-bool SameColor(const Math::Vector4D& a, const Math::Vector4D& b)
-{
-    return a.x == b.x && a.y == b.y && a.z == b.z && a.w == b.w;
-}
-} // namespace
 
 bool CurrentColorState::operator==(const CurrentColorState& other) const
 {

@@ -1,6 +1,7 @@
 #include "render/renderer/Renderer_FogState.h"
 
 #include "render/renderer/Renderer_IRenderer.h"
+#include "render/renderer/Renderer_SameColor.h"
 
 namespace Renderer
 {
@@ -39,14 +40,6 @@ void FogState::Reset()
     density = defaults.density;
     enabled = defaults.enabled;
 }
-
-namespace
-{
-bool SameColor(const Math::Vector4D& a, const Math::Vector4D& b)
-{
-    return a.x == b.x && a.y == b.y && a.z == b.z && a.w == b.w;
-}
-} // namespace
 
 bool FogState::operator==(const FogState& other) const
 {

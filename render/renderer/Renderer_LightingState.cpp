@@ -1,6 +1,7 @@
 #include "render/renderer/Renderer_LightingState.h"
 
 #include "render/renderer/Renderer_IRenderer.h"
+#include "render/renderer/Renderer_SameColor.h"
 
 namespace Renderer
 {
@@ -31,14 +32,6 @@ void LightingState::Reset()
 {
     *this = LightingState();
 }
-
-namespace
-{
-bool SameColor(const Math::Vector4D& a, const Math::Vector4D& b)
-{
-    return a.x == b.x && a.y == b.y && a.z == b.z && a.w == b.w;
-}
-} // namespace
 
 bool LightingState::operator==(const LightingState& other) const
 {

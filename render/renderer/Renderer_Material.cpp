@@ -1,6 +1,7 @@
 #include "render/renderer/Renderer_Material.h"
 
 #include "render/renderer/Renderer_IRenderer.h"
+#include "render/renderer/Renderer_SameColor.h"
 
 namespace Renderer
 {
@@ -44,14 +45,6 @@ void Material::Reset()
     emission = Math::Vector4D(0.0f, 0.0f, 0.0f, 1.0f);
     shininess = 0.0f;
 }
-
-namespace
-{
-bool SameColor(const Math::Vector4D& a, const Math::Vector4D& b)
-{
-    return a.x == b.x && a.y == b.y && a.z == b.z && a.w == b.w;
-}
-} // namespace
 
 bool Material::operator==(const Material& other) const
 {

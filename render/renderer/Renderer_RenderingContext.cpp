@@ -9,15 +9,13 @@ namespace Renderer
 {
 namespace
 {
-// SDL reports failures as text only; they count as error 1, as in the PAL.
-constexpr int32_t kSDLErrorCode = 1;
 constexpr const char* kSourceFile = "Internal_OGLRenderer";
 
 // Ends the process with the "Error" report when an SDL call failed.
 void CheckSDLCall(bool failed)
 {
     if (failed)
-        PAL::SetLastError(kSDLErrorCode, SDL_GetError());
+        PAL::SetLastError(PAL::kSDLErrorCode, SDL_GetError());
     PAL::CheckWin32Call(failed);
 }
 } // namespace

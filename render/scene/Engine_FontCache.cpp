@@ -6,7 +6,7 @@ namespace Engine
 {
 namespace
 {
-FontCache* instance = nullptr;
+FontCache* currentCache = nullptr;
 }
 
 Core::Pointer<BitmapFont> FontCache::GetFont(const Core::String& name)
@@ -22,11 +22,11 @@ Core::Pointer<BitmapFont> FontCache::GetFont(const Core::String& name)
 
 FontCache* FontCache::GetInstance()
 {
-    return instance;
+    return currentCache;
 }
 
 void FontCache::SetInstance(FontCache* cache)
 {
-    instance = cache;
+    currentCache = cache;
 }
 } // namespace Engine

@@ -9,7 +9,7 @@ namespace Engine
 {
 namespace
 {
-RenderingApplication* instance = nullptr;
+RenderingApplication* runningApplication = nullptr;
 
 PAL::WindowOptions OpenGLWindow()
 {
@@ -26,7 +26,7 @@ RenderingWindow::RenderingWindow(int32_t width, int32_t height) : PAL::Window(wi
 RenderingApplication::RenderingApplication(const ApplicationSettings& settings)
     : window(settings.width, settings.height)
 {
-    instance = this;
+    runningApplication = this;
     FontCache::SetInstance(&fontCache);
 
     if (settings.fullScreen)
@@ -65,8 +65,8 @@ RenderingApplication::~RenderingApplication()
     window.Destroy();
     if (FontCache::GetInstance() == &fontCache)
         FontCache::SetInstance(nullptr);
-    if (instance == this)
-        instance = nullptr;
+    if (runningApplication == this)
+        runningApplication = nullptr;
 }
 
 void RenderingApplication::OnClose(PAL::Window*, bool&)
@@ -76,7 +76,7 @@ void RenderingApplication::OnClose(PAL::Window*, bool&)
 
 RenderingApplication* RenderingApplication::GetInstance()
 {
-    return instance;
+    return runningApplication;
 }
 
 void RenderingApplication::BeginFrame()

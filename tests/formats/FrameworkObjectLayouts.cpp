@@ -1,8 +1,16 @@
 // Framework records of a save game: the game object's part, every class that
 // adds to it, and the layer, level, viewport, jukebox and playlist records.
 // Each sample is made by hand; reading goes through the class registry.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <filesystem>
+#include <unistd.h>
+
 #include "framework/Zemira_Camera.h"
 #include "framework/Zemira_Circle.h"
+#include "framework/Zemira_Game.h"
 #include "framework/Zemira_GameObject.h"
 #include "framework/Zemira_Jukebox.h"
 #include "framework/Zemira_Layer.h"
@@ -14,6 +22,9 @@
 #include "framework/Zemira_Text.h"
 #include "framework/Zemira_Viewport.h"
 #include "tests/formats/LayoutFixture.h"
+#include "tests/sound/SoundTestFiles.h"
+#include "tests/support/GameHarness.h"
+#include "tests/support/LeakCheck.h"
 
 namespace Layout
 {
@@ -165,6 +176,177 @@ Fixture LevelFixture()
     f.Floats({0.5f, 0.25f, 0, 1}).Str("cellar").Null().U8(0).U8(1).Str("");
     return f;
 }
+
+std::string GameDirectory()
+{
+    return Zemira::Game::GetDirectory().c_str();
+}
+
+// A resource as the game names it: under its folder's "Resources".
+std::string GamePath(const std::string& resource, const std::string& directory = GameDirectory())
+{
+    return directory + "\\Resources\\" + resource;
+}
+
+// Test programs run side by side, each case in a process of its own: the
+// files of each are its own.
+const std::string& ProcessTag()
+{
+    static const std::string tag = std::to_string(::getpid());
+    return tag;
+}
+
+// Sounds and music hold the sound engine's data: their records are written
+// and read in a running game, which loads the files from its own folder
+// (this program's). The files are generated tones, removed with the game.
+class SoundGame
+{
+public:
+    explicit SoundGame(const std::vector<std::string>& resources)
+    {
+        for (const std::string& resource : resources)
+        {
+            std::string path = GamePath(resource);
+            std::replace(path.begin(), path.end(), '\\', '/');
+            std::filesystem::create_directories(std::filesystem::path(path).parent_path());
+            // Four seconds: every source still plays when the record is read back.
+            SoundTest::WavDescription wav;
+            wav.audio = SoundTest::ToBytes(SoundTest::MakeTone(440.0, wav.rate, 4 * wav.rate, 1));
+            const SoundTest::Bytes bytes = SoundTest::MakeWav(wav);
+            std::FILE* file = std::fopen(path.c_str(), "wb");
+            if (file)
+            {
+                std::fwrite(bytes.data(), 1, bytes.size(), file);
+                std::fclose(file);
+            }
+            written.push_back(path);
+        }
+#ifdef ENGINE_LEAK_CHECK
+        // Mesa and OpenAL keep blocks made while the window and the device open.
+        __lsan_disable();
+#endif
+        auto* factory = new ::Test::TestLevelFactory();
+        factory->AddLevel("records");
+        harness.Start(new Zemira::Game(factory, ::Test::GameHarness::Settings(), 0));
+#ifdef ENGINE_LEAK_CHECK
+        __lsan_enable();
+#endif
+    }
+    ~SoundGame()
+    {
+        std::error_code ignored;
+        for (const std::string& path : written)
+        {
+            std::filesystem::remove(path, ignored);
+            // A folder of this process's own goes with its files.
+            const std::filesystem::path folder = std::filesystem::path(path).parent_path();
+            if (folder.filename().string().ends_with(ProcessTag()))
+                std::filesystem::remove(folder, ignored);
+        }
+    }
+
+private:
+    ::Test::GameHarness harness;
+    std::vector<std::string> written;
+};
+
+// The case, with its sample written and its fixture read back in a game
+// that has these resource files.
+Case InSoundGame(Case c, const std::vector<std::string>& resources)
+{
+    c.write = [resources, write = c.write](Core::File& file)
+    {
+        SoundGame game(resources);
+        write(file);
+    };
+    c.readBack = [resources, readBack = c.readBack](Core::File& in, Core::File& out)
+    {
+        SoundGame game(resources);
+        return readBack(in, out);
+    };
+    return c;
+}
+
+std::string SoundName()
+{
+    return "hum" + ProcessTag() + ".wav";
+}
+
+std::vector<std::string> SoundFiles()
+{
+    return {"Sounds\\" + SoundName()};
+}
+
+Core::Pointer<Core::Object> SampleSound()
+{
+    auto* sound = WithId<Zemira::Sound>(13, GamePath(SoundFiles()[0]).c_str(), Zemira::Sound::kAtOwnDepth,
+                                        7.5f, true, 0.25f, true);
+    sound->SetVolume(0.5f);
+    sound->SetPitch(1.5f);
+    sound->Play(false);
+    return Made(sound);
+}
+
+Fixture SoundFixture()
+{
+    Fixture f = Part("Zemira::Sound", 13);
+    f.Str(SoundName()).U32(2).F32(0.25f).U8(1); // file, positioning, split, load whole
+    f.Floats({0.5f, 1.5f, 7.5f});               // volume, pitch, intensity
+    f.U8(1).U8(1);                              // looping, playing
+    return f;
+}
+
+std::vector<std::string> MusicFiles()
+{
+    const std::string folder = "JukeBoxes\\Cellar" + ProcessTag() + "\\";
+    return {folder + "one.wav", folder + "two.wav"};
+}
+
+// Two files, the "Default" list and a second one (the current), whose
+// second track plays while the first fades out.
+Core::Pointer<Core::Object> SampleJukeBox()
+{
+    const std::vector<std::string> files = MusicFiles();
+    auto* box = new Zemira::JukeBox({GamePath(files[0]).c_str(), GamePath(files[1]).c_str()});
+    const std::vector<SoundData*>& sounds = box->GetSounds();
+    if (sounds.size() == 2)
+    {
+        Zemira::Playlist* night = box->CreatePlaylist("night");
+        night->AddTrack(Zemira::Track{GamePath(files[1]).c_str(), sounds[1], 2, false});
+        night->AddTrack(Zemira::Track{GamePath(files[0]).c_str(), sounds[0], 0, false});
+    }
+    box->SetCurrentPlaylist("night");
+    box->SetShuffle(true);
+    box->SetFadeTime(2.0f);
+    box->PlayMusic(0);
+    box->SetMusicVolume(0.5f, 2.0f); // rises by 0.25 a second
+    box->Update(0.5f);               // to 0.125
+    box->PlayMusic(1);               // the first fades out at -0.125 / 2 a second
+    return Made(box);
+}
+
+// The lists name their files under `listDirectory`, the game's folder when
+// they were saved.
+Fixture JukeBoxFixture(const std::string& listDirectory = GameDirectory())
+{
+    const std::vector<std::string> files = MusicFiles();
+    const std::string one = GamePath(files[0], listDirectory), two = GamePath(files[1], listDirectory);
+    Fixture f;
+    f.Ref("Zemira::JukeBox", 1);
+    // The files from their "Resources" folder on; the lists name theirs whole.
+    f.U32(2).Str("\\Resources\\" + files[0]).Str("\\Resources\\" + files[1]);
+    f.U32(2);
+    f.Ref("Zemira::Playlist", 2).Str("Default").Ref("Zemira::JukeBox", 1);
+    f.U32(2).Str(one).I32(0).Str(two).I32(0);
+    f.Ref("Zemira::Playlist", 3).Str("night").Ref("Zemira::JukeBox", 1);
+    f.U32(2).Str(two).I32(2).Str(one).I32(0);
+    f.Ref("Zemira::Playlist", 3);            // the current list
+    f.I32(1).I32(0);                         // current track, repetitions
+    f.U8(1).U8(0).U8(1);                     // playing, repeat, shuffle
+    f.Floats({0.5f, 2, 0.25f, -0.0625f, 0}); // volume, fade time, fade-in and fade-out rates, elapsed
+    f.U8(1);                                 // the track sounds
+    return f;
+}
 } // namespace
 
 std::vector<Case> FrameworkObjectCases()
@@ -286,6 +468,30 @@ std::vector<Case> FrameworkObjectCases()
                 f.Floats({1, 0, 0, 0, 0}).U8(0); // volume, fades, elapsed, playing
                 return f;
             }),
+        InSoundGame(ObjectCase("ZemiraJukeBoxPlaying", &SampleJukeBox, [] { return JukeBoxFixture(); }),
+                    MusicFiles()),
+        InSoundGame(ObjectCase("ZemiraSound", &SampleSound, &SoundFixture), SoundFiles()),
     };
+}
+
+// A save made under another game folder (a moved installation): the
+// jukebox finds its files by their "Resources" names, and so do its lists,
+// which keep their tracks and play; written again, they name the files
+// where they are now.
+TEST(JukeBoxRecord, ListsSavedUnderAnotherGameFolderKeepTheirTracks)
+{
+    const std::vector<uint8_t> moved = JukeBoxFixture("/games/old install").data;
+    SoundGame game(MusicFiles());
+    Core::MemoryFile in(moved.data(), static_cast<uint32_t>(moved.size()));
+    Core::Pointer<Zemira::JukeBox> box = in.ReadObjectAs<Zemira::JukeBox>();
+    ASSERT_TRUE(box && !in.HasFailed());
+    ASSERT_EQ(box->GetSounds().size(), 2u);
+    ASSERT_NE(box->GetCurrentPlaylist(), nullptr);
+    EXPECT_EQ(box->GetCurrentPlaylist()->GetTrackCount(), 2u);
+    EXPECT_TRUE(box->IsPlaying());
+
+    Core::MemoryFile out;
+    out.WriteObject(box.Get());
+    EXPECT_EQ(std::vector<uint8_t>(out.GetData(), out.GetData() + out.GetSize()), JukeBoxFixture().data);
 }
 } // namespace Layout

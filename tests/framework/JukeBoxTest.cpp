@@ -119,7 +119,9 @@ TEST_F(JukeBoxTest, RepeatWithoutAFadeRestartsTheTrackAtOnce)
     ASSERT_TRUE(jukeBox->PlayMusic(-1));
     jukeBox->SetMusicVolume(0.3f, 0.0f);
     const size_t sources = engine->GetSourceCount();
-    std::this_thread::sleep_for(std::chrono::milliseconds(150));
+    // The mixer thread may start late on a loaded machine: wait for it.
+    for (int waited = 0; waited < 5000 && PlayedSeconds(jukeBox->GetCurrentSource()) <= 0.1f; waited += 50)
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
 
     jukeBox->Update(0.5f);
     EXPECT_EQ(jukeBox->GetMusicVolume(), 0.3f);

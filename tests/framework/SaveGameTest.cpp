@@ -87,7 +87,9 @@ TEST_F(ArenaTest, ALoadedGameHasItsObjectsBackAndPlaysOnWithContacts)
             ++bodies;
         }
         if (auto* shape = game->GetCollisionEngine()->GetCollisionObject(object->GetCollisionId()))
+        {
             EXPECT_EQ(shape->GetOwner(), object);
+        }
     }
     EXPECT_EQ(bodies, 2);
 

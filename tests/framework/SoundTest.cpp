@@ -67,7 +67,9 @@ TEST_F(ZemiraSoundTest, PlayingAgainRestartsOnlyWhenAsked)
     sound->Play(false);
     SoundSource* source = sound->GetSource();
     ASSERT_NE(source, nullptr);
-    Sleep(200);
+    // The mixer thread may start late on a loaded machine: wait for it.
+    for (int waited = 0; waited < 5000 && PlayedSeconds(source) <= 0.1f; waited += 50)
+        Sleep(50);
     const float before = PlayedSeconds(source);
     ASSERT_GT(before, 0.1f);
 
