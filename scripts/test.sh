@@ -68,7 +68,8 @@ step "tests (ASan+UBSan)" run_ctest "$root/build-asan"
 # ThreadSanitizer: only the subsystems that start threads, and the core
 # tests (the allocator's thread caches).
 tsan() {
-  cmake -S "$root" -B "$root/build-tsan" -G Ninja -DCMAKE_BUILD_TYPE=Debug -DENGINE_SANITIZE=thread -DENGINE_WERROR=ON \
+  cmake -S "$root" -B "$root/build-tsan" -G Ninja -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ \
+    -DCMAKE_BUILD_TYPE=Debug -DENGINE_SANITIZE=thread -DENGINE_WERROR=ON \
     -DENGINE_DIRECT_ALLOC=ON -DENGINE_BENCH=OFF -DCMAKE_CXX_FLAGS=-O1 >/dev/null || return 1
   local targets
   targets=$(ninja -C "$root/build-tsan" -t targets all | grep -oE '^test_(foundation_core|foundation_pal|sound|network|framework):' | tr -d ':' | sort -u)

@@ -71,7 +71,9 @@ TEST_F(GameWordsTest, GoToLevelTakesAnIndexOrAName)
         Run(c.code);
         EXPECT_EQ(game->IsLevelChangePending(), c.pending) << c.code;
         if (c.pending)
+        {
             EXPECT_EQ(game->GetRequestedLevelIndex(), c.index) << c.code;
+        }
         // Carry the request out (or nothing) and come back to the first level.
         harness.RunFrames(2);
         game->GoToFirstLevel();

@@ -102,7 +102,6 @@ const std::vector<std::string>& FrameworkSamples::ClassNames()
 
 void FrameworkSamples::FillLevel(Zemira::Level& level)
 {
-    Zemira::Game* game = Zemira::Game::GetInstance();
     auto* layer = new Zemira::Layer(0.0f);
     layer->SetName(kLayerName);
     level.AddLayer(layer);
