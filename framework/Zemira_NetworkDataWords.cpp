@@ -12,6 +12,7 @@
 #include <cstring>
 
 #include "foundation/core/Core_File.h"
+#include "framework/Zemira_ScriptValueFile.h"
 #include "framework/Zemira_ScriptWords.h"
 
 namespace Zemira
@@ -20,86 +21,6 @@ namespace ScriptWords
 {
 namespace
 {
-void WriteTag(Core::File& file, const char* tag)
-{
-    const auto length = static_cast<uint32_t>(std::strlen(tag));
-    file.WriteUInt32(length);
-    file.Write(tag, length);
-}
-
-// A table's "className" and its fields, read with the checking conversions
-// (a table without a string "className", or a point without numbers, raises
-// the argument error once the tag is written).
-void WriteTable(lua_State* state, int index, Core::File& file)
-{
-    lua_getfield(state, index, "className");
-    size_t length = 0;
-    const char* className = luaL_checklstring(state, -1, &length);
-    file.WriteUInt32(static_cast<uint32_t>(length));
-    file.Write(className, static_cast<uint32_t>(length));
-    static const char* const kPointFields[] = {"X", "Y"};
-    static const char* const kColorFields[] = {"R", "G", "B", "A"};
-    const char* const* fields = nullptr;
-    int count = 0;
-    if (std::strcmp(className, "Point2D") == 0 || std::strcmp(className, "Vector2D") == 0)
-    {
-        fields = kPointFields;
-        count = 2;
-    }
-    else if (std::strcmp(className, "Color") == 0)
-    {
-        fields = kColorFields;
-        count = 4;
-    }
-    lua_pop(state, 1);
-    for (int i = 0; i < count; ++i)
-    {
-        lua_getfield(state, index, fields[i]);
-        file.WriteDouble(luaL_checknumber(state, -1));
-        lua_pop(state, 1);
-    }
-}
-
-void WriteValue(lua_State* state, int index, Core::File& file)
-{
-    switch (lua_type(state, index))
-    {
-    case LUA_TBOOLEAN:
-        WriteTag(file, "tbool");
-        file.WriteByte(lua_toboolean(state, index) ? 1 : 0);
-        break;
-    case LUA_TLIGHTUSERDATA:
-        WriteTag(file, "tldata");
-        break;
-    case LUA_TNUMBER:
-        WriteTag(file, "tnum");
-        file.WriteDouble(lua_tonumber(state, index));
-        break;
-    case LUA_TSTRING:
-    {
-        size_t length = 0;
-        const char* text = lua_tolstring(state, index, &length);
-        WriteTag(file, "string");
-        file.WriteUInt32(static_cast<uint32_t>(length));
-        file.Write(text, static_cast<uint32_t>(length));
-        break;
-    }
-    case LUA_TTABLE:
-        WriteTag(file, "ttable");
-        WriteTable(state, index, file);
-        break;
-    case LUA_TFUNCTION:
-        WriteTag(file, "tfun");
-        break;
-    case LUA_TUSERDATA:
-        WriteTag(file, "tuser");
-        break;
-    default: // nil, and a thread
-        WriteTag(file, "nil");
-        break;
-    }
-}
-
 enum class Tag
 {
     Unknown,
@@ -158,33 +79,19 @@ Core::String& ReadScratchString(Core::File& file)
 int ReadTable(lua_State* state, Core::File& file)
 {
     const Core::String& className = ReadScratchString(file);
-    const char* constructor = nullptr;
-    static const char* const kPointFields[] = {"X", "Y"};
-    static const char* const kColorFields[] = {"R", "G", "B", "A"};
-    const char* const* fields = kPointFields;
-    int count = 2;
-    if (className == "Point2D")
-        constructor = "CreatePoint";
-    else if (className == "Vector2D")
-        constructor = "CreateVector";
-    else if (className == "Color")
-    {
-        constructor = "CreateColor";
-        fields = kColorFields;
-        count = 4;
-    }
-    if (!constructor || file.HasFailed())
+    const ScriptValueFile::CarriedTable* carried = ScriptValueFile::FindCarriedTable(className.c_str());
+    if (!carried || file.HasFailed())
         return 0;
     double values[4] = {};
-    for (int i = 0; i < count; ++i)
+    for (int i = 0; i < carried->fieldCount; ++i)
         values[i] = file.ReadDouble();
     if (file.HasFailed())
         return 0;
-    const int table = Script::LuaPushConstructed(state, constructor);
-    for (int i = 0; i < count; ++i)
+    const int table = Script::LuaPushConstructed(state, carried->constructor);
+    for (int i = 0; i < carried->fieldCount; ++i)
     {
         lua_pushnumber(state, values[i]);
-        lua_setfield(state, table, fields[i]);
+        lua_setfield(state, table, carried->fields[i]);
     }
     return 1;
 }
@@ -198,7 +105,7 @@ int SaveNetworkData(lua_State* state, GameObject& self)
         return 0;
     file->WriteUInt32(static_cast<uint32_t>(count));
     for (int index = 1; index <= count; ++index)
-        WriteValue(state, index, *file);
+        ScriptValueFile::WriteValue(state, index, *file, ScriptValueFile::TableCheck::Converting);
     return 0;
 }
 

@@ -4,67 +4,15 @@
 #include <lua.hpp>
 
 #include "foundation/core/Core_File.h"
+#include "framework/Zemira_ScriptValueFile.h"
 #include "script/Script_Conversions.h"
 
 namespace Zemira
 {
 namespace
 {
-// A table class carried with its numeric fields.
-struct CarriedTable
-{
-    const char* className;
-    const char* constructor;
-    const char* fields[4];
-    int fieldCount;
-};
-
-constexpr CarriedTable kCarriedTables[] = {
-    {"Point2D", "CreatePoint", {"X", "Y"}, 2},
-    {"Vector2D", "CreateVector", {"X", "Y"}, 2},
-    {"Color", "CreateColor", {"R", "G", "B", "A"}, 4},
-};
-
-const CarriedTable* FindCarriedTable(const char* className)
-{
-    for (const CarriedTable& table : kCarriedTables)
-        if (std::strcmp(table.className, className) == 0)
-            return &table;
-    return nullptr;
-}
-
-void WriteText(Core::File& file, const char* text, size_t length)
-{
-    file.WriteUInt32(static_cast<uint32_t>(length));
-    file.Write(text, static_cast<uint32_t>(length));
-}
-
-void WriteTag(Core::File& file, const char* tag)
-{
-    WriteText(file, tag, std::strlen(tag));
-}
-
-void WriteTable(lua_State* state, int index, Core::File& file)
-{
-    lua_getfield(state, index, "className");
-    if (lua_type(state, -1) != LUA_TSTRING)
-        luaL_argerror(state, index, "table with a text className expected");
-    size_t length = 0;
-    const char* className = lua_tolstring(state, -1, &length);
-    WriteText(file, className, length);
-    const CarriedTable* carried = FindCarriedTable(className);
-    lua_pop(state, 1);
-    if (!carried)
-        return;
-    for (int f = 0; f < carried->fieldCount; ++f)
-    {
-        lua_getfield(state, index, carried->fields[f]);
-        if (!lua_isnumber(state, -1))
-            luaL_argerror(state, index, "numeric fields expected");
-        file.WriteDouble(lua_tonumber(state, -1));
-        lua_pop(state, 1);
-    }
-}
+using ScriptValueFile::CarriedTable;
+using ScriptValueFile::FindCarriedTable;
 
 // A text of at most capacity - 1 bytes into `out` (up to its first zero
 // byte); a longer one is read past and gives "". False once the stream fails.
@@ -151,44 +99,7 @@ int NetworkScriptValues::Save(lua_State* state, Core::File& file)
         return 0;
     file.WriteUInt32(static_cast<uint32_t>(count));
     for (int i = 1; i <= count; ++i)
-    {
-        switch (lua_type(state, i))
-        {
-        case LUA_TBOOLEAN:
-            WriteTag(file, "tbool");
-            file.WriteByte(lua_toboolean(state, i) ? 1 : 0);
-            break;
-        case LUA_TLIGHTUSERDATA:
-            WriteTag(file, "tldata");
-            break;
-        case LUA_TNUMBER:
-            WriteTag(file, "tnum");
-            file.WriteDouble(lua_tonumber(state, i));
-            break;
-        case LUA_TSTRING:
-        {
-            WriteTag(file, "string");
-            size_t length = 0;
-            const char* text = lua_tolstring(state, i, &length);
-            WriteText(file, text, length);
-            break;
-        }
-        case LUA_TTABLE:
-            WriteTag(file, "ttable");
-            WriteTable(state, i, file);
-            break;
-        case LUA_TFUNCTION:
-            WriteTag(file, "tfun");
-            break;
-        case LUA_TUSERDATA:
-            WriteTag(file, "tuser");
-            break;
-        default:
-            // nil, and a thread, which has no tag of its own.
-            WriteTag(file, "nil");
-            break;
-        }
-    }
+        ScriptValueFile::WriteValue(state, i, file, ScriptValueFile::TableCheck::Strict);
     return 0;
 }
 

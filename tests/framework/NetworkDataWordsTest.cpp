@@ -112,6 +112,12 @@ TEST_F(NetworkDataWordsTest, ABadTableFailsTheCallAndNoStreamDoesNothing)
     EXPECT_EQ(Bytes(file), ByteFixture().U32(1).Str("ttable").data);
     EXPECT_NE(Error("sprite:SaveNetworkData({ className = 'Point2D', X = 'one' })"), "");
 
+    // Unlike the record writer, the word converts a number className to text.
+    Core::MemoryFile converted;
+    sprite->SetNetworkFile(&converted);
+    Run("sprite:SaveNetworkData({ className = 7 })");
+    EXPECT_EQ(Bytes(converted), ByteFixture().U32(1).Str("ttable").Str("7").data);
+
     Core::MemoryFile empty;
     sprite->SetNetworkFile(&empty);
     Run("sprite:SaveNetworkData()");

@@ -137,8 +137,9 @@ TEST_F(ScriptValues, TablesItCannotWriteRaiseTheArgumentError)
         const char* values;
         const char* position;
     };
-    for (const Case& c : {Case{"1, {X = 1}", "#2"}, Case{"{className = 'Point2D', X = 'left', Y = 2}", "#1"},
-                          Case{"true, {className = 'Color', R = 1, G = 1, B = 1}", "#2"}})
+    for (const Case& c :
+         {Case{"1, {X = 1}", "#2"}, Case{"{className = 'Point2D', X = 'left', Y = 2}", "#1"},
+          Case{"true, {className = 'Color', R = 1, G = 1, B = 1}", "#2"}, Case{"{className = 7}", "#1"}})
     {
         file = std::make_unique<Core::MemoryFile>();
         const std::string error = Save(c.values);
