@@ -3,6 +3,8 @@
 #include <filesystem>
 #include <fstream>
 #include <lua.hpp>
+#include <string>
+#include <unistd.h>
 
 #include "foundation/pal/PAL_FileSystem.h"
 
@@ -13,7 +15,12 @@ std::string ScriptedTest::WriteScript(const std::string& name, const std::string
     const std::filesystem::path folder =
         std::filesystem::path(PAL::GetExecutableDirectory()) / "Resources" / "Scripts";
     std::filesystem::create_directories(folder);
-    std::ofstream(folder / name, std::ios::binary) << text;
+    // Test processes run side by side and share this folder: a script is
+    // written aside and renamed into place, so another process reading the
+    // same script never sees it truncated.
+    const std::filesystem::path aside = folder / (name + "." + std::to_string(getpid()) + ".tmp");
+    std::ofstream(aside, std::ios::binary) << text;
+    std::filesystem::rename(aside, folder / name);
     return name;
 }
 
