@@ -136,6 +136,12 @@ bool DecodeImageBytes(const uint8_t* data, size_t size, DecodedImage& image, con
     // SDL2_image trusts a BMP's header fields with its allocations.
     if (bmp && !IsSoundBmpHeader(data, size, kMaxDecodedPixels))
         return false;
+    // So does its JPEG decoder with the frame's size: a JPEG must show a
+    // frame header within the limit before it is decoded.
+    const JpegInk header = jpeg ? ReadJpegInk(data, size) : JpegInk();
+    if (jpeg && (header.width == 0 || header.height == 0 ||
+                 int64_t(header.width) * int64_t(header.height) > kMaxDecodedPixels))
+        return false;
     SDL_RWops* stream = SDL_RWFromConstMem(data, static_cast<int>(size));
     if (!stream)
         return false;
@@ -145,7 +151,7 @@ bool DecodeImageBytes(const uint8_t* data, size_t size, DecodedImage& image, con
         return false;
     // A JPEG whose pixels come out four bytes wide holds inks, not colours.
     const bool inks = jpeg && loaded->format->BytesPerPixel == 4;
-    const JpegInk ink = inks ? ReadJpegInk(data, size) : JpegInk();
+    const JpegInk ink = inks ? header : JpegInk();
     bool ok = false;
     if (inks && !ink.fourComponents)
     {

@@ -45,7 +45,11 @@ JpegInk ReadJpegInk(const uint8_t* data, size_t size)
         if (marker == 0xEE && segmentSize >= 12 && std::memcmp(segment, "Adobe", 5) == 0)
             sawAdobe = true;
         if (IsStartOfFrame(marker) && segmentSize >= 6)
+        {
             ink.fourComponents = segment[5] == 4;
+            ink.height = (uint32_t(segment[1]) << 8) | segment[2];
+            ink.width = (uint32_t(segment[3]) << 8) | segment[4];
+        }
         at += 2 + length;
     }
     ink.inverted = ink.fourComponents && sawAdobe;

@@ -12,6 +12,10 @@ struct JpegInk
 {
     bool fourComponents = false;
     bool inverted = false;
+    // The frame's size from the same header (0 x 0 when none was read): a
+    // decoder allocates for it before it reads a single pixel.
+    uint32_t width = 0;
+    uint32_t height = 0;
 };
 
 // Reads the markers up to the start of the scan; anything that is not a

@@ -301,6 +301,25 @@ TEST(ImageDecodingTest, JpegInkHeaderReading)
         EXPECT_EQ(ink.fourComponents, c.four) << c.name;
         EXPECT_EQ(ink.inverted, c.inverted) << c.name;
     }
+    const Renderer::JpegInk sized = Renderer::ReadJpegInk(adobe.data(), adobe.size());
+    EXPECT_EQ(sized.width, 1u);
+    EXPECT_EQ(sized.height, 1u);
+}
+
+// The JPEG decoder allocates for the frame its header claims before it reads
+// a pixel: a frame past the pixel limit, or none at all, is refused first.
+TEST(ImageDecodingTest, JpegFramesPastTheLimitOrMissingAreRefusedBeforeDecoding)
+{
+    // SOI, SOF0 65000 x 65000 with three components, SOS.
+    const std::vector<uint8_t> huge = {0xFF, 0xD8, 0xFF, 0xC0, 0x00, 0x11, 8,    0xFD, 0xE8, 0xFD, 0xE8, 3, 1,
+                                       0x11, 0,    2,    0x11, 0,    3,    0x11, 0,    0xFF, 0xDA, 0,    2};
+    const std::vector<uint8_t> frameless = {0xFF, 0xD8, 0xFF, 0xDA, 0x00, 0x02};
+    for (const auto& bytes : {huge, frameless})
+    {
+        Renderer::DecodedImage image;
+        EXPECT_FALSE(Renderer::DecodeImageBytes(bytes.data(), bytes.size(), image, nullptr));
+        EXPECT_TRUE(image.pixels.empty());
+    }
 }
 
 // BMP headers are checked before the decoder trusts them with its
