@@ -18,7 +18,7 @@
 
 namespace
 {
-using TestImages::PngSpec;
+using TestImages::PngLayout;
 
 struct PngCase
 {
@@ -67,31 +67,31 @@ uint8_t To8Bit(uint16_t sample, int bitDepth)
     return static_cast<uint8_t>(sample * 255 / ((1 << bitDepth) - 1));
 }
 
-// The file's spec and the RGBA pixels it stands for, worked out from the
+// The file's layout and the RGBA pixels it stands for, worked out from the
 // samples by the PNG rules (grey is repeated, a sample equal to the key
 // colour is transparent, palette alphas come from tRNS).
-void Build(const PngCase& c, PngSpec& spec, std::vector<uint8_t>& expected)
+void Build(const PngCase& c, PngLayout& layout, std::vector<uint8_t>& expected)
 {
-    spec.width = c.width;
-    spec.height = c.height;
-    spec.colorType = c.colorType;
-    spec.bitDepth = c.bitDepth;
-    spec.interlaced = c.interlaced;
+    layout.width = c.width;
+    layout.height = c.height;
+    layout.colorType = c.colorType;
+    layout.bitDepth = c.bitDepth;
+    layout.interlaced = c.interlaced;
     const int channels = Channels(c.colorType);
     const bool palette = c.colorType == PNG_COLOR_TYPE_PALETTE;
     const int entries = palette ? (1 << c.bitDepth) : 0;
     for (int i = 0; i < entries; ++i)
     {
         for (int k = 0; k < 3; ++k)
-            spec.paletteRgb.push_back(static_cast<uint8_t>((i * 67 + k * 101 + 5) % 256));
+            layout.paletteRgb.push_back(static_cast<uint8_t>((i * 67 + k * 101 + 5) % 256));
         if (c.transparentColor)
-            spec.paletteAlphas.push_back(static_cast<uint8_t>((i * 97) % 256));
+            layout.paletteAlphas.push_back(static_cast<uint8_t>((i * 97) % 256));
     }
     if (c.transparentColor && !palette)
     {
         // The colour of pixel (1, 0), so some pixels match it.
         for (int k = 0; k < channels; ++k)
-            spec.transparentColor.push_back(Sample(c, 1 % c.width, 0, k));
+            layout.transparentColor.push_back(Sample(c, 1 % c.width, 0, k));
     }
     for (int y = 0; y < c.height; ++y)
     {
@@ -100,15 +100,15 @@ void Build(const PngCase& c, PngSpec& spec, std::vector<uint8_t>& expected)
             std::vector<uint16_t> pixel;
             for (int k = 0; k < channels; ++k)
                 pixel.push_back(Sample(c, x, y, k));
-            spec.samples.insert(spec.samples.end(), pixel.begin(), pixel.end());
+            layout.samples.insert(layout.samples.end(), pixel.begin(), pixel.end());
             uint8_t rgba[4] = {0, 0, 0, 255};
             if (palette)
             {
                 const int index = pixel[0];
                 for (int k = 0; k < 3; ++k)
-                    rgba[k] = spec.paletteRgb[static_cast<size_t>(index) * 3 + static_cast<size_t>(k)];
+                    rgba[k] = layout.paletteRgb[static_cast<size_t>(index) * 3 + static_cast<size_t>(k)];
                 if (c.transparentColor)
-                    rgba[3] = spec.paletteAlphas[static_cast<size_t>(index)];
+                    rgba[3] = layout.paletteAlphas[static_cast<size_t>(index)];
             }
             else
             {
@@ -117,7 +117,7 @@ void Build(const PngCase& c, PngSpec& spec, std::vector<uint8_t>& expected)
                     rgba[k] = To8Bit(pixel[grey ? 0 : static_cast<size_t>(k)], c.bitDepth);
                 if (channels == 2 || channels == 4)
                     rgba[3] = To8Bit(pixel.back(), c.bitDepth);
-                if (!spec.transparentColor.empty() && pixel == spec.transparentColor)
+                if (!layout.transparentColor.empty() && pixel == layout.transparentColor)
                     rgba[3] = 0;
             }
             expected.insert(expected.end(), rgba, rgba + 4);
@@ -163,11 +163,11 @@ TEST(ImageDecodingTest, EveryPngColourTypeDepthAndTransparencyDecodesToTheWritte
     for (const PngCase& c : cases)
     {
         SCOPED_TRACE(c.name);
-        PngSpec spec;
+        PngLayout layout;
         std::vector<uint8_t> expected;
-        Build(c, spec, expected);
+        Build(c, layout, expected);
         const std::string path = folder.Path("case.png");
-        ASSERT_TRUE(TestImages::WritePngImage(path, spec));
+        ASSERT_TRUE(TestImages::WritePngImage(path, layout));
         Renderer::DecodedImage image;
         ASSERT_TRUE(Renderer::DecodeImageFile(path.c_str(), image));
         ASSERT_EQ(image.width, c.width);
@@ -184,7 +184,7 @@ TEST(ImageDecodingTest, EveryPngColourTypeDepthAndTransparencyDecodesToTheWritte
                 ++wrong;
             }
         }
-        if (!spec.transparentColor.empty())
+        if (!layout.transparentColor.empty())
         {
             bool keyed = false;
             for (size_t i = 3; i < expected.size(); i += 4)

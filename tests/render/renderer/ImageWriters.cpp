@@ -25,32 +25,32 @@ int ChannelCount(int colorType)
 
 // One row packed as the file stores it: samples below 8 bits share bytes
 // from the high bit down, 16-bit samples are big-endian.
-std::vector<png_byte> PackRow(const PngSpec& spec, int y)
+std::vector<png_byte> PackRow(const PngLayout& layout, int y)
 {
-    const int channels = ChannelCount(spec.colorType);
-    const size_t count = static_cast<size_t>(spec.width) * channels;
-    const uint16_t* in = &spec.samples[static_cast<size_t>(y) * count];
-    std::vector<png_byte> row((count * spec.bitDepth + 7) / 8, 0);
+    const int channels = ChannelCount(layout.colorType);
+    const size_t count = static_cast<size_t>(layout.width) * channels;
+    const uint16_t* in = &layout.samples[static_cast<size_t>(y) * count];
+    std::vector<png_byte> row((count * layout.bitDepth + 7) / 8, 0);
     for (size_t i = 0; i < count; ++i)
     {
-        if (spec.bitDepth == 16)
+        if (layout.bitDepth == 16)
         {
             row[2 * i] = static_cast<png_byte>(in[i] >> 8);
             row[2 * i + 1] = static_cast<png_byte>(in[i]);
         }
-        else if (spec.bitDepth == 8)
+        else if (layout.bitDepth == 8)
             row[i] = static_cast<png_byte>(in[i]);
         else
         {
-            const size_t bit = i * spec.bitDepth;
-            row[bit / 8] |= static_cast<png_byte>(in[i] << (8 - spec.bitDepth - bit % 8));
+            const size_t bit = i * layout.bitDepth;
+            row[bit / 8] |= static_cast<png_byte>(in[i] << (8 - layout.bitDepth - bit % 8));
         }
     }
     return row;
 }
 } // namespace
 
-bool WritePngImage(const std::string& path, const PngSpec& spec)
+bool WritePngImage(const std::string& path, const PngLayout& layout)
 {
     std::FILE* file = std::fopen(path.c_str(), "wb");
     if (!file)
@@ -64,35 +64,36 @@ bool WritePngImage(const std::string& path, const PngSpec& spec)
         return false;
     }
     png_init_io(png, file);
-    png_set_IHDR(png, info, static_cast<png_uint_32>(spec.width), static_cast<png_uint_32>(spec.height),
-                 spec.bitDepth, spec.colorType, spec.interlaced ? PNG_INTERLACE_ADAM7 : PNG_INTERLACE_NONE,
-                 PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
+    png_set_IHDR(png, info, static_cast<png_uint_32>(layout.width), static_cast<png_uint_32>(layout.height),
+                 layout.bitDepth, layout.colorType,
+                 layout.interlaced ? PNG_INTERLACE_ADAM7 : PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT,
+                 PNG_FILTER_TYPE_DEFAULT);
     std::vector<png_color> palette;
-    for (size_t i = 0; i + 2 < spec.paletteRgb.size(); i += 3)
-        palette.push_back({spec.paletteRgb[i], spec.paletteRgb[i + 1], spec.paletteRgb[i + 2]});
+    for (size_t i = 0; i + 2 < layout.paletteRgb.size(); i += 3)
+        palette.push_back({layout.paletteRgb[i], layout.paletteRgb[i + 1], layout.paletteRgb[i + 2]});
     if (!palette.empty())
         png_set_PLTE(png, info, palette.data(), static_cast<int>(palette.size()));
-    if (!spec.paletteAlphas.empty())
-        png_set_tRNS(png, info, spec.paletteAlphas.data(), static_cast<int>(spec.paletteAlphas.size()),
+    if (!layout.paletteAlphas.empty())
+        png_set_tRNS(png, info, layout.paletteAlphas.data(), static_cast<int>(layout.paletteAlphas.size()),
                      nullptr);
-    if (!spec.transparentColor.empty())
+    if (!layout.transparentColor.empty())
     {
         png_color_16 key{};
-        if (spec.transparentColor.size() == 1)
-            key.gray = spec.transparentColor[0];
+        if (layout.transparentColor.size() == 1)
+            key.gray = layout.transparentColor[0];
         else
         {
-            key.red = spec.transparentColor[0];
-            key.green = spec.transparentColor[1];
-            key.blue = spec.transparentColor[2];
+            key.red = layout.transparentColor[0];
+            key.green = layout.transparentColor[1];
+            key.blue = layout.transparentColor[2];
         }
         png_set_tRNS(png, info, nullptr, 0, &key);
     }
     png_write_info(png, info);
     std::vector<std::vector<png_byte>> rows;
     std::vector<png_bytep> rowPointers;
-    for (int y = 0; y < spec.height; ++y)
-        rows.push_back(PackRow(spec, y));
+    for (int y = 0; y < layout.height; ++y)
+        rows.push_back(PackRow(layout, y));
     for (auto& row : rows)
         rowPointers.push_back(row.data());
     png_write_image(png, rowPointers.data());

@@ -9,7 +9,7 @@
 // inks (libjpeg).
 namespace TestImages
 {
-struct PngSpec
+struct PngLayout
 {
     int width = 1;
     int height = 1;
@@ -27,7 +27,7 @@ struct PngSpec
     std::vector<uint16_t> transparentColor;
 };
 
-bool WritePngImage(const std::string& path, const PngSpec& spec);
+bool WritePngImage(const std::string& path, const PngLayout& layout);
 
 // A JPEG of four-byte ink pixels (C, M, Y, K as stored), every component at
 // full resolution and quality 100. ycck stores them as YCCK; adobeMarker off
