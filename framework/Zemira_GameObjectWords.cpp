@@ -33,18 +33,6 @@ using Script::ToBool;
 constexpr float kDegreesPerRadian = 57.29578f;
 constexpr float kRadiansPerDegree = 0.017453292f;
 
-int PushBool(lua_State* state, bool value)
-{
-    lua_pushboolean(state, value ? 1 : 0);
-    return 1;
-}
-
-int PushNumber(lua_State* state, double value)
-{
-    lua_pushnumber(state, value);
-    return 1;
-}
-
 // ---- script, managed objects
 
 int ObjectFunction(lua_State* state, GameObject& self)

@@ -17,12 +17,6 @@ using Script::ArgumentCount;
 using Script::CheckFloat;
 using Script::CheckUInt32;
 
-int PushNumber(lua_State* state, double value)
-{
-    lua_pushnumber(state, value);
-    return 1;
-}
-
 int PushColor(lua_State* state, const Math::Vector4D& color)
 {
     Script::LuaPushColor(state, color.x, color.y, color.z, color.w);

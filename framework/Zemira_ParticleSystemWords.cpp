@@ -21,12 +21,6 @@ using Script::CheckFloat;
 // at most this much, so that one word cannot stall the frame for good.
 constexpr float kLongestWarmUp = 10.0f;
 
-int PushBool(lua_State* state, bool value)
-{
-    lua_pushboolean(state, value ? 1 : 0);
-    return 1;
-}
-
 template <void (ParticleSystemBase::*Set)(int32_t)> int SetCode(lua_State* state, ParticleSystem& self)
 {
     if (ArgumentCount(state) >= 1)

@@ -26,6 +26,19 @@ namespace Zemira
 {
 namespace ScriptWords
 {
+// A word's one result.
+inline int PushBool(lua_State* state, bool value)
+{
+    lua_pushboolean(state, value ? 1 : 0);
+    return 1;
+}
+
+inline int PushNumber(lua_State* state, double value)
+{
+    lua_pushnumber(state, value);
+    return 1;
+}
+
 // Every table of a game-object class hands its words the GameObject part of
 // an object of class T (or derived): the words repeated from the
 // "GameObject" table work on any of them.

@@ -12,12 +12,6 @@ namespace
 {
 using Script::ArgumentCount;
 
-int PushNumber(lua_State* state, double value)
-{
-    lua_pushnumber(state, value);
-    return 1;
-}
-
 int GetFileName(lua_State* state, Sound& self)
 {
     PushString(state, self.GetFileName());

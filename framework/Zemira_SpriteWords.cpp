@@ -21,18 +21,6 @@ using Script::CheckFloat;
 using Script::CheckUInt32;
 using Script::ToBool;
 
-int PushBool(lua_State* state, bool value)
-{
-    lua_pushboolean(state, value ? 1 : 0);
-    return 1;
-}
-
-int PushNumber(lua_State* state, double value)
-{
-    lua_pushnumber(state, value);
-    return 1;
-}
-
 int PushColor(lua_State* state, const Math::Vector4D& color)
 {
     Script::LuaPushColor(state, color.x, color.y, color.z, color.w);

@@ -14,12 +14,6 @@ namespace
 using Script::ArgumentCount;
 using Script::CheckInt32;
 
-int PushNumber(lua_State* state, double value)
-{
-    lua_pushnumber(state, value);
-    return 1;
-}
-
 int GetWidth(lua_State* state, Viewport& self)
 {
     return PushNumber(state, self.GetWidth());
