@@ -4,7 +4,10 @@
 # server picks a display number no other server holds, and only clients
 # given its cookie (XAUTHORITY, set for the command) may connect: on a shared
 # machine a display number is soon reused, and another process's windows or
-# keys must not reach this one. With XVFB_FBDIR naming a folder, the private
+# keys must not reach this one. The server never resets: one whose last
+# client leaves starts over and meanwhile turns new clients away, which a
+# program that probes before it connects (SDL does) meets on a busy machine.
+# With XVFB_FBDIR naming a folder, the private
 # server keeps its screen there as a file (Xvfb_screen0, in XWD form) that
 # others can read while it runs.
 set -euo pipefail
@@ -24,7 +27,7 @@ work=$(mktemp -d)
   head -c 16 /dev/urandom
 } >"$work/Xauthority"
 mkfifo "$work/displayfd"
-Xvfb -displayfd 3 -auth "$work/Xauthority" -screen 0 1024x768x24 -nolisten tcp "${fbdir[@]}" \
+Xvfb -displayfd 3 -auth "$work/Xauthority" -screen 0 1024x768x24 -nolisten tcp -noreset "${fbdir[@]}" \
   3>"$work/displayfd" >"$work/xvfb.log" 2>&1 &
 xpid=$!
 num=""

@@ -8,6 +8,14 @@
 // are reached, so a run that fails says where it stopped and how long each
 // part took. The only limit is a last resort against a hang, well inside
 // ctest's own.
+//
+// That Enter ended the intro is judged on the intro's own clock, read from
+// its frames: the intro runs on the real clock, shows its story from its
+// tenth second and ends by itself only at its nineteenth. A menu that came
+// with no story shown before it came from the key, however slowly the
+// machine drew. The wall-clock time from the window to the menu is only
+// printed: on a busy machine building the intro and the menu alone can
+// take longer than the intro's whole length.
 #include <gtest/gtest.h>
 
 #include <signal.h>
@@ -91,6 +99,21 @@ bool IntroShown(const ScreenFile& screen)
         if (!IsWhite(screen.At(x, y)))
             return false;
     return true;
+}
+
+// The intro's story: white lines of text on black, which the intro shows
+// from its tenth second to its eighteenth (left of where the menu has any
+// bright pixel; the menu is never this dark where it shows text).
+bool IntroStoryShown(const ScreenFile& screen)
+{
+    for (const auto& [x, y] : {std::pair{20u, 20u}, {1000u, 20u}, {20u, 740u}, {1000u, 740u}})
+        if (screen.At(x, y).r >= 10)
+            return false;
+    for (uint32_t y = 190; y < 470; ++y)
+        for (uint32_t x = 300; x < 450; ++x)
+            if (IsWhite(screen.At(x, y)))
+                return true;
+    return false;
 }
 
 // The menu is dark, with its highlighted first button ("start") red inside
@@ -244,16 +267,20 @@ TEST_F(ExecutableTest, TheGamePlaysTheIntroSkipsToTheMenuOnEnterAndQuitsWhenItsP
     Xdotool({"windowfocus", "--sync", window});
     ASSERT_EQ(Xdotool({"keydown", "Return"}), 0);
     stages.Reached("Enter pressed");
-    const bool menuSeen = WaitForScreen(MenuShown, screen);
+    bool storySeen = false;
+    const bool menuSeen = WaitForScreen(
+        [&](const ScreenFile& seen)
+        {
+            storySeen = storySeen || IntroStoryShown(seen);
+            return MenuShown(seen);
+        },
+        screen);
     Xdotool({"keyup", "Return"});
     ASSERT_TRUE(menuSeen) << "no menu (corner " << screen.At(50, 50) << ", start " << screen.At(330, 235)
                           << ", time trial " << screen.At(330, 335) << "): " << WhyStopped();
     const double menuAt = stages.Reached("menu seen");
-    // The intro ends by itself no sooner than its length after its start,
-    // and it starts after the window appears: a menu seen sooner came from
-    // the key.
-    EXPECT_LT(menuAt - windowNotYetAt, double(Intro::kEndMilliseconds))
-        << "the menu came no sooner than the intro's own end";
+    std::printf("executable test: the menu came %.0f ms after the window\n", menuAt - windowNotYetAt);
+    EXPECT_FALSE(storySeen) << "the intro reached its story (its tenth second) before the menu came";
     std::string title;
     Xdotool({"getwindowname", window}, &title);
     EXPECT_EQ(title, "The_Varnok\n");

@@ -79,10 +79,11 @@ bool PrivateDisplay::Start(double limitMs)
     fcntl(pipeFds[0], F_SETFD, FD_CLOEXEC);
     ChildProcess::Options options;
     options.outputFile = folder + "/xvfb.log";
-    const bool started = server.Start(
-        {"Xvfb", "-displayfd", std::to_string(pipeFds[1]), "-auth", folder + "/Xauthority", "-screen", "0",
-         std::to_string(width) + "x" + std::to_string(height) + "x24", "-nolisten", "tcp", "-fbdir", folder},
-        options);
+    const bool started =
+        server.Start({"Xvfb", "-displayfd", std::to_string(pipeFds[1]), "-auth", folder + "/Xauthority",
+                      "-screen", "0", std::to_string(width) + "x" + std::to_string(height) + "x24",
+                      "-nolisten", "tcp", "-noreset", "-fbdir", folder},
+                     options);
     close(pipeFds[1]);
     if (!started)
     {

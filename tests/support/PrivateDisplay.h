@@ -11,8 +11,11 @@ namespace Test
 // other server holds (the server picks it, -displayfd), and only clients
 // given its cookie may connect: on a shared machine a number is soon reused,
 // and without the cookie another process's game or key presses could reach
-// this server, or this test's clients another server. Its screen is kept in
-// a file (Xvfb -fbdir, XWD form) that the test reads while it runs.
+// this server, or this test's clients another server. It never resets
+// (-noreset): a server whose last client leaves starts over and meanwhile
+// turns new clients away, which a program that opens a probing connection
+// before its real one (SDL does) meets on a busy machine. Its screen is kept
+// in a file (Xvfb -fbdir, XWD form) that the test reads while it runs.
 class PrivateDisplay
 {
 public:
