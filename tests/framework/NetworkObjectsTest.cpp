@@ -20,6 +20,7 @@
 #include "network/Zemira_NetPacketType.h"
 #include "tests/network/SessionLayerSupport.h"
 #include "tests/support/ByteFixture.h"
+#include "tests/support/Patience.h"
 
 namespace
 {
@@ -64,7 +65,7 @@ public:
                trio.Join(trio.clientA, "Anna") && trio.Join(trio.clientB, "Bert") &&
                Pump([&] { return Players(host) == 3 && Players(a) == 3 && Players(b) == 3; });
     }
-    bool Pump(const std::function<bool()>& predicate) { return trio.PumpUntil(predicate, 5000); }
+    bool Pump(const std::function<bool()>& predicate) { return trio.PumpUntil(predicate); }
     // Both clients ready, from the host's (empty or not) state.
     bool MakeReady()
     {
@@ -484,7 +485,7 @@ public:
     {
         Core::Stopwatch clock;
         clock.Start();
-        while (clock.GetElapsed() < 5000)
+        while (clock.GetElapsed() < ::Test::kPatienceMs)
         {
             uint8_t piece[65536];
             const ssize_t got = ::recv(datagram ? udp : tcp.GetHandle(), piece, sizeof piece, MSG_DONTWAIT);
