@@ -124,7 +124,7 @@ TEST(TwoGamesTest, AHostsNetworkedSpriteAppearsMovesAndGoesOnTheClient)
 
     {
         TestImages::TempFolder folder;
-        ::Test::GameHarness harness;
+        ::Test::GameHarness harness(::Test::GameHarness::Drawing::FullWindow);
         DuelGame& game = harness.Start(new DuelGame(Levels(folder), 0));
         Core::SetClockSource(nullptr);
         PAL::SetLocalIPv4Override("127.0.0.1");

@@ -10,7 +10,8 @@
 namespace GameTest
 {
 // The game with its own level factory on the harness (virtual clock,
-// scripted input, offscreen OpenGL), opened on one of its levels. The test
+// scripted input, offscreen OpenGL in one-pixel windows, or full ones when
+// GAME_SCREENSHOT_DIR asks for pictures), opened on one of its levels. The test
 // program sits beside the game's resource tree, so the levels load the
 // game's own images, sounds, fonts and collision texts.
 struct RunningGame
