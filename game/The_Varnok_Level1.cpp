@@ -1,9 +1,9 @@
 #include "game/The_Varnok_Level1.h"
 
-#include "foundation/core/Core_Time.h"
 #include "foundation/input/Input_KeyTable.h"
 #include "foundation/input/Input_Keyboard.h"
 #include "foundation/input/Input_Mouse.h"
+#include "framework/Zemira_GameClock.h"
 #include "framework/Zemira_Random.h"
 #include "game/The_Varnok_MyGame.h"
 #include "game/The_Varnok_RoomClass.h"
@@ -51,7 +51,7 @@ Math::Point2D Level1::GetCellCentre(int32_t column, int32_t row)
 void Level1::OnStart()
 {
     Zemira::Sprite* reticule = FindObject<Zemira::Sprite>("reticule");
-    Zemira::RandomSeed(Core::GetMilliseconds());
+    Zemira::RandomSeed(Zemira::GameClock::GetMilliseconds());
     Show(reticule, true);
 
     if (MyGame* game = GetGame())

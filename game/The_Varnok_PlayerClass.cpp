@@ -1,10 +1,10 @@
 #include "game/The_Varnok_PlayerClass.h"
 
-#include "foundation/core/Core_Time.h"
 #include "foundation/input/Input_KeyTable.h"
 #include "foundation/input/Input_Keyboard.h"
 #include "foundation/input/Input_Mouse.h"
 #include "foundation/math/Math_Vector2D.h"
+#include "framework/Zemira_GameClock.h"
 #include "game/The_Varnok_BulletClass.h"
 #include "game/The_Varnok_Facing.h"
 #include "game/The_Varnok_MyGame.h"
@@ -102,11 +102,12 @@ void PlayerClass::HandleInput()
 
     if (!mouse->IsTriggered(Input::Mouse::kLeft) || game->conversationIndex < 2 || !game->mayShoot)
         return;
-    if (static_cast<uint32_t>(Core::GetMilliseconds() - lastShotTime) <= kFireIntervalMilliseconds)
+    if (static_cast<uint32_t>(Zemira::GameClock::GetMilliseconds() - lastShotTime) <=
+        kFireIntervalMilliseconds)
         return;
     if (BulletClass* bullet = FindObject<BulletClass>("bullet0"))
     {
-        lastShotTime = Core::GetMilliseconds();
+        lastShotTime = Zemira::GameClock::GetMilliseconds();
         bullet->Fire();
     }
 }
