@@ -29,6 +29,12 @@ void EnemyClass::OnStart()
     lastTrailTime = Zemira::GameClock::GetMilliseconds();
 }
 
+void EnemyClass::Load(Core::File& file)
+{
+    Zemira::Sprite::Load(file);
+    lastTrailTime = Zemira::GameClock::GetMilliseconds();
+}
+
 void EnemyClass::Update(float)
 {
     const PlayerClass* player = FindObject<PlayerClass>("player");

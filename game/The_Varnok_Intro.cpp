@@ -57,6 +57,12 @@ void Intro::OnStart()
         hud->SetCursorVisible(false);
 }
 
+void Intro::Load(Core::File& file)
+{
+    Zemira::Level::Load(file);
+    startTime = Zemira::GameClock::GetMilliseconds();
+}
+
 uint32_t Intro::Elapsed() const
 {
     return Zemira::GameClock::GetMilliseconds() - startTime;

@@ -6,6 +6,7 @@
 #include "framework/Zemira_GameClock.h"
 #include "framework/Zemira_Random.h"
 #include "game/The_Varnok_MyGame.h"
+#include "game/The_Varnok_PlayerClass.h"
 #include "game/The_Varnok_RoomClass.h"
 
 namespace
@@ -71,6 +72,21 @@ void Level1::OnStart()
     objectiveY = 0;
 }
 
+void Level1::Load(Core::File& file)
+{
+    Zemira::Level::Load(file);
+    restorePending = true;
+}
+
+void Level1::RestoreAfterLoad()
+{
+    restorePending = false;
+    // The last act's smoke ("smoke5") stays until the level ends.
+    PlayerClass* player = FindObject<PlayerClass>("player");
+    if (player && FindObject<Zemira::GameObject>("smoke5"))
+        player->speed = kFinalActSpeed;
+}
+
 void Level1::OnEnd()
 {
     if (MyGame* game = GetGame())
@@ -85,6 +101,8 @@ void Level1::Update(float)
     MyGame* game = GetGame();
     if (!game)
         return;
+    if (restorePending)
+        RestoreAfterLoad();
 
     if (game->conversationIndex == kLastConversation)
         Show(FindObject<Zemira::Sprite>("fadeOverlay"), true);

@@ -30,19 +30,43 @@ void PlayerClass::OnStart()
     SetPositionX(0.0f);
     SetPositionY(0.0f);
     lastShotTime = 0;
+    CopyShadow();
+    speed = kStartSpeed;
+    forceX = 0;
+    forceY = 0;
+}
+
+void PlayerClass::Load(Core::File& file)
+{
+    Zemira::Sprite::Load(file);
+    lastShotTime = 0;
+    shadow = nullptr;
+    speed = kStartSpeed;
+    forceX = 0;
+    forceY = 0;
+    shadowLookupPending = true;
+}
+
+void PlayerClass::CopyShadow()
+{
     shadow = nullptr;
     if (const Zemira::Sprite* level = FindObject<Zemira::Sprite>("shadow"))
     {
         shadow = static_cast<Zemira::Sprite*>(level->Clone());
         shadow->SetName("playerShadow");
     }
-    speed = 100.0f;
-    forceX = 0;
-    forceY = 0;
 }
 
 void PlayerClass::Update(float)
 {
+    if (shadowLookupPending)
+    {
+        shadowLookupPending = false;
+        // Saved after the player's first update, the shadow is in the layer.
+        shadow = FindObject<Zemira::Sprite>("playerShadow");
+        if (!shadow)
+            CopyShadow();
+    }
     const MyGame* game = GetGame();
     if (game && game->paused)
     {

@@ -25,6 +25,12 @@ void Report::OnStart()
     startTime = Zemira::GameClock::GetMilliseconds();
 }
 
+void Report::Load(Core::File& file)
+{
+    StoryText::Load(file);
+    startTime = Zemira::GameClock::GetMilliseconds();
+}
+
 void Report::Update(float)
 {
     if (Zemira::GameClock::GetMilliseconds() - startTime < kWaitMilliseconds)

@@ -23,6 +23,12 @@ void StoryText::Restart(const Core::String& newLine)
     scriptOpen = 0;
 }
 
+void StoryText::Load(Core::File& file)
+{
+    Zemira::Text::Load(file);
+    StartTelling();
+}
+
 void StoryText::StartTelling()
 {
     insertedCount = 0;

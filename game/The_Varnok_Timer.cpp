@@ -19,6 +19,12 @@ void Timer::OnStart()
     startTime = static_cast<float>(Zemira::GameClock::GetMilliseconds());
 }
 
+void Timer::Load(Core::File& file)
+{
+    Zemira::Text::Load(file);
+    OnStart();
+}
+
 void Timer::Update(float dt)
 {
     MyGame* game = GetGame();
