@@ -143,7 +143,8 @@ TEST(GameReplayTest, TwoThousandUpdatesThroughASwitchIntoThePlayLevelReplayUpdat
                 harness.PressKey(keys[next(4)]);
                 if (next(2) == 0)
                     harness.PressKey(keys[next(4)]);
-                harness.MoveMouse(static_cast<int32_t>(next(256)), static_cast<int32_t>(next(192)));
+                harness.MoveMouse(static_cast<int32_t>(next(ScriptedGame::kWidth)),
+                                  static_cast<int32_t>(next(ScriptedGame::kHeight)));
                 const int32_t run = 10 + static_cast<int32_t>(next(50));
                 for (int32_t i = 0; i < run && trace.size() < kUpdates; ++i)
                 {

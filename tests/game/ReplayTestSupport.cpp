@@ -176,8 +176,8 @@ ScriptedGame::ScriptedGame()
 {
     for (const char* name : {"intro", "act2", "act3", "act4", "act5", "report", "report2"})
         scripts.Write(std::string(name) + ".varnok", std::string(name) + "\n");
-    game = &harness.Start(
-        new NotedGame(new MyLevelFactory(), ::Test::GameHarness::Settings(256, 192), MyGame::kStartLevel));
+    game = &harness.Start(new NotedGame(new MyLevelFactory(), ::Test::GameHarness::Settings(kWidth, kHeight),
+                                        MyGame::kStartLevel));
 }
 
 ScriptedGame::~ScriptedGame()
@@ -230,7 +230,7 @@ void ScriptedGame::IntroToMenu()
     ASSERT_EQ(LevelName(), "menu");
     // The pointer goes at once to the left edge of the menu's view, where it
     // touches no button, and Up brings the highlight back to "start".
-    harness.MoveMouse(0, 96);
+    harness.MoveMouse(0, kHeight / 2);
     Zemira::Sprite* cursor = FindObject<Zemira::Sprite>("cursor");
     ASSERT_NE(cursor, nullptr);
     cursor->SetPosition(-512.0f, 0.0f);

@@ -49,6 +49,10 @@ UpdateState DescribeUpdate(const MyGame& game);
 class ScriptedGame
 {
 public:
+    // A small window: what is drawn costs most of a frame's time.
+    static constexpr int32_t kWidth = 96;
+    static constexpr int32_t kHeight = 72;
+
     ScriptedGame();
     ~ScriptedGame();
 
