@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include "foundation/core/Core_MemoryFile.h"
+
 #include "tests/framework/FrameworkTestSupport.h"
 #include "tests/framework/LoopbackSession.h"
 
@@ -61,6 +63,67 @@ TEST(NetworkCopyTest, AClientsCopyFollowsTheReceivedPoseHalfWayPerFrame)
     EXPECT_EQ(Only(journal, "local:"), Journal({"local:OnStart", "local:Update", "local:Appearance",
                                                 "local:PostUpdate", "local:PrePhysics"}));
     EXPECT_FALSE(copy.IsDestroyRequested()) << "a copy does not age";
+}
+
+// What rides on a copy is moved by records of its own: neither the snap to
+// the first update record nor the smoothing after it hands the copy's change
+// to its mounts.
+TEST(NetworkCopyTest, ObjectsMountedOnACopyStayWhereTheyAre)
+{
+    Journal journal;
+    ::Test::GameHarness harness;
+    Zemira::Game& game =
+        harness.Start(new Zemira::Game(CopyAndLocal(&journal), ::Test::GameHarness::Settings(), 0));
+    LoopbackSession session(*game.GetNetworkEngine(), false);
+    ASSERT_TRUE(session.started);
+    harness.RunFrames(1);
+    std::vector<Zemira::GameObject*> found;
+    game.GetCurrentLevel()->GetGameObjectsByName("copy", found);
+    ASSERT_EQ(found.size(), 1u);
+    Zemira::GameObject& copy = *found[0];
+    game.GetCurrentLevel()->GetGameObjectsByName("local", found);
+    ASSERT_EQ(found.size(), 1u);
+    Zemira::GameObject& rider = *found[0];
+    ASSERT_TRUE(copy.IsRemoteCopy());
+    ASSERT_FALSE(rider.IsRemoteCopy());
+
+    // The host's object, as its full record and then an update record tell it.
+    Zemira::GameObject host;
+    host.SetName("copy");
+    host.SetNetworkId(new Zemira::NetObjectID(1, 7));
+    host.SetPosition(Math::Point2D(0, 0));
+    Core::MemoryFile full;
+    host.NetworkSave(full);
+    Core::MemoryFile fullIn(full.GetData(), full.GetSize());
+    copy.NetworkLoad(fullIn);
+    ASSERT_FALSE(fullIn.HasFailed());
+    copy.Mount(&rider);
+    rider.SetPosition(Math::Point2D(10, 0));
+    rider.SetRotationAngle(5.0f);
+
+    host.SetPosition(Math::Point2D(30, -20));
+    host.SetRotationAngle(90.0f);
+    Core::MemoryFile update;
+    host.NetworkSyncSend(update);
+    Core::MemoryFile updateIn(update.GetData(), update.GetSize());
+    copy.NetworkSyncReceive(updateIn);
+    ASSERT_FALSE(updateIn.HasFailed());
+    EXPECT_EQ(copy.GetPosition(), Math::Point2D(30, -20)) << "the first update record puts the copy there";
+    EXPECT_EQ(copy.GetRotationAngle(), 90.0f);
+    EXPECT_EQ(rider.GetPosition(), Math::Point2D(10, 0));
+    EXPECT_EQ(rider.GetRotationAngle(), 5.0f);
+
+    copy.SetLastReceivedPosition(Math::Point2D(50, -20));
+    copy.SetLastReceivedAngle(180.0f);
+    journal.clear();
+    while (Only(journal, "local:Update").empty())
+        harness.RunFrame();
+    EXPECT_EQ(copy.GetPosition(), Math::Point2D(40, -20)) << "half the way";
+    EXPECT_EQ(copy.GetRotationAngle(), 135.0f);
+    EXPECT_EQ(rider.GetPosition(), Math::Point2D(10, 0));
+    EXPECT_EQ(rider.GetRotationAngle(), 5.0f);
+    ASSERT_EQ(copy.GetMounts(), std::vector<Zemira::GameObject*>{&rider}) << "still riding";
+    copy.UnMount(&rider);
 }
 
 // On the host, a networked object owned by another player reads that
