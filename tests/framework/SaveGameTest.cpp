@@ -98,16 +98,8 @@ TEST_F(ArenaTest, ALoadedGameHasItsObjectsBackAndPlaysOnWithContacts)
     // Play goes on: sent at the wall, the ball stops there, through the
     // contact callback.
     const int filtersBefore = game->filterCalls;
-    Zemira::GameObject* ball = Named("ball");
-    ASSERT_NE(ball, nullptr);
-    ball->SetPosition(Math::Point2D(20, 0));
-    ball->SetVelocity(Math::Vector2D(60, 0));
-    float farthest = ball->GetPositionX();
-    for (int frame = 0; frame < 120; ++frame)
-    {
-        harness.RunFrame();
-        farthest = std::max(farthest, ball->GetPositionX());
-    }
+    ASSERT_NE(Named("ball"), nullptr);
+    const float farthest = SendBallAtTheWall(120);
     EXPECT_GT(game->filterCalls, filtersBefore);
     EXPECT_GT(farthest, 40.0f);
     EXPECT_LE(farthest, FrameworkTest::kWallX - FrameworkTest::kBallRadius + 0.01f) << "never into the wall";
@@ -218,16 +210,8 @@ TEST_F(ArenaTest, ARefusedLoadLeavesTheRunningGameWholeWhereverTheFileBreaks)
     }
 
     // Play goes on over the same walls, bodies and contacts.
-    Zemira::GameObject* ball = Named("ball");
-    ASSERT_NE(ball, nullptr);
-    ball->SetPosition(Math::Point2D(20, 0));
-    ball->SetVelocity(Math::Vector2D(60, 0));
-    float farthest = ball->GetPositionX();
-    for (int frame = 0; frame < 300; ++frame)
-    {
-        ASSERT_TRUE(harness.RunFrame());
-        farthest = std::max(farthest, ball->GetPositionX());
-    }
+    ASSERT_NE(Named("ball"), nullptr);
+    const float farthest = SendBallAtTheWall(300);
     EXPECT_EQ(game->GetCurrentLevel(), running);
     EXPECT_GT(farthest, 40.0f);
     EXPECT_LE(farthest, FrameworkTest::kWallX - FrameworkTest::kBallRadius + 0.01f) << "never into the wall";
