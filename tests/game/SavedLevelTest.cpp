@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "foundation/core/Core_MemoryFile.h"
+#include "framework/Zemira_Jukebox.h"
 #include "framework/Zemira_Level.h"
 #include "tests/game/GameTestSupport.h"
 #include "tests/support/SavedGameState.h"
@@ -48,6 +49,14 @@ struct SavedLevel
     Core::String name;
 };
 
+// A save holds whether the jukebox's track still sounds, which the sound
+// device decides in real time: the music is stopped before states are taken.
+void StopMusic(Zemira::Game& game)
+{
+    if (Zemira::JukeBox* jukeBox = game.GetCurrentLevel()->GetJukeBox())
+        jukeBox->StopMusic();
+}
+
 class SavedLevelTest : public testing::TestWithParam<uint32_t>
 {
 };
@@ -73,6 +82,7 @@ TEST_P(SavedLevelTest, ARefusedLoadLeavesTheRunningLevelWhole)
     MyGame& game = *saved.running.game;
     const std::string& real = saved.real;
     Zemira::Level* level = game.GetCurrentLevel();
+    StopMusic(game);
     std::string before = ::Test::WholeGameState(game);
     auto tryLoad = [&](const std::string& bytes, const std::string& what)
     {
@@ -83,6 +93,7 @@ TEST_P(SavedLevelTest, ARefusedLoadLeavesTheRunningLevelWhole)
             // save takes over again.
             ASSERT_TRUE(Load(game, real)) << what;
             level = game.GetCurrentLevel();
+            StopMusic(game);
             before = ::Test::WholeGameState(game);
             return;
         }
