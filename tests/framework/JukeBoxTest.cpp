@@ -188,12 +188,16 @@ TEST_F(JukeBoxTest, WithAFadeTheNewCopyRampsUpAndTheOldCopyGoesAtOnce)
     // 0.625 s played; the copy starts when 0.5 s remain, at 5.5 s.
     jukeBox->Update(4.75f);
     EXPECT_FLOAT_EQ(jukeBox->GetMusicVolume(), 1.0f);
-    const float playedBefore = PlayedSeconds(jukeBox->GetCurrentSource());
-    ASSERT_GT(playedBefore, 0.05f);
+    // The sources play on in real time: a new copy has played no more than
+    // the time since the hand-over began (however long this thread waited),
+    // where the old one would be anywhere in its queue.
+    const auto handOver = std::chrono::steady_clock::now();
     jukeBox->Update(0.125f);
     ASSERT_NE(jukeBox->GetCurrentSource(), nullptr);
     EXPECT_TRUE(engine->IsPlaying(jukeBox->GetCurrentSource()));
-    EXPECT_LT(PlayedSeconds(jukeBox->GetCurrentSource()), playedBefore / 2) << "a new copy from the start";
+    const float playedNew = PlayedSeconds(jukeBox->GetCurrentSource());
+    const float since = std::chrono::duration<float>(std::chrono::steady_clock::now() - handOver).count();
+    EXPECT_LT(playedNew, since + 0.05f) << "a new copy from the start";
     EXPECT_EQ(jukeBox->GetCurrentSource()->GetSoundData(), jukeBox->GetSounds()[0]);
     EXPECT_EQ(jukeBox->GetFadingSource(), nullptr);
     EXPECT_EQ(engine->GetSourceCount(), sources);

@@ -234,12 +234,16 @@ TEST(NetworkObjectsTest, UpdatesAndRemovalsReachEveryCopy)
     session.a.RegisterPrototype("Ball");
     session.b.RegisterPrototype("Ball");
     ASSERT_TRUE(session.MakeReady()) << "the host answers a state request even with nothing to send";
+    // Moved before the host sends anything after the creation, so every
+    // update carries the new place, however many send ticks pass before the
+    // copies are made.
     GameObject* ball = session.Make("Ball", 1, nullptr, 1.0f);
+    ASSERT_NE(ball, nullptr);
+    ball->SetPosition(50.0f, 60.0f);
+    ball->SetRotationAngle(30.0f);
     ASSERT_TRUE(
         session.Pump([&] { return session.a.Copies().size() == 1 && session.b.Copies().size() == 1; }));
 
-    ball->SetPosition(50.0f, 60.0f);
-    ball->SetRotationAngle(30.0f);
     for (Peer* client : {&session.a, &session.b})
     {
         Core::Pointer<GameObject> copy = client->Copies()[0];
