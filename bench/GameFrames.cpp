@@ -19,40 +19,16 @@
 #include <benchmark/benchmark.h>
 
 #include <GL/gl.h>
-#include <dlfcn.h>
 
 #include <cstdlib>
 #include <ctime>
 
+#include "bench/support/DrawCalls.h"
+#include "bench/support/StoryPhases.h"
 #include "foundation/core/Core_Time.h"
-#include "game/The_Varnok_CameraClass.h"
 #include "game/The_Varnok_MyGame.h"
 #include "game/The_Varnok_MyLevelFactory.h"
 #include "tests/support/GameHarness.h"
-
-// Every draw call of the renderer passes here on its way to the driver: the
-// engine's libraries are linked into this program, so these definitions
-// stand in for the driver's, which they call.
-namespace
-{
-long drawCalls = 0;
-}
-
-extern "C" void glDrawArrays(GLenum mode, GLint first, GLsizei count)
-{
-    using Function = void (*)(GLenum, GLint, GLsizei);
-    static const auto driver = reinterpret_cast<Function>(dlsym(RTLD_NEXT, "glDrawArrays"));
-    ++drawCalls;
-    driver(mode, first, count);
-}
-
-extern "C" void glDrawElements(GLenum mode, GLsizei count, GLenum type, const void* indices)
-{
-    using Function = void (*)(GLenum, GLsizei, GLenum, const void*);
-    static const auto driver = reinterpret_cast<Function>(dlsym(RTLD_NEXT, "glDrawElements"));
-    ++drawCalls;
-    driver(mode, count, type, indices);
-}
 
 namespace
 {
@@ -112,33 +88,18 @@ struct Playing
             harness.RunFrames(30);
             return;
         case Scene::Act3:
-            Story(3, 3);
-            game->act3BuildPending = 1;
+            Bench::ReachStoryPhase(harness, *game, Bench::StoryPhase::Act3);
             break;
         case Scene::Finale:
-            Story(5, 6);
-            game->finalActBuildPending = 1;
+            Bench::ReachStoryPhase(harness, *game, Bench::StoryPhase::Finale);
             break;
         }
         // The smoke clouds fill up and the released enemies close in.
         for (int frame = 0; frame < 240; ++frame)
         {
-            HoldView();
+            Bench::HoldView();
             harness.RunFrame();
         }
-    }
-
-    void Story(int32_t act, int32_t conversation)
-    {
-        game->actIndex = act;
-        game->conversationIndex = conversation;
-    }
-
-    // The finale closes the view fast; keep it open so the run goes on.
-    void HoldView()
-    {
-        if (CameraClass* camera = FindObject<CameraClass>("camera0"))
-            camera->SetFOV(55.0f);
     }
 
     Test::GameHarness harness;
@@ -154,8 +115,8 @@ void MeasureFrames(benchmark::State& state, Scene scene, Clock clock = Clock::Vi
     long draws = 0;
     for (auto _ : state)
     {
-        playing.HoldView();
-        const long drawsBefore = drawCalls;
+        Bench::HoldView();
+        const long drawsBefore = Bench::DrawCalls();
         const double wallStart = Milliseconds(CLOCK_MONOTONIC);
         const double processorStart = Milliseconds(CLOCK_PROCESS_CPUTIME_ID);
         if (!playing.harness.RunFrame())
@@ -168,7 +129,7 @@ void MeasureFrames(benchmark::State& state, Scene scene, Clock clock = Clock::Vi
         glFinish();
         processor += Milliseconds(CLOCK_PROCESS_CPUTIME_ID) - processorStart;
         wall += Milliseconds(CLOCK_MONOTONIC) - wallStart;
-        draws += drawCalls - drawsBefore;
+        draws += Bench::DrawCalls() - drawsBefore;
     }
     const double n = static_cast<double>(state.iterations());
     state.counters["frame_ms"] = wall / n;
