@@ -1,10 +1,13 @@
 // The network engine on loopback beside a plain blocking TCP connection in
 // the same binary: the throughput of 100,000 small frames sent one per call
-// and received through the worker into DispatchEvents, and the round trip of
-// one small message echoed by the other side.
+// and received through the worker into DispatchEvents, the round trip of one
+// small message echoed by the other side, the session layer's round trip (a
+// client's text to its group, relayed back by the host), and the share of a
+// core an idle hosting session takes.
 #include <arpa/inet.h>
 #include <atomic>
 #include <benchmark/benchmark.h>
+#include <ctime>
 #include <netinet/in.h>
 #include <netinet/tcp.h>
 #include <sys/socket.h>
@@ -17,6 +20,7 @@
 #include "network/Network_Frame.h"
 #include "network/Network_Manager.h"
 #include "network/Network_Session.h"
+#include "network/Zemira_ZemNet.h"
 
 namespace
 {
@@ -43,7 +47,8 @@ bool Echo(NetworkEvent* event)
 }
 
 // A host listening on 127.0.0.1 and a client session connected to it on
-// socket 3 (blocking connect, read by the worker afterwards).
+// socket 3 (blocking connect, read by the worker afterwards), Nagle off on
+// both ends as on the plain pair.
 struct EnginePair
 {
     EnginePair(NetworkHandler hostHandler, NetworkHandler clientHandler)
@@ -53,7 +58,7 @@ struct EnginePair
         manager.StartUp();
         host = manager.CreateSession("bench", "", false, hostHandler, 0, false, 0, 0, 1);
         client = manager.CreateSession("bench", "", false, clientHandler, 0, false, 0, 0, 1);
-        host->Listen(NetworkAddress("127.0.0.1", 0), 4);
+        host->Listen(NetworkAddress("127.0.0.1", 0), 4, SocketOption::NoDelay);
         host->GetLocalAddress(2, listener);
         client->OpenSocket(3, NetworkSocket::kStream, NetworkAddress("127.0.0.1", 0), 0,
                            SocketOption::NoDelay);
@@ -239,9 +244,127 @@ void PlainRoundTrip(benchmark::State& state)
     ::shutdown(pair.near, SHUT_RDWR);
     echo.join();
 }
+bool AcceptEverything(Zemira::NetMessage*)
+{
+    return true;
+}
+
+// A hosting session and a client joined to it on 127.0.0.1, with a group of
+// the client alone. Nothing announces to the network: the discovery port is 0.
+struct SessionPair
+{
+    SessionPair()
+    {
+        PAL::SetLocalIPv4Override("127.0.0.1");
+        Core::Startup(startup);
+        ready = host.StartSession(true, &AcceptEverything, "bench", "", 5, 0, 60, 0, 0) &&
+                host.HostSession("host", 4, 3, 0.25f) &&
+                client.StartSession(false, &AcceptEverything, "", "", 5, 0, 60, 0, 0);
+        if (!ready)
+            return;
+        // The join waits for the host's answer, which the host gives from its
+        // dispatch on this thread.
+        std::atomic<bool> done{false};
+        std::thread joining(
+            [&]
+            {
+                ready = client.JoinSession("client", host.GetHostAddress(), "");
+                done = true;
+            });
+        while (!done.load())
+            host.GetSession()->DispatchEvents(5, 1, nullptr, nullptr);
+        joining.join();
+        group = new (__FILE__, __LINE__) Zemira::ZemGroup("echo", nullptr);
+        group->AddPlayer(client.GetLocalPlayer());
+        ready = ready && client.CreateGroup(group.Get());
+        for (int i = 0; ready && i < 1000 && host.GetGroups().size() < 2; ++i)
+            host.GetSession()->DispatchEvents(5, 1, nullptr, nullptr);
+        ready = ready && host.GetGroups().size() == 2;
+    }
+    ~SessionPair()
+    {
+        group = nullptr;
+        client.EndSession();
+        host.EndSession();
+        Core::Shutdown(startup);
+        PAL::SetLocalIPv4Override(nullptr);
+    }
+    Core::StartupRecord startup;
+    Zemira::ZemNet host;
+    Zemira::ZemNet client;
+    Core::Pointer<Zemira::ZemGroup> group;
+    bool ready = false;
+};
+
+void SessionRoundTrip(benchmark::State& state)
+{
+    SessionPair pair;
+    if (!pair.ready)
+    {
+        state.SkipWithError("no session on loopback");
+        return;
+    }
+    Network::Zem_Session* host = pair.host.GetSession();
+    Network::Zem_Session* client = pair.client.GetSession();
+    const Core::String text("ping");
+    // Texts sent back to back in one round (as a frame of play may send them):
+    // the host's relays then follow each other on the client's connection.
+    const uint32_t texts = static_cast<uint32_t>(state.range(0));
+    for (auto _ : state)
+    {
+        for (uint32_t i = 0; i < texts; ++i)
+            pair.client.SendTextMessageToGroup(true, text, pair.group.Get(), false);
+        // The relayed copies are the client's only events.
+        uint32_t received = 0;
+        while (received < texts)
+        {
+            uint32_t delivered = 0;
+            host->DispatchEvents(5, 0, nullptr, nullptr);
+            client->DispatchEvents(5, 0, &delivered, nullptr);
+            received += delivered;
+        }
+    }
+}
+
+double ProcessCpuMilliseconds()
+{
+    timespec now{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &now);
+    return static_cast<double>(now.tv_sec) * 1000.0 + static_cast<double>(now.tv_nsec) / 1e6;
+}
+
+// A host announcing and listening while the program does nothing else: the
+// share of one core its threads take (the main thread only sleeps).
+void IdleHostCpu(benchmark::State& state)
+{
+    PAL::SetLocalIPv4Override("127.0.0.1");
+    Core::StartupRecord startup;
+    Core::Startup(startup);
+    double cpu = 0.0, wall = 0.0;
+    {
+        Zemira::ZemNet host;
+        if (!host.StartSession(true, &AcceptEverything, "bench", "", 5, 3, 60, 0, 0) ||
+            !host.HostSession("host", 4, 3, 0.25f))
+            state.SkipWithError("no session on loopback");
+        for (auto _ : state)
+        {
+            double cpuBefore = ProcessCpuMilliseconds();
+            double wallBefore = Core::GetTime();
+            Core::SleepMilliseconds(1000);
+            cpu += ProcessCpuMilliseconds() - cpuBefore;
+            wall += Core::GetTime() - wallBefore;
+        }
+        host.EndSession();
+    }
+    state.counters["core_share"] = wall > 0.0 ? cpu / wall : 0.0;
+    Core::Shutdown(startup);
+    PAL::SetLocalIPv4Override(nullptr);
+}
 } // namespace
 
 BENCHMARK(EngineThroughput)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(5);
 BENCHMARK(PlainThroughput)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(5);
 BENCHMARK(EngineRoundTrip)->Unit(benchmark::kMicrosecond)->UseRealTime();
 BENCHMARK(PlainRoundTrip)->Unit(benchmark::kMicrosecond)->UseRealTime();
+BENCHMARK(SessionRoundTrip)->Unit(benchmark::kMicrosecond)->UseRealTime()->Arg(1)->Arg(2);
+BENCHMARK(IdleHostCpu)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);

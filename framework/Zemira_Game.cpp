@@ -6,6 +6,7 @@
 #include "foundation/core/Core_Time.h"
 #include "foundation/pal/PAL_FileSystem.h"
 #include "framework/Zemira_EngineAccess.h"
+#include "framework/Zemira_GameClock.h"
 #include "framework/Zemira_NetworkObjects.h"
 #include "physics/Physics_PhysicsEngine.h"
 #include "sound/Sound_Engine.h"
@@ -187,8 +188,10 @@ void Game::Update(float dt)
 {
     WriteReplayFile();
     OpenReplayFile();
+    HoldReplayClock();
     ProcessFileRequests();
     fileRequest = 0;
+    SyncReplayOrigin();
 
     SwitchLevel();
 
@@ -221,6 +224,7 @@ void Game::Update(float dt)
         sceneGraph->ClearWindow(currentLevel->GetClearColor());
     currentLevel->RenderViewports(dt);
     hud->Render();
+    GameClock::Release();
 }
 
 void Game::Shutdown()

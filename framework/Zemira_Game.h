@@ -256,6 +256,13 @@ private:
     // Ties every body and collision object to the object that holds it.
     void RelinkObjects();
     void CancelReplay();
+    // During an update that is recorded or played back the game's clocks
+    // stand still: at the live reading, or at the one the frame recorded.
+    void HoldReplayClock();
+    // The random generator at a replay's first frame, after the state it
+    // starts from was saved or loaded: a recording notes it, playback puts
+    // it back.
+    void SyncReplayOrigin();
     // Frame by frame and animation by animation; the list ends empty.
     static void DeleteCollisionActors(std::vector<Collision2D::CollisionActor*>& actors);
 
@@ -288,6 +295,7 @@ private:
     Core::String replayName;
     uint32_t playbackIndex = 0;
     std::vector<ReplayFrame> replayFrames;
+    ReplayOrigin replayOrigin;
     GUI::HUD* hud = nullptr;
     LevelLink levelLink{*this};
 };

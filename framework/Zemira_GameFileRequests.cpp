@@ -5,6 +5,7 @@
 #include <cstdio>
 
 #include "foundation/core/Core_DiskFile.h"
+#include "foundation/core/Core_Random.h"
 #include "foundation/core/Core_Time.h"
 #include "foundation/input/Input_Keyboard.h"
 #include "foundation/input/Input_Mouse.h"
@@ -173,6 +174,8 @@ void Game::ReplayRecordingStart(const Core::String& name)
         return;
     recording = 1;
     replayFrames.clear();
+    // Noted again at the head of the first recorded update.
+    replayOrigin = ReplayOrigin{true, Core::GetRandomState()};
     replayName = name;
     RequestSave(name + kGameSavedSuffix);
 }
@@ -193,6 +196,7 @@ void Game::RecordInput(float dt)
         frame.buttonRecords.clear();
     }
     frame.dt = dt;
+    frame.clock = GameClock::Read();
     replayFrames.push_back(std::move(frame));
 }
 
@@ -212,7 +216,8 @@ void Game::WriteReplayFile()
 {
     if (fileRequest != kWriteReplayRequest)
         return;
-    WriteWhole(replayName, [this](Core::File& file) { ReplayData::Write(file, replayFrames); });
+    WriteWhole(replayName,
+               [this](Core::File& file) { ReplayData::Write(file, replayFrames, replayOrigin.randomState); });
 }
 
 void Game::ReplayStart(const Core::String& name)
@@ -234,12 +239,40 @@ void Game::OpenReplayFile()
     if (fileRequest != kStartReplayRequest)
         return;
     Core::DiskFile file(replayName.c_str(), Core::DiskFile::kRead);
-    if (file.HasFailed() || !ReplayData::Read(file, replayFrames))
+    if (file.HasFailed() || !ReplayData::Read(file, replayFrames, replayOrigin))
     {
         std::fprintf(stderr, "replay: \"%s\" is missing or damaged; the replay does not start\n",
                      replayName.c_str());
         fileRequest = kNoRequest;
         CancelReplay();
+    }
+}
+
+void Game::HoldReplayClock()
+{
+    if (playing)
+    {
+        // A replay of the first form has no clocks: the live ones run.
+        if (replayOrigin.timed && playbackIndex < replayFrames.size())
+            GameClock::Hold(replayFrames[playbackIndex].clock);
+    }
+    else if (recording)
+    {
+        GameClock::Hold(GameClock::ReadLive());
+    }
+}
+
+void Game::SyncReplayOrigin()
+{
+    if (playing)
+    {
+        // Only in the update that loaded the replay's start.
+        if (playbackIndex == 0 && !replayFrames.empty() && replayOrigin.timed)
+            Core::SetRandomState(replayOrigin.randomState);
+    }
+    else if (recording && replayFrames.empty())
+    {
+        replayOrigin = ReplayOrigin{true, Core::GetRandomState()};
     }
 }
 

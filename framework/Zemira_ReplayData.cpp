@@ -39,7 +39,7 @@ bool ReadChanges(Core::File& file, uint32_t limit, std::vector<uint8_t>& indices
     return !file.HasFailed();
 }
 
-bool ReadFrame(Core::File& file, ReplayFrame& frame)
+bool ReadFrame(Core::File& file, bool timed, ReplayFrame& frame)
 {
     frame.keyboardChanged = file.ReadBool();
     if (frame.keyboardChanged && !ReadChanges(file, ReplayData::kMaxKeys, frame.keyIndices, frame.keyRecords))
@@ -51,13 +51,21 @@ bool ReadFrame(Core::File& file, ReplayFrame& frame)
     frame.mouse.x = file.ReadInt32();
     frame.mouse.y = file.ReadInt32();
     frame.dt = file.ReadFloat();
+    if (timed)
+    {
+        frame.clock.milliseconds = file.ReadUInt32();
+        frame.clock.calendarSeconds = file.ReadUInt32();
+    }
     return !file.HasFailed() && std::isfinite(frame.dt) && frame.dt > 0.0f &&
            frame.dt <= ReplayData::kMaxFrameTime;
 }
 } // namespace
 
-void ReplayData::Write(Core::File& file, const std::vector<ReplayFrame>& frames)
+void ReplayData::Write(Core::File& file, const std::vector<ReplayFrame>& frames, uint32_t randomState)
 {
+    file.WriteUInt32(kMark);
+    file.WriteUInt32(kVersion);
+    file.WriteUInt32(randomState);
     // The frame in which recording stopped is not part of the replay.
     const uint32_t count = frames.empty() ? 0 : static_cast<uint32_t>(frames.size() - 1);
     file.WriteUInt32(count);
@@ -73,26 +81,43 @@ void ReplayData::Write(Core::File& file, const std::vector<ReplayFrame>& frames)
         file.WriteInt32(frame.mouse.x);
         file.WriteInt32(frame.mouse.y);
         file.WriteFloat(frame.dt);
+        file.WriteUInt32(frame.clock.milliseconds);
+        file.WriteUInt32(frame.clock.calendarSeconds);
     }
 }
 
-bool ReplayData::Read(Core::File& file, std::vector<ReplayFrame>& frames)
+bool ReplayData::Read(Core::File& file, std::vector<ReplayFrame>& frames, ReplayOrigin& origin)
 {
-    // The smallest frame: two changed bytes, x, y and dt.
-    constexpr uint64_t kMinFrameSize = 14;
-    const uint32_t count = file.ReadUInt32();
-    if (file.HasFailed() || !file.CanRead(count, kMinFrameSize))
-        return false;
-    std::vector<ReplayFrame> read(count);
-    for (ReplayFrame& frame : read)
+    ReplayOrigin read;
+    uint32_t count = file.ReadUInt32();
+    if (!file.HasFailed() && count == kMark)
     {
-        if (!ReadFrame(file, frame))
+        const uint32_t version = file.ReadUInt32();
+        read.timed = true;
+        read.randomState = file.ReadUInt32();
+        count = file.ReadUInt32();
+        if (version != kVersion)
+            file.SetFailed();
+    }
+    // The smallest frame: two changed bytes, x, y and dt (and the clocks).
+    const uint64_t minFrameSize = read.timed ? 22 : 14;
+    if (file.HasFailed() || !file.CanRead(count, minFrameSize))
+    {
+        file.SetFailed();
+        return false;
+    }
+    std::vector<ReplayFrame> frameList(count);
+    for (ReplayFrame& frame : frameList)
+    {
+        if (!ReadFrame(file, read.timed, frame))
         {
             file.SetFailed();
             return false;
         }
     }
-    frames.insert(frames.end(), std::make_move_iterator(read.begin()), std::make_move_iterator(read.end()));
+    frames.insert(frames.end(), std::make_move_iterator(frameList.begin()),
+                  std::make_move_iterator(frameList.end()));
+    origin = read;
     return true;
 }
 } // namespace Zemira

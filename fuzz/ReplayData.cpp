@@ -16,7 +16,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         return 0;
     Core::MemoryFile file(data, static_cast<uint32_t>(size));
     std::vector<Zemira::ReplayFrame> frames;
-    if (!Zemira::ReplayData::Read(file, frames))
+    Zemira::ReplayOrigin origin;
+    if (!Zemira::ReplayData::Read(file, frames, origin))
     {
         if (!frames.empty() || !file.HasFailed())
             __builtin_trap();
@@ -34,14 +35,17 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     // The writer leaves out the last frame (the one recording stopped in).
     frames.emplace_back();
     Core::MemoryFile first;
-    Zemira::ReplayData::Write(first, frames);
+    Zemira::ReplayData::Write(first, frames, origin.randomState);
     Core::MemoryFile in(first.GetData(), first.GetSize());
     std::vector<Zemira::ReplayFrame> again;
-    if (!Zemira::ReplayData::Read(in, again) || in.GetRemaining() != 0 || again.size() + 1 != frames.size())
+    Zemira::ReplayOrigin originAgain;
+    if (!Zemira::ReplayData::Read(in, again, originAgain) || in.GetRemaining() != 0 ||
+        again.size() + 1 != frames.size() || !originAgain.timed ||
+        originAgain.randomState != origin.randomState)
         __builtin_trap();
     again.emplace_back();
     Core::MemoryFile second;
-    Zemira::ReplayData::Write(second, again);
+    Zemira::ReplayData::Write(second, again, originAgain.randomState);
     if (second.GetSize() != first.GetSize() ||
         std::memcmp(second.GetData(), first.GetData(), first.GetSize()) != 0)
         __builtin_trap();

@@ -26,6 +26,12 @@ void BlinkingTextClass::OnStart()
     blinkCounter = kStartCount;
 }
 
+void BlinkingTextClass::Load(Core::File& file)
+{
+    Zemira::Text::Load(file);
+    OnStart();
+}
+
 void BlinkingTextClass::Update(float)
 {
     if (blinkCounter > 0)

@@ -24,6 +24,8 @@ public:
     uint32_t GetSize() const override { return sizeof(BlinkingTextClass); }
     // The count starts at 100.
     void OnStart() override;
+    // A loaded text does not start: it counts as a started one does.
+    void Load(Core::File& file) override;
     void Update(float dt) override;
 
     // Counts updates down; the visibility switches at every multiple of 10.

@@ -1,7 +1,7 @@
 #include "game/The_Varnok_EnemyClass.h"
 
-#include "foundation/core/Core_Time.h"
 #include "foundation/math/Math_Vector2D.h"
+#include "framework/Zemira_GameClock.h"
 #include "framework/Zemira_Sound.h"
 #include "game/The_Varnok_CameraClass.h"
 #include "game/The_Varnok_DamageIndicatorClass.h"
@@ -26,7 +26,13 @@ Core::Object* EnemyClass::Clone() const
 
 void EnemyClass::OnStart()
 {
-    lastTrailTime = Core::GetMilliseconds();
+    lastTrailTime = Zemira::GameClock::GetMilliseconds();
+}
+
+void EnemyClass::Load(Core::File& file)
+{
+    Zemira::Sprite::Load(file);
+    lastTrailTime = Zemira::GameClock::GetMilliseconds();
 }
 
 void EnemyClass::Update(float)
@@ -79,7 +85,7 @@ void EnemyClass::Update(float)
 
 void EnemyClass::DropTrail()
 {
-    const uint32_t now = Core::GetMilliseconds();
+    const uint32_t now = Zemira::GameClock::GetMilliseconds();
     if (static_cast<uint32_t>(now - lastTrailTime) < kTrailIntervalMilliseconds)
         return;
     const Zemira::Sprite* trailTemplate = FindObject<Zemira::Sprite>("dummyPlayer");

@@ -26,6 +26,8 @@ public:
     uint32_t GetSize() const override { return sizeof(EnemyClass); }
     // The trail clock starts now.
     void OnStart() override;
+    // A loaded enemy does not start: its trail clock starts at the load.
+    void Load(Core::File& file) override;
     void Update(float dt) override;
     // Leaves an after-image where the enemy stands, at most every 200 ms.
     void DropTrail();

@@ -1,9 +1,9 @@
 #include "game/The_Varnok_Intro.h"
 
-#include "foundation/core/Core_Time.h"
 #include "foundation/input/Input_KeyTable.h"
 #include "foundation/input/Input_Keyboard.h"
 #include "foundation/input/Input_Mouse.h"
+#include "framework/Zemira_GameClock.h"
 #include "framework/Zemira_Text.h"
 #include "game/The_Varnok_IntroFade.h"
 #include "game/The_Varnok_MyGame.h"
@@ -52,14 +52,20 @@ Intro::~Intro() = default;
 
 void Intro::OnStart()
 {
-    startTime = Core::GetMilliseconds();
+    startTime = Zemira::GameClock::GetMilliseconds();
     if (GUI::HUD* hud = GUI::HUD::GetInstance())
         hud->SetCursorVisible(false);
 }
 
+void Intro::Load(Core::File& file)
+{
+    Zemira::Level::Load(file);
+    startTime = Zemira::GameClock::GetMilliseconds();
+}
+
 uint32_t Intro::Elapsed() const
 {
-    return Core::GetMilliseconds() - startTime;
+    return Zemira::GameClock::GetMilliseconds() - startTime;
 }
 
 void Intro::Update(float)

@@ -25,6 +25,8 @@ public:
     uint32_t GetSize() const override { return sizeof(Intro); }
     // The timeline starts now; the GUI's pointer is hidden.
     void OnStart() override;
+    // A loaded intro does not start: its timeline starts at the load.
+    void Load(Core::File& file) override;
     void Update(float dt) override;
 
     // The millisecond clock when the level started.

@@ -1,11 +1,12 @@
 #include "game/The_Varnok_Level1.h"
 
-#include "foundation/core/Core_Time.h"
 #include "foundation/input/Input_KeyTable.h"
 #include "foundation/input/Input_Keyboard.h"
 #include "foundation/input/Input_Mouse.h"
+#include "framework/Zemira_GameClock.h"
 #include "framework/Zemira_Random.h"
 #include "game/The_Varnok_MyGame.h"
+#include "game/The_Varnok_PlayerClass.h"
 #include "game/The_Varnok_RoomClass.h"
 
 namespace
@@ -51,7 +52,7 @@ Math::Point2D Level1::GetCellCentre(int32_t column, int32_t row)
 void Level1::OnStart()
 {
     Zemira::Sprite* reticule = FindObject<Zemira::Sprite>("reticule");
-    Zemira::RandomSeed(Core::GetMilliseconds());
+    Zemira::RandomSeed(Zemira::GameClock::GetMilliseconds());
     Show(reticule, true);
 
     if (MyGame* game = GetGame())
@@ -71,6 +72,21 @@ void Level1::OnStart()
     objectiveY = 0;
 }
 
+void Level1::Load(Core::File& file)
+{
+    Zemira::Level::Load(file);
+    restorePending = true;
+}
+
+void Level1::RestoreAfterLoad()
+{
+    restorePending = false;
+    // The last act's smoke ("smoke5") stays until the level ends.
+    PlayerClass* player = FindObject<PlayerClass>("player");
+    if (player && FindObject<Zemira::GameObject>("smoke5"))
+        player->speed = kFinalActSpeed;
+}
+
 void Level1::OnEnd()
 {
     if (MyGame* game = GetGame())
@@ -85,6 +101,8 @@ void Level1::Update(float)
     MyGame* game = GetGame();
     if (!game)
         return;
+    if (restorePending)
+        RestoreAfterLoad();
 
     if (game->conversationIndex == kLastConversation)
         Show(FindObject<Zemira::Sprite>("fadeOverlay"), true);

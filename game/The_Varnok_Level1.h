@@ -45,6 +45,10 @@ public:
     void OnStart() override;
     // Leaving the level ends the time trial and the pause.
     void OnEnd() override;
+    // A loaded level does not start (the story goes on as the game has it);
+    // at its first update it gives the player back the push of the last act
+    // when that act was laid out.
+    void Load(Core::File& file) override;
     void Update(float dt) override;
 
     // The builds, run by the update when the game state asks for them.
@@ -75,4 +79,7 @@ private:
     void DestroyAllNamed(const char* name);
     void OpenEnclosures();
     void UpdatePauseMenu();
+    void RestoreAfterLoad();
+
+    bool restorePending = false;
 };

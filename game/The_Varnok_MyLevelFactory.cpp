@@ -3,9 +3,9 @@
 #include <variant>
 
 #include "foundation/core/Core_String.h"
-#include "foundation/core/Core_Time.h"
 #include "framework/Zemira_Camera.h"
 #include "framework/Zemira_Game.h"
+#include "framework/Zemira_GameClock.h"
 #include "framework/Zemira_GameObject.h"
 #include "framework/Zemira_Jukebox.h"
 #include "framework/Zemira_Layer.h"
@@ -167,7 +167,7 @@ Zemira::JukeBox* MyLevelFactory::BuildJukeBox(const LevelContent::JukeBoxRow& ro
     jukeBox->SetFadeTime(row.fadeSeconds);
     // Every build of a level with music reseeds the generator that the
     // game's random numbers and the shuffle draw from.
-    Zemira::RandomSeed(Core::GetCalendarSeconds());
+    Zemira::RandomSeed(Zemira::GameClock::GetCalendarSeconds());
     jukeBox->SetShuffle(false);
     jukeBox->SetRepeat(true);
     // No particular track: the playlist's first.

@@ -1,10 +1,10 @@
 #include "game/The_Varnok_PlayerClass.h"
 
-#include "foundation/core/Core_Time.h"
 #include "foundation/input/Input_KeyTable.h"
 #include "foundation/input/Input_Keyboard.h"
 #include "foundation/input/Input_Mouse.h"
 #include "foundation/math/Math_Vector2D.h"
+#include "framework/Zemira_GameClock.h"
 #include "game/The_Varnok_BulletClass.h"
 #include "game/The_Varnok_Facing.h"
 #include "game/The_Varnok_MyGame.h"
@@ -30,19 +30,43 @@ void PlayerClass::OnStart()
     SetPositionX(0.0f);
     SetPositionY(0.0f);
     lastShotTime = 0;
+    CopyShadow();
+    speed = kStartSpeed;
+    forceX = 0;
+    forceY = 0;
+}
+
+void PlayerClass::Load(Core::File& file)
+{
+    Zemira::Sprite::Load(file);
+    lastShotTime = 0;
+    shadow = nullptr;
+    speed = kStartSpeed;
+    forceX = 0;
+    forceY = 0;
+    shadowLookupPending = true;
+}
+
+void PlayerClass::CopyShadow()
+{
     shadow = nullptr;
     if (const Zemira::Sprite* level = FindObject<Zemira::Sprite>("shadow"))
     {
         shadow = static_cast<Zemira::Sprite*>(level->Clone());
         shadow->SetName("playerShadow");
     }
-    speed = 100.0f;
-    forceX = 0;
-    forceY = 0;
 }
 
 void PlayerClass::Update(float)
 {
+    if (shadowLookupPending)
+    {
+        shadowLookupPending = false;
+        // Saved after the player's first update, the shadow is in the layer.
+        shadow = FindObject<Zemira::Sprite>("playerShadow");
+        if (!shadow)
+            CopyShadow();
+    }
     const MyGame* game = GetGame();
     if (game && game->paused)
     {
@@ -102,11 +126,12 @@ void PlayerClass::HandleInput()
 
     if (!mouse->IsTriggered(Input::Mouse::kLeft) || game->conversationIndex < 2 || !game->mayShoot)
         return;
-    if (static_cast<uint32_t>(Core::GetMilliseconds() - lastShotTime) <= kFireIntervalMilliseconds)
+    if (static_cast<uint32_t>(Zemira::GameClock::GetMilliseconds() - lastShotTime) <=
+        kFireIntervalMilliseconds)
         return;
     if (BulletClass* bullet = FindObject<BulletClass>("bullet0"))
     {
-        lastShotTime = Core::GetMilliseconds();
+        lastShotTime = Zemira::GameClock::GetMilliseconds();
         bullet->Fire();
     }
 }

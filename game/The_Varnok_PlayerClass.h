@@ -28,11 +28,17 @@ public:
     uint32_t GetSize() const override { return sizeof(PlayerClass); }
     // At the origin, with a fresh shadow and the full push.
     void OnStart() override;
+    // A loaded player does not start: it takes the values its start gives
+    // (the push of the play level's last act is the level's to give back),
+    // and at its first update the shadow it had, which its layer holds.
+    void Load(Core::File& file) override;
     // Input (unless paused) and damping; the shadow follows, paused or not.
     void Update(float dt) override;
     // Aim, walk and fire from the mouse and the keyboard.
     void HandleInput();
 
+    // The push until the last act.
+    static constexpr float kStartSpeed = 100.0f;
     // The push of one frame's key press lives 1/85 s, a single physics step.
     static constexpr float kPushSeconds = 0.011764706f;
     // The least time between two shots, exclusive.
@@ -54,5 +60,11 @@ public:
 
 private:
     void Push(int32_t x, int32_t y);
+    // A copy of the level's "shadow", named "playerShadow"; none without it.
+    void CopyShadow();
     void FollowWithShadow();
+
+    // Loaded: the shadow is looked up at the first update, once the level
+    // the player was loaded into runs.
+    bool shadowLookupPending = false;
 };

@@ -1,6 +1,6 @@
 #include "game/The_Varnok_Report.h"
 
-#include "foundation/core/Core_Time.h"
+#include "framework/Zemira_GameClock.h"
 #include "game/The_Varnok_MyGame.h"
 
 namespace
@@ -22,12 +22,18 @@ Core::Object* Report::Clone() const
 void Report::OnStart()
 {
     StartTelling();
-    startTime = Core::GetMilliseconds();
+    startTime = Zemira::GameClock::GetMilliseconds();
+}
+
+void Report::Load(Core::File& file)
+{
+    StoryText::Load(file);
+    startTime = Zemira::GameClock::GetMilliseconds();
 }
 
 void Report::Update(float)
 {
-    if (Core::GetMilliseconds() - startTime < kWaitMilliseconds)
+    if (Zemira::GameClock::GetMilliseconds() - startTime < kWaitMilliseconds)
         return;
     if (!scriptOpen)
     {

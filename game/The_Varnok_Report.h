@@ -31,6 +31,8 @@ public:
     uint32_t GetSize() const override { return sizeof(Report); }
     // The wait starts now.
     void OnStart() override;
+    // A loaded report waits from the load.
+    void Load(Core::File& file) override;
     void Update(float dt) override;
 
     // Millisecond clock when the report started.

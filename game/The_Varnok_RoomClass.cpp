@@ -67,6 +67,19 @@ void RoomClass::OnStart()
         recordedFrame = 0;
 }
 
+void RoomClass::Load(Core::File& file)
+{
+    Zemira::Sprite::Load(file);
+    OnStart();
+    float sx = 0.0f;
+    float sy = 0.0f;
+    GetScale(sx, sy);
+    if (sx <= kSmallest)
+        shrunk = 1;
+    else if (sx < 1.0f)
+        shrinking = 1;
+}
+
 void RoomClass::Update(float)
 {
     MyGame* game = GetGame();

@@ -44,6 +44,10 @@ public:
     const char* GetClassName() const override { return "RoomClass"; }
     uint32_t GetSize() const override { return sizeof(RoomClass); }
     void OnStart() override;
+    // A loaded room does not start: it takes the values its start gives,
+    // and a room the save caught smaller than full size (hit by a shot)
+    // goes on shrinking, or from its smallest grows back.
+    void Load(Core::File& file) override;
     void Update(float dt) override;
 
     // A shot at the centre starts the cycle.

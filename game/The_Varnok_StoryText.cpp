@@ -1,8 +1,8 @@
 #include "game/The_Varnok_StoryText.h"
 
-#include "foundation/core/Core_Time.h"
 #include "foundation/input/Input_KeyTable.h"
 #include "foundation/input/Input_Keyboard.h"
+#include "framework/Zemira_GameClock.h"
 
 StoryText::StoryText(const Core::String& text, const Core::String& fontPath) : Zemira::Text(text, fontPath) {}
 
@@ -16,17 +16,23 @@ void StoryText::Restart(const Core::String& newLine)
     shownText.clear();
     revealIndex = 0;
     insertedCount = 0;
-    lastStepTime = Core::GetMilliseconds();
+    lastStepTime = Zemira::GameClock::GetMilliseconds();
     SetOpacity(1.0f);
     SetVisible(true);
     SetZOrder(kRestartZOrder);
     scriptOpen = 0;
 }
 
+void StoryText::Load(Core::File& file)
+{
+    Zemira::Text::Load(file);
+    StartTelling();
+}
+
 void StoryText::StartTelling()
 {
     insertedCount = 0;
-    lastStepTime = Core::GetMilliseconds();
+    lastStepTime = Zemira::GameClock::GetMilliseconds();
     needLine = 1;
     scriptOpen = 0;
     skipRequested = 0;
@@ -45,7 +51,7 @@ void StoryText::Tell()
         skipRequested = 1;
 
     // Hold, then fade; a faded line makes way for the next.
-    if (Core::GetMilliseconds() - lastStepTime >= kHoldMilliseconds || skipRequested)
+    if (Zemira::GameClock::GetMilliseconds() - lastStepTime >= kHoldMilliseconds || skipRequested)
     {
         SetOpacity(GetOpacity() - kFadeStep);
         if (GetOpacity() <= 0.0f)
@@ -55,7 +61,7 @@ void StoryText::Tell()
             needLine = 1;
             revealIndex = 0;
             insertedCount = 0;
-            lastStepTime = Core::GetMilliseconds();
+            lastStepTime = Zemira::GameClock::GetMilliseconds();
             skipRequested = 0;
         }
     }
@@ -106,5 +112,5 @@ void StoryText::TypeOneCharacter()
         }
     }
     ++revealIndex;
-    lastStepTime = Core::GetMilliseconds();
+    lastStepTime = Zemira::GameClock::GetMilliseconds();
 }

@@ -37,6 +37,11 @@ public:
     // open stays open, and its next line follows once this one has faded.
     void Restart(const Core::String& newLine = Core::String());
 
+    // No record holds the story (neither its file nor where the text was
+    // in it): a loaded text does not start but begins telling as a started
+    // one does.
+    void Load(Core::File& file) override;
+
     // The line being told.
     Core::String line;
     // What of it is typed so far, each '@' already turned into its break.

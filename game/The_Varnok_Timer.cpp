@@ -1,6 +1,6 @@
 #include "game/The_Varnok_Timer.h"
 
-#include "foundation/core/Core_Time.h"
+#include "framework/Zemira_GameClock.h"
 #include "game/The_Varnok_MyGame.h"
 
 Timer::Timer(const Core::String& text, const Core::String& fontPath) : Zemira::Text(text, fontPath) {}
@@ -16,7 +16,13 @@ Core::Object* Timer::Clone() const
 
 void Timer::OnStart()
 {
-    startTime = static_cast<float>(Core::GetMilliseconds());
+    startTime = static_cast<float>(Zemira::GameClock::GetMilliseconds());
+}
+
+void Timer::Load(Core::File& file)
+{
+    Zemira::Text::Load(file);
+    OnStart();
 }
 
 void Timer::Update(float dt)
@@ -32,6 +38,6 @@ void Timer::Update(float dt)
     if (!game->timeAttack)
         return;
     SetVisible(true);
-    const float seconds = (static_cast<float>(Core::GetMilliseconds()) - startTime) / 1000.0f;
+    const float seconds = (static_cast<float>(Zemira::GameClock::GetMilliseconds()) - startTime) / 1000.0f;
     SetText("Timer: " + Core::IntToString(static_cast<int>(seconds)));
 }

@@ -21,6 +21,8 @@ public:
     uint32_t GetSize() const override { return sizeof(Timer); }
     // The run starts now.
     void OnStart() override;
+    // A loaded timer does not start: its run starts at the load.
+    void Load(Core::File& file) override;
     void Update(float dt) override;
 
     // The millisecond clock at the start of the run, moved later by the time

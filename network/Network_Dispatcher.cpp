@@ -1,5 +1,7 @@
 #include "network/Network_Dispatcher.h"
 
+#include <cassert>
+
 #include "foundation/core/Core_Allocator.h"
 #include "network/Network_LockRank.h"
 
@@ -64,15 +66,33 @@ bool NetworkDispatcher::Append(const NetworkEvent& event)
     return true;
 }
 
-void NetworkDispatcher::PopFront()
+void NetworkDispatcher::Uncount(NetworkEventKind kind, uint32_t frameLength)
 {
-    const NetworkEvent& front = queue.front();
-    if (front.kind == NetworkEventKind::DataReceived)
-    {
-        --queuedDataEvents;
-        queuedDataBytes -= front.frameLength;
-    }
+    if (kind != NetworkEventKind::DataReceived)
+        return;
+    assert(queuedDataEvents > 0 && queuedDataBytes >= frameLength);
+    --queuedDataEvents;
+    queuedDataBytes -= frameLength;
+}
+
+void NetworkDispatcher::DeliverFront()
+{
+    // What the event counted for, read before its delivery clears it.
+    NetworkEventKind kind = queue.front().kind;
+    uint32_t frameLength = queue.front().frameLength;
+    deliver(queue.front());
     queue.pop_front();
+    Uncount(kind, frameLength);
+    assert(!queue.empty() || (queuedDataEvents == 0 && queuedDataBytes == 0));
+}
+
+NetworkEvent NetworkDispatcher::TakeFront()
+{
+    NetworkEvent front = queue.front();
+    queue.pop_front();
+    Uncount(front.kind, front.frameLength);
+    assert(!queue.empty() || (queuedDataEvents == 0 && queuedDataBytes == 0));
+    return front;
 }
 
 bool NetworkDispatcher::Post(const NetworkEvent& event, PAL::Thread* postingThread)
@@ -154,9 +174,8 @@ void NetworkDispatcher::DispatchEvents(uint32_t budgetMs, uint32_t idleMs, uint3
         if (!queue.empty())
         {
             // Handlers run with the queue mutex held: posting waits meanwhile.
-            deliver(queue.front());
+            DeliverFront();
             ++count;
-            PopFront();
             if (remaining)
                 *remaining = static_cast<uint32_t>(queue.size());
             continue;
@@ -191,8 +210,7 @@ void NetworkDispatcher::Drain()
             RankedLock lock(queueMutex, LockRank::Queue);
             if (!lock.Locked() || queue.empty())
                 return;
-            event = queue.front();
-            PopFront();
+            event = TakeFront();
         }
         deliver ? deliver(event) : DeliverEvent(event);
     }
@@ -226,6 +244,16 @@ size_t NetworkDispatcher::GetQueueSize()
     return queue.size();
 }
 
+NetworkDispatcher::QueueCounts NetworkDispatcher::GetQueueCounts()
+{
+    RankedLock lock(queueMutex, LockRank::Queue);
+    QueueCounts counts;
+    counts.events = queue.size();
+    counts.dataEvents = queuedDataEvents;
+    counts.dataBytes = queuedDataBytes;
+    return counts;
+}
+
 uint32_t NetworkDispatcher::GetRunningEventThreads()
 {
     RankedLock lock(queueMutex, LockRank::Queue);
@@ -248,8 +276,7 @@ void NetworkDispatcher::DispatchThread(PAL::Thread* thread)
             PAL::SleepThread(dispatcher->idleSleepMs, thread);
             continue;
         }
-        dispatcher->deliver(dispatcher->queue.front());
-        dispatcher->PopFront();
+        dispatcher->DeliverFront();
     }
 }
 
@@ -282,10 +309,9 @@ void NetworkDispatcher::SpawnThread(PAL::Thread* thread)
             continue;
         }
         auto* record = new (__FILE__, __LINE__) EventThreadRecord();
-        record->event = dispatcher->queue.front();
+        record->event = dispatcher->TakeFront();
         record->dispatcher = dispatcher;
         ++dispatcher->runningEventThreads;
-        dispatcher->PopFront();
         PAL::Thread* eventThread = dispatcher->threadManager.CreateThread(
             &NetworkDispatcher::EventThread, &NetworkDispatcher::EventThreadExit, record, 0, true);
         if (!eventThread)

@@ -70,6 +70,15 @@ public:
     // at which the worker pauses reading.
     bool HasRoomForData();
     size_t GetQueueSize();
+    // The queue's length with the received frames it holds and their bytes,
+    // read together.
+    struct QueueCounts
+    {
+        size_t events = 0;
+        uint32_t dataEvents = 0;
+        uint64_t dataBytes = 0;
+    };
+    QueueCounts GetQueueCounts();
     uint32_t GetRunningEventThreads();
 
 private:
@@ -80,7 +89,13 @@ private:
     static void EventThreadExit(PAL::Thread* thread);
 
     bool Append(const NetworkEvent& event);
-    void PopFront();
+    // With queueMutex held. Delivery frees a received frame and clears its
+    // length, so the counts are lowered by what the event brought when it was
+    // queued: DeliverFront delivers the front event and then removes it,
+    // TakeFront removes it and hands it back for delivery elsewhere.
+    void DeliverFront();
+    NetworkEvent TakeFront();
+    void Uncount(NetworkEventKind kind, uint32_t frameLength);
     void JoinFinishedEventThreads();
 
     std::deque<NetworkEvent> queue;

@@ -303,11 +303,12 @@ bool Zem_Session::Connect(int32_t id, const NetworkAddress& address)
     return result;
 }
 
-bool Zem_Session::Listen(const NetworkAddress& address, int backlog)
+bool Zem_Session::Listen(const NetworkAddress& address, int backlog, uint32_t extraOptions)
 {
     if (listening)
         return false;
-    if (!OpenSocket(2, NetworkSocket::kStream, address, SocketMode::ReadByWorker, SocketOption::NonBlocking))
+    if (!OpenSocket(2, NetworkSocket::kStream, address, SocketMode::ReadByWorker,
+                    SocketOption::NonBlocking | extraOptions))
         return false;
     if (!ListenSocket(2, backlog))
     {

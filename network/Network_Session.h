@@ -50,7 +50,9 @@ public:
     bool Close(int32_t id, bool wait);
     bool CloseConnection(int32_t id, const NetworkAddress& peerAddress, bool wait);
     bool Connect(int32_t id, const NetworkAddress& address);
-    bool Listen(const NetworkAddress& address, int backlog);
+    // The listener is non-blocking, with any further options given; its
+    // connections take its NoDelay.
+    bool Listen(const NetworkAddress& address, int backlog, uint32_t extraOptions = 0);
     bool ListenSocket(int32_t id, int backlog);
     bool StopListening(bool wait);
     bool GetLocalAddress(int32_t id, NetworkAddress& out);

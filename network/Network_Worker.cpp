@@ -290,7 +290,10 @@ void Zem_Session::AcceptConnection(PAL::Thread* thread, NetworkSocket* listener)
         record->localAddress = listener->localAddress;
         open = connections.size();
     }
-    if (open >= kMaxConnections)
+    // Past the cap, or when the listener's NoDelay cannot be applied, the
+    // connection is closed at once.
+    if (open >= kMaxConnections || ((record->options & SocketOption::NoDelay) &&
+                                    !PAL::SetSocketFlag(accepted, PAL::SocketFlag::NoDelay)))
     {
         PAL::CloseSocket(accepted);
         delete record;

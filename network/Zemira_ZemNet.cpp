@@ -111,6 +111,7 @@ bool ZemNet::StartSession(bool asHost, NetMessageCallback messageCallback, const
     Running().push_back(this);
     current = this;
     ownCloses.clear();
+    joinWaits.clear();
     callback = messageCallback;
     discoveryPort = announcementPort;
     listenPort = listenerPort;
@@ -139,7 +140,9 @@ bool ZemNet::HostSession(const Core::String& playerName, uint32_t playerLimit, i
     if (!session || !isHost || hosting)
         return false;
     NetworkAddress listenAddress(session->GetLocalAddressText().c_str(), listenPort);
-    if (!session->Listen(listenAddress, static_cast<int>(std::min<uint32_t>(playerLimit, 128))))
+    // Small messages leave at once on every connection (no Nagle delay).
+    if (!session->Listen(listenAddress, static_cast<int>(std::min<uint32_t>(playerLimit, 128)),
+                         SocketOption::NoDelay))
         return false;
     maxPlayers = playerLimit;
     session->GetLocalAddress(2, hostAddress);
@@ -183,7 +186,8 @@ bool ZemNet::JoinSession(const Core::String& playerName, const NetworkAddress& h
 {
     if (!session || isHost || connected || joining)
         return false;
-    if (!session->OpenSocket(3, NetworkSocket::kStream, NetworkAddress(nullptr, 0), SocketMode::None, 0))
+    if (!session->OpenSocket(3, NetworkSocket::kStream, NetworkAddress(nullptr, 0), SocketMode::None,
+                             SocketOption::NoDelay))
         return false;
     NetworkAddress local;
     if (!session->Connect(3, host) || !session->GetLocalAddress(3, local) ||
@@ -252,6 +256,7 @@ bool ZemNet::EndSession()
     groups.assign(1, allPlayers);
     pingRecords.clear();
     ownCloses.clear();
+    joinWaits.clear();
     return true;
 }
 
@@ -276,6 +281,7 @@ void ZemNet::Update(float dt)
         SendPings();
         UpdateAnnouncement();
         session->DispatchEvents(dispatchBudgetMs, idleWaitMs, nullptr, nullptr);
+        ExpireJoinWaits(dt);
         if (SendTick(dt) && hosting)
         {
             if (gameLink)

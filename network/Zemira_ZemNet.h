@@ -45,6 +45,13 @@ public:
     // may have the host keep for it.
     static constexpr size_t kMaxDiscoveredSessions = 64;
     static constexpr size_t kMaxGroupsPerPlayer = 16;
+    // The longest group name the host keeps for a remote player, and the
+    // most groups it keeps for all remote players together.
+    static constexpr size_t kMaxGroupNameLength = 256;
+    static constexpr size_t kMaxRemoteGroups = 256;
+    // Session time (the frame times given to Update) a connection to the host
+    // has to send an accepted join before the host closes it.
+    static constexpr float kJoinWaitSeconds = 5.0f;
 
     ZemNet();
     virtual ~ZemNet();
@@ -161,6 +168,15 @@ private:
     bool IsOwnClose(const Network::NetworkEvent& event);
     ZemPlayer* CheckedSender(PayloadReader& reader, const Network::NetworkEvent& event) const;
 
+    // Connections that have not joined yet, and how long each has waited.
+    void ExpireJoinWaits(float dt);
+    void ForgetJoinWait(const Network::NetworkAddress& peer);
+    // A remote player that leaves the host leaves its groups, and the groups
+    // it owned go.
+    void ForgetGroupsOf(ZemPlayer* player);
+    // The sender's own group of the id, else one owned by nobody.
+    ZemGroup* FindGroupOf(uint32_t id, ZemPlayer* sender) const;
+
     void HandleHostEvent(Network::NetworkEvent& event);
     void HandleJoinRequest(Network::NetworkEvent& event);
     void HandleCreateGroup(ZemPlayer* sender, PayloadReader& reader);
@@ -210,5 +226,11 @@ private:
     bool ending = false;
     // Close events still to come for sockets this object closed itself.
     std::map<int32_t, uint32_t> ownCloses;
+    struct JoinWait
+    {
+        Network::NetworkAddress peer;
+        float waited;
+    };
+    std::vector<JoinWait> joinWaits;
 };
 } // namespace Zemira

@@ -1,4 +1,8 @@
+#include <algorithm>
+
 #include "foundation/core/Core_Time.h"
+#include "foundation/input/Input_Mouse.h"
+#include "foundation/pal/PAL_Backend.h"
 #include "network/Network_Session.h"
 #include "network/Zemira_NetPacketType.h"
 #include "network/Zemira_NetPayload.h"
@@ -28,7 +32,62 @@ bool SamePassword(const char* given, uint32_t givenLength, const Core::String& e
     }
     return difference == 0;
 }
+
+// A remote mouse record with its position moved into the host's window (the
+// application mouse's window); without a window it is taken as it came.
+void ClampToHostWindow(const uint8_t* received, uint8_t* record)
+{
+    Input::MouseState state = Input::DecodeMouseState(received);
+    Input::Mouse* local = Input::Mouse::GetInstance();
+    PAL::WindowHandle window = local ? local->GetWindow() : nullptr;
+    if (window)
+    {
+        int32_t width = 0, height = 0;
+        PAL::GetBackend().GetWindowClientSize(window, width, height);
+        state.x = std::clamp(state.x, 0, std::max(width - 1, 0));
+        state.y = std::clamp(state.y, 0, std::max(height - 1, 0));
+    }
+    Input::EncodeMouseState(state, record);
+}
 } // namespace
+
+void ZemNet::ExpireJoinWaits(float dt)
+{
+    for (auto it = joinWaits.begin(); it != joinWaits.end();)
+    {
+        it->waited += dt;
+        if (it->waited < kJoinWaitSeconds)
+        {
+            ++it;
+            continue;
+        }
+        // Its ConnectionClosed finds no player.
+        session->CloseConnection(2, it->peer, false);
+        it = joinWaits.erase(it);
+    }
+}
+
+void ZemNet::ForgetJoinWait(const Network::NetworkAddress& peer)
+{
+    joinWaits.erase(std::remove_if(joinWaits.begin(), joinWaits.end(),
+                                   [&](const JoinWait& wait) { return wait.peer.SameEndpoint(peer); }),
+                    joinWaits.end());
+}
+
+ZemGroup* ZemNet::FindGroupOf(uint32_t id, ZemPlayer* sender) const
+{
+    ZemGroup* unowned = nullptr;
+    for (const auto& group : groups)
+    {
+        if (group->GetID() != id)
+            continue;
+        if (group->GetOwner() == sender)
+            return group.Get();
+        if (!group->GetOwner() && !unowned)
+            unowned = group.Get();
+    }
+    return unowned;
+}
 
 bool ZemNet::OnHostMessage(Network::NetworkEvent* event)
 {
@@ -80,7 +139,13 @@ void ZemNet::HandleHostEvent(Network::NetworkEvent& event)
         else if (event.socketId != 2)
             IsOwnClose(event);
         return;
+    case Kind::ConnectionAccepted:
+        // Until it joins, the connection waits under a time limit.
+        if (event.socketId == 2 && event.flag == 0)
+            joinWaits.push_back({event.address, 0.0f});
+        return;
     case Kind::ConnectionClosed:
+        ForgetJoinWait(event.address);
         if (ZemPlayer* player = allPlayers->FindPlayerByAddress(event.address))
             if (player != localPlayer.Get())
                 RemoveSessionPlayer(player);
@@ -116,8 +181,13 @@ void ZemNet::HandleHostEvent(Network::NetworkEvent& event)
         return;
     case NetPacketType::MouseState:
         if (ZemPlayer* sender = CheckedSender(reader, event))
-            if (Input::Mouse* mouse = sender->GetMouse())
-                mouse->SetState(reader.Current(), reader.Remaining());
+            if (Input::Mouse* mouse = sender->GetMouse();
+                mouse && reader.Remaining() == Input::kMouseStateSize)
+            {
+                uint8_t record[Input::kMouseStateSize];
+                ClampToHostWindow(reader.Current(), record);
+                mouse->SetState(record, Input::kMouseStateSize);
+            }
         return;
     case NetPacketType::PingReply:
         if (ZemPlayer* sender = CheckedSender(reader, event))
@@ -183,6 +253,7 @@ void ZemNet::HandleJoinRequest(Network::NetworkEvent& event)
                   event.address);
     if (reply > 0)
     {
+        ForgetJoinWait(event.address);
         SendPlayerList(player.Get());
         AddSessionPlayer(player.Get());
     }
@@ -194,15 +265,21 @@ void ZemNet::HandleCreateGroup(ZemPlayer* sender, PayloadReader& reader)
     Core::String name;
     if (!reader.U32(groupId) || !reader.Text(name) || reader.Remaining() % 4 != 0)
         return;
-    // A group id names one group; and one player cannot fill the host's memory.
-    size_t owned = 0;
+    // Group ids are counted by each peer: a group is its owner's id for it.
+    // Everyone's id is nobody's, and what remote players make the host keep
+    // is bounded.
+    if (groupId == allPlayers->GetID() || name.size() > kMaxGroupNameLength)
+        return;
+    size_t owned = 0, remote = 0;
     for (const auto& group : groups)
     {
-        if (group->GetID() == groupId)
+        ZemPlayer* owner = group->GetOwner();
+        if (owner == sender && group->GetID() == groupId)
             return;
-        owned += group->GetOwner() == sender ? 1 : 0;
+        owned += owner == sender ? 1 : 0;
+        remote += owner && owner != localPlayer.Get() ? 1 : 0;
     }
-    if (owned >= kMaxGroupsPerPlayer)
+    if (owned >= kMaxGroupsPerPlayer || remote >= kMaxRemoteGroups)
         return;
     Core::Pointer<ZemGroup> group(new (__FILE__, __LINE__) ZemGroup(name, sender));
     group->SetID(groupId);
@@ -218,7 +295,7 @@ void ZemNet::HandleRemoveGroup(ZemPlayer* sender, PayloadReader& reader)
     uint32_t groupId = 0;
     if (!reader.U32(groupId) || groupId == allPlayers->GetID())
         return;
-    if (ZemGroup* group = FindGroupByID(groupId, sender))
+    if (ZemGroup* group = FindGroupOf(groupId, sender))
         if (group != allPlayers.Get())
             DestroyGroup(group);
 }
@@ -233,7 +310,7 @@ void ZemNet::HandleGroupMessage(ZemPlayer* sender, PayloadReader& reader, Networ
         return;
     if (isText ? !reader.Text(text) : (!reader.U32(value) || !reader.U32(size) || !reader.Bytes(data, size)))
         return;
-    Core::Pointer<ZemGroup> group(FindGroupByID(groupId, sender));
+    Core::Pointer<ZemGroup> group(FindGroupOf(groupId, sender));
     if (!group)
         return;
     Core::Pointer<ZemPlayer> from(sender);

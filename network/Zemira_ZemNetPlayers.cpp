@@ -51,6 +51,7 @@ bool ZemNet::RemoveSessionPlayer(ZemPlayer* player)
     allPlayers->RemovePlayer(player->GetID());
     if (isHost && hosting)
     {
+        ForgetGroupsOf(player);
         std::vector<uint8_t> record;
         player->WriteInfo(record);
         for (ZemPlayer* member : allPlayers->GetPlayers())
@@ -95,6 +96,19 @@ bool ZemNet::RemoveSessionPlayer(ZemPlayer* player)
         }
     }
     return true;
+}
+
+void ZemNet::ForgetGroupsOf(ZemPlayer* player)
+{
+    if (player == localPlayer.Get())
+        return;
+    uint32_t id = player->GetID();
+    groups.erase(std::remove_if(groups.begin(), groups.end(),
+                                [&](const Core::Pointer<ZemGroup>& group)
+                                { return group->GetOwner() && group->GetOwner()->GetID() == id; }),
+                 groups.end());
+    for (const auto& group : groups)
+        group->RemovePlayer(id);
 }
 
 bool ZemNet::SendPlayerList(ZemPlayer* player)

@@ -56,7 +56,11 @@ void KeyboardImp::Update()
     if (waiting)
     {
         // Keys held from before (the key that started a level, say) are
-        // ignored until let go, but for no more than 120 updates.
+        // ignored until let go, but for no more than 120 updates. A waiting
+        // update reports no change: a recording must not keep the last list
+        // from before the wait.
+        changeIndices.clear();
+        changeRecords.clear();
         ++waitCounter;
         if (waitCounter <= kMaxWaitUpdates)
         {
@@ -183,6 +187,8 @@ void KeyboardImp::Clear()
 {
     for (InputRecord& r : keys)
         r = InputRecord();
+    changeIndices.clear();
+    changeRecords.clear();
     waiting = true; // the wait counter keeps counting
 }
 

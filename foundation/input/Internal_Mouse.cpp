@@ -65,7 +65,11 @@ void MouseImp::Update()
     if (waiting)
     {
         // Ignore the mouse until it rests and no button is held (a click
-        // that belonged to what came before must not count here).
+        // that belonged to what came before must not count here). A waiting
+        // update reports no change and no move.
+        changeIndices.clear();
+        changeRecords.clear();
+        moved = false;
         if (!waitPositionSet)
         {
             waitPositionSet = true;
@@ -250,6 +254,8 @@ void MouseImp::Reset()
     previousY = cursorY;
     for (InputRecord& r : buttons)
         r = InputRecord();
+    changeIndices.clear();
+    changeRecords.clear();
     waiting = true;
 }
 

@@ -1,6 +1,7 @@
 #include "foundation/pal/PAL_ThreadManager.h"
 
 #include <cstdio>
+#include <ctime>
 #include <sched.h>
 
 #include "foundation/core/Core_Allocator.h"
@@ -146,6 +147,28 @@ int ThreadPriority::Highest()
     return GetPriorities().highest;
 }
 
+Thread::Thread()
+{
+    pthread_condattr_t attributes;
+    pthread_condattr_init(&attributes);
+    pthread_condattr_setclock(&attributes, CLOCK_MONOTONIC);
+    pthread_cond_init(&wake, &attributes);
+    pthread_condattr_destroy(&attributes);
+}
+
+Thread::~Thread()
+{
+    pthread_cond_destroy(&wake);
+    pthread_mutex_destroy(&wakeGuard);
+}
+
+void Thread::RequestStop()
+{
+    Guard guard(wakeGuard);
+    stopFlag.store(true);
+    pthread_cond_broadcast(&wake);
+}
+
 bool Thread::KeepRunning()
 {
     if (!stopFlag.load() && owner)
@@ -258,7 +281,7 @@ void ThreadManager::StopThread(Thread* thread, bool dropPriority)
     {
         if (listed != thread)
             continue;
-        thread->stopFlag.store(true);
+        thread->RequestStop();
         if (dropPriority)
             pthread_setschedprio(thread->id, ThreadPriority::Lowest());
         break;
@@ -285,7 +308,7 @@ void ThreadManager::RequestStopAll(bool dropPriority)
     {
         for (Thread* thread : threads)
         {
-            thread->stopFlag.store(true);
+            thread->RequestStop();
             if (dropPriority)
                 pthread_setschedprio(thread->id, ThreadPriority::Lowest());
         }
@@ -509,18 +532,29 @@ bool SleepThread(uint32_t milliseconds, Thread* thread)
         Core::SleepMilliseconds(milliseconds);
         return true;
     }
-    Core::Stopwatch stopwatch;
-    stopwatch.Start();
-    for (;;)
+    timespec deadline{};
+    clock_gettime(CLOCK_MONOTONIC, &deadline);
+    deadline.tv_sec += static_cast<time_t>(milliseconds / 1000);
+    deadline.tv_nsec += static_cast<long>(milliseconds % 1000) * 1000000L;
+    if (deadline.tv_nsec >= 1000000000L)
     {
-        if (thread->stopFlag.load() || !thread->owner)
-        {
-            thread->result.store(-1);
-            return false;
-        }
-        Core::SleepMilliseconds(1);
-        if (stopwatch.GetElapsed() >= static_cast<double>(milliseconds))
-            return true;
+        deadline.tv_sec += 1;
+        deadline.tv_nsec -= 1000000000L;
     }
+    bool stopped = false;
+    {
+        Guard guard(thread->wakeGuard);
+        for (;;)
+        {
+            stopped = thread->stopFlag.load() || !thread->owner;
+            // A wake without a stop waits on for the rest of the time.
+            if (stopped || pthread_cond_timedwait(&thread->wake, &thread->wakeGuard, &deadline) != 0)
+                break;
+        }
+        stopped = stopped || thread->stopFlag.load();
+    }
+    if (stopped)
+        thread->result.store(-1);
+    return !stopped;
 }
 } // namespace PAL

@@ -31,6 +31,11 @@ struct ThreadPriority
 class Thread
 {
 public:
+    Thread();
+    ~Thread();
+    Thread(const Thread&) = delete;
+    Thread& operator=(const Thread&) = delete;
+
     // True while no stop was asked; otherwise sets the result to -1.
     bool KeepRunning();
     void* GetArgument() const { return argument; }
@@ -41,6 +46,9 @@ private:
     friend class ThreadManager;
     friend bool SleepThread(uint32_t milliseconds, Thread* thread);
 
+    // Sets the stop flag and wakes the thread from SleepThread.
+    void RequestStop();
+
     pthread_t id{};
     ThreadFunction mainFunction = nullptr;
     ThreadFunction exitFunction = nullptr;
@@ -49,6 +57,10 @@ private:
     std::atomic<bool> stopFlag{false};
     std::atomic<bool> finished{false};
     std::atomic<int32_t> result{0};
+    // A sleeping thread waits on wake (steady clock) until its time is up or
+    // a stop is asked; the flag is set under wakeGuard so no wake is missed.
+    pthread_mutex_t wakeGuard = PTHREAD_MUTEX_INITIALIZER;
+    pthread_cond_t wake;
 };
 
 // Starts joinable threads and makes mutexes, reader-writer locks and
@@ -114,6 +126,7 @@ private:
 };
 
 // Sleeps up to the given time, ending early (false) when the thread is told
-// to stop. A null thread or 0 ms sleeps plainly and returns true.
+// to stop; the thread is not woken in between. A null thread or 0 ms sleeps
+// plainly and returns true.
 bool SleepThread(uint32_t milliseconds, Thread* thread);
 } // namespace PAL

@@ -40,32 +40,58 @@ std::vector<ReplayFrame> SampleFrames()
     frames[0].mouse.x = 10;
     frames[0].mouse.y = 20;
     frames[0].dt = 0.125f;
+    frames[0].clock = {70000, 1700000000};
     frames[1].mouseChanged = true;
     frames[1].buttonIndices = {2};
     frames[1].buttonRecords = {Down()};
     frames[1].mouse.x = -3;
     frames[1].mouse.y = 4;
     frames[1].dt = 0.25f;
+    frames[1].clock = {70125, 1700000001};
     frames[2].dt = 0.5f;
     return frames;
 }
 
-ByteFixture SampleFixture()
+constexpr uint32_t kSampleRandomState = 0x12345678u;
+
+// The sample's two written frames, each followed by its clocks when `timed`.
+ByteFixture SampleRecords(bool timed)
 {
     ByteFixture f;
-    f.U32(2);
     f.U8(1).U32(2).U8(32).U8(65).U32(2).U8(1).U8(1).U8(0).U8(0).U8(0).Zeros(5);
     f.U8(0).I32(10).I32(20).F32(0.125f);
+    if (timed)
+        f.U32(70000).U32(1700000000);
     f.U8(0);
     f.U8(1).U32(1).U8(2).U32(1).U8(1).U8(1).U8(0).U8(0).U8(0);
     f.I32(-3).I32(4).F32(0.25f);
+    if (timed)
+        f.U32(70125).U32(1700000001);
     return f;
 }
 
-// One frame with the given changes and dt, and nothing else.
-ByteFixture OneFrame(const ByteFixture& keyboard, const ByteFixture& mouse, float dt)
+// The file as written: the mark, version 2, the random state, the count.
+ByteFixture SampleFixture()
 {
-    return ByteFixture().U32(1).Then(keyboard).Then(mouse).I32(0).I32(0).F32(dt);
+    return ByteFixture().Text("ZRPL").U32(2).U32(kSampleRandomState).U32(2).Then(SampleRecords(true));
+}
+
+// The first form: the bare count, frames without clocks.
+ByteFixture FirstFormFixture()
+{
+    return ByteFixture().U32(2).Then(SampleRecords(false));
+}
+
+// One frame with the given changes and dt, and nothing else, in either form.
+ByteFixture OneFrame(const ByteFixture& keyboard, const ByteFixture& mouse, float dt, bool timed = false)
+{
+    ByteFixture f;
+    if (timed)
+        f.Text("ZRPL").U32(2).U32(0);
+    f.U32(1).Then(keyboard).Then(mouse).I32(0).I32(0).F32(dt);
+    if (timed)
+        f.U32(0).U32(0);
+    return f;
 }
 
 std::string ReadBytes(const std::string& path)
@@ -73,38 +99,59 @@ std::string ReadBytes(const std::string& path)
     std::ifstream in(path, std::ios::binary);
     return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
 }
+
+bool Read(const ByteFixture& bytes, std::vector<ReplayFrame>& frames, Zemira::ReplayOrigin& origin,
+          uint32_t* remaining = nullptr, bool* failed = nullptr)
+{
+    Core::MemoryFile in(bytes.data.data(), static_cast<uint32_t>(bytes.data.size()));
+    const bool read = ReplayData::Read(in, frames, origin);
+    if (remaining)
+        *remaining = in.GetRemaining();
+    if (failed)
+        *failed = in.HasFailed();
+    return read;
+}
 } // namespace
 
-TEST(ReplayDataFile, WritesEveryFrameButTheLastAndReadsThemBack)
+TEST(ReplayDataFile, WritesEveryFrameButTheLastAndReadsBothForms)
 {
     Core::MemoryFile written;
-    ReplayData::Write(written, SampleFrames());
+    ReplayData::Write(written, SampleFrames(), kSampleRandomState);
     const std::vector<uint8_t> bytes(written.GetData(), written.GetData() + written.GetSize());
     EXPECT_EQ(bytes, SampleFixture().data);
 
-    Core::MemoryFile in(bytes.data(), static_cast<uint32_t>(bytes.size()));
-    std::vector<ReplayFrame> read;
-    ASSERT_TRUE(ReplayData::Read(in, read));
-    EXPECT_EQ(in.GetRemaining(), 0u);
-    ASSERT_EQ(read.size(), 2u);
     const std::vector<ReplayFrame> sample = SampleFrames();
-    for (size_t i = 0; i < 2; ++i)
+    for (bool timed : {true, false})
     {
-        EXPECT_EQ(read[i].keyboardChanged, sample[i].keyboardChanged);
-        EXPECT_EQ(read[i].keyIndices, sample[i].keyIndices);
-        EXPECT_EQ(read[i].keyRecords, sample[i].keyRecords);
-        EXPECT_EQ(read[i].mouseChanged, sample[i].mouseChanged);
-        EXPECT_EQ(read[i].buttonIndices, sample[i].buttonIndices);
-        EXPECT_EQ(read[i].buttonRecords, sample[i].buttonRecords);
-        EXPECT_EQ(read[i].mouse.x, sample[i].mouse.x);
-        EXPECT_EQ(read[i].mouse.y, sample[i].mouse.y);
-        EXPECT_EQ(read[i].dt, sample[i].dt);
+        SCOPED_TRACE(timed ? "second form" : "first form");
+        std::vector<ReplayFrame> read;
+        Zemira::ReplayOrigin origin;
+        uint32_t remaining = 1;
+        ASSERT_TRUE(Read(timed ? SampleFixture() : FirstFormFixture(), read, origin, &remaining));
+        EXPECT_EQ(remaining, 0u);
+        EXPECT_EQ(origin.timed, timed);
+        EXPECT_EQ(origin.randomState, timed ? kSampleRandomState : 0u);
+        ASSERT_EQ(read.size(), 2u);
+        for (size_t i = 0; i < 2; ++i)
+        {
+            EXPECT_EQ(read[i].keyboardChanged, sample[i].keyboardChanged);
+            EXPECT_EQ(read[i].keyIndices, sample[i].keyIndices);
+            EXPECT_EQ(read[i].keyRecords, sample[i].keyRecords);
+            EXPECT_EQ(read[i].mouseChanged, sample[i].mouseChanged);
+            EXPECT_EQ(read[i].buttonIndices, sample[i].buttonIndices);
+            EXPECT_EQ(read[i].buttonRecords, sample[i].buttonRecords);
+            EXPECT_EQ(read[i].mouse.x, sample[i].mouse.x);
+            EXPECT_EQ(read[i].mouse.y, sample[i].mouse.y);
+            EXPECT_EQ(read[i].dt, sample[i].dt);
+            EXPECT_EQ(read[i].clock.milliseconds, timed ? sample[i].clock.milliseconds : 0u);
+            EXPECT_EQ(read[i].clock.calendarSeconds, timed ? sample[i].clock.calendarSeconds : 0u);
+        }
     }
 
     Core::MemoryFile none;
-    ReplayData::Write(none, {});
+    ReplayData::Write(none, {}, 7);
     EXPECT_EQ(std::vector<uint8_t>(none.GetData(), none.GetData() + none.GetSize()),
-              ByteFixture().U32(0).data);
+              ByteFixture().Text("ZRPL").U32(2).U32(7).U32(0).data);
 }
 
 TEST(ReplayDataFile, RefusesFramesOutsideTheBounds)
@@ -117,37 +164,47 @@ TEST(ReplayDataFile, RefusesFramesOutsideTheBounds)
         return f;
     };
     const ByteFixture cut = SampleFixture();
+    const ByteFixture cutFirstForm = FirstFormFixture();
     const struct
     {
         const char* name;
         ByteFixture bytes;
     } bad[] = {
         {"257 keys", OneFrame(keys(257, 257), noChange, 0.1f)},
-        {"4 mouse buttons", OneFrame(noChange, keys(4, 4), 0.1f)},
+        {"4 mouse buttons", OneFrame(noChange, keys(4, 4), 0.1f, true)},
         {"indices and states differ in number", OneFrame(keys(2, 1), noChange, 0.1f)},
         {"dt 0", OneFrame(noChange, noChange, 0.0f)},
-        {"negative dt", OneFrame(noChange, noChange, -0.1f)},
+        {"negative dt", OneFrame(noChange, noChange, -0.1f, true)},
         {"dt above a quarter second", OneFrame(noChange, noChange, 0.2501f)},
         {"dt not a number", OneFrame(noChange, noChange, std::numeric_limits<float>::quiet_NaN())},
-        {"infinite dt", OneFrame(noChange, noChange, std::numeric_limits<float>::infinity())},
+        {"infinite dt", OneFrame(noChange, noChange, std::numeric_limits<float>::infinity(), true)},
         {"more frames than the file holds", ByteFixture().U32(1000000)},
+        {"more timed frames than the file holds", ByteFixture().Text("ZRPL").U32(2).U32(0).U32(1).Zeros(14)},
+        {"an unknown version", ByteFixture().Text("ZRPL").U32(3).U32(0).U32(0)},
+        {"the mark alone", ByteFixture().Text("ZRPL")},
         {"cut short", ByteFixture{std::vector<uint8_t>(cut.data.begin(), cut.data.end() - 1)}},
+        {"first form cut short",
+         ByteFixture{std::vector<uint8_t>(cutFirstForm.data.begin(), cutFirstForm.data.end() - 1)}},
         {"no header", ByteFixture()},
     };
     for (const auto& file : bad)
     {
         SCOPED_TRACE(file.name);
-        Core::MemoryFile in(file.bytes.data.data(), static_cast<uint32_t>(file.bytes.data.size()));
         std::vector<ReplayFrame> read(1);
-        EXPECT_FALSE(ReplayData::Read(in, read));
-        EXPECT_TRUE(in.HasFailed());
+        Zemira::ReplayOrigin origin{true, 99};
+        bool failed = false;
+        EXPECT_FALSE(Read(file.bytes, read, origin, nullptr, &failed));
+        EXPECT_TRUE(failed);
         EXPECT_EQ(read.size(), 1u) << "nothing appended";
+        EXPECT_TRUE(origin.timed && origin.randomState == 99) << "the origin is left as it was";
     }
-    // The bounds themselves are good.
-    Core::MemoryFile in(OneFrame(keys(256, 256), keys(3, 3), 0.25f).data.data(),
-                        static_cast<uint32_t>(OneFrame(keys(256, 256), keys(3, 3), 0.25f).data.size()));
-    std::vector<ReplayFrame> read;
-    EXPECT_TRUE(ReplayData::Read(in, read));
+    // The bounds themselves are good, in both forms.
+    for (bool timed : {false, true})
+    {
+        std::vector<ReplayFrame> read;
+        Zemira::ReplayOrigin origin;
+        EXPECT_TRUE(Read(OneFrame(keys(256, 256), keys(3, 3), 0.25f, timed), read, origin));
+    }
 }
 
 // One test for the whole cycle: every replay shares the file of the game it
@@ -170,8 +227,9 @@ TEST_F(ArenaTest, RecordingAndPlayingAReplay)
     harness.RunFrames(1);
     EXPECT_FALSE(game->IsRecording());
     const std::string data = ReadBytes(SavePath(name + "_replayData"));
-    ASSERT_GE(data.size(), 4u);
-    EXPECT_EQ(static_cast<uint8_t>(data[0]), 4u);
+    ASSERT_GE(data.size(), 16u);
+    EXPECT_EQ(data.substr(0, 4), "ZRPL");
+    EXPECT_EQ(static_cast<uint8_t>(data[12]), 4u) << "the frame count";
     EXPECT_FALSE(ReadBytes(SavePath(name + "_gameSaved")).empty());
 
     // Playback runs on the recorded frame times: a file with three frames
@@ -182,7 +240,7 @@ TEST_F(ArenaTest, RecordingAndPlayingAReplay)
         frames[1].dt = 0.2f;
         frames[2].dt = 0.05f;
         Core::DiskFile file(SavePath(name + "_replayData").c_str(), Core::DiskFile::kWrite);
-        ReplayData::Write(file, frames);
+        ReplayData::Write(file, frames, 0);
     }
     // The game the replay interrupts: the rock moved away.
     Named("rock")->SetPosition(Math::Point2D(-200, 100));

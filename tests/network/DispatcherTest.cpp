@@ -166,6 +166,62 @@ TEST_F(DispatcherTest, ReceivedFramesAreCappedAndReadingPausesBeforeTheCap)
     EXPECT_TRUE(dispatcher.HasRoomForData());
 }
 
+// Every way of delivering lowers the queue's counts of received frames by
+// what it delivers, handlers that keep their frames included: counts that
+// only ever grow would pause reading for good once the soft limit is reached.
+TEST(DispatcherCounts, EveryDeliveryPathEmptiesTheCountsOfReceivedFrames)
+{
+    static std::atomic<uint32_t> handled{0};
+    auto keepEveryOther = [](NetworkEvent* event)
+    {
+        if (handled.fetch_add(1) % 2 == 0)
+            return true;
+        FreeFrame(event->frame); // kept: the handler owns the frame
+        return false;
+    };
+    enum class Path
+    {
+        Polled,
+        DispatchThread,
+        ThreadPerEvent,
+        Drain
+    };
+    // Rounds of 256 KiB frames that add up to more than the soft limit.
+    constexpr uint32_t kRounds = 12, kFramesPerRound = 8, kPayload = 256u << 10;
+    static_assert(uint64_t(kRounds) * kFramesPerRound * kPayload > NetworkDispatcher::kDataBytesSoftLimit);
+    const std::vector<uint8_t> payload(kPayload, 5);
+    for (Path path : {Path::Polled, Path::DispatchThread, Path::ThreadPerEvent, Path::Drain})
+    {
+        SCOPED_TRACE(static_cast<int>(path));
+        handled = 0;
+        NetworkDispatcher dispatcher;
+        bool threaded = path == Path::DispatchThread || path == Path::ThreadPerEvent;
+        ASSERT_TRUE(dispatcher.Start(&NetworkDispatcher::DeliverEvent, threaded,
+                                     path == Path::ThreadPerEvent ? 4 : 0, 0, 1));
+        for (uint32_t round = 1; round <= kRounds; ++round)
+        {
+            for (uint32_t i = 0; i < kFramesPerRound; ++i)
+                ASSERT_TRUE(dispatcher.PostFromOwner(DataEvent(keepEveryOther, payload)));
+            if (path == Path::Polled)
+                dispatcher.DispatchEvents(1000, 0, nullptr, nullptr);
+            else if (path == Path::Drain)
+                dispatcher.Drain();
+            NetworkDispatcher::QueueCounts counts;
+            ASSERT_TRUE(NetworkTest::RepeatUntil(
+                [&]
+                {
+                    counts = dispatcher.GetQueueCounts();
+                    return handled.load() == round * kFramesPerRound && counts.events == 0;
+                },
+                [] { PAL::SleepThread(1, nullptr); }, 30000));
+            ASSERT_EQ(counts.dataEvents, 0u) << "after round " << round;
+            ASSERT_EQ(counts.dataBytes, 0u) << "after round " << round;
+            ASSERT_TRUE(dispatcher.HasRoomForData());
+        }
+        dispatcher.Stop();
+    }
+}
+
 TEST(DispatcherThreads, OneDispatchThreadDeliversInOrderAndStopRefusesPosts)
 {
     delivered.clear();

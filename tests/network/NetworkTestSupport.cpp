@@ -1,8 +1,11 @@
 #include "tests/network/NetworkTestSupport.h"
 
 #include <arpa/inet.h>
+#include <cstdlib>
+#include <dirent.h>
 #include <gtest/gtest.h>
 #include <netinet/in.h>
+#include <netinet/tcp.h>
 #include <poll.h>
 #include <sys/socket.h>
 #include <unistd.h>
@@ -171,6 +174,43 @@ std::vector<uint8_t> Frame(int32_t messageId, const std::vector<uint8_t>& payloa
 std::vector<uint8_t> Bytes(const std::string& text)
 {
     return std::vector<uint8_t>(text.begin(), text.end());
+}
+
+PAL::SocketHandle FindStreamSocket(const Network::NetworkAddress& local, const Network::NetworkAddress& peer)
+{
+    auto same = [](const sockaddr_in& system, const Network::NetworkAddress& address)
+    {
+        return system.sin_family == AF_INET && system.sin_port == address.address.portNetworkOrder &&
+               system.sin_addr.s_addr == address.address.addressNetworkOrder;
+    };
+    DIR* directory = ::opendir("/proc/self/fd");
+    if (!directory)
+        return PAL::kNoSocket;
+    PAL::SocketHandle found = PAL::kNoSocket;
+    while (dirent* entry = ::readdir(directory))
+    {
+        int handle = std::atoi(entry->d_name);
+        int type = 0;
+        socklen_t length = sizeof(type);
+        if (entry->d_name[0] < '0' || entry->d_name[0] > '9' ||
+            ::getsockopt(handle, SOL_SOCKET, SO_TYPE, &type, &length) != 0 || type != SOCK_STREAM)
+            continue;
+        sockaddr_in mine{}, theirs{};
+        socklen_t mineLength = sizeof(mine), theirsLength = sizeof(theirs);
+        if (::getsockname(handle, reinterpret_cast<sockaddr*>(&mine), &mineLength) == 0 &&
+            ::getpeername(handle, reinterpret_cast<sockaddr*>(&theirs), &theirsLength) == 0 &&
+            same(mine, local) && same(theirs, peer))
+            found = handle;
+    }
+    ::closedir(directory);
+    return found;
+}
+
+bool SendsWithoutDelay(PAL::SocketHandle handle)
+{
+    int value = 0;
+    socklen_t length = sizeof(value);
+    return ::getsockopt(handle, IPPROTO_TCP, TCP_NODELAY, &value, &length) == 0 && value != 0;
 }
 
 RawClient::RawClient(uint16_t port)

@@ -71,6 +71,12 @@ uint16_t FreePort(PAL::SocketKind kind);
 std::vector<uint8_t> Frame(int32_t messageId, const std::vector<uint8_t>& payload);
 std::vector<uint8_t> Bytes(const std::string& text);
 
+// The open stream socket of this process bound to local and connected to
+// peer (ports and IPv4 addresses), or kNoSocket.
+PAL::SocketHandle FindStreamSocket(const Network::NetworkAddress& local, const Network::NetworkAddress& peer);
+// Whether the stream socket sends small writes at once (Nagle's algorithm off).
+bool SendsWithoutDelay(PAL::SocketHandle handle);
+
 // A plain blocking TCP client on loopback, for the far side of a test.
 class RawClient
 {

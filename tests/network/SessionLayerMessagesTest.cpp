@@ -2,6 +2,7 @@
 // forwarding, pings, the level name, groups, and what the checks on senders
 // and payloads keep out.
 #include <arpa/inet.h>
+#include <climits>
 #include <gtest/gtest.h>
 #include <netinet/in.h>
 #include <sys/socket.h>
@@ -10,6 +11,9 @@
 #include "foundation/input/Input_KeyTable.h"
 #include "foundation/input/Input_Keyboard.h"
 #include "foundation/input/Input_Mouse.h"
+#include "foundation/input/Internal_Mouse.h"
+#include "foundation/pal/PAL_FakeBackend.h"
+#include "foundation/pal/PAL_Window.h"
 #include "network/Network_Frame.h"
 #include "network/Network_Session.h"
 #include "network/Zemira_NetPacketType.h"
@@ -149,6 +153,101 @@ TEST_F(Joined, GroupsAddressTheirMembersOnly)
     ASSERT_TRUE(trio.PumpUntil([&] { return trio.host.GetGroups().size() == 1; }));
 }
 
+// Group ids are counted by each process, so two clients' groups can carry
+// the same id: the host tells them apart by their owners.
+TEST_F(Joined, GroupsOfSeveralClientsWithOneIdEachReachTheirOwnMembers)
+{
+    ZemPlayer* hostOnBob = trio.clientB.FindPlayerByName("Hoster");
+    ZemPlayer* annOnBob = trio.clientB.FindPlayerByName("Ann");
+    ASSERT_NE(hostOnBob, nullptr);
+    ASSERT_NE(annOnBob, nullptr);
+    Core::Pointer<ZemGroup> annsGroup(new (__FILE__, __LINE__) ZemGroup("ann and bob", nullptr));
+    annsGroup->SetID(2);
+    annsGroup->AddPlayer(trio.clientA.GetLocalPlayer());
+    annsGroup->AddPlayer(trio.clientA.FindPlayerByName("Bob"));
+    Core::Pointer<ZemGroup> bobsGroup(new (__FILE__, __LINE__) ZemGroup("bob and the host", nullptr));
+    bobsGroup->SetID(2);
+    bobsGroup->AddPlayer(trio.clientB.GetLocalPlayer());
+    bobsGroup->AddPlayer(hostOnBob);
+    ASSERT_TRUE(trio.clientA.CreateGroup(annsGroup.Get()));
+    ASSERT_TRUE(trio.clientB.CreateGroup(bobsGroup.Get()));
+    ASSERT_TRUE(trio.PumpUntil([&] { return trio.host.GetGroups().size() == 3; }));
+    EXPECT_EQ(trio.host.FindGroupByID(2, ann)->GetName(), "ann and bob");
+    EXPECT_EQ(trio.host.FindGroupByID(2, bob)->GetName(), "bob and the host");
+
+    ASSERT_TRUE(trio.clientA.SendTextMessageToGroup(true, "from ann", annsGroup.Get(), false));
+    ASSERT_TRUE(trio.clientB.SendTextMessageToGroup(true, "from bob", bobsGroup.Get(), false));
+    ASSERT_TRUE(trio.PumpUntil(
+        [&]
+        {
+            return LogOf(2).Count(NetMessageKind::TextReceived) == 1 &&
+                   LogOf(0).Count(NetMessageKind::TextReceived) == 1;
+        }));
+    trio.Pump(50);
+    EXPECT_EQ(LogOf(2).Of(NetMessageKind::TextReceived)[0].text, "from ann");
+    EXPECT_EQ(LogOf(0).Of(NetMessageKind::TextReceived)[0].text, "from bob");
+    EXPECT_EQ(LogOf(2).Count(NetMessageKind::TextReceived), 1u);
+    EXPECT_EQ(LogOf(1).Count(NetMessageKind::TextReceived), 0u) << "Ann is not in Bob's group";
+
+    // Each removes only its own group.
+    ASSERT_TRUE(trio.clientB.DestroyGroup(bobsGroup.Get()));
+    ASSERT_TRUE(trio.PumpUntil([&] { return trio.host.GetGroups().size() == 2; }));
+    EXPECT_EQ(trio.host.FindGroupByID(2, ann)->GetName(), "ann and bob");
+}
+
+// What the host keeps for its players' groups is bounded by count and name
+// length, and goes with the player: joining and leaving again and again
+// leaves nothing behind.
+TEST_F(Joined, GroupsOfAPlayerWhoLeftAreNotKept)
+{
+    uint32_t annId = trio.clientA.GetLocalPlayer()->GetID();
+    auto create = [&](uint32_t groupId, const std::string& name)
+    {
+        std::vector<uint8_t> payload = Payload(annId, {groupId}, name.c_str());
+        PayloadWriter(payload).U32(annId);
+        return trio.clientA.Send(static_cast<uint32_t>(NetPacketType::CreateGroup), payload.data(),
+                                 static_cast<uint32_t>(payload.size()), nullptr, true);
+    };
+    // A name longer than the host keeps is refused; the longest it keeps is taken.
+    ASSERT_TRUE(create(10, std::string(ZemNet::kMaxGroupNameLength + 1, 'n')));
+    ASSERT_TRUE(create(11, std::string(ZemNet::kMaxGroupNameLength, 'n')));
+    ASSERT_TRUE(trio.PumpUntil([&] { return trio.host.GetGroups().size() == 2; }));
+    trio.Pump(50);
+    EXPECT_EQ(trio.host.GetGroups().size(), 2u);
+    EXPECT_EQ(trio.host.GetGroups()[1]->GetID(), 11u);
+
+    // Bob is a member of a group of Ann's; when Bob leaves he is no member of
+    // anything, and when Ann leaves her groups go.
+    std::vector<uint8_t> withBob = Payload(annId, {12}, "with bob");
+    PayloadWriter(withBob).U32(bob->GetID());
+    ASSERT_TRUE(trio.clientA.Send(static_cast<uint32_t>(NetPacketType::CreateGroup), withBob.data(),
+                                  static_cast<uint32_t>(withBob.size()), nullptr, true));
+    ASSERT_TRUE(trio.PumpUntil([&] { return trio.host.GetGroups().size() == 3; }));
+    ZemGroup* annsWithBob = trio.host.GetGroups()[2].Get();
+    ASSERT_EQ(annsWithBob->GetSize(), 1u);
+    ASSERT_TRUE(trio.clientB.EndSession());
+    ASSERT_TRUE(trio.PumpUntil([&] { return trio.host.GetAllPlayers()->GetSize() == 2; }));
+    EXPECT_EQ(annsWithBob->GetSize(), 0u);
+    ASSERT_TRUE(trio.clientA.EndSession());
+    ASSERT_TRUE(trio.PumpUntil([&] { return trio.host.GetAllPlayers()->GetSize() == 1; }));
+    EXPECT_EQ(trio.host.GetGroups().size(), 1u) << "only everyone is left";
+
+    // A peer that joins, fills its groups and leaves, over and over, leaves
+    // the host holding no more than its live players' groups.
+    for (int round = 0; round < 3; ++round)
+    {
+        ASSERT_TRUE(trio.StartClient(trio.clientA, 1));
+        ASSERT_TRUE(trio.Join(trio.clientA, "Ann"));
+        annId = trio.clientA.GetLocalPlayer()->GetID();
+        for (uint32_t id = 100; id < 100 + ZemNet::kMaxGroupsPerPlayer; ++id)
+            ASSERT_TRUE(create(id, "again"));
+        ASSERT_TRUE(
+            trio.PumpUntil([&] { return trio.host.GetGroups().size() == 1 + ZemNet::kMaxGroupsPerPlayer; }));
+        ASSERT_TRUE(trio.clientA.EndSession());
+        ASSERT_TRUE(trio.PumpUntil([&] { return trio.host.GetGroups().size() == 1; }));
+    }
+}
+
 TEST_F(Joined, GroupRequestsThatWouldHarmOthersAreRefused)
 {
     uint32_t annId = trio.clientA.GetLocalPlayer()->GetID();
@@ -240,6 +339,68 @@ TEST_F(Joined, InputReachesTheSendersNetworkDevicesOnlyFromItsOwnAddress)
     EXPECT_FALSE(ann->GetKeyboard()->AnyKey());
     // On a client, players have no network devices.
     EXPECT_EQ(trio.clientA.GetLocalPlayer()->GetKeyboard(), nullptr);
+}
+
+// The host's window bounds where a remote player's mouse can be.
+TEST_F(Joined, RemoteMousePositionsAreClampedToTheHostsWindow)
+{
+    PAL::FakeBackendScope fake;
+    PAL::Window window{200, 100};
+    Core::Pointer<Input::Mouse> hostMouse = Input::MouseImp::CreateLocalMouse();
+    hostMouse->SetWindow(window.GetHandle());
+    uint32_t annId = trio.clientA.GetLocalPlayer()->GetID();
+    struct Case
+    {
+        int32_t x, y, clampedX, clampedY;
+    };
+    const Case cases[] = {
+        {5000, 7000, 199, 99}, {-3, -40000, 0, 0}, {INT32_MIN, INT32_MAX, 0, 99},
+        {150, 20, 150, 20},    {0, 99, 0, 99},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(std::to_string(c.x) + ", " + std::to_string(c.y));
+        Input::MouseState state;
+        state.x = c.x;
+        state.y = c.y;
+        state.inWindow = true;
+        uint8_t record[Input::kMouseStateSize];
+        Input::EncodeMouseState(state, record);
+        std::vector<uint8_t> mouse = Payload(annId, {});
+        mouse.insert(mouse.end(), record, record + sizeof(record));
+        // Sent until it arrives (datagrams), with only the host running: the
+        // clients would send the local mouse of this process.
+        ASSERT_TRUE(NetworkTest::RepeatUntil(
+            [&]
+            {
+                int32_t x = 0, y = 0;
+                ann->GetMouse()->GetPosition(x, y);
+                return x == c.clampedX && y == c.clampedY;
+            },
+            [&]
+            {
+                trio.clientA.Send(static_cast<uint32_t>(NetPacketType::MouseState), mouse.data(),
+                                  static_cast<uint32_t>(mouse.size()), nullptr, false);
+                trio.host.Update(0.001f);
+            },
+            3000));
+        // The rest of the record is taken as it came.
+        EXPECT_TRUE(ann->GetMouse()->IsInWindow());
+    }
+}
+
+// Small messages leave at once: both ends of a player's connection send
+// without waiting to gather more.
+TEST_F(Joined, SessionStreamsSendWithoutDelay)
+{
+    Network::NetworkAddress annAddress = ann->GetAddress();
+    Network::NetworkAddress hostAddress = trio.host.GetHostAddress();
+    PAL::SocketHandle annEnd = NetworkTest::FindStreamSocket(annAddress, hostAddress);
+    PAL::SocketHandle hostEnd = NetworkTest::FindStreamSocket(hostAddress, annAddress);
+    ASSERT_NE(annEnd, PAL::kNoSocket);
+    ASSERT_NE(hostEnd, PAL::kNoSocket);
+    EXPECT_TRUE(NetworkTest::SendsWithoutDelay(annEnd));
+    EXPECT_TRUE(NetworkTest::SendsWithoutDelay(hostEnd));
 }
 
 TEST_F(Joined, ClientsHeedOnlyTheHost)

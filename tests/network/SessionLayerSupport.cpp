@@ -87,7 +87,7 @@ void ClearLogs()
 }
 
 Trio::Trio(const char* password, uint32_t maxPlayers)
-    : password(password), maxPlayers(maxPlayers),
+    : password(password), maxPlayers(maxPlayers), callbacks{CallbackFor(0), CallbackFor(1), CallbackFor(2)},
       discoveryPort(NetworkTest::FreePort(PAL::SocketKind::Datagram))
 {
     PAL::SetLocalIPv4Override("127.0.0.1");
@@ -105,7 +105,7 @@ Trio::~Trio()
 
 bool Trio::StartHost()
 {
-    if (!host.StartSession(true, CallbackFor(0), "Game Room", password.c_str(), 5, 3, 60, discoveryPort, 0))
+    if (!host.StartSession(true, callbacks[0], "Game Room", password.c_str(), 5, 3, 60, discoveryPort, 0))
         return false;
     host.SetNetworkID("the-varnok");
     // Kind 3 from 127.0.0.1 is 127.255.255.255: every discovery socket of
@@ -115,7 +115,8 @@ bool Trio::StartHost()
 
 bool Trio::StartClient(Zemira::ZemNet& client, int peer)
 {
-    return client.StartSession(false, CallbackFor(peer), "", "", 5, 0, 60, discoveryPort, 0);
+    return client.StartSession(false, peer >= 1 && peer <= 2 ? callbacks[peer] : CallbackFor(peer), "", "", 5,
+                               0, 60, discoveryPort, 0);
 }
 
 bool Trio::PumpUntil(const std::function<bool()>& predicate, uint32_t timeoutMs, float dt)

@@ -67,6 +67,9 @@ public:
 
     std::string password;
     uint32_t maxPlayers;
+    // The callback each peer starts with (0 host, 1 and 2 the clients); by
+    // default the logging ones of CallbackFor.
+    Zemira::NetMessageCallback callbacks[3];
     uint16_t discoveryPort;
     Zemira::ZemNet host;
     Zemira::ZemNet clientA;

@@ -119,6 +119,33 @@ TEST_F(KeyboardFixture, ClearDuringAWaitDoesNotRestartTheCount)
     EXPECT_TRUE(keyboard->IsPressed(Input::kKeyEnter));
 }
 
+// A key held across a level switch: while the keyboard waits, and from the
+// moment it is cleared, it reports no change (a recording keeps what the
+// device reports every update).
+TEST_F(KeyboardFixture, AWaitingOrClearedKeyboardReportsNoChanges)
+{
+    Hold(kVkA);
+    keyboard->Update();
+    std::vector<uint8_t> indices;
+    std::vector<InputRecord> records;
+    ASSERT_TRUE(keyboard->GetChanges(indices, records));
+    keyboard->Clear();
+    EXPECT_FALSE(keyboard->GetChanges(indices, records)) << "cleared";
+    for (int i = 0; i < 3; ++i)
+    {
+        keyboard->Update();
+        EXPECT_FALSE(keyboard->GetChanges(indices, records)) << "waiting, update " << i;
+    }
+    Let(kVkA);
+    keyboard->Update();
+    EXPECT_FALSE(keyboard->GetChanges(indices, records)) << "the wait ended with nothing down";
+    Hold(kVkA);
+    keyboard->Update();
+    ASSERT_TRUE(keyboard->GetChanges(indices, records));
+    EXPECT_EQ(indices, std::vector<uint8_t>({kVkA}));
+    EXPECT_EQ(records.front().triggered, 1);
+}
+
 TEST_F(KeyboardFixture, ResumeEndsTheWaitAtOnce)
 {
     Hold(kVkA);

@@ -140,6 +140,35 @@ TEST_F(MouseFixture, ResetWaitsForTheMouseToRest)
     EXPECT_TRUE(mouse->IsTriggered(Mouse::kLeft));
 }
 
+// A click held over a level switch: from the reset on, and for as long as
+// the mouse waits, it reports neither a change nor a move.
+TEST_F(MouseFixture, AWaitingOrResetMouseReportsNoChanges)
+{
+    PlaceCursor(30, 40);
+    fake->mouseButtons = kLeft;
+    mouse->Update();
+    std::vector<uint8_t> indices;
+    std::vector<InputRecord> records;
+    ASSERT_TRUE(Changes(indices, records));
+    ASSERT_EQ(indices, std::vector<uint8_t>({0}));
+    EXPECT_EQ(records.front().triggered, 1);
+    mouse->Reset();
+    EXPECT_FALSE(Changes(indices, records)) << "reset";
+    for (int i = 0; i < 3; ++i)
+    {
+        mouse->Update();
+        EXPECT_FALSE(Changes(indices, records)) << "waiting, update " << i;
+        EXPECT_FALSE(mouse->IsMoved());
+    }
+    fake->mouseButtons = 0;
+    mouse->Update();
+    EXPECT_FALSE(Changes(indices, records)) << "the wait ended with nothing held";
+    fake->mouseButtons = kLeft;
+    mouse->Update();
+    ASSERT_TRUE(Changes(indices, records));
+    EXPECT_EQ(records.front().triggered, 1);
+}
+
 TEST_F(MouseFixture, PositionIsBottomUpAndClamped)
 {
     struct Case

@@ -3,6 +3,7 @@
 #include <atomic>
 #include <memory>
 #include <string>
+#include <sys/resource.h>
 
 #include "foundation/core/Core_Time.h"
 #include "foundation/pal/PAL_ThreadManager.h"
@@ -99,6 +100,40 @@ TEST(ThreadManager, SleepThreadOfAStoppedThreadReturnsAtOnce)
     EXPECT_EQ(probe.zeroSleepResult.load(), 1); // 0 ms does not look at the flag
     EXPECT_EQ(probe.sleepResult.load(), 0);
     EXPECT_LT(probe.sleepTook.load(), 50.0);
+}
+
+// A managed thread's sleep rests for its whole length, not in small steps,
+// and still ends as soon as the thread is told to stop.
+TEST(ThreadManager, SleepThreadRestsWholeAndWakesOnStop)
+{
+    struct Sleeper
+    {
+        std::atomic<long> wakeUps{-1};
+        std::atomic<int> longSleepResult{-1};
+        std::atomic<bool> inLongSleep{false};
+    } sleeper;
+    auto main = [](Thread* thread)
+    {
+        auto* self = static_cast<Sleeper*>(thread->GetArgument());
+        rusage before{}, after{};
+        getrusage(RUSAGE_THREAD, &before);
+        bool rested = PAL::SleepThread(200, thread);
+        getrusage(RUSAGE_THREAD, &after);
+        self->wakeUps.store(rested ? after.ru_nvcsw - before.ru_nvcsw : -2);
+        self->inLongSleep.store(true);
+        self->longSleepResult.store(PAL::SleepThread(10 * 60 * 1000, thread) ? 1 : 0);
+    };
+    ThreadManager manager;
+    Thread* thread = manager.CreateThread(main, nullptr, &sleeper, PAL::ThreadPriority::Normal(), true);
+    ASSERT_NE(thread, nullptr);
+    while (!sleeper.inLongSleep.load())
+        Core::SleepMilliseconds(1);
+    manager.StopThread(thread, false);
+    ASSERT_TRUE(manager.JoinThread(thread));
+    EXPECT_EQ(sleeper.longSleepResult.load(), 0) << "the stop ends the sleep";
+    // A sleep in 1 ms steps would give the processor up about 200 times.
+    EXPECT_GE(sleeper.wakeUps.load(), 0);
+    EXPECT_LT(sleeper.wakeUps.load(), 20);
 }
 
 TEST(ThreadManager, StopEndsACooperativeThreadAtItsNextCheck)
