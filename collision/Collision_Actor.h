@@ -28,7 +28,11 @@ public:
     virtual ~CollisionAnimation() = default;
 
     virtual void* GetScriptEngine() { return nullptr; }
-    virtual void PushToLua(lua_State* state) { Core::PushRecordToScript(state, this, "CollisionAnimation"); }
+    virtual void PushToLua(lua_State* state)
+    {
+        Core::PushRecordToScript(state, this, "CollisionAnimation", scriptLifetime);
+    }
+    Core::ScriptLifetime& GetScriptLifetime() { return scriptLifetime; }
 
     void AddCollisionFrame(CollisionFrame* frame) { frames.push_back(frame); }
 
@@ -39,6 +43,9 @@ public:
     // caller like built ones; on failure they are deleted again and the
     // animation is left empty.
     bool Read(Core::File& file);
+
+private:
+    Core::ScriptLifetime scriptLifetime{"collision animation"};
 };
 
 // The collision asset of one kind of sprite: every animation's frames with
@@ -54,7 +61,11 @@ public:
     virtual ~CollisionActor() = default;
 
     virtual void* GetScriptEngine() { return nullptr; }
-    virtual void PushToLua(lua_State* state) { Core::PushRecordToScript(state, this, "CollisionActor"); }
+    virtual void PushToLua(lua_State* state)
+    {
+        Core::PushRecordToScript(state, this, "CollisionActor", scriptLifetime);
+    }
+    Core::ScriptLifetime& GetScriptLifetime() { return scriptLifetime; }
 
     void AddCollisionAnimation(CollisionAnimation* animation) { animations.push_back(animation); }
 
@@ -66,5 +77,8 @@ public:
     // Reads into an empty actor only; on failure every animation and frame
     // made by the read is deleted and the actor is left empty.
     bool Read(Core::File& file);
+
+private:
+    Core::ScriptLifetime scriptLifetime{"collision actor"};
 };
 } // namespace Collision2D

@@ -52,7 +52,10 @@ public:
     virtual ~DynamicObject() = default;
 
     virtual void* GetScriptEngine() { return nullptr; }
-    virtual void PushToLua(lua_State* state) { Core::PushRecordToScript(state, this, "DynamicObject"); }
+    virtual void PushToLua(lua_State* state)
+    {
+        Core::PushRecordToScript(state, this, "DynamicObject", GetScriptLifetime());
+    }
 
     DynamicObject* Clone() const;
 

@@ -44,8 +44,9 @@ public:
     virtual void* GetScriptEngine() { return nullptr; }
     virtual void PushToLua(lua_State* state)
     {
-        Core::PushRecordToScript(state, this, "DynamicCollisionLineSegment");
+        Core::PushRecordToScript(state, this, "DynamicCollisionLineSegment", scriptLifetime);
     }
+    Core::ScriptLifetime& GetScriptLifetime() { return scriptLifetime; }
 
     Math::LineSegment2D& GetVariant(FlipVariant variant);
     const Math::LineSegment2D& GetVariant(FlipVariant variant) const;
@@ -54,6 +55,9 @@ public:
     void Write(Core::File& file) const;
     bool Read(Core::File& file);
     static constexpr uint32_t kRecordSize = 68;
+
+private:
+    Core::ScriptLifetime scriptLifetime{"frame line segment"};
 };
 
 class DynamicCollisionCircle : public Core::Base
@@ -69,8 +73,9 @@ public:
     virtual void* GetScriptEngine() { return nullptr; }
     virtual void PushToLua(lua_State* state)
     {
-        Core::PushRecordToScript(state, this, "DynamicCollisionCircle");
+        Core::PushRecordToScript(state, this, "DynamicCollisionCircle", scriptLifetime);
     }
+    Core::ScriptLifetime& GetScriptLifetime() { return scriptLifetime; }
 
     Math::Circle2D& GetVariant(FlipVariant variant);
     const Math::Circle2D& GetVariant(FlipVariant variant) const;
@@ -80,6 +85,9 @@ public:
     void Write(Core::File& file) const;
     bool Read(Core::File& file);
     static constexpr uint32_t kRecordSize = 52;
+
+private:
+    Core::ScriptLifetime scriptLifetime{"frame circle"};
 };
 
 class DynamicCollisionHotSpot : public Core::Base
@@ -94,8 +102,9 @@ public:
     virtual void* GetScriptEngine() { return nullptr; }
     virtual void PushToLua(lua_State* state)
     {
-        Core::PushRecordToScript(state, this, "DynamicCollisionHotSpot");
+        Core::PushRecordToScript(state, this, "DynamicCollisionHotSpot", scriptLifetime);
     }
+    Core::ScriptLifetime& GetScriptLifetime() { return scriptLifetime; }
 
     Math::Point2D& GetVariant(FlipVariant variant);
     const Math::Point2D& GetVariant(FlipVariant variant) const;
@@ -104,5 +113,8 @@ public:
     void Write(Core::File& file) const;
     bool Read(Core::File& file);
     static constexpr uint32_t kRecordSize = 32;
+
+private:
+    Core::ScriptLifetime scriptLifetime{"frame hot spot"};
 };
 } // namespace Collision2D

@@ -38,7 +38,10 @@ public:
     virtual ~CollisionEngine();
 
     virtual void* GetScriptEngine() { return nullptr; }
-    virtual void PushToLua(lua_State* state) { Core::PushRecordToScript(state, this, "CollisionEngine"); }
+    virtual void PushToLua(lua_State* state)
+    {
+        Core::PushRecordToScript(state, this, "CollisionEngine", scriptLifetime);
+    }
 
     // Appends a layer that takes the engine-wide layer counter as its index;
     // returns that index, or -1 when the engine already holds 256 layers.
@@ -104,5 +107,6 @@ private:
     MainCollisionObject* Resolve(CollisionHandle handle, int32_t& kind) const;
 
     std::vector<CollisionLayer*> layers;
+    Core::ScriptLifetime scriptLifetime{"collision engine"};
 };
 } // namespace Collision2D

@@ -35,7 +35,11 @@ public:
     virtual ~CollisionFrame();
 
     virtual void* GetScriptEngine() { return nullptr; }
-    virtual void PushToLua(lua_State* state) { Core::PushRecordToScript(state, this, "CollisionFrame"); }
+    virtual void PushToLua(lua_State* state)
+    {
+        Core::PushRecordToScript(state, this, "CollisionFrame", scriptLifetime);
+    }
+    Core::ScriptLifetime& GetScriptLifetime() { return scriptLifetime; }
 
     // With flip false the flipped variants are copies of the given shape;
     // with flip true they are its mirror images (a mirrored segment runs
@@ -57,5 +61,7 @@ public:
 
 private:
     void DeleteShapes();
+
+    Core::ScriptLifetime scriptLifetime{"collision frame"};
 };
 } // namespace Collision2D

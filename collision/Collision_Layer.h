@@ -64,7 +64,11 @@ public:
     virtual ~CollisionLayer();
 
     virtual void* GetScriptEngine() { return nullptr; }
-    virtual void PushToLua(lua_State* state) { Core::PushRecordToScript(state, this, "CollisionLayer"); }
+    virtual void PushToLua(lua_State* state)
+    {
+        Core::PushRecordToScript(state, this, "CollisionLayer", scriptLifetime);
+    }
+    Core::ScriptLifetime& GetScriptLifetime() { return scriptLifetime; }
 
     // Stores the object by its kind and returns its handle; the layer owns it
     // from then on. 0, with the object not stored (the caller keeps it),
@@ -195,5 +199,6 @@ private:
         bool updateOnIdle;
     };
     std::vector<PairView> pairViews;
+    Core::ScriptLifetime scriptLifetime{"collision layer"};
 };
 } // namespace Collision2D

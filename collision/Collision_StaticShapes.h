@@ -30,7 +30,7 @@ public:
     virtual void* GetScriptEngine() { return nullptr; }
     virtual void PushToLua(lua_State* state)
     {
-        Core::PushRecordToScript(state, this, "StaticCollisionCircle");
+        Core::PushRecordToScript(state, this, "StaticCollisionCircle", GetScriptLifetime());
     }
 
     StaticCollisionCircle* Clone() const;
@@ -75,7 +75,7 @@ public:
     virtual void* GetScriptEngine() { return nullptr; }
     virtual void PushToLua(lua_State* state)
     {
-        Core::PushRecordToScript(state, this, "StaticCollisionLineSegment");
+        Core::PushRecordToScript(state, this, "StaticCollisionLineSegment", GetScriptLifetime());
     }
 
     StaticCollisionLineSegment* Clone() const;

@@ -40,7 +40,10 @@ public:
     virtual ~TileMap() = default;
 
     virtual void* GetScriptEngine() { return nullptr; }
-    virtual void PushToLua(lua_State* state) { Core::PushRecordToScript(state, this, "CollisionTileMap"); }
+    virtual void PushToLua(lua_State* state)
+    {
+        Core::PushRecordToScript(state, this, "CollisionTileMap", GetScriptLifetime());
+    }
 
     TileMap* Clone() const;
 

@@ -251,6 +251,8 @@ private:
     // all went well) close the running level and take the staged state.
     struct StagedSave;
     bool LoadSaveGame(Core::File& file);
+    // Puts the staged engines in the running ones' place, or back.
+    void ExchangeEngines(StagedSave& staged);
     bool ReadSaveGame(Core::File& file, StagedSave& staged);
     void TakeSaveGame(StagedSave& staged);
     // Ties every body and collision object to the object that holds it.

@@ -169,15 +169,16 @@ void GameObject::SmoothTowardsReceivedPose(float dt)
     // Half the remaining way each frame; the angle moves along the plain
     // difference, without wrapping at 360.
     const Math::Vector2D distance = lastReceivedPosition - position;
-    Math::Point2D target = position;
     if (distance.GetLength() > 0.0f)
-        target = position + distance * 0.5f;
-    float angle = rotationAngle;
+        position = position + distance * 0.5f;
     const float turn = lastReceivedAngle - rotationAngle;
     if (std::fabs(turn) > 0.0f)
-        angle = rotationAngle + 0.5f * turn;
-    SetRotationAngle(angle);
-    SetPosition(target);
+        rotationAngle = rotationAngle + 0.5f * turn;
+    // The pose is stored first, so the setters only push it to the engines
+    // and the node: what rides on a copy follows the host's records of its
+    // own, not the copy's smoothing.
+    SetRotationAngle(rotationAngle);
+    SetPosition(position);
     ApplyAppearance(dt);
 }
 

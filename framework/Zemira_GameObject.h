@@ -352,4 +352,8 @@ Core::File& WriteObjectToFile(Core::File& file, Core::Object* object);
 // A u32 count, then that many references to game objects, none of them null
 // (the stream fails otherwise, and on a count beyond what it holds).
 void ReadGameObjectList(Core::File& file, std::vector<GameObject*>& list);
+// Whether every mount link of the objects joins two of them, and each side
+// of every link names the other: a link to an object outside the list, or
+// named from one side only, would outlive the object it points to.
+bool AreMountLinksWhole(const std::vector<GameObject*>& objects);
 } // namespace Zemira

@@ -185,8 +185,11 @@ void GameObject::NetworkSyncReceive(Core::File& file)
     lastReceivedAngle = pose.angle;
     if (snapPending)
     {
-        SetPosition(pose.position);
-        SetRotationAngle(pose.angle);
+        // Stored first, as when smoothing: the jump is not handed to the mounts.
+        position = pose.position;
+        rotationAngle = pose.angle;
+        SetPosition(position);
+        SetRotationAngle(rotationAngle);
         snapPending = 0;
     }
     scaleX = pose.scaleX;

@@ -2,6 +2,9 @@
 // life, ids and flags, then the script part. The whole record is read before
 // any of it is taken, so a record cut short changes nothing; the object is
 // thrown away with the rest of the load then.
+#include <algorithm>
+#include <unordered_set>
+
 #include "foundation/core/Core_File.h"
 #include "foundation/math/Math_Vector4D.h"
 #include "framework/Zemira_GameObject.h"
@@ -9,6 +12,39 @@
 
 namespace Zemira
 {
+namespace
+{
+// Whether `object` is among the mounts of `start`'s mounts, at any depth.
+bool CarriesThroughMounts(const std::vector<GameObject*>& start, const GameObject* object)
+{
+    std::unordered_set<const GameObject*> seen;
+    std::vector<const GameObject*> open(start.begin(), start.end());
+    while (!open.empty())
+    {
+        const GameObject* next = open.back();
+        open.pop_back();
+        if (next == object)
+            return true;
+        if (seen.insert(next).second)
+            open.insert(open.end(), next->GetMounts().begin(), next->GetMounts().end());
+    }
+    return false;
+}
+
+// Whether `object` is `support` or one of the supports below it.
+bool RidesOn(const GameObject* support, const GameObject* object)
+{
+    std::unordered_set<const GameObject*> seen;
+    for (const GameObject* carrier = support; carrier && seen.insert(carrier).second;
+         carrier = carrier->GetMountSupport())
+    {
+        if (carrier == object)
+            return true;
+    }
+    return false;
+}
+} // namespace
+
 Core::File& WriteObjectToFile(Core::File& file, Core::Object* object)
 {
     file.WriteObject(object);
@@ -97,6 +133,14 @@ void GameObject::Load(Core::File& file)
         file.SetFailed();
         return;
     }
+    // Moving an object moves its mounts, and theirs: a mount list that leads
+    // back to the object itself (directly or through the objects read before
+    // it) would move it without end. The same holds for its supports.
+    if (RidesOn(newSupport, this) || CarriesThroughMounts(newMounts, this))
+    {
+        file.SetFailed();
+        return;
+    }
 
     position = newPosition;
     center = newCenter;
@@ -125,5 +169,25 @@ void GameObject::Load(Core::File& file)
         return;
     SetVisible(visible);
     ResumeScriptAfterLoad(file);
+}
+bool AreMountLinksWhole(const std::vector<GameObject*>& objects)
+{
+    const std::unordered_set<const GameObject*> members(objects.begin(), objects.end());
+    for (const GameObject* object : objects)
+    {
+        // Each side of a link names the other, so that whichever goes first
+        // takes the link with it.
+        for (const GameObject* mounted : object->GetMounts())
+        {
+            if (!members.count(mounted) || mounted->GetMountSupport() != object)
+                return false;
+        }
+        const GameObject* support = object->GetMountSupport();
+        if (support &&
+            (!members.count(support) || std::find(support->GetMounts().begin(), support->GetMounts().end(),
+                                                  object) == support->GetMounts().end()))
+            return false;
+    }
+    return true;
 }
 } // namespace Zemira

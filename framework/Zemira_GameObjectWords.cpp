@@ -379,7 +379,10 @@ int GetCollisionId(lua_State* state, GameObject& self)
 // A "DynamicObject" userdata, holding nothing when there is none.
 int GetCollisionObject(lua_State* state, GameObject& self)
 {
-    Core::PushRecordToScript(state, self.GetCollisionObject(), "DynamicObject");
+    if (Collision2D::DynamicObject* object = self.GetCollisionObject())
+        object->PushToLua(state);
+    else
+        Core::PushRecordToScript(state, nullptr, "DynamicObject");
     return 1;
 }
 

@@ -59,11 +59,17 @@ struct ProcessWideValues
 };
 } // namespace
 
-// Everything a save game holds, read and checked, not yet in use.
+// Everything a save game holds, read and checked, not yet in use, and the
+// engines it is read into. While the file is read those engines stand in
+// for the game's own, so that whatever the objects read do to an engine,
+// and whatever a refused load's objects undo when they go, happens to them.
 struct Game::StagedSave
 {
     std::vector<Collision2D::CollisionActor*> assets;
-    Collision2D::CollisionEngine* collision = nullptr;
+    Collision2D::CollisionEngine* collision = new (__FILE__, __LINE__) Collision2D::CollisionEngine();
+    // An empty engine the objects' bodies are looked up in until the file's
+    // own engine (its last field) has been read.
+    Physics2D::PhysicsEngine* stagingPhysics = new (__FILE__, __LINE__) Physics2D::PhysicsEngine();
     Core::Pointer<Level> level;
     double frameTime = 0.0;
     int32_t width = 0;
@@ -82,10 +88,23 @@ struct Game::StagedSave
     CollisionCounters collisionCounters;
     Physics2D::PhysicsEngine::EngineWideValues physicsValues{};
 
+    StagedSave() { stagingPhysics->AddReference(); }
+    StagedSave(const StagedSave&) = delete;
+    StagedSave& operator=(const StagedSave&) = delete;
     ~StagedSave()
     {
         DeleteCollisionActors(assets);
         delete collision;
+        if (stagingPhysics)
+            stagingPhysics->Release();
+    }
+
+    // Lets go of every object read (while the staged engines are in place).
+    void ReleaseObjects()
+    {
+        level = nullptr;
+        activeCamera = nullptr;
+        hud = nullptr;
     }
 };
 
@@ -122,86 +141,102 @@ void Game::Load(Core::File& file)
 
 bool Game::LoadSaveGame(Core::File& file)
 {
+    // Taken before the staged engines are made: making an engine changes them.
+    const ProcessWideValues running;
     auto staged = std::make_unique<StagedSave>();
     DeferredLoads deferred;
-    if (!ReadSaveGame(file, *staged))
+    ExchangeEngines(*staged);
+    // The stream is read as into an engine just cleared.
+    Collision2D::EngineState::ResetCounters();
+    const bool read = ReadSaveGame(file, *staged);
+    if (read)
     {
+        staged->collisionCounters = CollisionCounters();
+        staged->physicsValues = Physics2D::PhysicsEngine::GetEngineWideValues();
+    }
+    else
+    {
+        // What a refused load built goes now, from the engines it was built
+        // in: its handles, body ids and layer ids are the running level's
+        // own numbers.
         deferred.Drop();
+        staged->ReleaseObjects();
+    }
+    ExchangeEngines(*staged);
+    staged->stagingPhysics->Release();
+    staged->stagingPhysics = nullptr;
+    if (!read)
+    {
+        // Ending an engine resets the process-wide values: the staged ones
+        // go before the running values come back.
+        staged.reset();
+        running.Restore();
         std::fprintf(stderr,
                      "save game: the file is damaged or not a save game; the game goes on as it was\n");
         return false;
     }
+    running.Restore();
     TakeSaveGame(*staged);
     // Sounds and music load now that the new level runs.
     deferred.Run([](const Core::Object*) { return true; });
     return true;
 }
 
+void Game::ExchangeEngines(StagedSave& staged)
+{
+    std::swap(collisionEngine, staged.collision);
+    std::swap(collisionAssets, staged.assets);
+    std::swap(physicsEngine, staged.stagingPhysics);
+}
+
 bool Game::ReadSaveGame(Core::File& file, StagedSave& staged)
 {
-    const ProcessWideValues running;
-    // The objects read find the staged engines and assets through the game.
-    std::swap(collisionEngine, staged.collision);
-    collisionEngine = new (__FILE__, __LINE__) Collision2D::CollisionEngine();
-    std::swap(collisionAssets, staged.assets);
-    // The stream is read as into an engine just cleared.
-    Collision2D::EngineState::ResetCounters();
-    bool sound = false;
+    Core::File::LoadScope scope(file);
+    const uint32_t assetCount = file.ReadUInt32();
+    if (!file.HasFailed() && (assetCount > kMaxCollisionAssets || !file.CanRead(assetCount, 4)))
+        file.SetFailed();
+    for (uint32_t i = 0; i < assetCount && !file.HasFailed(); ++i)
     {
-        Core::File::LoadScope scope(file);
-        const uint32_t assetCount = file.ReadUInt32();
-        if (!file.HasFailed() && (assetCount > kMaxCollisionAssets || !file.CanRead(assetCount, 4)))
+        collisionAssets.push_back(new (__FILE__, __LINE__) Collision2D::CollisionActor());
+        if (!collisionAssets.back()->Read(file))
             file.SetFailed();
-        for (uint32_t i = 0; i < assetCount && !file.HasFailed(); ++i)
-        {
-            collisionAssets.push_back(new (__FILE__, __LINE__) Collision2D::CollisionActor());
-            if (!collisionAssets.back()->Read(file))
-                file.SetFailed();
-        }
-        if (!file.HasFailed() && !collisionEngine->Read(file))
-            file.SetFailed();
-        staged.level = file.ReadObjectAs<Level>();
-        // The game needs a live level to run.
-        if (!staged.level || staged.level->IsUnloaded())
-            file.SetFailed();
-        staged.frameTime = file.ReadDouble();
-        staged.width = file.ReadInt32();
-        staged.height = file.ReadInt32();
-        // The indices reach the level factory at the next switch.
-        const uint32_t levelCount = levelFactory ? levelFactory->GetLevelCount() : 0;
-        for (uint32_t& index : staged.levelIndices)
-        {
-            index = file.ReadUInt32();
-            if (index >= levelCount)
-                file.SetFailed();
-        }
-        staged.levelChangePending = file.ReadByte();
-        staged.oneWay = file.ReadByte();
-        staged.recording = file.ReadByte();
-        if (!file.HasFailed())
-            staged.hud = hud->ReadRecord(file);
-        Core::ReadCoreString(file, staged.title);
-        staged.activeCamera = Camera::ReadActiveListener(file);
-        staged.idCounter = file.ReadUInt32();
-        staged.contactCallbackSet = file.ReadUInt32();
-        staged.callbackDataIsGame = file.ReadUInt32();
-        staged.physics = file.ReadObjectAs<Physics2D::PhysicsEngine>();
-        if (!staged.physics)
-            file.SetFailed();
-        sound = !file.HasFailed();
     }
-    // A load that went well hands the engine over uncounted (the game takes
-    // its own reference); a failed one has deleted it.
-    if (!sound)
+    if (!file.HasFailed() && !collisionEngine->Read(file))
+        file.SetFailed();
+    staged.level = file.ReadObjectAs<Level>();
+    // The game needs a live level to run.
+    if (!staged.level || staged.level->IsUnloaded())
+        file.SetFailed();
+    staged.frameTime = file.ReadDouble();
+    staged.width = file.ReadInt32();
+    staged.height = file.ReadInt32();
+    // The indices reach the level factory at the next switch.
+    const uint32_t levelCount = levelFactory ? levelFactory->GetLevelCount() : 0;
+    for (uint32_t& index : staged.levelIndices)
+    {
+        index = file.ReadUInt32();
+        if (index >= levelCount)
+            file.SetFailed();
+    }
+    staged.levelChangePending = file.ReadByte();
+    staged.oneWay = file.ReadByte();
+    staged.recording = file.ReadByte();
+    if (!file.HasFailed())
+        staged.hud = hud->ReadRecord(file);
+    Core::ReadCoreString(file, staged.title);
+    staged.activeCamera = Camera::ReadActiveListener(file);
+    staged.idCounter = file.ReadUInt32();
+    staged.contactCallbackSet = file.ReadUInt32();
+    staged.callbackDataIsGame = file.ReadUInt32();
+    staged.physics = file.ReadObjectAs<Physics2D::PhysicsEngine>();
+    if (!staged.physics)
+        file.SetFailed();
+    // A load that goes well hands the engine over uncounted (the game takes
+    // its own reference); a failed one deletes it as the scope ends.
+    const bool whole = !file.HasFailed();
+    if (!whole)
         staged.physics = nullptr;
-    staged.collisionCounters = CollisionCounters();
-    staged.physicsValues = Physics2D::PhysicsEngine::GetEngineWideValues();
-    std::swap(collisionEngine, staged.collision);
-    std::swap(collisionAssets, staged.assets);
-    running.Restore();
-    if (!sound)
-        staged.level = nullptr;
-    return sound;
+    return whole;
 }
 
 void Game::TakeSaveGame(StagedSave& staged)

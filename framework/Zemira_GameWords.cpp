@@ -1,4 +1,5 @@
 // The script words of the game ("Game").
+#include <algorithm>
 #include <vector>
 
 #include "collision/Collision_Actor.h"
@@ -10,6 +11,7 @@
 #include "framework/Zemira_ScriptTableLists.h"
 #include "framework/Zemira_ScriptWords.h"
 #include "physics/Physics_PhysicsEngine.h"
+#include "script/Script_RecordList.h"
 
 namespace Zemira
 {
@@ -123,9 +125,13 @@ template <int32_t (Game::*Get)() const> int GetSize(lua_State* state, Game& self
     return 1;
 }
 
+// The game frees its assets at a level switch: an actor it holds already is
+// not taken twice (it would be freed twice).
 int AddCollisionAssets(lua_State* state, Game& self)
 {
-    if (auto* actor = Script::ToRecord<Collision2D::CollisionActor>(state, 1, "CollisionActor"))
+    auto* actor = Script::ToRecord<Collision2D::CollisionActor>(state, 1, "CollisionActor");
+    const std::vector<Collision2D::CollisionActor*>& assets = self.GetCollisionAssets();
+    if (actor && std::find(assets.begin(), assets.end(), actor) == assets.end())
         self.AddCollisionAssets(actor);
     return 0;
 }
@@ -133,13 +139,12 @@ int AddCollisionAssets(lua_State* state, Game& self)
 int GetCollisionAssets(lua_State* state, Game& self)
 {
     const std::vector<Collision2D::CollisionActor*>& assets = self.GetCollisionAssets();
-    lua_createtable(state, static_cast<int>(assets.size()), 0);
-    // Pushing runs no script code: the list cannot change meanwhile.
-    for (size_t i = 0; i < assets.size(); ++i)
-    {
-        Core::PushRecordToScript(state, assets[i], "CollisionActor");
-        lua_rawseti(state, -2, static_cast<int>(i + 1));
-    }
+    Script::RecordList::Push(state,
+                             [&assets](Script::RecordList& list)
+                             {
+                                 for (Collision2D::CollisionActor* actor : assets)
+                                     list.Add(*actor);
+                             });
     return 1;
 }
 

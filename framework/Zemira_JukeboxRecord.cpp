@@ -122,8 +122,12 @@ void JukeBox::CompleteLoad()
     for (const Core::String& name : state->files)
         paths.push_back(SoundPath(name));
     Init(paths);
-    // The lists read replace the fresh "Default" one; loading a saved
-    // jukebox again and again must not add one more list each time.
+    // The lists read replace the fresh "Default" one rather than follow it:
+    // a saved jukebox always holds its own "Default" list (Init made it), so
+    // keeping the fresh one too would give every load one more list, and a
+    // game saved and loaded over and over would carry an ever longer file.
+    // Replaced, a loaded jukebox writes back the very record it was read
+    // from, its lists in their saved order.
     if (!state->playlists.empty())
         playlists = state->playlists;
     for (const Core::Pointer<Playlist>& list : playlists)

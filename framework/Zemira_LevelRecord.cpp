@@ -1,6 +1,7 @@
 // A level's part of a save game: layers, viewports, clear colour, name,
 // jukebox, flags, the script file, then the ids of the objects each sprite's
-// collision results name, then the script's part. A loaded level stays out of the scene graph until
+// collision results name, then the script's part. Mount links must stay
+// among the level's own objects. A loaded level stays out of the scene graph until
 // the game joins it (see JoinScene).
 #include <unordered_map>
 
@@ -77,6 +78,18 @@ void Level::Load(Core::File& file)
 
     std::vector<GameObject*> objects;
     GetGameObjects(objects);
+    // Objects waiting to join their layer may carry or ride on the others.
+    std::vector<GameObject*> members = objects;
+    for (const Core::Pointer<Layer>& layer : layers)
+    {
+        for (const Core::Pointer<GameObject>& pending : layer->GetPendingAdds())
+            members.push_back(pending.Get());
+    }
+    if (!AreMountLinksWhole(members))
+    {
+        file.SetFailed();
+        return;
+    }
     for (GameObject* object : objects)
     {
         if (Sprite* sprite = dynamic_cast<Sprite*>(object))

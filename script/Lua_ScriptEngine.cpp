@@ -197,6 +197,16 @@ void LuaScript::ReportError(int32_t status)
     PAL::RequestQuit();
 }
 
+void LuaScript::ReportRunError(int32_t status)
+{
+    const char* message = thread ? lua_tostring(thread, -1) : nullptr;
+    if (message)
+        std::fprintf(stderr, "script error: %s\n", message);
+    else
+        std::fprintf(stderr, "script error: %s: status %d\n", path.c_str(), static_cast<int>(status));
+    std::fflush(stderr);
+}
+
 bool LuaScript::Compile(const char* scriptPath)
 {
     if (!scriptPath || !*scriptPath || !thread)
@@ -272,7 +282,8 @@ int32_t LuaScript::Run()
     }
     else if (status != LUA_YIELD)
     {
-        ReportError(status);
+        ReportRunError(status);
+        lua_settop(thread, 0);
     }
     return status;
 }

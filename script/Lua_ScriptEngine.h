@@ -32,7 +32,9 @@ public:
 
     // No path: 0, and the script stays not started. Otherwise compiles the
     // file and runs its chunk once; returns the load or run status (0 on
-    // success; LUA_YIELD when the chunk yielded).
+    // success; LUA_YIELD when the chunk yielded). A chunk that raises an
+    // error while it runs is reported on the error stream only: the game
+    // goes on, without this script.
     int32_t LoadFile(const char* path);
     // Compiles the file into this script's chunk, leaving the compiled
     // function on the thread. A file that cannot be read, does not compile or
@@ -67,8 +69,11 @@ private:
     bool CanRun() const;
     // Resumes the thread once on the function it holds.
     int32_t Run();
-    // Shows the thread's error message as a script error and asks to quit.
+    // Shows the thread's error message as a script error and asks to quit:
+    // for a script that cannot be loaded at all.
     void ReportError(int32_t status);
+    // Writes the error a running chunk raised to the error stream.
+    void ReportRunError(int32_t status);
 
     lua_State* thread = nullptr;
     int32_t started = kNotStarted;

@@ -60,21 +60,43 @@ template <class T> T* CheckCounted(lua_State* state, int index, const char* expe
     return object;
 }
 
-// The record or value pushed under className at index; raises otherwise.
+// Raises "the collision object no longer exists" for a life that ended.
+inline void RaiseIfGone(lua_State* state, const Core::ScriptLife* life)
+{
+    if (life && !life->IsAlive())
+        luaL_error(state, "the %s no longer exists", life->What());
+}
+
+// The life the value at index carries (see Core_ScriptLifetime.h), or null.
+// A word uses it for what it pushes from inside the record the value names
+// (a shape's geometry, a map's cell), which lives exactly as long.
+inline Core::ScriptLife* LifeAt(lua_State* state, int index)
+{
+    Core::ScriptUserdata* block = Core::ToScriptUserdata(state, index);
+    return block ? block->life : nullptr;
+}
+
+// The record or value pushed under className at index; raises otherwise, and
+// for a record that no longer exists.
 template <class T> T* CheckRecord(lua_State* state, int index, const char* className)
 {
     Core::ScriptUserdata* block = Core::ToScriptUserdata(state, index);
     if (!block || !block->address || std::strcmp(block->className, className) != 0)
         luaL_typerror(state, index, className);
+    if (Core::HoldsGoneRecord(*block))
+        luaL_argerror(state, index, lua_pushfstring(state, "the %s no longer exists", block->life->What()));
     return static_cast<T*>(block->address);
 }
 
-// The record at index when it is one of className, else null (no error).
+// The record at index when it is one of className, else null (no error). A
+// record of that class that no longer exists raises, as in CheckRecord.
 template <class T> T* ToRecord(lua_State* state, int index, const char* className)
 {
     Core::ScriptUserdata* block = Core::ToScriptUserdata(state, index);
     if (!block || !block->address || std::strcmp(block->className, className) != 0)
         return nullptr;
+    if (Core::HoldsGoneRecord(*block))
+        luaL_argerror(state, index, lua_pushfstring(state, "the %s no longer exists", block->life->What()));
     return static_cast<T*>(block->address);
 }
 

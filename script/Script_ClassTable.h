@@ -8,8 +8,9 @@
 //   any subsystem pushes itself without knowing the bridge: a Core::Object
 //   overrides PushToLua with PushToScriptAs(state, "ItsScriptName") and is
 //   held by a counted reference; a plain record pushes its address with
-//   Core::PushRecordToScript; a copy for the script goes inside the userdata
-//   with Core::PushValueToScript.
+//   Core::PushRecordToScript (with its lifetime when the engine frees it
+//   while scripts run, foundation/core/Core_ScriptLifetime.h); a copy for
+//   the script goes inside the userdata with Core::PushValueToScript.
 // - A class's words are a ScriptClass: its script name, the class whose
 //   words it also answers, how to find the object in a userdata, a method
 //   table and a property table. RegisterScriptClass adds it to the
@@ -31,6 +32,22 @@
 // the caller's stack while the word runs, so the object cannot be collected
 // under it. Properties go through __index and __newindex (the new value at
 // index 3).
+//
+// Records the engine frees (foundation/core/Core_ScriptLifetime.h): a word or
+// property used on a value whose record is gone raises "Word: the collision
+// object no longer exists" and runs nothing. While a word runs, script code
+// may free its record after all: a script-defined constructor called by a
+// push ("CreatePoint", "CreateLNS_C", ...), a metamethod of a table argument
+// read with lua_getfield, or a finaliser of the collector, which runs inside
+// any Lua allocation (a finaliser releases objects, and a game object that
+// goes removes its collision object). Hence:
+// - a word copies what it hands out of its record before its first push
+//   that allocates or calls script code, and never walks an engine list
+//   while it pushes (Script_ProtectedPush.h);
+// - a word whose arguments may run script code (tables read by field,
+//   numbers read as strings) takes RunningWordLife() first, reads them, and
+//   checks that life again (RaiseIfGone, Script_Arguments.h) before it
+//   touches its record.
 //
 // Lua errors and C++ frames: Lua is the C build, so a Lua error is a longjmp
 // that skips C++ destructors. Words therefore read and check their arguments
@@ -96,11 +113,13 @@ template <class T> void* ResolveCounted(const Core::ScriptUserdata& block, const
     return block.counted ? dynamic_cast<T*>(block.counted) : nullptr;
 }
 
-// Plain records and values: only what was pushed under this very class name.
+// Plain records and values: only what was pushed under this very class name,
+// and only while the record it names exists.
 template <class T> void* ResolveRecord(const Core::ScriptUserdata& block, const char* className)
 {
-    return block.address && std::strcmp(block.className, className) == 0 ? static_cast<T*>(block.address)
-                                                                         : nullptr;
+    return block.address && !Core::HoldsGoneRecord(block) && std::strcmp(block.className, className) == 0
+               ? static_cast<T*>(block.address)
+               : nullptr;
 }
 
 // Adds a class to the process-wide list. The first registration of a name
@@ -120,4 +139,10 @@ template <class T, int (*F)(lua_State*, T&)> int Bound(lua_State* state, void* s
 
 // The shared word that does nothing and returns no value.
 int ScriptReturnZero(lua_State* state, void* self);
+
+// The life of the record (or of the record a value names) that the running
+// word was called on; null for counted objects and plain values. It is the
+// running word's only at its start: a word that needs it takes it before
+// anything can run script code (a nested word changes it).
+Core::ScriptLife* RunningWordLife();
 } // namespace Script

@@ -1,7 +1,9 @@
 // Script words of the collision data: "ZemRect" (properties), the collision
 // assets "CollisionFrame", "CollisionAnimation" and "CollisionActor", and
 // "DynamicObject". A word called with too few arguments does nothing and
-// returns nothing.
+// returns nothing. Point arguments are tables read field by field, which can
+// run script code: those words check their record's life again after reading
+// them.
 #include <algorithm>
 
 #include "collision/Collision_Actor.h"
@@ -11,6 +13,7 @@
 #include "script/Script_ClassTable.h"
 #include "script/Script_CollisionTables.h"
 #include "script/Script_Conversions.h"
+#include "script/Script_ProtectedPush.h"
 #include "script/Script_TableLists.h"
 
 namespace Script
@@ -43,9 +46,11 @@ const ScriptPropertyEntry kRectProperties[] = {
 int FrameAddCollisionData(lua_State* state, CollisionFrame& self)
 {
     const int count = ArgumentCount(state);
+    Core::ScriptLife* life = RunningWordLife();
     if (count == 2)
     {
         const Math::Point2D point = LuaGetPoint(state, 1);
+        RaiseIfGone(state, life);
         self.AddHotSpot(point, ToBool(state, 2));
     }
     else if (count == 4 && lua_istable(state, 2))
@@ -53,6 +58,7 @@ int FrameAddCollisionData(lua_State* state, CollisionFrame& self)
         const Math::Point2D p1 = LuaGetPoint(state, 1);
         const Math::Point2D p2 = LuaGetPoint(state, 2);
         const int32_t userId = CheckInt32(state, 3);
+        RaiseIfGone(state, life);
         self.AddLineSegment(p1, p2, userId, ToBool(state, 4));
     }
     else if (count == 4)
@@ -60,6 +66,7 @@ int FrameAddCollisionData(lua_State* state, CollisionFrame& self)
         const Math::Point2D center = LuaGetPoint(state, 1);
         const float radius = CheckFloat(state, 2);
         const int32_t userId = CheckInt32(state, 3);
+        RaiseIfGone(state, life);
         self.AddCircle(center, radius, userId, ToBool(state, 4));
     }
     return 0;
@@ -122,21 +129,16 @@ int DynamicSetZCollision(lua_State* state, DynamicObject& self)
 }
 
 // The point is the last argument.
-int DynamicSetPosition(lua_State* state, DynamicObject& self)
+template <void (DynamicObject::*Set)(const Math::Point2D&)>
+int DynamicSetPoint(lua_State* state, DynamicObject& self)
 {
     const int count = ArgumentCount(state);
     if (count < 1)
         return 0;
-    self.SetPosition(LuaGetPoint(state, count));
-    return 0;
-}
-
-int DynamicSetOldPosition(lua_State* state, DynamicObject& self)
-{
-    const int count = ArgumentCount(state);
-    if (count < 1)
-        return 0;
-    self.SetOldPosition(LuaGetPoint(state, count));
+    Core::ScriptLife* life = RunningWordLife();
+    const Math::Point2D point = LuaGetPoint(state, count);
+    RaiseIfGone(state, life);
+    (self.*Set)(point);
     return 0;
 }
 
@@ -231,13 +233,15 @@ int DynamicGetCurrentHotSpot(lua_State* state, DynamicObject& self)
 
 int DynamicGetBoundingRectangle(lua_State* state, DynamicObject& self)
 {
-    Core::PushValueToScript(state, self.GetBoundingRectangle(), kRect);
+    const ZemRect rect = self.GetBoundingRectangle();
+    Core::PushValueToScript(state, rect, kRect);
     return 1;
 }
 
 int DynamicGetCurrentBoundingRectangle(lua_State* state, DynamicObject& self)
 {
-    Core::PushValueToScript(state, self.GetCurrentBoundingRectangle(), kRect);
+    const ZemRect rect = self.GetCurrentBoundingRectangle();
+    Core::PushValueToScript(state, rect, kRect);
     return 1;
 }
 
@@ -274,8 +278,8 @@ template <int (*F)(lua_State*, DynamicObject&)> constexpr ScriptWord D = &Bound<
 
 const ScriptMethodEntry kDynamicWords[] = {
     {"SetZCollision", D<DynamicSetZCollision>},
-    {"SetPosition", D<DynamicSetPosition>},
-    {"SetOldPosition", D<DynamicSetOldPosition>},
+    {"SetPosition", D<DynamicSetPoint<&DynamicObject::SetPosition>>},
+    {"SetOldPosition", D<DynamicSetPoint<&DynamicObject::SetOldPosition>>},
     {"SetOrientation", D<DynamicSetNumber<&DynamicObject::SetOrientation>>},
     {"SetOldOrientation", D<DynamicSetNumber<&DynamicObject::SetOldOrientation>>},
     {"SetUpdateOnIdle", D<DynamicSetFlag<&DynamicObject::SetUpdateOnIdle>>},
@@ -304,21 +308,69 @@ const ScriptMethodEntry kDynamicWords[] = {
 
 template <class Shape> void PushShapeList(lua_State* state, const std::vector<Shape*>& shapes)
 {
-    lua_newtable(state);
-    int key = 0;
-    for (Shape* shape : shapes)
-        if (shape)
-        {
-            shape->PushToLua(state);
-            lua_rawseti(state, -2, ++key);
-        }
+    RecordList::Push(state,
+                     [&shapes](RecordList& list)
+                     {
+                         for (Shape* shape : shapes)
+                             if (shape)
+                                 list.Add(*shape);
+                     });
 }
 
 // The current frame's shapes of a kind that the world list holds: a frame
 // given shapes after the object was bound has more until the next refresh.
-template <class Shape> size_t WorldCount(int32_t frameCount, const std::vector<Shape>& world)
+template <class Shape> std::vector<Shape> WorldShapes(int32_t frameCount, const std::vector<Shape>& world)
 {
-    return frameCount < 0 ? 0 : std::min(static_cast<size_t>(frameCount), world.size());
+    const size_t count = frameCount < 0 ? 0 : std::min(static_cast<size_t>(frameCount), world.size());
+    return std::vector<Shape>(world.begin(), world.begin() + static_cast<std::ptrdiff_t>(count));
+}
+
+// The world shapes as the object had them when the word began.
+struct WorldShapesCopy
+{
+    FrameShapeKind kind;
+    std::vector<Math::LineSegment2D> lineSegments;
+    std::vector<Math::Circle2D> circles;
+    std::vector<Math::Point2D> hotSpots;
+};
+
+WorldShapesCopy CopyWorldShapes(const DynamicObject& object, FrameShapeKind kind)
+{
+    WorldShapesCopy copy{kind, {}, {}, {}};
+    switch (kind)
+    {
+    case FrameShapeKind::LineSegments:
+        copy.lineSegments = WorldShapes(object.GetFrameLineSegmentCount(), object.GetCurrentLineSegments());
+        break;
+    case FrameShapeKind::Circles:
+        copy.circles = WorldShapes(object.GetFrameCircleCount(), object.GetCurrentCircles());
+        break;
+    case FrameShapeKind::HotSpots:
+        copy.hotSpots = WorldShapes(object.GetFrameHotSpotCount(), object.GetCurrentHotSpots());
+        break;
+    }
+    return copy;
+}
+
+// Runs protected: each point is made by the script's "CreatePoint".
+void BuildWorldShapes(lua_State* state, const WorldShapesCopy& copy)
+{
+    lua_newtable(state);
+    for (size_t i = 0; i < copy.lineSegments.size(); ++i)
+    {
+        Core::PushValueToScript(state, copy.lineSegments[i], "LineSegment2D");
+        lua_rawseti(state, -2, static_cast<int>(i + 1));
+    }
+    for (size_t i = 0; i < copy.circles.size(); ++i)
+    {
+        Core::PushValueToScript(state, copy.circles[i], "Circle2D");
+        lua_rawseti(state, -2, static_cast<int>(i + 1));
+    }
+    for (size_t i = 0; i < copy.hotSpots.size(); ++i)
+    {
+        LuaPushPoint(state, copy.hotSpots[i].x, copy.hotSpots[i].y);
+        lua_rawseti(state, -2, static_cast<int>(i + 1));
+    }
 }
 
 const ScriptClass kDataClasses[] = {
@@ -348,33 +400,8 @@ void PushFrameShapes(lua_State* state, const CollisionFrame& frame, FrameShapeKi
 
 void PushWorldShapes(lua_State* state, const DynamicObject& object, FrameShapeKind kind)
 {
-    lua_newtable(state);
-    switch (kind)
-    {
-    case FrameShapeKind::LineSegments:
-        for (size_t i = 0; i < WorldCount(object.GetFrameLineSegmentCount(), object.GetCurrentLineSegments());
-             ++i)
-        {
-            Core::PushValueToScript(state, object.GetCurrentLineSegments()[i], "LineSegment2D");
-            lua_rawseti(state, -2, static_cast<int>(i + 1));
-        }
-        break;
-    case FrameShapeKind::Circles:
-        for (size_t i = 0; i < WorldCount(object.GetFrameCircleCount(), object.GetCurrentCircles()); ++i)
-        {
-            Core::PushValueToScript(state, object.GetCurrentCircles()[i], "Circle2D");
-            lua_rawseti(state, -2, static_cast<int>(i + 1));
-        }
-        break;
-    case FrameShapeKind::HotSpots:
-        for (size_t i = 0; i < WorldCount(object.GetFrameHotSpotCount(), object.GetCurrentHotSpots()); ++i)
-        {
-            const Math::Point2D& p = object.GetCurrentHotSpots()[i];
-            LuaPushPoint(state, p.x, p.y);
-            lua_rawseti(state, -2, static_cast<int>(i + 1));
-        }
-        break;
-    }
+    PushCopy<WorldShapesCopy>(
+        state, [&object, kind] { return CopyWorldShapes(object, kind); }, &BuildWorldShapes);
 }
 
 void AddCollisionDataTables()

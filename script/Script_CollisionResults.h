@@ -18,7 +18,9 @@ struct lua_State;
 namespace Script
 {
 // The stack index of the new table, or -1 (nothing pushed, nothing called)
-// for a missing record. A constructor that fails raises a Lua error.
+// for a missing record. A constructor that fails raises a Lua error. The
+// record is copied before the first constructor runs: a constructor is
+// script code, and may free the record (its object's collision goes).
 int PushBRECT_C(lua_State* state, const Collision2D::BRECT_C* record);
 int PushCIR_C(lua_State* state, const Collision2D::CIR_C* record);
 int PushLNS_C(lua_State* state, const Collision2D::LNS_C* record);

@@ -3,7 +3,8 @@
 // "DynamicCollisionLineSegment") and the static shapes of a layer
 // ("StaticCollisionCircle", "StaticCollisionLineSegment"). Reading a shape
 // property gives the shape object itself (changes reach the frame); writing
-// one copies the given shape in.
+// one copies the given shape in. A geometry handed out this way lives inside
+// its shape, and lives exactly as long: it carries the shape's life.
 #include "collision/Collision_DynamicShapes.h"
 #include "collision/Collision_StaticShapes.h"
 #include "script/Script_Arguments.h"
@@ -22,21 +23,25 @@ using Math::Point2D;
 
 // ---- shape-valued properties
 
-template <class Shape> int PushShape(lua_State* state, void* field)
+const char* const kCircle = "Circle2D";
+const char* const kSegment = "LineSegment2D";
+
+// The owner of the field is the value at index 1.
+template <const char* const* Name> int PushShape(lua_State* state, void* field)
 {
-    static_cast<Shape*>(field)->PushToLua(state);
+    Core::PushRecordToScript(state, field, *Name, LifeAt(state, 1));
     return 1;
 }
 
 int StoreCircle(lua_State* state, void* field)
 {
-    *static_cast<Circle2D*>(field) = *CheckRecord<Circle2D>(state, 3, "Circle2D");
+    *static_cast<Circle2D*>(field) = *CheckRecord<Circle2D>(state, 3, kCircle);
     return 0;
 }
 
 int StoreSegment(lua_State* state, void* field)
 {
-    *static_cast<LineSegment2D*>(field) = *CheckRecord<LineSegment2D>(state, 3, "LineSegment2D");
+    *static_cast<LineSegment2D*>(field) = *CheckRecord<LineSegment2D>(state, 3, kSegment);
     return 0;
 }
 
@@ -49,25 +54,25 @@ using DynamicCircle = DynamicCollisionCircle;
 using DynamicSegment = DynamicCollisionLineSegment;
 
 const ScriptPropertyEntry kDynamicCircleProperties[] = {
-    {"circleNoFlip", &StoreCircle, &PushShape<Circle2D>,
+    {"circleNoFlip", &StoreCircle, &PushShape<&kCircle>,
      &ShapeField<DynamicCircle, Circle2D, &DynamicCircle::circleNoFlip>},
-    {"circleHVFlip", &StoreCircle, &PushShape<Circle2D>,
+    {"circleHVFlip", &StoreCircle, &PushShape<&kCircle>,
      &ShapeField<DynamicCircle, Circle2D, &DynamicCircle::circleHVFlip>},
-    {"circleHFlip", &StoreCircle, &PushShape<Circle2D>,
+    {"circleHFlip", &StoreCircle, &PushShape<&kCircle>,
      &ShapeField<DynamicCircle, Circle2D, &DynamicCircle::circleHFlip>},
-    {"circleVFlip", &StoreCircle, &PushShape<Circle2D>,
+    {"circleVFlip", &StoreCircle, &PushShape<&kCircle>,
      &ShapeField<DynamicCircle, Circle2D, &DynamicCircle::circleVFlip>},
     {nullptr, nullptr, nullptr, nullptr},
 };
 
 const ScriptPropertyEntry kDynamicSegmentProperties[] = {
-    {"lineSegmentNoFlip", &StoreSegment, &PushShape<LineSegment2D>,
+    {"lineSegmentNoFlip", &StoreSegment, &PushShape<&kSegment>,
      &ShapeField<DynamicSegment, LineSegment2D, &DynamicSegment::lineSegmentNoFlip>},
-    {"lineSegmentHVFlip", &StoreSegment, &PushShape<LineSegment2D>,
+    {"lineSegmentHVFlip", &StoreSegment, &PushShape<&kSegment>,
      &ShapeField<DynamicSegment, LineSegment2D, &DynamicSegment::lineSegmentHVFlip>},
-    {"lineSegmentHFlip", &StoreSegment, &PushShape<LineSegment2D>,
+    {"lineSegmentHFlip", &StoreSegment, &PushShape<&kSegment>,
      &ShapeField<DynamicSegment, LineSegment2D, &DynamicSegment::lineSegmentHFlip>},
-    {"lineSegmentVFlip", &StoreSegment, &PushShape<LineSegment2D>,
+    {"lineSegmentVFlip", &StoreSegment, &PushShape<&kSegment>,
      &ShapeField<DynamicSegment, LineSegment2D, &DynamicSegment::lineSegmentVFlip>},
     {nullptr, nullptr, nullptr, nullptr},
 };
@@ -83,12 +88,12 @@ void* StaticSegmentGeometry(void* self)
 }
 
 const ScriptPropertyEntry kStaticCircleProperties[] = {
-    {"circle", &StoreCircle, &PushShape<Circle2D>, &StaticCircleGeometry},
+    {"circle", &StoreCircle, &PushShape<&kCircle>, &StaticCircleGeometry},
     {nullptr, nullptr, nullptr, nullptr},
 };
 
 const ScriptPropertyEntry kStaticSegmentProperties[] = {
-    {"lineSegment", &StoreSegment, &PushShape<LineSegment2D>, &StaticSegmentGeometry},
+    {"lineSegment", &StoreSegment, &PushShape<&kSegment>, &StaticSegmentGeometry},
     {nullptr, nullptr, nullptr, nullptr},
 };
 
@@ -134,7 +139,10 @@ template <FlipVariant Variant> int SetHotSpot(lua_State* state, DynamicCollision
 {
     if (ArgumentCount(state) < 1)
         return 0;
-    self.GetVariant(Variant) = LuaGetPoint(state, 1);
+    Core::ScriptLife* life = RunningWordLife();
+    const Point2D point = LuaGetPoint(state, 1);
+    RaiseIfGone(state, life);
+    self.GetVariant(Variant) = point;
     return 0;
 }
 
@@ -199,7 +207,7 @@ int StaticSetCircle(lua_State* state, StaticCollisionCircle& self)
 
 int StaticGetCircle(lua_State* state, StaticCollisionCircle& self)
 {
-    self.GetCircle().PushToLua(state);
+    Core::PushRecordToScript(state, &self.GetCircle(), kCircle, self.GetScriptLifetime());
     return 1;
 }
 
@@ -213,7 +221,7 @@ int StaticSetLineSegment(lua_State* state, StaticCollisionLineSegment& self)
 
 int StaticGetLineSegment(lua_State* state, StaticCollisionLineSegment& self)
 {
-    self.GetLineSegment().PushToLua(state);
+    Core::PushRecordToScript(state, &self.GetLineSegment(), kSegment, self.GetScriptLifetime());
     return 1;
 }
 

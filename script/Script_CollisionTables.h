@@ -5,6 +5,7 @@
 #include <lua.hpp>
 
 #include "collision/Collision_Layer.h"
+#include "script/Script_RecordList.h"
 
 namespace Collision2D
 {
@@ -22,17 +23,17 @@ enum class FrameShapeKind
 };
 
 // A new table holding, from key 1 upward, the present objects of a slot
-// array in slot order (empty slots skipped), each through its own push.
+// array in slot order (empty slots skipped), each through its own push. The
+// objects are taken out of the slots before anything is pushed.
 template <class T> void PushPresentSlots(lua_State* state, const Collision2D::CollisionSlots<T>& slots)
 {
-    lua_newtable(state);
-    int key = 0;
-    for (int32_t slot = 1; slot < slots.count; ++slot)
-        if (T* object = slots.Get(slot))
-        {
-            object->PushToLua(state);
-            lua_rawseti(state, -2, ++key);
-        }
+    RecordList::Push(state,
+                     [&slots](RecordList& list)
+                     {
+                         for (int32_t slot = 1; slot < slots.count; ++slot)
+                             if (T* object = slots.Get(slot))
+                                 list.Add(*object);
+                     });
 }
 
 // The frame's shape objects of one kind (each with its four flip variants),
@@ -40,6 +41,7 @@ template <class T> void PushPresentSlots(lua_State* state, const Collision2D::Co
 void PushFrameShapes(lua_State* state, const Collision2D::CollisionFrame& frame, FrameShapeKind kind);
 // The object's world shapes of one kind at its current pose, from key 1
 // upward: segments and circles as copies owned by the script (the engine
-// rewrites its own every step), hot spots as points.
+// rewrites its own every step), hot spots as points. They are copied out of
+// the object before the first point's constructor runs.
 void PushWorldShapes(lua_State* state, const Collision2D::DynamicObject& object, FrameShapeKind kind);
 } // namespace Script

@@ -91,17 +91,16 @@ int SegmentGetPointB(lua_State* state, LineSegment2D& self)
     return 1;
 }
 
-int SegmentSetPointA(lua_State* state, LineSegment2D& self)
+// A point table is read field by field, which can run script code; a shape
+// inside a collision record may be gone after it (RunningWordLife).
+template <Point2D LineSegment2D::*End> int SegmentSetPoint(lua_State* state, LineSegment2D& self)
 {
-    if (ArgumentCount(state) >= 1)
-        self.a = LuaGetPoint(state, 1);
-    return 0;
-}
-
-int SegmentSetPointB(lua_State* state, LineSegment2D& self)
-{
-    if (ArgumentCount(state) >= 1)
-        self.b = LuaGetPoint(state, 1);
+    if (ArgumentCount(state) < 1)
+        return 0;
+    Core::ScriptLife* life = RunningWordLife();
+    const Point2D point = LuaGetPoint(state, 1);
+    RaiseIfGone(state, life);
+    self.*End = point;
     return 0;
 }
 
@@ -111,6 +110,7 @@ int SegmentClassifyToLineSegment(lua_State* state, LineSegment2D& self)
     const int count = ArgumentCount(state);
     if (count < 1)
         return 0;
+    Core::ScriptLife* life = RunningWordLife();
     LineSegment2D other;
     if (const LineSegment2D* given = ToRecord<LineSegment2D>(state, 1, kSegment))
         other = *given;
@@ -118,6 +118,7 @@ int SegmentClassifyToLineSegment(lua_State* state, LineSegment2D& self)
         other = LineSegment2D(LuaGetPoint(state, 1), LuaGetPoint(state, 2));
     else
         luaL_typerror(state, 1, "LineSegment2D or two points");
+    RaiseIfGone(state, life);
     Point2D point;
     LineSegment2D overlap;
     const int32_t code = self.ClassifyToLineSegment(other, point, overlap);
@@ -188,9 +189,9 @@ template <int (*F)(lua_State*, LineSegment2D&)> constexpr ScriptWord Segment = &
 
 const ScriptMethodEntry kSegmentWords[] = {
     {"GetPointA", Segment<SegmentGetPointA>},
-    {"SetPointA", Segment<SegmentSetPointA>},
+    {"SetPointA", Segment<SegmentSetPoint<&LineSegment2D::a>>},
     {"GetPointB", Segment<SegmentGetPointB>},
-    {"SetPointB", Segment<SegmentSetPointB>},
+    {"SetPointB", Segment<SegmentSetPoint<&LineSegment2D::b>>},
     {"ClassifyToLineSegment", Segment<SegmentClassifyToLineSegment>},
     {"Perpendicular", Segment<SegmentRelation<&LineSegment2D::Perpendicular>>},
     {"Parallel", Segment<SegmentRelation<&LineSegment2D::Parallel>>},
@@ -213,8 +214,12 @@ int CircleGetCenter(lua_State* state, Circle2D& self)
 
 int CircleSetCenter(lua_State* state, Circle2D& self)
 {
-    if (ArgumentCount(state) >= 1)
-        self.center = LuaGetPoint(state, 1);
+    if (ArgumentCount(state) < 1)
+        return 0;
+    Core::ScriptLife* life = RunningWordLife();
+    const Point2D center = LuaGetPoint(state, 1);
+    RaiseIfGone(state, life);
+    self.center = center;
     return 0;
 }
 
@@ -237,6 +242,7 @@ int CircleClassifyToCircle(lua_State* state, Circle2D& self)
     const int count = ArgumentCount(state);
     if (count < 1)
         return 0;
+    Core::ScriptLife* life = RunningWordLife();
     Circle2D other;
     if (const Circle2D* given = ToRecord<Circle2D>(state, 1, kCircle))
         other = *given;
@@ -244,6 +250,7 @@ int CircleClassifyToCircle(lua_State* state, Circle2D& self)
         other = Circle2D(LuaGetPoint(state, 1), CheckFloat(state, 2));
     else
         luaL_typerror(state, 1, "Circle2D or a centre and a radius");
+    RaiseIfGone(state, life);
     Point2D first, second;
     const int32_t code = self.ClassifyToCircle(other, first, second);
     return PushCodeAndPoints(state, code, first, second);

@@ -17,14 +17,39 @@ const ScriptClass* BaseOf(const ScriptClass& scriptClass)
     return scriptClass.baseName ? FindScriptClass(scriptClass.baseName) : nullptr;
 }
 
+// A word or property used on a value whose record the engine freed.
+int RaiseGone(lua_State* state, const char* name, const Core::ScriptUserdata& block)
+{
+    return luaL_error(state, "%s: the %s no longer exists", name, block.life->What());
+}
+
+// The life of the record of the word running now; the running word's own
+// reference is held here, so a word that raised leaves no dangling pointer.
+Core::ScriptLife* runningLife = nullptr;
+
+void SetRunningLife(Core::ScriptLife* life)
+{
+    if (life)
+        life->AddReference();
+    if (runningLife)
+        runningLife->Release();
+    runningLife = life;
+}
+
 // Runs the word on self with the word's own arguments from index 1. Called
-// through lua_call by CallWord with (entry, self, arguments...).
+// through lua_call by CallWord with (entry, self, life, arguments...). The
+// life is looked at again here: a call hook may have run in between.
 int RunWord(lua_State* state)
 {
     const auto* entry = static_cast<const ScriptMethodEntry*>(lua_touserdata(state, 1));
     void* self = lua_touserdata(state, 2);
+    auto* life = static_cast<Core::ScriptLife*>(lua_touserdata(state, 3));
     lua_remove(state, 1);
     lua_remove(state, 1);
+    lua_remove(state, 1);
+    if (life && !life->IsAlive())
+        return luaL_error(state, "%s: the %s no longer exists", entry->name, life->What());
+    SetRunningLife(life);
     int results = 0;
     bool failed = false;
     try
@@ -35,6 +60,7 @@ int RunWord(lua_State* state)
     {
         failed = true;
     }
+    SetRunningLife(nullptr);
     if (failed)
         return luaL_error(state, "%s failed", entry->name);
     const int top = lua_gettop(state);
@@ -49,12 +75,14 @@ int CallWord(lua_State* state)
     const auto* entry = static_cast<const ScriptMethodEntry*>(lua_touserdata(state, lua_upvalueindex(1)));
     const auto* owner = static_cast<const ScriptClass*>(lua_touserdata(state, lua_upvalueindex(2)));
     Core::ScriptUserdata* block = Core::ToScriptUserdata(state, 1);
+    if (block && Core::HoldsGoneRecord(*block))
+        return RaiseGone(state, entry->name, *block);
     void* self = block ? owner->resolve(*block, owner->name) : nullptr;
     if (!self)
         return luaL_error(state, "%s needs a %s: call it as object:%s(...)", entry->name, owner->name,
                           entry->name);
     const int arguments = lua_gettop(state) - 1;
-    if (!lua_checkstack(state, 3))
+    if (!lua_checkstack(state, 4))
         return luaL_error(state, "%s: stack overflow", entry->name);
     lua_pushvalue(state, lua_upvalueindex(3));
     lua_insert(state, 2);
@@ -62,7 +90,9 @@ int CallWord(lua_State* state)
     lua_insert(state, 3);
     lua_pushlightuserdata(state, self);
     lua_insert(state, 4);
-    lua_call(state, arguments + 2, LUA_MULTRET);
+    lua_pushlightuserdata(state, block->life);
+    lua_insert(state, 5);
+    lua_call(state, arguments + 3, LUA_MULTRET);
     return lua_gettop(state) - 1;
 }
 
@@ -113,6 +143,8 @@ int Index(lua_State* state)
     const ScriptClass* owner = nullptr;
     const ScriptPropertyEntry* property = FindProperty(scriptClass, lua_tostring(state, 2), owner);
     Core::ScriptUserdata* block = Core::ToScriptUserdata(state, 1);
+    if (property && block && Core::HoldsGoneRecord(*block))
+        return RaiseGone(state, property->name, *block);
     void* self = property && block ? owner->resolve(*block, owner->name) : nullptr;
     void* field = self ? property->field(self) : nullptr;
     if (!field)
@@ -133,6 +165,8 @@ int NewIndex(lua_State* state)
     if (!property)
         return luaL_error(state, "%s has no property %s", scriptClass->name, key ? key : "of that kind");
     Core::ScriptUserdata* block = Core::ToScriptUserdata(state, 1);
+    if (block && Core::HoldsGoneRecord(*block))
+        return RaiseGone(state, property->name, *block);
     void* self = block ? owner->resolve(*block, owner->name) : nullptr;
     void* field = self ? property->field(self) : nullptr;
     if (!field)
@@ -179,6 +213,11 @@ void RegisterMetatable(lua_State* state, const ScriptClass& scriptClass, int run
     lua_setfield(state, LUA_REGISTRYINDEX, scriptClass.name);
 }
 } // namespace
+
+Core::ScriptLife* RunningWordLife()
+{
+    return runningLife;
+}
 
 void RegisterMetatables(lua_State* state)
 {

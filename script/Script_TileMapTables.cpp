@@ -8,7 +8,8 @@
 // never holds a cell or tile by address: it holds the map and the cell's
 // column and row (the tile's index), found again at every use. A cell or tile
 // that no longer exists answers nothing, reads its properties as nil and
-// refuses writes.
+// refuses writes. A cell or tile carries its map's life: once the map itself
+// is gone, every word and property of it raises, like the map's own.
 #include <vector>
 
 #include "collision/Collision_Cell.h"
@@ -18,6 +19,7 @@
 #include "script/Script_Arguments.h"
 #include "script/Script_ClassTable.h"
 #include "script/Script_Conversions.h"
+#include "script/Script_ProtectedPush.h"
 #include "script/Script_TableLists.h"
 
 namespace Script
@@ -126,7 +128,7 @@ int PushCellTile(lua_State* state, void*)
         lua_pushnil(state);
         return 1;
     }
-    Core::PushValueToScript(state, TileReference{cell.map, index}, kTile);
+    Core::PushValueToScript(state, TileReference{cell.map, index}, kTile, LifeAt(state, 1));
     return 1;
 }
 
@@ -166,11 +168,16 @@ const ScriptPropertyEntry kCellProperties[] = {
 
 // ---- CollisionTileMap
 
+// A number given as the path is turned into a string, which may run the
+// collector: the map's life is looked at again.
 int MapReadInformation(lua_State* state, TileMap& self)
 {
     if (ArgumentCount(state) < 1)
         return 0;
-    self.ReadInformation(luaL_checkstring(state, 1));
+    Core::ScriptLife* life = RunningWordLife();
+    const char* path = luaL_checkstring(state, 1);
+    RaiseIfGone(state, life);
+    self.ReadInformation(path);
     return 0;
 }
 
@@ -179,7 +186,10 @@ int MapSetPosition(lua_State* state, TileMap& self)
 {
     if (!lua_istable(state, 1))
         return 0;
-    self.SetPosition(LuaGetPoint(state, 1));
+    Core::ScriptLife* life = RunningWordLife();
+    const Math::Point2D point = LuaGetPoint(state, 1);
+    RaiseIfGone(state, life);
+    self.SetPosition(point);
     return 0;
 }
 
@@ -210,13 +220,15 @@ int MapSetBoundingRectangle(lua_State* state, TileMap& self)
 
 int MapGetBoundingRectangle(lua_State* state, TileMap& self)
 {
-    Core::PushValueToScript(state, self.GetBoundingRectangle(), "ZemRect");
+    const ZemRect rect = self.GetBoundingRectangle();
+    Core::PushValueToScript(state, rect, "ZemRect");
     return 1;
 }
 
 int MapGetCurrentBoundingRectangle(lua_State* state, TileMap& self)
 {
-    Core::PushValueToScript(state, self.GetCurrentRectangle(), "ZemRect");
+    const ZemRect rect = self.GetCurrentRectangle();
+    Core::PushValueToScript(state, rect, "ZemRect");
     return 1;
 }
 
@@ -228,7 +240,7 @@ int MapGetCell(lua_State* state, TileMap& self)
     const int32_t row = CheckInt32(state, 2);
     if (!self.GetCell(column, row))
         return 0;
-    Core::PushValueToScript(state, CellReference{&self, column, row}, kCell);
+    Core::PushValueToScript(state, CellReference{&self, column, row}, kCell, self.GetScriptLifetime().Get());
     return 1;
 }
 
@@ -245,26 +257,26 @@ int MapGetCollidedCellId(lua_State* state, TileMap& self)
 {
     if (ArgumentCount(state) < 2)
         return 0;
+    Core::ScriptLife* life = RunningWordLife();
     const Math::Point2D point = LuaGetPoint(state, 1);
-    PushUnsigned(state, self.GetCollidedCellId(point, CheckInt32(state, 2)));
+    const int32_t direction = CheckInt32(state, 2);
+    RaiseIfGone(state, life);
+    PushUnsigned(state, self.GetCollidedCellId(point, direction));
     return 1;
 }
 
-// Runs protected: (the id list) -> a table of the ids, keys 1 to n.
-int PushIdTable(lua_State* state)
+// Runs protected: a table of the ids, keys 1 to n.
+void BuildIdTable(lua_State* state, const std::vector<uint8_t>& ids)
 {
-    const auto& ids = *static_cast<const std::vector<uint8_t>*>(lua_touserdata(state, 1));
     lua_createtable(state, static_cast<int>(ids.size()), 0);
     for (size_t i = 0; i < ids.size(); ++i)
     {
         lua_pushnumber(state, ids[i]);
         lua_rawseti(state, -2, static_cast<int>(i + 1));
     }
-    return 1;
 }
 
-// The ids in list order. The list is a C++ vector: the table is filled under
-// a protected call, and an error is raised only once the vector is gone.
+// The ids in list order, collected before anything is pushed.
 template <void (TileMap::*Collect)(const DynamicObject&, int32_t, std::vector<uint8_t>&) const>
 int MapCollectedIds(lua_State* state, TileMap& self)
 {
@@ -272,17 +284,15 @@ int MapCollectedIds(lua_State* state, TileMap& self)
         return 0;
     const DynamicObject& object = *CheckRecord<DynamicObject>(state, 1, "DynamicObject");
     const int32_t direction = CheckInt32(state, 2);
-    luaL_checkstack(state, 2, "cell ids");
-    lua_pushcfunction(state, &PushIdTable);
-    int status = 0;
-    {
-        std::vector<uint8_t> ids;
-        (self.*Collect)(object, direction, ids);
-        lua_pushlightuserdata(state, &ids);
-        status = lua_pcall(state, 1, 1, 0);
-    }
-    if (status != 0)
-        lua_error(state);
+    PushCopy<std::vector<uint8_t>>(
+        state,
+        [&]
+        {
+            std::vector<uint8_t> ids;
+            (self.*Collect)(object, direction, ids);
+            return ids;
+        },
+        &BuildIdTable);
     return 1;
 }
 

@@ -14,9 +14,13 @@ run_one() { # run_one <fuzz program>: its log and status land in $results
   work=$(mktemp -d)
   local seeds="$root/fuzz/corpus/$name"
   [ -d "$seeds" ] && cp -r "$seeds"/. "$work"/
+  # libFuzzer cuts inputs at 1 MB unless told otherwise: the save of the play
+  # level, a seed of its own, is larger.
+  local options=()
+  [ "$name" = SaveGame ] && options=(-max_len=4194304)
   ASAN_OPTIONS=detect_leaks=1 SDL_VIDEODRIVER=offscreen ALSOFT_DRIVERS=null \
     timeout -k 10 $((seconds + 60)) "$bin" -max_total_time="$seconds" -rss_limit_mb=2048 \
-    -print_final_stats=0 "$work" >"$results/$name.log" 2>&1
+    -print_final_stats=0 "${options[@]}" "$work" >"$results/$name.log" 2>&1
   echo $? >"$results/$name.status"
   rm -rf "$work"
 }

@@ -46,8 +46,24 @@ ScriptUserdata* PushBlock(lua_State* state, size_t size, const char* className)
     block->address = nullptr;
     block->counted = nullptr;
     block->destroyValue = nullptr;
+    block->life = nullptr;
     lua_insert(state, -2);
     lua_setmetatable(state, -2);
+    return block;
+}
+
+// The block with the life's reference handed to it; a block that was not
+// made lets the reference go again. (A memory error raised by the userdata's
+// allocation keeps that one count: the life block is then never freed.)
+ScriptUserdata* PushBlockWithLife(lua_State* state, size_t size, const char* className, ScriptLife* life)
+{
+    if (life)
+        life->AddReference();
+    ScriptUserdata* block = PushBlock(state, size, className);
+    if (block)
+        block->life = life;
+    else if (life)
+        life->Release();
     return block;
 }
 } // namespace
@@ -62,17 +78,23 @@ void PushCountedToScript(lua_State* state, Object* object, const char* className
     block->address = object;
 }
 
-void PushRecordToScript(lua_State* state, void* record, const char* className)
+void PushRecordToScript(lua_State* state, void* record, const char* className, ScriptLife* life)
 {
-    if (ScriptUserdata* block = PushBlock(state, sizeof(ScriptUserdata), className))
+    if (ScriptUserdata* block = PushBlockWithLife(state, sizeof(ScriptUserdata), className, life))
         block->address = record;
 }
 
-void* PushScriptValueRoom(lua_State* state, size_t size, size_t alignment, const char* className)
+void PushRecordToScript(lua_State* state, void* record, const char* className, ScriptLifetime& lifetime)
+{
+    PushRecordToScript(state, record, className, lifetime.Get());
+}
+
+void* PushScriptValueRoom(lua_State* state, size_t size, size_t alignment, const char* className,
+                          ScriptLife* life)
 {
     if (alignment > kUserdataAlignment)
         return nullptr; // never built: no engine value needs more
-    ScriptUserdata* block = PushBlock(state, ValueOffset() + size, className);
+    ScriptUserdata* block = PushBlockWithLife(state, ValueOffset() + size, className, life);
     return block ? reinterpret_cast<char*>(block) + ValueOffset() : nullptr;
 }
 
@@ -99,13 +121,17 @@ int CollectScriptUserdata(lua_State* state)
     void (*destroy)(void*) = block->destroyValue;
     Object* counted = block->counted;
     void* address = block->address;
+    ScriptLife* life = block->life;
     block->destroyValue = nullptr;
     block->counted = nullptr;
     block->address = nullptr;
+    block->life = nullptr;
     if (destroy)
         destroy(address);
     if (counted)
         counted->Release();
+    if (life)
+        life->Release();
     return 0;
 }
 } // namespace Core

@@ -12,10 +12,13 @@
 //   script still holds it stays alive until the script drops it.
 // - record: a plain engine record (collision data, a shape inside one, the
 //   mass properties inside a body) pushed by address. The engine owns it and
-//   a script never frees it; the script must not keep it past the record's
-//   life, exactly as other engine code must not.
+//   a script never frees it. A record the engine may free while scripts run
+//   is pushed with its life (Core_ScriptLifetime.h): the userdata holds a
+//   reference to it, and once the record is gone the userdata holds nothing.
 // - value: a copy owned by the script, living inside the userdata itself
 //   (a rectangle or shape a script word returns). The finaliser destroys it.
+//   A value that names a record (a tile map's cell) carries that record's
+//   life too, and holds nothing once the record is gone.
 //
 // The class a value was pushed as is written here by C++ only, so a script
 // cannot make one class's words run on another class's object.
@@ -34,6 +37,8 @@
 #include <new>
 #include <type_traits>
 
+#include "foundation/core/Core_ScriptLifetime.h"
+
 struct lua_State;
 
 namespace Core
@@ -47,24 +52,41 @@ struct ScriptUserdata
     void* address;               // the object or record; null when it holds nothing
     Object* counted;             // the reference held (counted kind), else null
     void (*destroyValue)(void*); // the value kind: destroys the value inside
+    ScriptLife* life;            // the life of the record it names (a reference held), or null
 };
+
+// True when the value names a record that is gone: nothing of it may be used.
+inline bool HoldsGoneRecord(const ScriptUserdata& block)
+{
+    return block.life && !block.life->IsAlive();
+}
 constexpr uint32_t kScriptUserdataMarker = 0x5A4D5344;
 
 // A counted object (or nothing, when object is null: the userdata then holds no object).
 void PushCountedToScript(lua_State* state, Object* object, const char* className);
-// An engine-owned record, by address.
-void PushRecordToScript(lua_State* state, void* record, const char* className);
+// An engine-owned record, by address, with its life when the engine may free
+// it while scripts hold it. The reference to the life is taken before
+// anything is allocated, so the record may go while the push runs (the
+// collector's finalisers run inside allocations): the value then holds a
+// record that is gone. Nothing of the record is read.
+void PushRecordToScript(lua_State* state, void* record, const char* className, ScriptLife* life = nullptr);
+void PushRecordToScript(lua_State* state, void* record, const char* className, ScriptLifetime& lifetime);
 
 // Pushes a userdata with room for a value of the given size after the block,
 // and returns that room (null when no metatable exists: nil was pushed). The
-// caller constructs the value there and then calls AdoptScriptValue.
-void* PushScriptValueRoom(lua_State* state, size_t size, size_t alignment, const char* className);
+// caller constructs the value there and then calls AdoptScriptValue. A life
+// given is that of the record the value names (its reference taken first).
+void* PushScriptValueRoom(lua_State* state, size_t size, size_t alignment, const char* className,
+                          ScriptLife* life = nullptr);
 void AdoptScriptValue(lua_State* state, void* room, void (*destroyValue)(void*));
 
-// A copy of value, owned by the script.
-template <class T> void PushValueToScript(lua_State* state, const T& value, const char* className)
+// A copy of value, owned by the script. The copy is made after the userdata
+// is allocated, and an allocation may run finalisers that free engine
+// records: pass a value of the caller's own, never a reference into one.
+template <class T>
+void PushValueToScript(lua_State* state, const T& value, const char* className, ScriptLife* life = nullptr)
 {
-    void* room = PushScriptValueRoom(state, sizeof(T), alignof(T), className);
+    void* room = PushScriptValueRoom(state, sizeof(T), alignof(T), className, life);
     if (!room)
         return;
     new (room) T(value);
@@ -75,6 +97,6 @@ template <class T> void PushValueToScript(lua_State* state, const T& value, cons
 ScriptUserdata* ToScriptUserdata(lua_State* state, int index);
 
 // The finaliser of every script class metatable: releases the reference or
-// destroys the value, once.
+// destroys the value, and lets go of the life, once.
 int CollectScriptUserdata(lua_State* state);
 } // namespace Core

@@ -486,7 +486,11 @@ TEST(JukeBoxRecord, ListsSavedUnderAnotherGameFolderKeepTheirTracks)
     Core::Pointer<Zemira::JukeBox> box = in.ReadObjectAs<Zemira::JukeBox>();
     ASSERT_TRUE(box && !in.HasFailed());
     ASSERT_EQ(box->GetSounds().size(), 2u);
-    ASSERT_NE(box->GetCurrentPlaylist(), nullptr);
+    // The saved lists, in their order, and no other.
+    ASSERT_EQ(box->GetPlaylists().size(), 2u);
+    EXPECT_EQ(box->GetPlaylists()[0]->GetName(), "Default");
+    EXPECT_EQ(box->GetPlaylists()[1]->GetName(), "night");
+    EXPECT_EQ(box->GetCurrentPlaylist(), box->GetPlaylists()[1].Get());
     EXPECT_EQ(box->GetCurrentPlaylist()->GetTrackCount(), 2u);
     EXPECT_TRUE(box->IsPlaying());
 

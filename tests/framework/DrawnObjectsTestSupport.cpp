@@ -76,6 +76,11 @@ std::string WriteSheet(const TestImages::TempFolder& folder, const std::string& 
 std::string WriteFont(const TestImages::TempFolder& folder, const std::string& name,
                       const std::map<char, Pixel>& painted)
 {
+    return WriteFontFiles(folder.Path(name), painted);
+}
+
+std::string WriteFontFiles(const std::string& base, const std::map<char, Pixel>& painted)
+{
     // The page's cells run in rows of ten from the top of the image.
     std::vector<Pixel> page(static_cast<size_t>(kFontPage * kFontPage), kClear);
     for (const auto& [character, color] : painted)
@@ -87,7 +92,6 @@ std::string WriteFont(const TestImages::TempFolder& folder, const std::string& n
             for (int32_t x = left; x < left + kFontCell; ++x)
                 page[static_cast<size_t>(y * kFontPage + x)] = color;
     }
-    const std::string base = folder.Path(name);
     TestImages::WritePng(base + ".png", kFontPage, kFontPage, page);
     TestImages::WriteBytes(base + ".fbf", GlyphTableBytes());
     return base;

@@ -52,6 +52,8 @@ constexpr int32_t kFontAdvance = 10;
 // rest transparent. Returns the path without extension, as fonts are named.
 std::string WriteFont(const TestImages::TempFolder& folder, const std::string& name,
                       const std::map<char, Pixel>& painted);
+// The same font's files at `base` + ".png" and ".fbf"; returns `base`.
+std::string WriteFontFiles(const std::string& base, const std::map<char, Pixel>& painted);
 
 // A harness game running one level "drawn": one layer with a collision grid
 // over the window, the camera and the viewport (clear colour black), then

@@ -1,5 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+#include <unistd.h>
+
 #include "collision/Collision_Engine.h"
 #include "framework/Zemira_Camera.h"
 #include "physics/Physics_PhysicsEngine.h"
@@ -253,6 +258,51 @@ TEST(GameFrameTest, TheSoundListenerFollowsTheActiveCamera)
     camera->SetPosition(100, 100);
     harness.RunFrames(1);
     EXPECT_EQ(listener[0], -5.0f);
+}
+
+// The game's name is its program's file name; only a lower-case ".exe" at
+// its end is dropped. Each name is a link to this test program, run as a
+// child that compares what the game makes of its name.
+TEST(GameFrameTest, OnlyALowerCaseExeEndingLeavesTheProgramName)
+{
+    char self[4096] = {};
+    ASSERT_GT(::readlink("/proc/self/exe", self, sizeof self - 1), 0);
+    // Beside the program: a link cannot leave its file system.
+    const std::filesystem::path folder =
+        std::filesystem::path(self).parent_path() / ("exe_names_" + std::to_string(::getpid()));
+    std::filesystem::create_directories(folder);
+    const struct
+    {
+        const char* file;
+        const char* name;
+    } cases[] = {{"varnok.exe", "varnok"},
+                 {"varnok.EXE", "varnok.EXE"},
+                 {"varnok.Exe", "varnok.Exe"},
+                 {"varnok.exe.old", "varnok.exe.old"},
+                 {"varnok", "varnok"}};
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.file);
+        const std::filesystem::path link = folder / c.file;
+        std::error_code error;
+        std::filesystem::create_hard_link(self, link, error);
+        if (error)
+            std::filesystem::copy_file(self, link);
+        EXPECT_EQ(::Test::RunChildTestAs(
+                      link.string(), "DISABLED_ExecutableNameChild.*",
+                      {std::string("EXPECTED_FILE=") + c.file, std::string("EXPECTED_NAME=") + c.name}),
+                  0);
+    }
+    std::filesystem::remove_all(folder);
+}
+
+TEST(DISABLED_ExecutableNameChild, NamesItself)
+{
+    const char* file = std::getenv("EXPECTED_FILE");
+    const char* name = std::getenv("EXPECTED_NAME");
+    ASSERT_TRUE(file && name);
+    EXPECT_EQ(Zemira::Game::GetExecutableName(), file);
+    EXPECT_EQ(Zemira::Game::GetExecutableNameNoExtension(), name);
 }
 
 // Without a sound device the game still builds, steps, switches and ends.

@@ -10,10 +10,12 @@
 
 #include "collision/Collision_Engine.h"
 #include "collision/Collision_MainCollisionObject.h"
+#include "foundation/core/Core_MemoryFile.h"
 #include "foundation/pal/PAL_FileSystem.h"
 #include "physics/Physics_PhysicsEngine.h"
 #include "physics/Physics_RigidBody.h"
 #include "tests/framework/SaveGameTestSupport.h"
+#include "tests/support/SavedGameState.h"
 
 using FrameworkTest::ArenaTest;
 
@@ -96,16 +98,8 @@ TEST_F(ArenaTest, ALoadedGameHasItsObjectsBackAndPlaysOnWithContacts)
     // Play goes on: sent at the wall, the ball stops there, through the
     // contact callback.
     const int filtersBefore = game->filterCalls;
-    Zemira::GameObject* ball = Named("ball");
-    ASSERT_NE(ball, nullptr);
-    ball->SetPosition(Math::Point2D(20, 0));
-    ball->SetVelocity(Math::Vector2D(60, 0));
-    float farthest = ball->GetPositionX();
-    for (int frame = 0; frame < 120; ++frame)
-    {
-        harness.RunFrame();
-        farthest = std::max(farthest, ball->GetPositionX());
-    }
+    ASSERT_NE(Named("ball"), nullptr);
+    const float farthest = SendBallAtTheWall(120);
     EXPECT_GT(game->filterCalls, filtersBefore);
     EXPECT_GT(farthest, 40.0f);
     EXPECT_LE(farthest, FrameworkTest::kWallX - FrameworkTest::kBallRadius + 0.01f) << "never into the wall";
@@ -158,6 +152,70 @@ TEST_F(ArenaTest, DamagedSaveFilesLeaveTheRunningLevelRunning)
         EXPECT_EQ(game->GetCurrentLevel(), running);
     }
     EXPECT_FALSE(game->LoadFromFile(SavePath("missing").c_str()));
+}
+
+// A load refused anywhere in the file, cut short or with a byte flipped,
+// leaves the running game exactly as it was, and it plays on: the ball sent
+// at the wall still stops there.
+TEST_F(ArenaTest, ARefusedLoadLeavesTheRunningGameWholeWhereverTheFileBreaks)
+{
+    harness.RunFrames(3);
+    ASSERT_TRUE(game->SaveToFile(SavePath("real").c_str()));
+    const std::string real = ReadBytes(SavePath("real"));
+    ASSERT_GT(real.size(), 100u);
+
+    Zemira::Level* running = game->GetCurrentLevel();
+    std::string before = ::Test::WholeGameState(*game);
+    int refused = 0;
+    auto tryLoad = [&](const std::string& bytes, const std::string& what)
+    {
+        Core::MemoryFile file(reinterpret_cast<const uint8_t*>(bytes.data()),
+                              static_cast<uint32_t>(bytes.size()));
+        const uint32_t idCounter = Zemira::GameObject::GetIdCounter();
+        game->Load(file);
+        if (!file.HasFailed())
+        {
+            // A flipped byte may land where any value is good (a float): the
+            // game goes on from that file, and from the real one again.
+            ASSERT_TRUE(game->LoadFromFile(SavePath("real").c_str())) << what;
+            running = game->GetCurrentLevel();
+            before = ::Test::WholeGameState(*game);
+            return;
+        }
+        ++refused;
+        ASSERT_EQ(game->GetCurrentLevel(), running) << what;
+        ASSERT_EQ(Zemira::GameObject::GetIdCounter(), idCounter) << what;
+        const std::string after = ::Test::WholeGameState(*game);
+        ASSERT_TRUE(after == before) << what << ": " << ::Test::FirstStateDifference(after, before);
+    };
+    // Cuts all through the file, and every one near its end, where the
+    // level has been read whole and the physics world has not.
+    std::vector<size_t> cuts;
+    for (size_t cut = 0; cut < real.size(); cut += real.size() / 200)
+        cuts.push_back(cut);
+    for (size_t cut = real.size() - 64; cut < real.size(); ++cut)
+        cuts.push_back(cut);
+    for (const size_t cut : cuts)
+        ASSERT_NO_FATAL_FAILURE(tryLoad(real.substr(0, cut), "cut at " + std::to_string(cut)));
+    EXPECT_EQ(refused, static_cast<int>(cuts.size())) << "a file cut short is always refused";
+    for (size_t at = 0; at < real.size(); at += real.size() / 100)
+    {
+        for (const uint8_t mask : {0x01, 0x80, 0xFF})
+        {
+            std::string flipped = real;
+            flipped[at] = static_cast<char>(flipped[at] ^ mask);
+            ASSERT_NO_FATAL_FAILURE(
+                tryLoad(flipped, "byte " + std::to_string(at) + " flipped by " + std::to_string(mask)));
+        }
+    }
+
+    // Play goes on over the same walls, bodies and contacts.
+    ASSERT_NE(Named("ball"), nullptr);
+    const float farthest = SendBallAtTheWall(300);
+    EXPECT_EQ(game->GetCurrentLevel(), running);
+    EXPECT_GT(farthest, 40.0f);
+    EXPECT_LE(farthest, FrameworkTest::kWallX - FrameworkTest::kBallRadius + 0.01f) << "never into the wall";
+    EXPECT_NE(game->GetPhysicsEngine()->GetRigidBody(Named("rock")->GetPhysicsId()), nullptr);
 }
 
 TEST_F(ArenaTest, AFailedWriteKeepsThePreviousSave)

@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <string>
 #include <unistd.h>
@@ -94,6 +95,21 @@ protected:
     {
         const std::string file = name.rfind("savetest_", 0) == 0 ? name : Unique(name);
         return std::string(Zemira::Game::GetDirectory().c_str()) + "/Saves/" + file;
+    }
+
+    // Sends the ball at the wall from x = 20 and runs the frames; the
+    // farthest x the ball reached (0 without a ball).
+    float SendBallAtTheWall(int frames)
+    {
+        Zemira::GameObject* ball = Named("ball");
+        if (!ball)
+            return 0.0f;
+        ball->SetPosition(Math::Point2D(20, 0));
+        ball->SetVelocity(Math::Vector2D(60, 0));
+        float farthest = ball->GetPositionX();
+        for (int frame = 0; frame < frames && harness.RunFrame(); ++frame)
+            farthest = std::max(farthest, ball->GetPositionX());
+        return farthest;
     }
 
     // The first object of that name in the current level, or null.

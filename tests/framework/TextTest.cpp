@@ -1,8 +1,15 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <filesystem>
+#include <string>
+#include <unistd.h>
+
 #include "foundation/core/Core_ClassRegistry.h"
 #include "framework/Zemira_Text.h"
+#include "gui/Gui_ResourcePaths.h"
 #include "tests/framework/DrawnObjectsTestSupport.h"
+#include "tests/framework/ObjectStreams.h"
 
 using DrawnTest::DrawnLevel;
 
@@ -52,5 +59,44 @@ TEST(TextTest, TheStringAndTheHeadUpFlagLiveInTheNodeAndACopyClonesIt)
     auto* registered = dynamic_cast<Zemira::Text*>(made.Get());
     ASSERT_NE(registered, nullptr);
     EXPECT_EQ(registered->GetText(), "");
+}
+// A text whose font lives in the game's fonts folder keeps only the font's
+// name in its record; loaded, it finds the font in that folder again. Its
+// visibility comes back as it was saved.
+TEST(TextTest, ASavedTextFindsItsFontInTheFontsFolderAndStaysAsVisibleAsItWas)
+{
+    DrawnLevel scene;
+    const std::string name = "SavedText" + std::to_string(::getpid());
+    std::string folder = (GUI::GetFontFolder() + "\\" + name.c_str()).c_str();
+    std::replace(folder.begin(), folder.end(), '\\', '/');
+    std::filesystem::create_directories(folder);
+    DrawnTest::WriteFontFiles(folder + "/" + name, {{'A', DrawnTest::kRed}});
+    const Core::String fontPath = GUI::GetFontPath(name.c_str());
+
+    for (const bool visible : {false, true})
+    {
+        SCOPED_TRACE(visible ? "visible" : "invisible");
+        Zemira::Text text("A", fontPath);
+        ASSERT_EQ(text.GetNode()->GetFont()->GetCellSize(), DrawnTest::kFontCell);
+        text.SetVisible(visible);
+        const FrameworkTest::Bytes bytes = FrameworkTest::WriteObjectBytes(&text);
+        const std::string record(bytes.begin(), bytes.end());
+        EXPECT_EQ(record.find(GUI::GetFontFolder().c_str()), std::string::npos)
+            << "the name alone, not where it was";
+        EXPECT_NE(record.find(name), std::string::npos);
+
+        bool failed = true;
+        Core::Pointer<Zemira::Text> loaded = FrameworkTest::ReadObjectBytes<Zemira::Text>(bytes, &failed);
+        ASSERT_NE(loaded, nullptr);
+        EXPECT_FALSE(failed);
+        const Core::Pointer<Engine::BitmapFont>& font = loaded->GetNode()->GetFont();
+        ASSERT_NE(font, nullptr);
+        EXPECT_EQ(font->GetName(), fontPath);
+        EXPECT_EQ(font->GetCellSize(), DrawnTest::kFontCell) << "the glyphs of the folder's files";
+        EXPECT_EQ(loaded->GetText(), "A");
+        EXPECT_EQ(loaded->GetVisible(), visible);
+        EXPECT_EQ(loaded->GetNode()->GetVisible(), visible) << "the drawn text too";
+    }
+    std::filesystem::remove_all(folder);
 }
 } // namespace

@@ -1,9 +1,15 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <filesystem>
+#include <string>
+#include <unistd.h>
+
 #include "foundation/core/Core_ClassRegistry.h"
 #include "framework/Zemira_Sprite.h"
 #include "framework/Zemira_Viewport.h"
 #include "tests/framework/DrawnObjectsTestSupport.h"
+#include "tests/framework/ObjectStreams.h"
 
 using DrawnTest::DrawnLevel;
 
@@ -88,5 +94,41 @@ TEST(ViewportTest, AViewportDrawsThroughItsOwnCameraAndNothingWithoutOne)
     EXPECT_EQ(at(80, 60), (::Test::RGB{0, 255, 0})) << "untouched by the viewport without camera";
     EXPECT_EQ(at(130, 60), (::Test::RGB{0, 0, 255})) << "the right viewport's centre";
     EXPECT_EQ(at(155, 60), (::Test::RGB{255, 255, 0}));
+}
+// A viewport keeps only its background's file name and the running level's
+// name; loaded, it takes the picture of that name from the level's own
+// folder of backgrounds, wherever the saved one lay.
+TEST(ViewportTest, ALoadedBackgroundComesFromItsLevelsFolder)
+{
+    DrawnLevel scene;
+    const std::string file = "NIGHT" + std::to_string(::getpid()) + ".png";
+    const std::string levelName = scene.level->GetName().c_str();
+    ASSERT_FALSE(levelName.empty());
+    std::string levelFolder =
+        (Zemira::Game::GetDirectory() + "\\Resources\\Viewports Backgrounds\\" + levelName.c_str()).c_str();
+    std::replace(levelFolder.begin(), levelFolder.end(), '\\', '/');
+    std::filesystem::create_directories(levelFolder);
+    TestImages::WritePng(levelFolder + "/" + file, 4, 4, std::vector<DrawnTest::Pixel>(16, DrawnTest::kBlue));
+    // Where it was when saved: another folder, another picture.
+    const std::string saved = DrawnTest::WriteSheet(scene.folder, file, 4, 4, 1, 1, {DrawnTest::kRed});
+
+    Core::Pointer<Zemira::Viewport> viewport = new Zemira::Viewport(0, 0, scene.width, scene.height);
+    viewport->SetBackground(saved.c_str());
+    bool failed = true;
+    Core::Pointer<Zemira::Viewport> loaded = FrameworkTest::ReadObjectBytes<Zemira::Viewport>(
+        FrameworkTest::WriteObjectBytes(viewport.Get()), &failed);
+    ASSERT_NE(loaded, nullptr);
+    EXPECT_FALSE(failed);
+    EXPECT_EQ(loaded->GetBackground(), Zemira::Game::GetDirectory() + "\\Resources\\Viewports Backgrounds\\" +
+                                           levelName.c_str() + "\\" + file.c_str());
+
+    // Drawn over the level's own viewport, it shows the level folder's picture.
+    loaded->SetCamera(scene.camera);
+    scene.level->AddViewport(loaded.Get());
+    scene.Update(1.0f / 60.0f);
+    const std::vector<uint8_t> pixels = scene.ReadPixels();
+    EXPECT_EQ(::Test::PixelAt(pixels, scene.width, scene.width / 2, scene.height / 2),
+              (::Test::RGB{0, 0, 255}));
+    std::filesystem::remove_all(levelFolder);
 }
 } // namespace

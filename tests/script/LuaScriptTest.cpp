@@ -137,7 +137,7 @@ TEST_F(LuaScriptTest, ManyScriptsMadeAndDestroyedLeaveNothingBehind)
 
 // Each way a script can fail to load: exactly one "Script Error" box, exactly
 // one quit request, and the script is never called.
-TEST_F(LuaScriptTest, AScriptThatFailsToLoadIsReportedOnceAndQuits)
+TEST_F(LuaScriptTest, AScriptThatCannotBeLoadedIsReportedOnceAndQuits)
 {
     struct Case
     {
@@ -147,7 +147,6 @@ TEST_F(LuaScriptTest, AScriptThatFailsToLoadIsReportedOnceAndQuits)
     };
     const Case cases[] = {
         {"syntax", "function Broken(\n", "expected near '<eof>'"},
-        {"run-time", "local t = nil\nlocal x = t.field\n", "attempt to index"},
         {"precompiled", std::string("\x1bLua\x51\x00", 6) + "rest", "precompiled chunks are refused"},
         {"precompiled after #", std::string("#!lua\n\x1bLua", 10), "precompiled chunks are refused"},
         {"missing", "", "cannot open"},
@@ -173,6 +172,36 @@ TEST_F(LuaScriptTest, AScriptThatFailsToLoadIsReportedOnceAndQuits)
         EXPECT_FALSE(PAL::PumpMessages());
         DestroyScript(script);
     }
+}
+
+// A chunk that raises an error while it runs is written to the error stream
+// with its status returned; there is no box and no quit, and the script is
+// never called.
+TEST_F(LuaScriptTest, AChunkThatFailsWhileRunningIsReportedOnTheErrorStreamAndTheGameGoesOn)
+{
+    PAL::FakeBackendScope backend;
+    PAL::SetMessageBoxMode(PAL::MessageBoxMode::Box);
+    const std::string path =
+        WriteFile("runtime.lua", "function Hook() return 1 end\nlocal t = nil\nlocal x = t.field\n");
+    LuaScript* script = CreateScript();
+    testing::internal::CaptureStderr();
+    const int32_t status = script->LoadFile(path.c_str());
+    const std::string written = testing::internal::GetCapturedStderr();
+    PAL::SetMessageBoxMode(PAL::MessageBoxMode::Stderr);
+    EXPECT_EQ(status, LUA_ERRRUN);
+    EXPECT_NE(written.find("runtime.lua:3: attempt to index"), std::string::npos) << written;
+    EXPECT_TRUE(script->IsNotStarted());
+    EXPECT_TRUE(backend->boxes.empty());
+    EXPECT_TRUE(backend->events.empty());
+    EXPECT_TRUE(PAL::PumpMessages());
+    // A second script started from the same chunk fails the same way.
+    LuaScript* second = CreateScript();
+    testing::internal::CaptureStderr();
+    EXPECT_EQ(second->LoadFrom(script), LUA_ERRRUN);
+    EXPECT_NE(testing::internal::GetCapturedStderr().find("attempt to index"), std::string::npos);
+    EXPECT_TRUE(second->IsNotStarted());
+    EXPECT_TRUE(backend->boxes.empty());
+    EXPECT_TRUE(backend->events.empty());
 }
 
 // A chunk that yields leaves a thread that cannot take calls: its hooks are

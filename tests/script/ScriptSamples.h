@@ -1,20 +1,14 @@
 #pragma once
 
 // One live object of every script class this engine registers, wired the way
-// the engine wires them: a collision engine with a layer, a bound dynamic
-// object, static shapes and a tile map; a physics engine with two bodies, a force, a
-// joint and a contact; a remote mouse and keyboard; free shapes and records;
-// a session object without a session, a player, a group and an announcement;
-// a HUD with a form holding its close button, a radio button and a plain
-// control.
-// Tests and the script fuzz target push them into a state.
+// the engine wires them: the collision samples (CollisionSamples.h); a physics engine with two bodies, a
+// force, a joint and a contact; a remote mouse and keyboard; free shapes and records; a session object
+// without a session, a player, a group and an announcement; a HUD with a form holding its close button, a
+// radio button and a plain control. Tests and the script fuzz target push them into a state.
 
 #include <memory>
 #include <string>
 
-#include "collision/Collision_Actor.h"
-#include "collision/Collision_Engine.h"
-#include "collision/Collision_Frame.h"
 #include "foundation/core/Core_Pointer.h"
 #include "foundation/input/Input_Keyboard.h"
 #include "foundation/input/Input_Mouse.h"
@@ -31,10 +25,11 @@
 #include "physics/Physics_Contact.h"
 #include "physics/Physics_JointNail.h"
 #include "physics/Physics_PhysicsEngine.h"
+#include "tests/script/CollisionSamples.h"
 
 struct lua_State;
 
-class ScriptSamples
+class ScriptSamples : public CollisionSamples
 {
 public:
     // Needs a platform backend for the input devices (tests install the fake one).
@@ -49,15 +44,6 @@ public:
     // "dynamicHandle", "staticCircleHandle", "staticSegmentHandle" and
     // "tileMapHandle".
     void SetGlobals(lua_State* state);
-
-    Collision2D::CollisionEngine collision;
-    Collision2D::CollisionActor actor;
-    Collision2D::CollisionAnimation animation;
-    Collision2D::CollisionFrame* frame; // owned here; the actor does not free frames
-    Collision2D::CollisionHandle dynamicHandle = 0;
-    Collision2D::CollisionHandle staticCircleHandle = 0;
-    Collision2D::CollisionHandle staticSegmentHandle = 0;
-    Collision2D::CollisionHandle tileMapHandle = 0;
 
     Core::Pointer<Physics2D::PhysicsEngine> physics;
     Core::Pointer<Physics2D::RigidBody> body;

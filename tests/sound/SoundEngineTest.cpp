@@ -299,3 +299,35 @@ TEST(DISABLED_SoundEngineNoDeviceChild, EveryCallFailsQuietly)
     EXPECT_FALSE(engine.Initialize(0, 30));
     EXPECT_FALSE(engine.HasStreamThread());
 }
+
+// A WAV written to a pipe: its writer could not go back to fill in the data
+// size, which says 0x7FFFF000, far past the end of the file. Streamed, it
+// gives the same whole frames, in the same order, as the whole load.
+TEST_F(SoundEngineTest, APipedWavStreamsTheFramesItHolds)
+{
+    WavDescription wav;
+    wav.channels = 2;
+    wav.audio = ToBytes(MakeTone(440.0, wav.rate, wav.rate / 2, 2));
+    wav.audio.push_back(7); // part of a frame the writer was cut off in
+    wav.claimedDataSize = 0x7FFFF000;
+    const std::string name = WriteFile("piped.wav", MakeWav(wav));
+
+    SoundData whole;
+    ASSERT_EQ(whole.LoadWhole(name.c_str()), kSoundOk);
+    const Bytes frames(whole.GetPcm(), whole.GetPcm() + whole.GetFormat().dataSize);
+    ASSERT_EQ(frames.size(), wav.audio.size() - 1);
+
+    SoundData* streamed = engine.LoadSoundOrStream(name.c_str(), 1000);
+    ASSERT_NE(streamed, nullptr);
+    ASSERT_TRUE(streamed->IsStreamed());
+    EXPECT_GT(BufferSize(streamed->GetBuffers()[0]), 0) << "the first buffer holds audio";
+    streamed->RewindData();
+    Bytes read;
+    for (uint32_t bytes = 1; bytes != 0 && read.size() <= frames.size();)
+    {
+        ASSERT_EQ(streamed->ReadChunk(bytes), kSoundOk);
+        read.insert(read.end(), streamed->GetPcm(), streamed->GetPcm() + bytes);
+    }
+    EXPECT_EQ(read.size(), frames.size());
+    EXPECT_TRUE(read == frames);
+}

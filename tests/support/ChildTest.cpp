@@ -13,14 +13,11 @@ int RunChildTest(const std::string& testName, const std::vector<std::string>& en
     return WaitChildTest(StartChildTest(testName, environment));
 }
 
-int StartChildTest(const std::string& testName, const std::vector<std::string>& environment)
+namespace
 {
-    char self[4096];
-    const ssize_t length = readlink("/proc/self/exe", self, sizeof self - 1);
-    if (length <= 0)
-        return -1;
-    self[length] = 0;
-
+int StartProgram(std::string program, const std::string& testName,
+                 const std::vector<std::string>& environment)
+{
     std::vector<std::string> env;
     for (char** entry = environ; *entry; ++entry)
     {
@@ -40,11 +37,28 @@ int StartChildTest(const std::string& testName, const std::vector<std::string>& 
 
     std::string filter = "--gtest_filter=" + testName;
     std::string disabled = "--gtest_also_run_disabled_tests";
-    char* argv[] = {self, filter.data(), disabled.data(), nullptr};
+    char* argv[] = {program.data(), filter.data(), disabled.data(), nullptr};
     pid_t pid = 0;
-    if (posix_spawn(&pid, self, nullptr, nullptr, argv, envp.data()) != 0)
+    if (posix_spawn(&pid, program.c_str(), nullptr, nullptr, argv, envp.data()) != 0)
         return -1;
     return pid;
+}
+} // namespace
+
+int StartChildTest(const std::string& testName, const std::vector<std::string>& environment)
+{
+    char self[4096];
+    const ssize_t length = readlink("/proc/self/exe", self, sizeof self - 1);
+    if (length <= 0)
+        return -1;
+    self[length] = 0;
+    return StartProgram(self, testName, environment);
+}
+
+int RunChildTestAs(const std::string& program, const std::string& testName,
+                   const std::vector<std::string>& environment)
+{
+    return WaitChildTest(StartProgram(program, testName, environment));
 }
 
 int WaitChildTest(int pid)

@@ -16,4 +16,9 @@ int RunChildTest(const std::string& testName, const std::vector<std::string>& en
 // its exit status (-1 when it did not exit normally).
 int StartChildTest(const std::string& testName, const std::vector<std::string>& environment);
 int WaitChildTest(int pid);
+
+// RunChildTest with the test program started from another path (a link to
+// it under another name, say).
+int RunChildTestAs(const std::string& program, const std::string& testName,
+                   const std::vector<std::string>& environment);
 } // namespace Test

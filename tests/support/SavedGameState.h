@@ -1,0 +1,47 @@
+#pragma once
+
+// The whole state of a running game, to tell whether anything of it changed.
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include "collision/Collision_Engine.h"
+#include "collision/Collision_MainCollisionObject.h"
+#include "foundation/core/Core_MemoryFile.h"
+#include "framework/Zemira_Game.h"
+#include "physics/Physics_PhysicsEngine.h"
+#include "physics/Physics_RigidBody.h"
+
+namespace Test
+{
+// The game as a save writes it (the collision world with every static shape
+// and collision object, the level with every object's handle, body id and
+// pose, the HUD, the physics world with every body), then the ties of bodies
+// and collision objects to their objects, which no save holds.
+inline std::string WholeGameState(Zemira::Game& game)
+{
+    Core::MemoryFile file;
+    game.Save(file);
+    std::string state(reinterpret_cast<const char*>(file.GetData()), file.GetSize());
+    std::vector<Zemira::GameObject*> objects;
+    game.GetCurrentLevel()->GetGameObjects(objects);
+    for (Zemira::GameObject* object : objects)
+    {
+        const Physics2D::RigidBody* body = game.GetPhysicsEngine()->GetRigidBody(object->GetPhysicsId());
+        const auto* shape = game.GetCollisionEngine()->GetCollisionObject(object->GetCollisionId());
+        state += std::string("|") + object->GetName().c_str() + (body ? " body" : "") +
+                 (body && body->GetData() == object ? " tied" : "") + (shape ? " shape" : "") +
+                 (shape && shape->GetOwner() == object ? " owned" : "");
+    }
+    return state;
+}
+
+// Where two states part, for a readable failure.
+inline std::string FirstStateDifference(const std::string& actual, const std::string& expected)
+{
+    const auto parted = std::mismatch(actual.begin(), actual.end(), expected.begin(), expected.end());
+    return "sizes " + std::to_string(actual.size()) + " and " + std::to_string(expected.size()) +
+           ", first difference at byte " + std::to_string(parted.first - actual.begin());
+}
+} // namespace Test
