@@ -9,40 +9,16 @@
 #include <benchmark/benchmark.h>
 
 #include <GL/gl.h>
-#include <dlfcn.h>
 
 #include <cmath>
 #include <cstdlib>
 #include <string>
 
+#include "bench/support/DrawCalls.h"
 #include "framework/Zemira_Random.h"
 #include "framework/Zemira_Sprite.h"
 #include "framework/Zemira_Text.h"
 #include "tests/framework/DrawnObjectsTestSupport.h"
-
-// Every draw call of the renderer passes here on its way to the driver: the
-// engine's libraries are linked into this program, so these definitions
-// stand in for the driver's, which they call.
-namespace
-{
-long drawCalls = 0;
-}
-
-extern "C" void glDrawArrays(GLenum mode, GLint first, GLsizei count)
-{
-    using Function = void (*)(GLenum, GLint, GLsizei);
-    static const auto driver = reinterpret_cast<Function>(dlsym(RTLD_NEXT, "glDrawArrays"));
-    ++drawCalls;
-    driver(mode, first, count);
-}
-
-extern "C" void glDrawElements(GLenum mode, GLsizei count, GLenum type, const void* indices)
-{
-    using Function = void (*)(GLenum, GLsizei, GLenum, const void*);
-    static const auto driver = reinterpret_cast<Function>(dlsym(RTLD_NEXT, "glDrawElements"));
-    ++drawCalls;
-    driver(mode, count, type, indices);
-}
 
 namespace
 {
@@ -106,7 +82,7 @@ void BM_DrawLevel(benchmark::State& state)
     scene.game->GetHUD()->SetCursorVisible(false);
     scene.Update(1.0f / 60.0f);
     glFinish();
-    drawCalls = 0;
+    const long drawsBefore = Bench::DrawCalls();
     for (auto _ : state)
     {
         scene.Update(1.0f / 60.0f);
@@ -116,7 +92,7 @@ void BM_DrawLevel(benchmark::State& state)
     const double n = static_cast<double>(sprites);
     state.counters["sprites"] = n;
     state.counters["texts"] = kTexts;
-    state.counters["draw calls"] = static_cast<double>(drawCalls) / frames;
+    state.counters["draw calls"] = static_cast<double>(Bench::DrawCalls() - drawsBefore) / frames;
     // Inverted rates: seconds of wall time per sprite, and per n log2 n.
     const auto perUnit = benchmark::Counter::kIsRate | benchmark::Counter::kInvert;
     state.counters["time per sprite"] = benchmark::Counter(frames * n, perUnit);

@@ -17,9 +17,9 @@
 #include <ctime>
 #include <vector>
 
+#include "bench/support/StoryPhases.h"
 #include "collision/Collision_Engine.h"
 #include "framework/Zemira_ParticleSystem.h"
-#include "game/The_Varnok_CameraClass.h"
 #include "game/The_Varnok_Level1.h"
 #include "game/The_Varnok_MyGame.h"
 #include "game/The_Varnok_MyLevelFactory.h"
@@ -33,15 +33,6 @@ constexpr float kFrame = 1.0f / 60.0f;
 // released enemies close in.
 constexpr int kWarmUpFrames = 240;
 
-enum class Phase
-{
-    AfterAct1,
-    Act3,
-    Act4,
-    Objective,
-    Finale,
-};
-
 // The main thread's processor time, in milliseconds: on a loaded machine
 // it is steadier than the wall clock.
 double Now()
@@ -53,65 +44,21 @@ double Now()
 
 struct PlayLevel
 {
-    explicit PlayLevel(Phase phase)
+    explicit PlayLevel(Bench::StoryPhase phase)
     {
         setenv("SDL_VIDEODRIVER", "offscreen", 0);
         setenv("ALSOFT_DRIVERS", "no-such-backend", 0);
         game = &harness.Start(new MyGame(new MyLevelFactory(), Test::GameHarness::Settings(256, 192), 0));
         harness.RunFrames(3);
-        Reach(phase);
+        Bench::ReachStoryPhase(harness, *game, phase);
         harness.RunFrames(kWarmUpFrames);
-    }
-
-    // Moves the story to the phase through the game state, as the
-    // conversations and triggers would.
-    void Reach(Phase phase)
-    {
-        switch (phase)
-        {
-        case Phase::AfterAct1:
-            return;
-        case Phase::Act3:
-            Story(3, 3);
-            game->act3BuildPending = 1;
-            return;
-        case Phase::Act4:
-            Story(3, 3);
-            game->act3BuildPending = 1;
-            harness.RunFrames(1);
-            Story(4, 4);
-            game->act4BuildPending = 1;
-            return;
-        case Phase::Objective:
-            game->timeAttack = 1;
-            Story(1, 2);
-            game->objectiveFound = 1;
-            return;
-        case Phase::Finale:
-            Story(5, 6);
-            game->finalActBuildPending = 1;
-            return;
-        }
-    }
-
-    void Story(int32_t act, int32_t conversation)
-    {
-        game->actIndex = act;
-        game->conversationIndex = conversation;
-    }
-
-    // The finale closes the view fast; keep it open so the run goes on.
-    void HoldView()
-    {
-        if (CameraClass* camera = FindObject<CameraClass>("camera0"))
-            camera->SetFOV(55.0f);
     }
 
     Test::GameHarness harness;
     MyGame* game = nullptr;
 };
 
-void MeasureUpdate(benchmark::State& state, Phase phase)
+void MeasureUpdate(benchmark::State& state, Bench::StoryPhase phase)
 {
     PlayLevel play(phase);
     MyGame& game = *play.game;
@@ -123,7 +70,7 @@ void MeasureUpdate(benchmark::State& state, Phase phase)
     double scene = 0.0;
     for (auto _ : state)
     {
-        play.HoldView();
+        Bench::HoldView();
         const double start = Now();
         level.UpdateLayers(kFrame);
         level.PostUpdateLayers(kFrame);
@@ -178,23 +125,23 @@ void MeasureUpdate(benchmark::State& state, Phase phase)
 
 void BM_Level1AfterAct1(benchmark::State& state)
 {
-    MeasureUpdate(state, Phase::AfterAct1);
+    MeasureUpdate(state, Bench::StoryPhase::AfterAct1);
 }
 void BM_Level1Act3(benchmark::State& state)
 {
-    MeasureUpdate(state, Phase::Act3);
+    MeasureUpdate(state, Bench::StoryPhase::Act3);
 }
 void BM_Level1Act4(benchmark::State& state)
 {
-    MeasureUpdate(state, Phase::Act4);
+    MeasureUpdate(state, Bench::StoryPhase::Act4);
 }
 void BM_Level1TimeTrialObjective(benchmark::State& state)
 {
-    MeasureUpdate(state, Phase::Objective);
+    MeasureUpdate(state, Bench::StoryPhase::Objective);
 }
 void BM_Level1Finale(benchmark::State& state)
 {
-    MeasureUpdate(state, Phase::Finale);
+    MeasureUpdate(state, Bench::StoryPhase::Finale);
 }
 } // namespace
 

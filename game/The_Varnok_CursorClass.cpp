@@ -29,8 +29,14 @@ void CursorClass::Update(float)
     if (viewport && mouse)
     {
         const Math::Point2D at = mouse->GetPosition();
-        SetPosition(at.x - static_cast<float>(viewport->GetWidth()) * 0.5f,
-                    at.y - static_cast<float>(viewport->GetHeight()) * 0.5f);
+        const Math::Point2D place(at.x - static_cast<float>(viewport->GetWidth()) * 0.5f,
+                                  at.y - static_cast<float>(viewport->GetHeight()) * 0.5f);
+        SetPosition(place);
+        if (!following)
+        {
+            SetOldPosition(place);
+            following = mouse->IsMoved();
+        }
     }
     if (GUI::HUD* hud = GUI::HUD::GetInstance())
         hud->SetCursorVisible(false);

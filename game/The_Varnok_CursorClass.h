@@ -24,4 +24,13 @@ public:
     const char* GetClassName() const override { return "CursorClass"; }
     uint32_t GetSize() const override { return sizeof(CursorClass); }
     void Update(float dt) override;
+
+private:
+    // Set once the pointer has moved on this level. Until then, that move
+    // included, the sprite is put where the pointer is rather than moved
+    // there: its first place on a level is not a path from where it was
+    // built, and neither is the pointer's jump when the mouse comes out of
+    // its wait after a level switch. A path would sweep its collision
+    // rectangle over every button between the two places.
+    bool following = false;
 };

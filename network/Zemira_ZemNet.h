@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "foundation/core/Core_Pointer.h"
+#include "foundation/core/Core_ScriptLifetime.h"
 #include "foundation/core/Core_ScriptObject.h"
 #include "foundation/core/Core_String.h"
 #include "network/Network_Address.h"
@@ -59,7 +60,9 @@ public:
     ZemNet& operator=(const ZemNet&) = delete;
 
     virtual void* GetScriptEngine() { return nullptr; }
-    virtual void PushToLua(lua_State* state) { Core::PushRecordToScript(state, this, "ZemNet"); }
+    // A script may keep the engine past the game that owns it: its values see
+    // that it is gone (foundation/core/Core_ScriptLifetime.h).
+    virtual void PushToLua(lua_State* state) { Core::PushRecordToScript(state, this, "ZemNet", scriptLifetime); }
     // The per-frame work: ages the discovered sessions, pings and announces
     // (host), sends at the send rate, and delivers the queued network events.
     virtual void Update(float dt);
@@ -232,5 +235,6 @@ private:
         float waited;
     };
     std::vector<JoinWait> joinWaits;
+    Core::ScriptLifetime scriptLifetime{"network engine"};
 };
 } // namespace Zemira

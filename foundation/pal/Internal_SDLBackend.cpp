@@ -3,6 +3,7 @@
 #include <SDL2/SDL.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 
@@ -90,7 +91,28 @@ void ShutdownBackend()
         sdl->Shutdown();
 }
 
-SDLBackend::~SDLBackend() = default;
+static_assert(SDL_NUM_SCANCODES <= 512, "a key press latch entry per scancode");
+
+SDLBackend::~SDLBackend()
+{
+    SDL_DelEventWatch(&SDLBackend::WatchEvent, this);
+}
+
+int SDLBackend::WatchEvent(void* backend, SDL_Event* event)
+{
+    auto& self = *static_cast<SDLBackend*>(backend);
+    if (event->type == SDL_KEYDOWN && !event->key.repeat)
+    {
+        self.keyPresses.Press(static_cast<size_t>(event->key.keysym.scancode));
+    }
+    else if (event->type == SDL_MOUSEBUTTONDOWN && event->button.button >= 1)
+    {
+        const size_t index = event->button.button - 1u;
+        self.keyboardButtonPresses.Press(index);
+        self.cursorButtonPresses.Press(index);
+    }
+    return 1;
+}
 
 bool SDLBackend::EnsureVideo()
 {
@@ -105,11 +127,16 @@ bool SDLBackend::EnsureVideo()
         return false;
     }
     videoStarted = true;
+    // Key and button presses are latched as they arrive (a fresh start of
+    // SDL's events has forgotten the watch).
+    SDL_DelEventWatch(&SDLBackend::WatchEvent, this);
+    SDL_AddEventWatch(&SDLBackend::WatchEvent, this);
     return true;
 }
 
 void SDLBackend::Shutdown()
 {
+    SDL_DelEventWatch(&SDLBackend::WatchEvent, this);
     if (videoStarted)
         SDL_QuitSubSystem(SDL_INIT_VIDEO);
     videoStarted = false;
@@ -356,12 +383,18 @@ void SDLBackend::GetKeyboardState(uint8_t keys[256])
     SDL_PumpEvents();
     int count = 0;
     const Uint8* state = SDL_GetKeyboardState(&count);
+    // What is held now, with the presses since the last read: a tap between
+    // two reads shows as down once.
+    uint8_t scancodes[kScancodeCount] = {};
+    std::copy_n(state, std::min<size_t>(static_cast<size_t>(std::max(count, 0)), kScancodeCount), scancodes);
+    keyPresses.Read(scancodes, kScancodeCount, 1);
     int32_t x = 0, y = 0;
     uint32_t buttons = 0;
-    GetCursorState(x, y, buttons);
+    ReadPointer(x, y, buttons);
     Uint32 sdlButtons = ((buttons & 1) ? SDL_BUTTON_LMASK : 0) | ((buttons & 2) ? SDL_BUTTON_MMASK : 0) |
                         ((buttons & 4) ? SDL_BUTTON_RMASK : 0);
-    BuildVirtualKeyState(state, count, sdlButtons, keys);
+    sdlButtons = keyboardButtonPresses.Read(sdlButtons);
+    BuildVirtualKeyState(scancodes, static_cast<int32_t>(kScancodeCount), sdlButtons, keys);
 }
 
 void SDLBackend::GetLockStates(bool& capsLock, bool& numLock)
@@ -372,6 +405,13 @@ void SDLBackend::GetLockStates(bool& capsLock, bool& numLock)
 }
 
 void SDLBackend::GetCursorState(int32_t& x, int32_t& y, uint32_t& buttons)
+{
+    ReadPointer(x, y, buttons);
+    // Left, middle and right are SDL's buttons 1 to 3, at bits 0 to 2.
+    buttons = cursorButtonPresses.Read(buttons);
+}
+
+void SDLBackend::ReadPointer(int32_t& x, int32_t& y, uint32_t& buttons)
 {
     x = y = 0;
     buttons = 0;

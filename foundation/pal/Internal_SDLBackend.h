@@ -1,6 +1,9 @@
 #pragma once
 
 #include "foundation/pal/PAL_Backend.h"
+#include "foundation/pal/PAL_PressLatch.h"
+
+union SDL_Event;
 
 namespace PAL
 {
@@ -43,7 +46,21 @@ public:
     void Shutdown();
 
 private:
+    // Sees every event as SDL queues it (on the pumping thread, or on the
+    // thread that pushed it), before anyone takes it from the queue.
+    static int WatchEvent(void* backend, SDL_Event* event);
+    static constexpr size_t kScancodeCount = 512;
+    static constexpr size_t kMouseButtonCount = 5;
+    // The pointer and the buttons held now, without the latched presses.
+    void ReadPointer(int32_t& x, int32_t& y, uint32_t& buttons);
+
     bool videoStarted = false;
     WindowHandle firstWindow = nullptr; // asked for the pointer on X11
+    // Presses since the last keyboard read: per SDL scancode, and per SDL
+    // mouse button (button n at n - 1, its bit in SDL's button mask) ...
+    PressLatch keyPresses{kScancodeCount};
+    PressLatch keyboardButtonPresses{kMouseButtonCount};
+    // ... and since the last read of the pointer: left, middle, right.
+    PressLatch cursorButtonPresses{3};
 };
 } // namespace PAL

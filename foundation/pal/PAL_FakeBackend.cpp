@@ -19,6 +19,27 @@ void FakeBackend::Post(EventType type, WindowHandle window, int32_t data1, int32
     events.push_back(event);
 }
 
+void FakeBackend::PressKey(uint8_t virtualKey, bool down)
+{
+    // A key held at the last read and let go and pressed again before the
+    // next is taken as held on: tests set the keys of the next frame so.
+    if (down && !((keys[virtualKey] | keysAtLastRead[virtualKey]) & 0x80))
+        keyPresses.Press(virtualKey);
+    keys[virtualKey] = down ? 0x80 : 0;
+}
+
+void FakeBackend::PressButton(int32_t button, bool down)
+{
+    if (button < 0 || button > 2)
+        return;
+    const uint32_t bit = 1u << button;
+    if (down && !((mouseButtons | buttonsAtLastKeyboardRead) & bit))
+        keyboardButtonPresses.Press(static_cast<size_t>(button));
+    if (down && !((mouseButtons | buttonsAtLastCursorRead) & bit))
+        cursorButtonPresses.Press(static_cast<size_t>(button));
+    mouseButtons = down ? (mouseButtons | bit) : (mouseButtons & ~bit);
+}
+
 FakeBackend::FakeWindow* FakeBackend::Find(WindowHandle window)
 {
     auto found = windows.find(window);
@@ -172,15 +193,19 @@ bool FakeBackend::PollEvent(Event& event)
 void FakeBackend::GetKeyboardState(uint8_t out[256])
 {
     std::memcpy(out, keys, 256);
+    std::memcpy(keysAtLastRead, keys, 256);
+    buttonsAtLastKeyboardRead = mouseButtons;
+    keyPresses.Read(out, 256, 0x80);
     // The mouse buttons are keys too, as on the real backend.
-    out[1] = (mouseButtons & 1) ? 0x80 : out[1];
-    out[4] = (mouseButtons & 2) ? 0x80 : out[4];
-    out[2] = (mouseButtons & 4) ? 0x80 : out[2];
-    if ((keys[160] | keys[161]) & 0x80)
+    const uint32_t buttons = keyboardButtonPresses.Read(mouseButtons);
+    out[1] = (buttons & 1) ? 0x80 : out[1];
+    out[4] = (buttons & 2) ? 0x80 : out[4];
+    out[2] = (buttons & 4) ? 0x80 : out[2];
+    if ((out[160] | out[161]) & 0x80)
         out[16] = 0x80;
-    if ((keys[162] | keys[163]) & 0x80)
+    if ((out[162] | out[163]) & 0x80)
         out[17] = 0x80;
-    if ((keys[164] | keys[165]) & 0x80)
+    if ((out[164] | out[165]) & 0x80)
         out[18] = 0x80;
 }
 
@@ -194,7 +219,8 @@ void FakeBackend::GetCursorState(int32_t& x, int32_t& y, uint32_t& buttons)
 {
     x = cursorX;
     y = cursorY;
-    buttons = mouseButtons;
+    buttonsAtLastCursorRead = mouseButtons;
+    buttons = cursorButtonPresses.Read(mouseButtons);
 }
 
 void FakeBackend::SetCursorPosition(int32_t x, int32_t y)

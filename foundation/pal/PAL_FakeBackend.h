@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "foundation/pal/PAL_Backend.h"
+#include "foundation/pal/PAL_PressLatch.h"
 
 namespace PAL
 {
@@ -51,8 +52,13 @@ public:
     int32_t failReleaseWith = 0;
     bool glContextBound = false;
 
-    // Test helpers.
-    void PressKey(uint8_t virtualKey, bool down) { keys[virtualKey] = down ? 0x80 : 0; }
+    // Test helpers. Keys and buttons that go down through these are seen as
+    // the SDL backend sees them: each press once, even when let go before
+    // the next read (PAL::PressLatch), except that one held at the last read
+    // and let go and pressed again before the next counts as held on. The
+    // fields set directly are a plain snapshot.
+    void PressKey(uint8_t virtualKey, bool down);
+    void PressButton(int32_t button, bool down); // 0 left, 1 middle, 2 right
     void Post(EventType type, WindowHandle window = nullptr, int32_t data1 = 0, int32_t data2 = 0);
     FakeWindow* Find(WindowHandle window);
 
@@ -86,6 +92,15 @@ public:
 
 private:
     uintptr_t nextHandle = 0x1000;
+    // What was held at the last reads.
+    uint8_t keysAtLastRead[256] = {};
+    uint32_t buttonsAtLastKeyboardRead = 0;
+    uint32_t buttonsAtLastCursorRead = 0;
+    // Presses since the keyboard's last read (virtual keys, then buttons)
+    // and since the pointer's.
+    PressLatch keyPresses{256};
+    PressLatch keyboardButtonPresses{3};
+    PressLatch cursorButtonPresses{3};
 };
 
 // Installs a fresh fake backend for the scope's life and restores the real

@@ -1,5 +1,8 @@
 #include "render/scene/Engine_RenderingApplication.h"
 
+#include <chrono>
+#include <thread>
+
 #include "foundation/core/Core_Time.h"
 #include "foundation/input/Internal_Keyboard.h"
 #include "foundation/input/Internal_Mouse.h"
@@ -10,6 +13,9 @@ namespace Engine
 namespace
 {
 RenderingApplication* runningApplication = nullptr;
+
+// The frame lock sleeps until this much of the frame is left, then yields.
+constexpr double kYieldMilliseconds = 1.0;
 
 PAL::WindowOptions OpenGLWindow()
 {
@@ -90,8 +96,17 @@ void RenderingApplication::EndFrame()
         renderer->Present();
     if (frameLock && desiredFrameRate > 0.0)
     {
-        while (frameWatch.GetElapsed() < millisecondsPerFrame)
-            Yield();
+        // Asleep for the bulk of what is left, so the wait takes no core;
+        // a sleep may wake a little late, so the last millisecond is
+        // yielded away and the frame still ends on time.
+        for (double left = millisecondsPerFrame - frameWatch.GetElapsed(); left > 0.0;
+             left = millisecondsPerFrame - frameWatch.GetElapsed())
+        {
+            if (left > kYieldMilliseconds)
+                Rest(left - kYieldMilliseconds);
+            else
+                Yield();
+        }
     }
     currentFrameRate = 1000.0 / frameWatch.GetElapsed();
     frameWatch.Reset();
@@ -100,6 +115,11 @@ void RenderingApplication::EndFrame()
 void RenderingApplication::Yield()
 {
     Core::SleepMilliseconds(0);
+}
+
+void RenderingApplication::Rest(double milliseconds)
+{
+    std::this_thread::sleep_for(std::chrono::duration<double, std::milli>(milliseconds));
 }
 
 void RenderingApplication::SetDesiredFrameRate(double framesPerSecond)

@@ -46,8 +46,12 @@ public:
     void BeginFrame() override;
     // Presents, waits out the rest of the frame when locked, measures the rate.
     void EndFrame() override;
-    // Gives up the rest of the time slice while the frame lock waits.
+    // Gives up the rest of the time slice while the frame lock waits out its
+    // last millisecond.
     virtual void Yield();
+    // Sleeps for the time given (milliseconds) while the frame lock waits;
+    // the lock wakes a millisecond before the frame ends.
+    virtual void Rest(double milliseconds);
 
     static RenderingApplication* GetInstance();
 

@@ -6,6 +6,7 @@
 #include "render/renderer/Renderer_IRenderer.h"
 #include "render/renderer/Renderer_ParticleEffect.h"
 #include "render/renderer/Renderer_ScissorState.h"
+#include "render/renderer/Renderer_States.h"
 #include "render/scene/Engine_Camera.h"
 #include "render/scene/Engine_SceneGraph.h"
 
@@ -19,6 +20,9 @@ float WorldZ(const Math::Matrix4& world)
 {
     return (world * Math::Vector3D(0.0f, 0.0f, 0.0f)).z;
 }
+
+// The texture environment mode that multiplies by the current colour.
+constexpr int32_t kModulate = 2;
 
 // Technique 0 and its pass 0, when the effect has them.
 struct Drawing
@@ -36,6 +40,51 @@ Drawing DrawingOf(const Core::Pointer<Renderer::Effect>& effect)
     if (drawing.technique && drawing.technique->GetPassCount() > 0)
         drawing.pass = drawing.technique->GetPass(0);
     return drawing;
+}
+
+// Whether a pass draws nothing at all for a current colour whose alpha is 0:
+// it blends by the source alpha (over, or added), writes no depth and no
+// stencil, and the alpha reaching the blend is the colour's (no lighting, and
+// a texture that modulates rather than replaces).
+bool FadesOutAtZeroAlpha(const Renderer::Pass& pass)
+{
+    bool blendsByAlpha = false;
+    bool keepsDepth = false;
+    bool unlit = false;
+    for (int32_t i = 0; i < pass.GetStateCount(); ++i)
+    {
+        const Renderer::State* state = pass.GetState(i).Get();
+        switch (state->GetKind())
+        {
+        case Renderer::StateKind::AlphaBlending:
+        {
+            const auto& blending = static_cast<const Renderer::AlphaBlendingState&>(*state);
+            blendsByAlpha = blending.enabled && blending.sourceFactor == 6 &&
+                            (blending.destinationFactor == 7 || blending.destinationFactor == 1);
+            break;
+        }
+        case Renderer::StateKind::DepthBuffer:
+            keepsDepth = !static_cast<const Renderer::DepthBufferState&>(*state).writeEnabled;
+            break;
+        case Renderer::StateKind::Lighting:
+            unlit = !static_cast<const Renderer::LightingState&>(*state).enabled;
+            break;
+        case Renderer::StateKind::StencilBuffer:
+            if (static_cast<const Renderer::StencilBufferState&>(*state).enabled)
+                return false;
+            break;
+        case Renderer::StateKind::TextureUnit0:
+        {
+            const auto& unit = static_cast<const Renderer::TexturingState&>(*state);
+            if (unit.enabled && unit.environmentMode != kModulate)
+                return false;
+            break;
+        }
+        default:
+            break;
+        }
+    }
+    return blendsByAlpha && keepsDepth && unlit;
 }
 
 constexpr size_t kPrefetchDistance = 16;
@@ -155,8 +204,23 @@ void RenderQueue::Add(RenderItem& item)
         AddByDepth(transparent, transparentDepths, item);
 }
 
+bool RenderQueue::LeavesNoMark(const RenderItem& item) const
+{
+    // Drawn, an alpha below 0 counts as 0. Particles colour each vertex,
+    // and so may a mesh: the item's colour does not decide for them.
+    if (!skipsItemsLeavingNoMark || !(item.color.w <= 0.0f) || item.particle ||
+        (item.mesh && !item.mesh->colors.empty()))
+        return false;
+    const Core::Pointer<Renderer::Effect>& drawnWith =
+        item.primitiveType == 1 ? lineEffect : (item.primitiveType == 0 ? pointEffect : item.effect);
+    const Drawing drawing = DrawingOf(drawnWith);
+    return drawing.pass && FadesOutAtZeroAlpha(*drawing.pass);
+}
+
 void RenderQueue::AddOpaque(const RenderItem& item)
 {
+    if (LeavesNoMark(item))
+        return;
     opaque.push_back(item);
     // No effect (or mesh) sorts first: serials start at 1.
     opaqueKeys.push_back(
@@ -166,6 +230,8 @@ void RenderQueue::AddOpaque(const RenderItem& item)
 void RenderQueue::AddByDepth(std::vector<RenderItem>& items, std::vector<float>& depths,
                              const RenderItem& item)
 {
+    if (LeavesNoMark(item))
+        return;
     items.push_back(item);
     items.back().depth = WorldZ(item.worldMatrix);
     depths.push_back(items.back().depth);

@@ -40,8 +40,10 @@ public:
     Renderer::IRenderer* GetRenderer() const { return renderer; }
     void SetCamera(const Core::Pointer<Camera>& camera);
 
-    // Classifies the item and keeps a copy, or drops it. The sprite and
-    // particle replacements are made on the caller's item.
+    // Classifies the item and keeps a copy, or drops it (among others an
+    // item that would leave every pixel as it was: its colour's alpha is 0
+    // or below and its effect blends by it). The sprite and particle
+    // replacements are made on the caller's item.
     void Add(RenderItem& item);
     // Queues a viewport background; one without a texture is ignored. The
     // context's effect becomes the queue's background effect.
@@ -50,6 +52,10 @@ public:
     // Empties the lists of the viewport (the overlay only in the last one);
     // the screen objects stay.
     void Clear();
+
+    // Whether the items that would leave no mark are left out (they are
+    // unless this is turned off; tests draw a frame both ways).
+    void SetSkipsItemsLeavingNoMark(bool skip) { skipsItemsLeavingNoMark = skip; }
 
     void AddScreenObject(const Core::Pointer<ScreenObject>& object);
     void DrawScreenObjects();
@@ -74,6 +80,7 @@ public:
 
 private:
     void DrawBackgrounds();
+    bool LeavesNoMark(const RenderItem& item) const;
     void AddOpaque(const RenderItem& item);
     void AddByDepth(std::vector<RenderItem>& items, std::vector<float>& depths, const RenderItem& item);
     void DrawItems(const std::vector<RenderItem>& items);
@@ -83,6 +90,7 @@ private:
 
     Renderer::IRenderer* renderer = nullptr;
     Core::Pointer<Camera> camera;
+    bool skipsItemsLeavingNoMark = true;
     std::vector<RenderItem> opaque;
     std::vector<RenderItem> transparent;
     std::vector<RenderItem> overlay;

@@ -162,8 +162,12 @@ TEST_F(DeadRecordWordsTest, AfterALevelSwitch)
 TEST_F(DeadRecordWordsTest, AfterTheGameEnds)
 {
     KeepValues();
+    Run("keep.network = Game:GetNetworkEngine()");
+    ASSERT_EQ(Values("return keep.network:GetSessionPlayersNumber()"), Strings{"0"});
     game->Shutdown();
     ExpectGone({
+        {"keep.network:GetSessionPlayersNumber()",
+         "GetSessionPlayersNumber: the network engine no longer exists"},
         {"keep.engine:GetStaticCirclesNumber(0)",
          "GetStaticCirclesNumber: the collision engine no longer exists"},
         {"keep.layer:GetCirclesNumber()", "GetCirclesNumber: the collision layer no longer exists"},

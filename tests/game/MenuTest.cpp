@@ -137,6 +137,32 @@ TEST(MenuTest, UpAndDownKeepTheSelectionToThePageShown)
     }
 }
 
+// Taps shorter than a frame go down and up between two frames: each one
+// moves the selection once, a tap in the frame after another a frame later.
+TEST(MenuTest, EveryTapOfAnArrowShorterThanAFrameMovesTheSelection)
+{
+    Menu m;
+    ::Test::GameHarness& harness = m.running.harness;
+    auto tap = [&](int32_t key)
+    {
+        harness.PressKey(key);
+        harness.ReleaseKey(key);
+    };
+    // One tap a frame for three frames.
+    for (int frame = 0; frame < 3; ++frame)
+    {
+        tap(Input::kKeyDown);
+        harness.RunFrames(1);
+    }
+    harness.RunFrames(4);
+    EXPECT_EQ(m.menu->selection, 4);
+    // Three taps inside one frame.
+    for (int i = 0; i < 3; ++i)
+        tap(Input::kKeyUp);
+    harness.RunFrames(6);
+    EXPECT_EQ(m.menu->selection, 1);
+}
+
 TEST(MenuTest, HoldingDownStopsAtExitAndEnterThenEndsTheProgram)
 {
     Menu m;

@@ -211,14 +211,12 @@ void GameHarness::MoveMouse(int32_t x, int32_t y)
 
 void GameHarness::PressButton(int32_t button)
 {
-    if (button >= 0 && button < 3)
-        backend->mouseButtons |= 1u << button;
+    backend->PressButton(button, true);
 }
 
 void GameHarness::ReleaseButton(int32_t button)
 {
-    if (button >= 0 && button < 3)
-        backend->mouseButtons &= ~(1u << button);
+    backend->PressButton(button, false);
 }
 
 PAL::FakeBackend& GameHarness::GetBackend()

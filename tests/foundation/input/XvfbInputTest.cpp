@@ -161,6 +161,44 @@ TEST_F(XvfbInput, RealWindowReceivesInjectedKeysAndMouse)
     ASSERT_EQ(Xdotool({"keyup", "shift"}), 0);
     EXPECT_TRUE(PumpUntil([&] { return !keyboard->IsPressed(10); }, *mouse, *keyboard));
 
+    // A tap that goes down and up between two updates counts once: a press
+    // in the next update, the release in the one after.
+    struct Releases
+    {
+        int keys = 0;
+        int buttons = 0;
+    } releases;
+    auto countReleases = [](void* data, SDL_Event* event)
+    {
+        auto* seen = static_cast<Releases*>(data);
+        seen->keys += event->type == SDL_KEYUP ? 1 : 0;
+        seen->buttons += event->type == SDL_MOUSEBUTTONUP ? 1 : 0;
+        return 1;
+    };
+    SDL_AddEventWatch(countReleases, &releases);
+    auto tapThenWait = [&](const std::vector<std::string>& tap, const int& counter)
+    {
+        const int before = counter;
+        ASSERT_EQ(Xdotool(tap), 0);
+        // Messages only (the devices are not read) until SDL has the release.
+        const double limit = NowMs() + 3000;
+        while (counter == before && NowMs() < limit && PAL::PumpMessages())
+            usleep(2000);
+        ASSERT_GT(counter, before) << "the release never came";
+    };
+    tapThenWait({"key", "Down"}, releases.keys);
+    keyboard->Update();
+    EXPECT_TRUE(keyboard->IsTriggered(Input::kKeyDown));
+    keyboard->Update();
+    EXPECT_FALSE(keyboard->IsPressed(Input::kKeyDown));
+    EXPECT_TRUE(keyboard->IsUp(Input::kKeyDown));
+    tapThenWait({"click", "1"}, releases.buttons);
+    mouse->Update();
+    EXPECT_TRUE(mouse->IsTriggered(Input::Mouse::kLeft));
+    mouse->Update();
+    EXPECT_TRUE(mouse->IsUp(Input::Mouse::kLeft));
+    SDL_DelEventWatch(countReleases, &releases);
+
     // The loop turns until asked to stop.
     for (int frame = 0; frame < 60; ++frame)
         ASSERT_TRUE(PAL::PumpMessages()) << frame;

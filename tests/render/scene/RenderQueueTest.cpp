@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
 
+#include "render/renderer/Renderer_DepthBufferState.h"
 #include "render/renderer/Renderer_ParticleEffect.h"
 #include "tests/render/scene/SceneTestSupport.h"
 
@@ -412,4 +414,94 @@ TEST_F(RenderQueueTest, ItemsWhoseEffectHasNoPassAreSkipped)
     Queue().Flush();
     EXPECT_TRUE(renderer->draws.empty());
     EXPECT_EQ(renderer->GetTexture(0).Get(), nullptr);
+}
+
+// An item whose colour's alpha is 0 or below draws nothing when its effect
+// blends by that alpha; the queue leaves it out. Where something else
+// decides the alpha (a texture that replaces, colours per vertex, particles)
+// or the effect writes depth, it is drawn as before.
+TEST_F(RenderQueueTest, ItemsThatWouldLeaveNoMarkAreNotDrawn)
+{
+    const float line[6] = {0, 0, 0, 10, 10, 0};
+    auto sprite = [](Engine::RenderItem& item) { item.spriteQuad = true; };
+    auto textLike = [](Engine::RenderItem& item)
+    {
+        item.mesh = MakeTriangleMesh(true);
+        item.effect = Renderer::Effect::CreateTextureBlend();
+    };
+    struct Row
+    {
+        const char* name;
+        float alpha;
+        std::function<void(Engine::RenderItem&)> make;
+        bool drawn;
+    };
+    const Row rows[] = {
+        {"sprite at 0", 0.0f, sprite, false},
+        {"sprite below 0", -0.4f, sprite, false},
+        {"sprite barely seen", 0.004f, sprite, true},
+        {"sprite with no alpha to speak of", std::nanf(""), sprite, true},
+        {"sprite in the overlay", 0.0f,
+         [&](Engine::RenderItem& item)
+         {
+             sprite(item);
+             item.overlay = true;
+         },
+         false},
+        {"line list", 0.0f,
+         [&](Engine::RenderItem& item)
+         {
+             item.primitiveType = 1;
+             item.vertices = line;
+             item.vertexCount = 2;
+         },
+         false},
+        {"text-like mesh", 0.0f, textLike, false},
+        {"mesh whose texture replaces", 0.0f,
+         [](Engine::RenderItem& item)
+         {
+             item.mesh = MakeTriangleMesh(false);
+             item.effect = MakeEffect(false);
+         },
+         true},
+        {"mesh with colours per vertex", 0.0f,
+         [&](Engine::RenderItem& item)
+         {
+             textLike(item);
+             for (int i = 0; i < 3; ++i)
+                 item.mesh->AddColor(Math::Vector4D(1, 1, 1, 1));
+         },
+         true},
+        {"mesh whose effect writes depth", 0.0f,
+         [&](Engine::RenderItem& item)
+         {
+             textLike(item);
+             Core::Pointer<Renderer::DepthBufferState> depth =
+                 new (__FILE__, __LINE__) Renderer::DepthBufferState();
+             depth->writeEnabled = true;
+             item.effect->GetTechnique(0)->GetPass(0)->AddState(depth);
+         },
+         true},
+        {"particles", 0.0f,
+         [](Engine::RenderItem& item)
+         {
+             item.mesh = MakeTriangleMesh(true);
+             item.particle = true;
+         },
+         true},
+    };
+    float id = 1;
+    for (const Row& row : rows)
+    {
+        SCOPED_TRACE(row.name);
+        renderer->draws.clear();
+        Queue().Clear();
+        Engine::RenderItem item = MakeItem(id++);
+        item.color.w = row.alpha;
+        item.range = 0;
+        row.make(item);
+        Queue().Add(item);
+        Queue().Flush();
+        EXPECT_EQ(DrawnIds(*renderer).size(), row.drawn ? 1u : 0u);
+    }
 }

@@ -19,7 +19,9 @@ double FakeClock()
     return fakeNow;
 }
 
-// Each yield lets one fake millisecond pass, so the lock never spins.
+// On the fake clock a yield lets a tenth of a millisecond pass, and a rest
+// the time asked for and a little more (a sleep wakes late); on the real
+// clock the rests sleep.
 class CountingApplication : public RenderingApplication
 {
 public:
@@ -29,8 +31,21 @@ public:
         ++yields;
         fakeNow += yieldStep;
     }
+    void Rest(double milliseconds) override
+    {
+        ++rests;
+        rested += milliseconds;
+        if (realClock)
+            RenderingApplication::Rest(milliseconds);
+        else
+            fakeNow += milliseconds + lateWake;
+    }
     int yields = 0;
-    double yieldStep = 1.0;
+    double yieldStep = 0.1;
+    int rests = 0;
+    double rested = 0.0;
+    double lateWake = 0.05;
+    bool realClock = false;
 };
 
 Engine::ApplicationSettings Windowed()
@@ -137,27 +152,55 @@ TEST_F(RenderingApplicationTest, FrameLockHoldsTheDesiredRateOnTheFakeClock)
     Core::SetClockSource(&FakeClock);
     app->SetDesiredFrameRate(60.0);
     app->LockFrameRate(true);
-    for (int frame = 0; frame < 3; ++frame)
+    auto counted = [&]
     {
         app->yields = 0;
+        app->rests = 0;
+        app->rested = 0.0;
+    };
+    for (int frame = 0; frame < 3; ++frame)
+    {
+        counted();
         const double start = fakeNow;
         FakeFrame(5.0);
+        // 5 ms of work, asleep until a millisecond is left, then yields.
+        EXPECT_EQ(app->rests, 1);
+        EXPECT_NEAR(app->rested, 1000.0 / 60.0 - 5.0 - 1.0, 1e-9);
+        EXPECT_GE(app->yields, 1);
+        EXPECT_LE(app->yields, 10) << "yields only for the last millisecond";
         EXPECT_GE(fakeNow - start, 1000.0 / 60.0);
-        EXPECT_EQ(app->yields, 12) << "5 ms of work, then one yield per fake millisecond up to 16.7";
+        EXPECT_LT(fakeNow - start, 1000.0 / 60.0 + app->yieldStep);
         EXPECT_LE(app->GetCurrentFrameRate(), 60.0);
-        EXPECT_GT(app->GetCurrentFrameRate(), 55.0);
+        EXPECT_GT(app->GetCurrentFrameRate(), 59.6);
     }
 
-    // A frame that already took long enough does not yield at all.
-    app->yields = 0;
-    FakeFrame(25.0);
+    // A sleep that wakes past the end of the frame makes it longer, never
+    // shorter; nothing is yielded after it.
+    counted();
+    app->lateWake = 3.0;
+    FakeFrame(5.0);
+    EXPECT_EQ(app->rests, 1);
     EXPECT_EQ(app->yields, 0);
+    EXPECT_NEAR(app->GetCurrentFrameRate(), 1000.0 / (1000.0 / 60.0 + 2.0), 1e-6);
+    app->lateWake = 0.05;
+
+    // With less than a millisecond left the lock only yields.
+    counted();
+    FakeFrame(16.0);
+    EXPECT_EQ(app->rests, 0);
+    EXPECT_GE(app->yields, 6);
+    EXPECT_LE(app->GetCurrentFrameRate(), 60.0);
+
+    // A frame that already took long enough does not wait at all.
+    counted();
+    FakeFrame(25.0);
+    EXPECT_EQ(app->yields + app->rests, 0);
     EXPECT_DOUBLE_EQ(app->GetCurrentFrameRate(), 40.0);
 
-    // Unlocked: never yields, the rate is what the frame took.
+    // Unlocked: never waits, the rate is what the frame took.
     app->LockFrameRate(false);
     FakeFrame(5.0);
-    EXPECT_EQ(app->yields, 0);
+    EXPECT_EQ(app->yields + app->rests, 0);
     EXPECT_DOUBLE_EQ(app->GetCurrentFrameRate(), 200.0);
 
     // A rate of 0 or below waits for nothing rather than forever.
@@ -166,7 +209,7 @@ TEST_F(RenderingApplicationTest, FrameLockHoldsTheDesiredRateOnTheFakeClock)
     {
         app->SetDesiredFrameRate(rate);
         FakeFrame(5.0);
-        EXPECT_EQ(app->yields, 0) << rate;
+        EXPECT_EQ(app->yields + app->rests, 0) << rate;
     }
 }
 
@@ -174,6 +217,7 @@ TEST_F(RenderingApplicationTest, FrameLockHoldsSixtyOnTheRealClock)
 {
     RenderingApplication& real = *app;
     app->yieldStep = 0.0; // the real clock moves by itself
+    app->realClock = true;
     real.SetDesiredFrameRate(60.0);
     real.LockFrameRate(true);
     constexpr int kFrames = 12;
