@@ -181,8 +181,8 @@ TEST_F(XvfbInput, RealWindowReceivesInjectedKeysAndMouse)
         const int before = counter;
         ASSERT_EQ(Xdotool(tap), 0);
         // Messages only (the devices are not read) until SDL has the release.
-        const double limit = NowMs() + 3000;
-        while (counter == before && NowMs() < limit && PAL::PumpMessages())
+        const double limit = ::Test::MonotonicMilliseconds() + ::Test::kPatienceMs;
+        while (counter == before && ::Test::MonotonicMilliseconds() < limit && PAL::PumpMessages())
             usleep(2000);
         ASSERT_GT(counter, before) << "the release never came";
     };
