@@ -109,7 +109,7 @@ struct Scene
 
     TestImages::TempFolder folder;
     std::string texture;
-    Test::GameHarness harness;
+    Test::GameHarness harness{Test::GameHarness::Drawing::FullWindow};
     Zemira::Game* game = nullptr;
     Core::Pointer<Engine::TransformationGroup> eye;
     Core::Pointer<Engine::Camera> camera;

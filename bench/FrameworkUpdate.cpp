@@ -70,7 +70,7 @@ struct Scene
         game = &harness.Start(new Zemira::Game(factory, Test::GameHarness::Settings(640, 480), 0));
         harness.RunFrames(3);
     }
-    Test::GameHarness harness;
+    Test::GameHarness harness{Test::GameHarness::Drawing::FullWindow};
     Zemira::Game* game = nullptr;
 };
 

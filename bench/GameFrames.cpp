@@ -102,7 +102,8 @@ struct Playing
         }
     }
 
-    Test::GameHarness harness;
+    // Drawing is timed: windows of their full size.
+    Test::GameHarness harness{Test::GameHarness::Drawing::FullWindow};
     MyGame* game = nullptr;
 };
 

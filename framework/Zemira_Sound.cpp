@@ -78,16 +78,21 @@ void Sound::UpdateInternal(float dt)
     SoundEngine* engine = CurrentSoundEngine();
     if (!source || !engine)
         return;
-    source->SetReferenceDistance(intensity);
-    if (positioning == kAtCameraDepth)
-        source->SetPosition(GetPositionX(), GetPositionY(), DepthOf(Camera::GetActiveListener()));
-    else if (positioning == kAtOwnDepth)
-        source->SetPosition(GetPositionX(), GetPositionY(), DepthOf(this));
+    PlaceSource();
     if (!engine->IsStarted(source))
     {
         engine->RemoveSource(source);
         source = nullptr;
     }
+}
+
+void Sound::PlaceSource()
+{
+    source->SetReferenceDistance(intensity);
+    if (positioning == kAtCameraDepth)
+        source->SetPosition(GetPositionX(), GetPositionY(), DepthOf(Camera::GetActiveListener()));
+    else if (positioning == kAtOwnDepth)
+        source->SetPosition(GetPositionX(), GetPositionY(), DepthOf(this));
 }
 
 void Sound::Play(bool restart)
@@ -106,6 +111,9 @@ void Sound::Play(bool restart)
     if (pitch > 0.0f)
         source->SetPitch(pitch);
     source->SetLooping(looping != 0);
+    // Placed before it starts: the mixer runs on, and a new source would
+    // otherwise be heard from the origin until the next update moves it.
+    PlaceSource();
     engine->Play(source);
 }
 

@@ -100,6 +100,8 @@ private:
     // starts without a source at volume and pitch 1.
     void LoadData(const Core::String& path, uint32_t positioningMode, float sourceIntensity, bool loop,
                   float splitFraction, bool whole);
+    // The source's distance and, unless relative, its place from the object.
+    void PlaceSource();
 
     SoundData* data = nullptr;
     SoundSource* source = nullptr;

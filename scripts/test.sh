@@ -76,7 +76,8 @@ tsan() {
   [ -n "$targets" ] || return 0
   cmake --build "$root/build-tsan" -j "$jobs" --target $targets || return 1
   run_ctest "$root/build-tsan" -L '^(core|pal|sound|network)$' || return 1
-  # The framework's networked objects and games in a session.
+  # The framework's networked objects and games in a session (the only
+  # framework tests this build compiles: tests/CMakeLists.txt).
   run_ctest "$root/build-tsan" -L '^framework$' \
     -R '^(Network[A-Za-z]*Test|TwoGamesTest|ScriptValues)\.'
 }

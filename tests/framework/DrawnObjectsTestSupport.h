@@ -78,7 +78,7 @@ public:
               int32_t radius = 1) const;
 
     TestImages::TempFolder folder;
-    ::Test::GameHarness harness;
+    ::Test::GameHarness harness{::Test::GameHarness::Drawing::FullWindow};
     int32_t width;
     int32_t height;
     Zemira::Game* game = nullptr;

@@ -189,7 +189,7 @@ TEST(GameFrameTest, TitleIconAndExecutableNames)
 TEST(GameFrameTest, TheLevelsClearFlagClearsTheWholeWindowBeforeTheViewportsDraw)
 {
     Journal journal;
-    ::Test::GameHarness harness;
+    ::Test::GameHarness harness(::Test::GameHarness::Drawing::FullWindow);
     auto* factory = new ::Test::TestLevelFactory();
     factory->AddLevel("cleared",
                       [](Zemira::Level& level)

@@ -8,6 +8,8 @@
 #include "framework/Zemira_Jukebox.h"
 #include "framework/Zemira_Random.h"
 #include "tests/framework/SoundFixture.h"
+#include "tests/support/ChildProcess.h"
+#include "tests/support/Patience.h"
 
 using FrameworkTest::PlayedSeconds;
 using FrameworkTest::SoundFixture;
@@ -120,8 +122,8 @@ TEST_F(JukeBoxTest, RepeatWithoutAFadeRestartsTheTrackAtOnce)
     jukeBox->SetMusicVolume(0.3f, 0.0f);
     const size_t sources = engine->GetSourceCount();
     // The mixer thread may start late on a loaded machine: wait for it.
-    for (int waited = 0; waited < 5000 && PlayedSeconds(jukeBox->GetCurrentSource()) <= 0.1f; waited += 50)
-        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    SoundTest::WaitFor([&] { return PlayedSeconds(jukeBox->GetCurrentSource()) > 0.1f; },
+                       ::Test::kPatienceMs);
 
     jukeBox->Update(0.5f);
     EXPECT_EQ(jukeBox->GetMusicVolume(), 0.3f);
@@ -143,7 +145,8 @@ TEST_F(JukeBoxTest, RepeatWithoutAFadeRestartsTheTrackAtOnce)
     ASSERT_TRUE(shortBox->PlayMusic(-1));
     shortBox->SetMusicVolume(0.3f, 0.0f);
     int restarts = 0;
-    for (int i = 0; i < 600 && restarts < 3; ++i)
+    const double deadline = ::Test::MonotonicMilliseconds() + ::Test::kPatienceMs;
+    while (restarts < 3 && ::Test::MonotonicMilliseconds() < deadline)
     {
         std::this_thread::sleep_for(std::chrono::milliseconds(5));
         const bool ended = !engine->IsStarted(shortBox->GetCurrentSource());
@@ -174,7 +177,9 @@ TEST_F(JukeBoxTest, WithAFadeTheNewCopyRampsUpAndTheOldCopyGoesAtOnce)
     ASSERT_TRUE(jukeBox->PlayMusic(-1));
     const size_t sources = engine->GetSourceCount();
     EXPECT_EQ(jukeBox->GetMusicVolume(), 0.0f) << "from silence";
-    std::this_thread::sleep_for(std::chrono::milliseconds(150));
+    // The mixer thread may start late on a loaded machine: wait for it.
+    SoundTest::WaitFor([&] { return PlayedSeconds(jukeBox->GetCurrentSource()) > 0.1f; },
+                       ::Test::kPatienceMs);
     for (float expected : {0.25f, 0.5f, 0.75f, 1.0f, 1.0f})
     {
         jukeBox->Update(0.125f);
@@ -183,12 +188,16 @@ TEST_F(JukeBoxTest, WithAFadeTheNewCopyRampsUpAndTheOldCopyGoesAtOnce)
     // 0.625 s played; the copy starts when 0.5 s remain, at 5.5 s.
     jukeBox->Update(4.75f);
     EXPECT_FLOAT_EQ(jukeBox->GetMusicVolume(), 1.0f);
-    const float playedBefore = PlayedSeconds(jukeBox->GetCurrentSource());
-    ASSERT_GT(playedBefore, 0.05f);
+    // The sources play on in real time: a new copy has played no more than
+    // the time since the hand-over began (however long this thread waited),
+    // where the old one would be anywhere in its queue.
+    const auto handOver = std::chrono::steady_clock::now();
     jukeBox->Update(0.125f);
     ASSERT_NE(jukeBox->GetCurrentSource(), nullptr);
     EXPECT_TRUE(engine->IsPlaying(jukeBox->GetCurrentSource()));
-    EXPECT_LT(PlayedSeconds(jukeBox->GetCurrentSource()), playedBefore / 2) << "a new copy from the start";
+    const float playedNew = PlayedSeconds(jukeBox->GetCurrentSource());
+    const float since = std::chrono::duration<float>(std::chrono::steady_clock::now() - handOver).count();
+    EXPECT_LT(playedNew, since + 0.05f) << "a new copy from the start";
     EXPECT_EQ(jukeBox->GetCurrentSource()->GetSoundData(), jukeBox->GetSounds()[0]);
     EXPECT_EQ(jukeBox->GetFadingSource(), nullptr);
     EXPECT_EQ(engine->GetSourceCount(), sources);
@@ -275,7 +284,8 @@ TEST_F(JukeBoxTest, ARepeatCountOfTwoPlaysTheTrackThreeTimes)
         bool operator==(const Play&) const = default;
     };
     std::vector<Play> plays{{0, 0, jukeBox->GetCurrentSource()}};
-    for (int i = 0; i < 600 && jukeBox->GetCurrentSource(); ++i)
+    const double deadline = ::Test::MonotonicMilliseconds() + ::Test::kPatienceMs;
+    while (jukeBox->GetCurrentSource() && ::Test::MonotonicMilliseconds() < deadline)
     {
         std::this_thread::sleep_for(std::chrono::milliseconds(5));
         jukeBox->Update(0.0f);

@@ -8,6 +8,7 @@
 #include "foundation/pal/PAL_Socket.h"
 #include "foundation/pal/PAL_ThreadManager.h"
 #include "tests/network/NetworkTestSupport.h"
+#include "tests/support/Patience.h"
 
 namespace FrameworkTest
 {
@@ -45,7 +46,10 @@ LoopbackSession::LoopbackSession(Zemira::ZemNet& game, bool gameHosts)
     }
     joining.join();
     // Both sides see the player list.
-    for (int i = 0; i < 2000 && joined && (!client.IsConnected() || PlayerCount(host) < 2); ++i)
+    Core::Stopwatch clock;
+    clock.Start();
+    while (joined && (!client.IsConnected() || PlayerCount(host) < 2) &&
+           clock.GetElapsed() < ::Test::kPatienceMs)
     {
         host.Update(0.001f);
         client.Update(0.001f);

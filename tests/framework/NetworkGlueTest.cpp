@@ -17,6 +17,7 @@
 #include "network/Network_Session.h"
 #include "tests/framework/FrameworkTestSupport.h"
 #include "tests/network/SessionLayerSupport.h"
+#include "tests/support/Patience.h"
 
 namespace
 {
@@ -161,14 +162,14 @@ public:
         PAL::SetLocalIPv4Override(nullptr);
     }
 
-    // Game frames and host updates until the predicate holds (5 s at most).
+    // Game frames and host updates until the predicate holds.
     bool Run(const std::function<bool()>& predicate)
     {
         Core::Stopwatch clock;
         clock.Start();
         while (!predicate())
         {
-            if (clock.GetElapsed() > 5000)
+            if (clock.GetElapsed() > ::Test::kPatienceMs)
                 return false;
             harness.RunFrame();
             host.Update(0.002f);

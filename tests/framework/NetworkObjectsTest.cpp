@@ -20,6 +20,7 @@
 #include "network/Zemira_NetPacketType.h"
 #include "tests/network/SessionLayerSupport.h"
 #include "tests/support/ByteFixture.h"
+#include "tests/support/Patience.h"
 
 namespace
 {
@@ -64,7 +65,7 @@ public:
                trio.Join(trio.clientA, "Anna") && trio.Join(trio.clientB, "Bert") &&
                Pump([&] { return Players(host) == 3 && Players(a) == 3 && Players(b) == 3; });
     }
-    bool Pump(const std::function<bool()>& predicate) { return trio.PumpUntil(predicate, 5000); }
+    bool Pump(const std::function<bool()>& predicate) { return trio.PumpUntil(predicate); }
     // Both clients ready, from the host's (empty or not) state.
     bool MakeReady()
     {
@@ -233,12 +234,16 @@ TEST(NetworkObjectsTest, UpdatesAndRemovalsReachEveryCopy)
     session.a.RegisterPrototype("Ball");
     session.b.RegisterPrototype("Ball");
     ASSERT_TRUE(session.MakeReady()) << "the host answers a state request even with nothing to send";
+    // Moved before the host sends anything after the creation, so every
+    // update carries the new place, however many send ticks pass before the
+    // copies are made.
     GameObject* ball = session.Make("Ball", 1, nullptr, 1.0f);
+    ASSERT_NE(ball, nullptr);
+    ball->SetPosition(50.0f, 60.0f);
+    ball->SetRotationAngle(30.0f);
     ASSERT_TRUE(
         session.Pump([&] { return session.a.Copies().size() == 1 && session.b.Copies().size() == 1; }));
 
-    ball->SetPosition(50.0f, 60.0f);
-    ball->SetRotationAngle(30.0f);
     for (Peer* client : {&session.a, &session.b})
     {
         Core::Pointer<GameObject> copy = client->Copies()[0];
@@ -484,7 +489,7 @@ public:
     {
         Core::Stopwatch clock;
         clock.Start();
-        while (clock.GetElapsed() < 5000)
+        while (clock.GetElapsed() < ::Test::kPatienceMs)
         {
             uint8_t piece[65536];
             const ssize_t got = ::recv(datagram ? udp : tcp.GetHandle(), piece, sizeof piece, MSG_DONTWAIT);

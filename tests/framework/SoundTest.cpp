@@ -6,6 +6,7 @@
 #include "framework/Zemira_Jukebox.h"
 #include "framework/Zemira_Sound.h"
 #include "tests/framework/SoundFixture.h"
+#include "tests/support/Patience.h"
 
 using FrameworkTest::PlayedSeconds;
 using FrameworkTest::SoundFixture;
@@ -18,11 +19,6 @@ Core::Pointer<Sound> MakeSound(const std::string& path, uint32_t positioning = S
                                float split = 0.0f, bool whole = false)
 {
     return new Sound(path.c_str(), positioning, 10.0f, false, split, whole);
-}
-
-void Sleep(int milliseconds)
-{
-    std::this_thread::sleep_for(std::chrono::milliseconds(milliseconds));
 }
 
 using ZemiraSoundTest = SoundFixture;
@@ -68,8 +64,7 @@ TEST_F(ZemiraSoundTest, PlayingAgainRestartsOnlyWhenAsked)
     SoundSource* source = sound->GetSource();
     ASSERT_NE(source, nullptr);
     // The mixer thread may start late on a loaded machine: wait for it.
-    for (int waited = 0; waited < 5000 && PlayedSeconds(source) <= 0.1f; waited += 50)
-        Sleep(50);
+    SoundTest::WaitFor([&] { return PlayedSeconds(source) > 0.1f; }, ::Test::kPatienceMs);
     const float before = PlayedSeconds(source);
     ASSERT_GT(before, 0.1f);
 
@@ -99,7 +94,7 @@ TEST_F(ZemiraSoundTest, AStoppedSourceGoesBackToTheEngineAtTheNextUpdate)
     SoundSource* source = sound->GetSource();
     ASSERT_NE(source, nullptr);
     EXPECT_EQ(engine->GetSourceCount(), idle + 1);
-    ASSERT_TRUE(SoundTest::WaitFor([&] { return !engine->IsStarted(source); }, 3000))
+    ASSERT_TRUE(SoundTest::WaitFor([&] { return !engine->IsStarted(source); }, ::Test::kPatienceMs))
         << "the streaming thread notes the end";
     EXPECT_EQ(engine->GetSourceCount(), idle + 1) << "the thread does not free it";
     EXPECT_EQ(sound->GetSource(), source);
@@ -331,7 +326,8 @@ TEST(DISABLED_PositionedSoundChild, PlaysRightThenLeft)
         sound->UpdateInternal(0.0f); // the source to the object at once
         SoundSource* source = sound->GetSource();
         ASSERT_NE(source, nullptr);
-        ASSERT_TRUE(SoundTest::WaitFor([&] { return !game.GetSoundEngine()->IsStarted(source); }, 3000));
+        ASSERT_TRUE(SoundTest::WaitFor([&] { return !game.GetSoundEngine()->IsStarted(source); },
+                                       ::Test::kPatienceMs));
         std::this_thread::sleep_for(std::chrono::milliseconds(200));
         harness.RunFrames(1);
         ASSERT_EQ(sound->GetSource(), nullptr);

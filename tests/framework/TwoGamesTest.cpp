@@ -30,6 +30,7 @@
 #include "tests/support/ChildTest.h"
 #include "tests/support/GLFrame.h"
 #include "tests/support/GameHarness.h"
+#include "tests/support/Patience.h"
 
 namespace
 {
@@ -94,10 +95,10 @@ public:
 }
 
 // Frames of the game on the real clock (the network waits on it) until the
-// predicate holds; false after `seconds`.
-bool RunUntil(::Test::GameHarness& harness, const std::function<bool()>& predicate, double seconds = 20.0)
+// predicate holds; false when it does not come (a hang).
+bool RunUntil(::Test::GameHarness& harness, const std::function<bool()>& predicate)
 {
-    const auto end = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
+    const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(::Test::kPatienceMs);
     while (!predicate())
     {
         if (std::chrono::steady_clock::now() > end)
@@ -123,7 +124,7 @@ TEST(TwoGamesTest, AHostsNetworkedSpriteAppearsMovesAndGoesOnTheClient)
 
     {
         TestImages::TempFolder folder;
-        ::Test::GameHarness harness;
+        ::Test::GameHarness harness(::Test::GameHarness::Drawing::FullWindow);
         DuelGame& game = harness.Start(new DuelGame(Levels(folder), 0));
         Core::SetClockSource(nullptr);
         PAL::SetLocalIPv4Override("127.0.0.1");
@@ -177,8 +178,8 @@ TEST(TwoGamesTest, AHostsNetworkedSpriteAppearsMovesAndGoesOnTheClient)
         EXPECT_FALSE(game.GetNetworkObjects()->DestroyNetworkObject(own.Get())) << "a client only asks";
         EXPECT_TRUE(RunUntil(harness, [&] { return own->IsDestroyed(); }));
         EXPECT_TRUE(network.SendTextMessage(true, "done", false));
-        RunUntil(
-            harness, [] { return false; }, 0.3);
+        // Leaving before the host has heard that would lose it.
+        EXPECT_TRUE(RunUntil(harness, [&] { return game.Heard("bye"); }));
         PAL::SetLocalIPv4Override(nullptr);
     }
     EXPECT_EQ(::Test::WaitChildTest(host), 0) << "the host's side failed";
@@ -239,8 +240,8 @@ TEST(TwoGamesHost, DISABLED_HostsTheArena)
     EXPECT_TRUE(own->IsDestroyed()) << "removed at the client's request";
     EXPECT_TRUE(objects.GetNetworkObjects().empty());
     // Until the client has gone.
-    RunUntil(
-        harness, [&] { return network.GetAllPlayers()->GetSize() < 2; }, 10.0);
+    EXPECT_TRUE(network.SendTextMessage(true, "bye", false));
+    EXPECT_TRUE(RunUntil(harness, [&] { return network.GetAllPlayers()->GetSize() < 2; }));
     PAL::SetLocalIPv4Override(nullptr);
 }
 } // namespace

@@ -1,37 +1,53 @@
+// The real program on an X server of the test's own, driven like a player
+// would: its window, its intro on the screen, Enter through the X server,
+// the menu, and an orderly end when its process is asked to stop.
+//
+// Every stage waits for what it needs (the window, a frame on the screen,
+// the process's end), not for a set time: on a busy machine each comes
+// late, but it comes. The stages' times since the start are printed as they
+// are reached, so a run that fails says where it stopped and how long each
+// part took. The only limit is a last resort against a hang, well inside
+// ctest's own.
+//
+// That Enter ended the intro is judged on the intro's own clock, read from
+// its frames: the intro runs on the real clock, shows its story from its
+// tenth second and ends by itself only at its nineteenth. A menu that came
+// with no story shown before it came from the key, however slowly the
+// machine drew. The wall-clock time from the window to the menu is only
+// printed: on a busy machine building the intro and the menu alone can
+// take longer than the intro's whole length.
 #include <gtest/gtest.h>
+
+#include <signal.h>
+#include <stdlib.h>
+#include <unistd.h>
 
 #include <cstdint>
 #include <cstdio>
-#include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <iterator>
+#include <memory>
 #include <string>
 #include <vector>
 
+#include "game/The_Varnok_Intro.h"
+#include "tests/support/ChildProcess.h"
 #include "tests/support/GLFrame.h"
+#include "tests/support/PrivateDisplay.h"
 
 namespace
 {
-// What the script reports on its standard output, one "key value" per line.
-std::string RunCommand(const std::string& command)
-{
-    std::string output;
-    if (FILE* pipe = popen(command.c_str(), "r"))
-    {
-        char buffer[256];
-        while (std::fgets(buffer, sizeof buffer, pipe))
-            output += buffer;
-        pclose(pipe);
-    }
-    return output;
-}
+using ::Test::ChildProcess;
+using ::Test::MonotonicMilliseconds;
 
 // A copy of the X server's screen in XWD form: a header of big-endian 32-bit
 // fields, a colour table, then rows of 32-bit pixels, blue first.
 class ScreenFile
 {
 public:
+    ScreenFile() = default;
     explicit ScreenFile(const std::string& path)
     {
         std::ifstream file(path, std::ios::binary);
@@ -48,9 +64,11 @@ public:
 
     bool IsValid() const { return width == 1024 && height == 768; }
 
-    // y from the top.
+    // y from the top; black outside a valid copy.
     Test::RGB At(uint32_t x, uint32_t y) const
     {
+        if (!IsValid())
+            return {0, 0, 0};
         const uint8_t* p = &bytes[pixels + size_t(y) * pitch + size_t(x) * 4];
         return {p[2], p[1], p[0]};
     }
@@ -74,45 +92,208 @@ bool IsWhite(const Test::RGB& c)
     return c.r > 240 && c.g > 240 && c.b > 240;
 }
 
-// The real program on a private Xvfb: it opens its window on the intro,
-// Enter (a real key press through the X server) skips to the menu before the
-// intro's own 19 seconds are up, and the game ends normally when its process
-// is asked to stop (SDL turns the signal into a quit). The frames the script
-// judged by are checked again here.
-TEST(ExecutableTest, TheGamePlaysTheIntroSkipsToTheMenuOnEnterAndQuitsWhenItsProcessIsStopped)
+// The intro clears to white; its first splash leaves the corners white.
+bool IntroShown(const ScreenFile& screen)
 {
-    char folder[] = "/tmp/varnok-screen-XXXXXX";
-    ASSERT_NE(mkdtemp(folder), nullptr);
-    const std::string script = std::string(GAME_TEST_DATA_DIR) + "/run-executable.sh";
-    const std::string output =
-        RunCommand(std::string("env -u DISPLAY XVFB_FBDIR='") + folder + "' '" + WITH_DISPLAY_SCRIPT + "' '" +
-                   script + "' '" + THE_VARNOK_PROGRAM + "' '" + folder + "' 2>&1");
-    EXPECT_NE(output.find("window The_Varnok\n"), std::string::npos) << output;
-    // The game's 1024 x 768 (Xvfb offers just that one mode for full screen).
-    EXPECT_NE(output.find("size 1024 768\n"), std::string::npos) << output;
-    EXPECT_NE(output.find("intro seen\n"), std::string::npos) << output;
-    const size_t menu = output.find("menu after ");
-    ASSERT_NE(menu, std::string::npos) << output;
-    // Before the intro would have ended by itself.
-    EXPECT_LT(std::atoi(output.c_str() + menu + 11), 18000) << output;
-    EXPECT_NE(output.find("running yes\n"), std::string::npos) << output;
-    EXPECT_NE(output.find("exit 0\n"), std::string::npos) << output;
-
-    const ScreenFile intro(std::string(folder) + "/intro.xwd");
-    const ScreenFile menuScreen(std::string(folder) + "/menu.xwd");
-    std::filesystem::remove_all(folder);
-    ASSERT_TRUE(intro.IsValid());
-    ASSERT_TRUE(menuScreen.IsValid());
-    // The intro: the white clear in every corner.
     for (const auto& [x, y] : {std::pair{20u, 20u}, {1000u, 20u}, {20u, 740u}, {1000u, 740u}})
-        EXPECT_TRUE(IsWhite(intro.At(x, y))) << x << "," << y << ": " << intro.At(x, y);
-    // The menu: the dark background, "start" highlighted red, "time trial"
-    // below it plain grey.
-    const ::Test::RGB corner = menuScreen.At(50, 50);
-    EXPECT_LT(corner.r, 80) << corner;
-    const ::Test::RGB start = menuScreen.At(330, 235);
-    EXPECT_GE(start.r, start.g + 6) << start;
-    const ::Test::RGB timeTrial = menuScreen.At(330, 335);
-    EXPECT_LT(std::abs(timeTrial.r - timeTrial.g), 6) << timeTrial;
+        if (!IsWhite(screen.At(x, y)))
+            return false;
+    return true;
+}
+
+// The intro's story: white lines of text on black, which the intro shows
+// from its tenth second to its eighteenth (left of where the menu has any
+// bright pixel; the menu is never this dark where it shows text).
+bool IntroStoryShown(const ScreenFile& screen)
+{
+    for (const auto& [x, y] : {std::pair{20u, 20u}, {1000u, 20u}, {20u, 740u}, {1000u, 740u}})
+        if (screen.At(x, y).r >= 10)
+            return false;
+    for (uint32_t y = 190; y < 470; ++y)
+        for (uint32_t x = 300; x < 450; ++x)
+            if (IsWhite(screen.At(x, y)))
+                return true;
+    return false;
+}
+
+// The menu is dark, with its highlighted first button ("start") red inside
+// and the second ("time trial") grey.
+bool MenuShown(const ScreenFile& screen)
+{
+    const Test::RGB corner = screen.At(50, 50);
+    const Test::RGB start = screen.At(330, 235);
+    const Test::RGB timeTrial = screen.At(330, 335);
+    return corner.r < 80 && start.r >= start.g + 6 && std::abs(timeTrial.r - timeTrial.g) < 6;
+}
+
+// The run's clock, its stages and its last-resort limit.
+class Stages
+{
+public:
+    // Well inside ctest's limit (300 s), so that a hang is still reported here.
+    static constexpr double kLastResortMs = 240000.0;
+
+    double Elapsed() const { return MonotonicMilliseconds() - start; }
+    bool TimeLeft() const { return Elapsed() < kLastResortMs; }
+    // Printed at once: a run that ctest has to stop still shows how far it got.
+    double Reached(const std::string& stage)
+    {
+        const double at = Elapsed();
+        std::printf("executable test: %-40s at %7.0f ms\n", stage.c_str(), at);
+        std::fflush(stdout);
+        return at;
+    }
+
+private:
+    double start = MonotonicMilliseconds();
+};
+
+std::string ReadText(const std::string& path)
+{
+    std::ifstream file(path);
+    std::string text((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+    return text.size() > 3000 ? text.substr(text.size() - 3000) : text;
+}
+
+class ExecutableTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        char name[] = "/tmp/varnok-executable-XXXXXX";
+        ASSERT_NE(mkdtemp(name), nullptr);
+        folder = name;
+        display = std::make_unique<::Test::PrivateDisplay>(folder);
+    }
+
+    void TearDown() override
+    {
+        game.Kill();
+        display.reset();
+        std::filesystem::remove_all(folder);
+    }
+
+    // Why a wait ended early: the game or the server ended, or time ran out.
+    std::string WhyStopped()
+    {
+        if (!game.IsRunning())
+            return "the game ended (" + game.DescribeEnd() + "); its output:\n" +
+                   ReadText(folder + "/game.log");
+        if (!display->IsRunning())
+            return "the X server ended; its log:\n" + ReadText(folder + "/xvfb.log");
+        return "no sign after " + std::to_string(int(stages.Elapsed())) + " ms (the last-resort limit)";
+    }
+
+    // Takes copies of the screen until one passes the check, while the game
+    // and the server run and time is left; the last copy taken stays in
+    // `seen` either way.
+    bool WaitForScreen(const std::function<bool(const ScreenFile&)>& check, ScreenFile& seen)
+    {
+        while (game.IsRunning() && display->IsRunning() && stages.TimeLeft())
+        {
+            ScreenFile screen(display->GetScreenFile());
+            if (screen.IsValid())
+            {
+                seen = screen;
+                if (check(screen))
+                    return true;
+            }
+            usleep(20000);
+        }
+        return false;
+    }
+
+    // An xdotool command on the private display.
+    int Xdotool(const std::vector<std::string>& arguments, std::string* output = nullptr)
+    {
+        std::vector<std::string> command = {"xdotool"};
+        command.insert(command.end(), arguments.begin(), arguments.end());
+        return ::Test::RunTool(command, output, display->GetClientEnvironment(),
+                               std::max(1000.0, Stages::kLastResortMs - stages.Elapsed()));
+    }
+
+    Stages stages;
+    std::string folder;
+    std::unique_ptr<::Test::PrivateDisplay> display;
+    ChildProcess game;
+};
+
+// The real program: it opens its window on the intro, Enter (a real key
+// press through the X server) skips to the menu before the intro's own 19
+// seconds are up, and the game ends normally when its process is asked to
+// stop (SDL turns the signal into a quit).
+TEST_F(ExecutableTest, TheGamePlaysTheIntroSkipsToTheMenuOnEnterAndQuitsWhenItsProcessIsStopped)
+{
+    ASSERT_TRUE(display->Start(Stages::kLastResortMs)) << display->GetError();
+    stages.Reached("Xvfb up on " + display->GetName());
+
+    // The real video driver and SDL's own signal handling, whatever the
+    // test environment set; the game reads its resources beside itself.
+    ChildProcess::Options options;
+    options.environment = display->GetClientEnvironment();
+    options.environment.insert(options.environment.end(), {"SDL_VIDEODRIVER", "SDL_NO_SIGNAL_HANDLERS"});
+    options.folder = std::filesystem::path(THE_VARNOK_PROGRAM).parent_path();
+    options.outputFile = folder + "/game.log";
+    ASSERT_TRUE(game.Start({THE_VARNOK_PROGRAM}, options));
+    stages.Reached("game started");
+
+    // The window, looked for until it is there; only this game can make one
+    // on this server. The last search that found none bounds the intro's
+    // start from below: its level is built after the window appears.
+    double windowNotYetAt = stages.Elapsed();
+    std::string window;
+    while (game.IsRunning() && stages.TimeLeft())
+    {
+        const double searchAt = stages.Elapsed();
+        Xdotool({"search", "--onlyvisible", "--pid", std::to_string(game.GetPid())}, &window);
+        window = window.substr(0, window.find('\n'));
+        if (!window.empty())
+            break;
+        windowNotYetAt = searchAt;
+        usleep(50000);
+    }
+    ASSERT_FALSE(window.empty()) << "no window: " << WhyStopped();
+    stages.Reached("window (none yet at " + std::to_string(int(windowNotYetAt)) + " ms)");
+
+    ScreenFile screen;
+    ASSERT_TRUE(WaitForScreen(IntroShown, screen))
+        << "no intro (corners " << screen.At(20, 20) << " " << screen.At(1000, 740) << "): " << WhyStopped();
+    stages.Reached("intro seen");
+    // A frame on the screen means the game has updated once, which is when
+    // its keyboard stops ignoring keys held from before: a press now is a
+    // new one. It is held until the menu is there (the menu ignores keys
+    // held across the switch), so however long a frame takes, an update sees
+    // it down.
+    Xdotool({"windowfocus", "--sync", window});
+    ASSERT_EQ(Xdotool({"keydown", "Return"}), 0);
+    stages.Reached("Enter pressed");
+    bool storySeen = false;
+    const bool menuSeen = WaitForScreen(
+        [&](const ScreenFile& seen)
+        {
+            storySeen = storySeen || IntroStoryShown(seen);
+            return MenuShown(seen);
+        },
+        screen);
+    Xdotool({"keyup", "Return"});
+    ASSERT_TRUE(menuSeen) << "no menu (corner " << screen.At(50, 50) << ", start " << screen.At(330, 235)
+                          << ", time trial " << screen.At(330, 335) << "): " << WhyStopped();
+    const double menuAt = stages.Reached("menu seen");
+    std::printf("executable test: the menu came %.0f ms after the window\n", menuAt - windowNotYetAt);
+    EXPECT_FALSE(storySeen) << "the intro reached its story (its tenth second) before the menu came";
+    std::string title;
+    Xdotool({"getwindowname", window}, &title);
+    EXPECT_EQ(title, "The_Varnok\n");
+    std::string geometry;
+    Xdotool({"getwindowgeometry", "--shell", window}, &geometry);
+    // The game's 1024 x 768 (Xvfb offers just that one mode for full screen).
+    EXPECT_NE(geometry.find("WIDTH=1024\nHEIGHT=768\n"), std::string::npos) << geometry;
+
+    ASSERT_TRUE(game.IsRunning()) << WhyStopped();
+    game.Signal(SIGTERM);
+    while (game.IsRunning() && stages.TimeLeft())
+        usleep(20000);
+    stages.Reached("game ended (" + game.DescribeEnd() + ")");
+    EXPECT_EQ(game.DescribeEnd(), "exit 0") << ReadText(folder + "/game.log");
 }
 } // namespace

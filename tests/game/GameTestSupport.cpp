@@ -225,7 +225,10 @@ void DescribeLayer(std::ostream& out, const Zemira::Layer& layer)
 }
 } // namespace
 
-RunningGame::RunningGame(uint32_t startLevel, int32_t width, int32_t height)
+// Pictures, when asked for, need windows of their full size.
+RunningGame::RunningGame(uint32_t startLevel, int32_t width, int32_t height,
+                         ::Test::GameHarness::Drawing drawing)
+    : harness(std::getenv("GAME_SCREENSHOT_DIR") ? ::Test::GameHarness::Drawing::FullWindow : drawing)
 {
     factory = new MyLevelFactory();
     game = &harness.Start(new MyGame(factory, ::Test::GameHarness::Settings(width, height), startLevel));

@@ -10,12 +10,15 @@
 namespace GameTest
 {
 // The game with its own level factory on the harness (virtual clock,
-// scripted input, offscreen OpenGL), opened on one of its levels. The test
+// scripted input, offscreen OpenGL in one-pixel windows, or full ones when
+// the test reads pixels or GAME_SCREENSHOT_DIR asks for pictures), opened on
+// one of its levels. The test
 // program sits beside the game's resource tree, so the levels load the
 // game's own images, sounds, fonts and collision texts.
 struct RunningGame
 {
-    explicit RunningGame(uint32_t startLevel, int32_t width = 1024, int32_t height = 768);
+    explicit RunningGame(uint32_t startLevel, int32_t width = 1024, int32_t height = 768,
+                         ::Test::GameHarness::Drawing drawing = ::Test::GameHarness::Drawing::OnePixel);
 
     ::Test::GameHarness harness;
     MyLevelFactory* factory = nullptr;

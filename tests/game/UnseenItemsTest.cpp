@@ -66,7 +66,7 @@ void ExpectTheSamePixels(MyGame& game, const std::string& name)
 
 TEST(UnseenItemsTest, TheTutorialDrawsTheSamePixelsWithoutItsHiddenPages)
 {
-    GameTest::RunningGame running(kTutorial);
+    GameTest::RunningGame running(kTutorial, 1024, 768, ::Test::GameHarness::Drawing::FullWindow);
     running.harness.RunFrames(30);
     ExpectTheSamePixels(*running.game, "TUTORIAL");
     for (int page = 0; page < 3; ++page)
@@ -82,7 +82,7 @@ TEST(UnseenItemsTest, TheTutorialDrawsTheSamePixelsWithoutItsHiddenPages)
 
 TEST(UnseenItemsTest, LevelOneDrawsTheSamePixelsWithoutItsClosedOverlays)
 {
-    GameTest::RunningGame running(kLevel1);
+    GameTest::RunningGame running(kLevel1, 1024, 768, ::Test::GameHarness::Drawing::FullWindow);
     running.harness.MoveMouse(700, 500);
     running.harness.RunFrames(60);
     ExpectTheSamePixels(*running.game, "LEVEL1");

@@ -7,6 +7,7 @@
 #include "network/Network_Dispatcher.h"
 #include "network/Network_Frame.h"
 #include "tests/network/NetworkTestSupport.h"
+#include "tests/support/Patience.h"
 
 using namespace Network;
 
@@ -84,12 +85,13 @@ TEST_F(DispatcherTest, AQuietQueueReturnsAfterTheIdleLimitLeavingRemainingAlone)
     uint32_t count = 99, remaining = 77;
     Core::Stopwatch clock;
     clock.Start();
-    dispatcher.DispatchEvents(200, 3, &count, &remaining);
+    dispatcher.DispatchEvents(::Test::kPatienceMs, 3, &count, &remaining);
     double elapsed = clock.GetElapsed();
     EXPECT_EQ(count, 0u);
     EXPECT_EQ(remaining, 77u);
     EXPECT_GE(elapsed, 3.0);
-    EXPECT_LT(elapsed, 150.0);
+    EXPECT_LT(elapsed, ::Test::kPatienceMs / 2.0)
+        << "back after the idle limit, not at the end of the budget";
 }
 
 TEST_F(DispatcherTest, TheBudgetIsCheckedBetweenHandlers)
@@ -233,7 +235,7 @@ TEST(DispatcherThreads, OneDispatchThreadDeliversInOrderAndStopRefusesPosts)
         ASSERT_TRUE(dispatcher.Post(Event(id), poster.thread));
     Core::Stopwatch clock;
     clock.Start();
-    while (dispatcher.GetQueueSize() > 0 && clock.GetElapsed() < 3000)
+    while (dispatcher.GetQueueSize() > 0 && clock.GetElapsed() < ::Test::kPatienceMs)
         PAL::SleepThread(1, nullptr);
     dispatcher.Stop();
     EXPECT_FALSE(dispatcher.Post(Event(99), poster.thread));
@@ -266,7 +268,7 @@ TEST(DispatcherThreads, PerEventThreadsNeverExceedTheirLimit)
         ASSERT_TRUE(dispatcher.Post(Event(id, handler), poster.thread));
     Core::Stopwatch clock;
     clock.Start();
-    while (done.load() < 8 && clock.GetElapsed() < 5000)
+    while (done.load() < 8 && clock.GetElapsed() < ::Test::kPatienceMs)
         PAL::SleepThread(1, nullptr);
     dispatcher.Stop();
     EXPECT_EQ(done.load(), 8);

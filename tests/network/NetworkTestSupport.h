@@ -9,6 +9,7 @@
 #include "foundation/pal/PAL_Socket.h"
 #include "network/Network_Manager.h"
 #include "network/Network_Session.h"
+#include "tests/support/Patience.h"
 
 namespace NetworkTest
 {
@@ -54,7 +55,7 @@ public:
 
     Network::Zem_Session* MakeSession(Network::NetworkHandler handler = &EventLog::Handler);
     // Dispatches every session until the predicate holds or timeoutMs pass.
-    bool PumpUntil(const std::function<bool()>& predicate, uint32_t timeoutMs = 3000);
+    bool PumpUntil(const std::function<bool()>& predicate, uint32_t timeoutMs = Test::kPatienceMs);
     // Dispatches every session for about the given time.
     void Pump(uint32_t milliseconds);
 
@@ -86,7 +87,7 @@ public:
     bool IsConnected() const { return connected; }
     bool Write(const std::vector<uint8_t>& bytes);
     // Reads exactly count bytes, waiting at most timeoutMs.
-    bool Read(std::vector<uint8_t>& bytes, size_t count, int timeoutMs = 3000);
+    bool Read(std::vector<uint8_t>& bytes, size_t count, int timeoutMs = Test::kPatienceMs);
     // Closes with a reset instead of an orderly shutdown.
     void Reset();
     void Close();

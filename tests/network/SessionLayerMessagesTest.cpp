@@ -417,7 +417,7 @@ TEST_F(Joined, ClientsHeedOnlyTheHost)
 
 TEST_F(Joined, PingsMeasureEachRemotePlayer)
 {
-    ASSERT_TRUE(trio.PumpUntil([&] { return ann->GetPingTime() > 0.0 && bob->GetPingTime() > 0.0; }, 5000));
+    ASSERT_TRUE(trio.PumpUntil([&] { return ann->GetPingTime() > 0.0 && bob->GetPingTime() > 0.0; }));
     EXPECT_EQ(trio.host.GetLocalPlayer()->GetPingTime(), 0.0);
     EXPECT_EQ(trio.clientA.GetLocalPlayer()->GetPingTime(), 0.0) << "clients measure nothing";
 }

@@ -8,6 +8,7 @@
 
 #include "network/Zemira_ZemNet.h"
 #include "tests/network/NetworkTestSupport.h"
+#include "tests/support/Patience.h"
 
 namespace SessionLayerTest
 {
@@ -59,7 +60,8 @@ public:
     bool StartHost();
     bool StartClient(Zemira::ZemNet& client, int peer);
     // Updates every peer with the frame time until the predicate holds.
-    bool PumpUntil(const std::function<bool()>& predicate, uint32_t timeoutMs = 3000, float dt = 0.001f);
+    bool PumpUntil(const std::function<bool()>& predicate, uint32_t timeoutMs = Test::kPatienceMs,
+                   float dt = 0.001f);
     void Pump(uint32_t milliseconds);
     // The host's address as its announcement gives it.
     Network::NetworkAddress HostAddress() const { return host.GetHostAddress(); }

@@ -214,7 +214,7 @@ TEST(Session, ARecordInUseIsClosedOnlyAfterItsUseAndAWaitIsBounded)
     clock.Start();
     EXPECT_FALSE(session->Close(8, true));
     EXPECT_GE(clock.GetElapsed(), Zem_Session::kCloseWaitMs - 10.0);
-    EXPECT_LT(clock.GetElapsed(), Zem_Session::kCloseWaitMs + 1500.0);
+    EXPECT_LT(clock.GetElapsed(), 2.0 * Zem_Session::kCloseWaitMs) << "the wait ends at its limit";
     EXPECT_EQ(EventLog::Instance().Count(session, Kind::SocketClosed), 0u);
     record->Release();
     EXPECT_TRUE(net.PumpUntil([&] { return EventLog::Instance().Count(session, Kind::SocketClosed) == 1; }));

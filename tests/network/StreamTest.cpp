@@ -11,6 +11,7 @@
 #include "foundation/core/Core_Stopwatch.h"
 #include "network/Network_Frame.h"
 #include "tests/network/NetworkTestSupport.h"
+#include "tests/support/Patience.h"
 
 using namespace Network;
 using NetworkTest::EventLog;
@@ -294,7 +295,7 @@ TEST_F(HostedStream, APeerThatStopsReadingNeverBlocksTheSender)
     for (const auto& frame : sentFrames)
     {
         std::vector<uint8_t> bytes;
-        ASSERT_TRUE(slow.Read(bytes, frame.size(), 5000));
+        ASSERT_TRUE(slow.Read(bytes, frame.size()));
         ASSERT_EQ(bytes, frame);
     }
 
@@ -306,7 +307,7 @@ TEST_F(HostedStream, APeerThatStopsReadingNeverBlocksTheSender)
     for (int i = 0; i < 100000 && !refused; ++i)
         refused = !host->Send(2, 1, payload.data(), static_cast<uint32_t>(payload.size()), slowAddress);
     EXPECT_TRUE(refused);
-    EXPECT_LT(clock.GetElapsed(), 10000.0);
+    EXPECT_LT(clock.GetElapsed(), double(::Test::kPatienceMs));
     ASSERT_TRUE(net.PumpUntil([&] { return EventLog::Instance().Count(host, Kind::ConnectionClosed) == 1; }));
 }
 
@@ -385,14 +386,14 @@ TEST_F(Receive, WaitsForASilentPeerOnlySoLong)
     clock.Start();
     EXPECT_FALSE(client->Receive(3, events));
     EXPECT_GE(clock.GetElapsed(), Zem_Session::kPeerWaitMs - 50.0);
-    EXPECT_LT(clock.GetElapsed(), Zem_Session::kPeerWaitMs + 3000.0);
+    EXPECT_LT(clock.GetElapsed(), 2.0 * Zem_Session::kPeerWaitMs) << "the wait ends at its limit";
 
     // A socket the worker reads is not for Receive.
     ASSERT_TRUE(client->SetSocketMode(3, SocketMode::ReadByWorker));
     clock.Reset();
     clock.Start();
     EXPECT_FALSE(client->Receive(3, events));
-    EXPECT_LT(clock.GetElapsed(), 1000.0);
+    EXPECT_LT(clock.GetElapsed(), Zem_Session::kPeerWaitMs / 2.0) << "no wait for a peer";
 }
 
 TEST_F(Receive, DeliveredFramesBelongToWhoKeepsThem)

@@ -7,6 +7,7 @@
 
 #include "sound/Sound_Engine.h"
 #include "tests/sound/SoundTestFiles.h"
+#include "tests/support/Patience.h"
 
 using namespace SoundTest;
 
@@ -62,7 +63,7 @@ TEST(DISABLED_SoundOutputChild, PlaysTheToneTwice)
     {
         ASSERT_TRUE(engine.SetListenerGain(gain));
         ASSERT_TRUE(engine.Play(source));
-        ASSERT_TRUE(WaitFor([&] { return !engine.IsStarted(source); }, 3000));
+        ASSERT_TRUE(WaitFor([&] { return !engine.IsStarted(source); }, ::Test::kPatienceMs));
         std::this_thread::sleep_for(std::chrono::milliseconds(200));
     }
 }

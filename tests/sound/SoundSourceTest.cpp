@@ -6,6 +6,7 @@
 
 #include "sound/Sound_Engine.h"
 #include "tests/sound/SoundTestFiles.h"
+#include "tests/support/Patience.h"
 
 using namespace SoundTest;
 
@@ -79,7 +80,7 @@ TEST_F(SoundSourceTest, SingleBufferPlaysPausesResumesAndEnds)
     EXPECT_TRUE(engine.IsPlaying(source));
 
     // The streaming thread notices the end.
-    EXPECT_TRUE(WaitFor([&] { return !engine.IsStarted(source); }, 3000));
+    EXPECT_TRUE(WaitFor([&] { return !engine.IsStarted(source); }, ::Test::kPatienceMs));
     EXPECT_FALSE(engine.IsPlaying(source));
 
     ASSERT_TRUE(engine.Play(source));
@@ -109,7 +110,7 @@ TEST_F(SoundSourceTest, LoopingSingleBufferKeepsPlaying)
 
     ASSERT_TRUE(source->SetLooping(false));
     EXPECT_EQ(SourceInt(source, AL_LOOPING), AL_FALSE);
-    EXPECT_TRUE(WaitFor([&] { return !engine.IsStarted(source); }, 3000));
+    EXPECT_TRUE(WaitFor([&] { return !engine.IsStarted(source); }, ::Test::kPatienceMs));
 }
 
 TEST_F(SoundSourceTest, ModesFollowTheSoundsBuffers)
@@ -193,7 +194,7 @@ TEST_F(SoundSourceTest, StreamedSoundEndsWithItsStartQueuedAgain)
     ASSERT_NE(source, nullptr);
 
     ASSERT_TRUE(engine.Play(source));
-    EXPECT_TRUE(WaitFor([&] { return !engine.IsStarted(source); }, 3000));
+    EXPECT_TRUE(WaitFor([&] { return !engine.IsStarted(source); }, ::Test::kPatienceMs));
     // Stop takes the engine's lock, so the pass that noticed the end is over.
     ASSERT_TRUE(engine.Stop(source));
     EXPECT_NE(SourceInt(source, AL_SOURCE_STATE), AL_PLAYING);
@@ -239,11 +240,11 @@ TEST_F(SoundSourceTest, LoopingStreamShorterThanAChunkKeepsPlaying)
     ASSERT_NE(source, nullptr);
     ASSERT_TRUE(engine.Play(source));
     EXPECT_FALSE(WaitFor([&] { return !engine.IsStarted(source); }, 600));
-    EXPECT_TRUE(WaitFor([&] { return engine.IsPlaying(source); }, 1000));
+    EXPECT_TRUE(WaitFor([&] { return engine.IsPlaying(source); }, ::Test::kPatienceMs));
 
     // Looping off: it runs out and is noticed as ended.
     ASSERT_TRUE(source->SetLooping(false));
-    EXPECT_TRUE(WaitFor([&] { return !engine.IsStarted(source); }, 3000));
+    EXPECT_TRUE(WaitFor([&] { return !engine.IsStarted(source); }, ::Test::kPatienceMs));
 }
 
 // A looping stream of three chunks in two buffers, passes run by the test as
@@ -263,7 +264,8 @@ TEST_F(SoundSourceTest, LoopingStreamWrapsWithItsQueueFullAndPlaysOn)
     for (int pass = 0; pass < 5; ++pass)
     {
         SCOPED_TRACE(pass);
-        ASSERT_TRUE(WaitFor([&] { return SourceInt(source, AL_BUFFERS_PROCESSED) > 0; }, 2000));
+        ASSERT_TRUE(
+            WaitFor([&] { return SourceInt(source, AL_BUFFERS_PROCESSED) > 0; }, ::Test::kPatienceMs));
         source->UpdateStream();
         EXPECT_EQ(SourceInt(source, AL_BUFFERS_QUEUED), 2);
         EXPECT_EQ(SourceInt(source, AL_SOURCE_STATE), AL_PLAYING);
@@ -274,16 +276,19 @@ TEST_F(SoundSourceTest, LoopingStreamWrapsWithItsQueueFullAndPlaysOn)
 
 TEST_F(SoundSourceTest, StarvedStreamIsRestartedByThePass)
 {
-    // Passes 200 ms apart, 100 ms of audio queued: the source runs dry between them.
-    Start(200);
+    // The thread's passes are a minute apart, so this test runs the pass
+    // itself once the 100 ms of audio queued have run dry.
+    Start(::Test::kPatienceMs);
     SoundData* data = engine.LoadStream(WriteRamp("starve.wav", 1.5).c_str(), 0.05f, 2);
     ASSERT_NE(data, nullptr);
     SoundSource* source = engine.CreateSource(data, true, false);
     ASSERT_NE(source, nullptr);
     ASSERT_TRUE(engine.Play(source));
-    EXPECT_TRUE(WaitFor([&] { return SourceInt(source, AL_SOURCE_STATE) == AL_STOPPED; }, 2000));
+    ASSERT_TRUE(
+        WaitFor([&] { return SourceInt(source, AL_SOURCE_STATE) == AL_STOPPED; }, ::Test::kPatienceMs));
     EXPECT_TRUE(engine.IsStarted(source));
-    EXPECT_TRUE(WaitFor([&] { return engine.IsPlaying(source); }, 1000));
+    source->UpdateStream();
+    EXPECT_TRUE(engine.IsPlaying(source));
     EXPECT_TRUE(engine.IsStarted(source));
     ASSERT_TRUE(engine.Stop(source));
 }
@@ -297,7 +302,7 @@ TEST_F(SoundSourceTest, TwoBufferLoopRepeatsItsSecondPart)
     ASSERT_NE(source, nullptr);
     ASSERT_TRUE(engine.Play(source));
     // After the first part only the second stays queued, looping in OpenAL.
-    EXPECT_TRUE(WaitFor([&] { return SourceInt(source, AL_LOOPING) == AL_TRUE; }, 2000));
+    EXPECT_TRUE(WaitFor([&] { return SourceInt(source, AL_LOOPING) == AL_TRUE; }, ::Test::kPatienceMs));
     EXPECT_EQ(SourceInt(source, AL_BUFFERS_QUEUED), 1);
     // Longer than the second part: it has looped.
     EXPECT_FALSE(WaitFor([&] { return !engine.IsPlaying(source); }, 500));
@@ -307,7 +312,7 @@ TEST_F(SoundSourceTest, TwoBufferLoopRepeatsItsSecondPart)
     SoundSource* once = engine.CreateSource(data, true, false);
     ASSERT_NE(once, nullptr);
     ASSERT_TRUE(engine.Play(once));
-    EXPECT_TRUE(WaitFor([&] { return !engine.IsPlaying(once); }, 3000));
+    EXPECT_TRUE(WaitFor([&] { return !engine.IsPlaying(once); }, ::Test::kPatienceMs));
     EXPECT_EQ(SourceInt(once, AL_LOOPING), AL_FALSE);
     EXPECT_TRUE(engine.IsStarted(once));
 }

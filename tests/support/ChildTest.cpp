@@ -4,7 +4,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
-extern char** environ;
+#include "tests/support/ChildProcess.h"
 
 namespace Test
 {
@@ -18,18 +18,7 @@ namespace
 int StartProgram(std::string program, const std::string& testName,
                  const std::vector<std::string>& environment)
 {
-    std::vector<std::string> env;
-    for (char** entry = environ; *entry; ++entry)
-    {
-        std::string text(*entry);
-        bool replaced = false;
-        for (const std::string& change : environment)
-            replaced =
-                replaced || text.compare(0, change.find('=') + 1, change, 0, change.find('=') + 1) == 0;
-        if (!replaced)
-            env.push_back(text);
-    }
-    env.insert(env.end(), environment.begin(), environment.end());
+    std::vector<std::string> env = ChangedEnvironment(environment);
     std::vector<char*> envp;
     for (std::string& e : env)
         envp.push_back(e.data());

@@ -1,15 +1,27 @@
 #include "tests/support/GLFrame.h"
 
+#include <gtest/gtest.h>
+
 #include <SDL.h>
 #include <SDL_image.h>
 
 #include <cstdlib>
 #include <cstring>
 
+#include "tests/support/HarnessBackend.h"
+
 namespace Test
 {
 namespace
 {
+// A frame is only worth reading from windows of their full size.
+void ExpectFullWindows()
+{
+    if (HarnessBackend::AnyDrawsOnePixel())
+        ADD_FAILURE() << "this frame comes from a game harness that draws into one pixel: make it with "
+                         "::Test::GameHarness::Drawing::FullWindow to read its pixels";
+}
+
 PAL::WindowOptions OpenGLOptions()
 {
     PAL::WindowOptions options;
@@ -32,6 +44,7 @@ std::ostream& operator<<(std::ostream& out, const RGB& c)
 
 RGB PixelAt(const std::vector<uint8_t>& pixels, int width, int x, int y)
 {
+    ExpectFullWindows();
     const uint8_t* p = &pixels[RowBytes(width) * static_cast<size_t>(y) + static_cast<size_t>(x) * 3];
     return {p[0], p[1], p[2]};
 }
@@ -41,6 +54,7 @@ void SaveFrameIfAsked(const std::vector<uint8_t>& pixels, int width, int height,
     const char* path = std::getenv(variable);
     if (!path)
         return;
+    ExpectFullWindows();
     SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, width, height, 24, SDL_PIXELFORMAT_RGB24);
     for (int y = 0; y < height; ++y)
         std::memcpy(static_cast<uint8_t*>(surface->pixels) + surface->pitch * y,

@@ -100,7 +100,7 @@ bool TestLevelFactory::GetLevelIndex(const Core::String& name, uint32_t* index)
     return false;
 }
 
-GameHarness::GameHarness() : backend(new HarnessBackend())
+GameHarness::GameHarness(Drawing drawing) : backend(new HarnessBackend(drawing == Drawing::OnePixel))
 {
     PAL::SetBackend(backend);
     PAL::DiscardPendingMessages();

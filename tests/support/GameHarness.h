@@ -25,6 +25,14 @@
 //   keyboard, mouse, message-box and exit query from the fake backend's
 //   fields, which the input helpers below set. Nothing reaches the real
 //   keyboard or pointer.
+// - Windows of one pixel, by default: the game is told, and keeps, the size
+//   it asked for, and OpenGL runs as ever (contexts, textures, states, every
+//   draw call), but drawing a frame costs next to nothing, and what is read
+//   back from it means nothing (Test::PixelAt fails while such a harness
+//   lives). A test that reads pixels (ReadPixels, screenshots) asks for
+//   windows of their full size:
+//
+//       ::Test::GameHarness harness(::Test::GameHarness::Drawing::FullWindow);
 // - The virtual clock: one source for Core::GetTime and the millisecond
 //   clock (timeGetTime), starting at 1000 ms. It stands still inside a frame
 //   and moves on by exactly 1000/60 ms between a frame's step and its end, so
@@ -125,7 +133,14 @@ class HarnessBackend;
 class GameHarness
 {
 public:
-    GameHarness();
+    // See above: one-pixel windows, or windows of the size asked for.
+    enum class Drawing
+    {
+        OnePixel,
+        FullWindow
+    };
+
+    explicit GameHarness(Drawing drawing = Drawing::OnePixel);
     ~GameHarness();
     GameHarness(const GameHarness&) = delete;
     GameHarness& operator=(const GameHarness&) = delete;

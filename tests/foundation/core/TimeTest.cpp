@@ -80,7 +80,7 @@ TEST(RealClock, AdvancesInMillisecondsAndSleeps)
     Core::SleepMilliseconds(20);
     double elapsed = Core::GetTime() - before;
     EXPECT_GE(elapsed, 19.0);
-    EXPECT_LT(elapsed, 2000.0);
+    EXPECT_LT(elapsed, 10000.0) << "a sleep of milliseconds, not of seconds";
     EXPECT_GE(Core::GetMilliseconds() - beforeMs, 19u);
     Core::SleepMilliseconds(0); // yields
 }

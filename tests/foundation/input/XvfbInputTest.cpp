@@ -3,10 +3,6 @@
 #include <gtest/gtest.h>
 
 #include <SDL2/SDL.h>
-#include <signal.h>
-#include <spawn.h>
-#include <sys/wait.h>
-#include <time.h>
 #include <unistd.h>
 
 #include <cstdlib>
@@ -18,18 +14,11 @@
 #include "foundation/input/Internal_Keyboard.h"
 #include "foundation/input/Internal_Mouse.h"
 #include "foundation/pal/PAL_Window.h"
-
-extern char** environ;
+#include "tests/support/ChildProcess.h"
+#include "tests/support/Patience.h"
 
 namespace
 {
-double NowMs()
-{
-    timespec t;
-    clock_gettime(CLOCK_MONOTONIC, &t);
-    return t.tv_sec * 1000.0 + t.tv_nsec / 1e6;
-}
-
 bool OnPath(const char* tool)
 {
     const char* path = std::getenv("PATH");
@@ -48,71 +37,17 @@ bool OnPath(const char* tool)
     return false;
 }
 
-// Runs a tool with a hard time limit; the child is killed by its pid when it
-// overruns. Returns the exit status (-1 on timeout or failure to start) and
-// the tool's standard output.
-int RunTool(const std::vector<std::string>& args, std::string* output = nullptr, int limitMs = 5000)
-{
-    int pipeFds[2];
-    if (pipe(pipeFds) != 0)
-        return -1;
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_adddup2(&actions, pipeFds[1], STDOUT_FILENO);
-    posix_spawn_file_actions_addclose(&actions, pipeFds[0]);
-    std::vector<char*> argv;
-    for (const std::string& a : args)
-        argv.push_back(const_cast<char*>(a.c_str()));
-    argv.push_back(nullptr);
-    pid_t pid = -1;
-    int spawned = posix_spawnp(&pid, argv[0], &actions, nullptr, argv.data(), environ);
-    posix_spawn_file_actions_destroy(&actions);
-    close(pipeFds[1]);
-    if (spawned != 0)
-    {
-        close(pipeFds[0]);
-        return -1;
-    }
-    std::string text;
-    double deadline = NowMs() + limitMs;
-    int status = 0;
-    bool ended = false;
-    while (!ended)
-    {
-        pid_t done = waitpid(pid, &status, WNOHANG);
-        ended = done == pid;
-        if (!ended && NowMs() > deadline)
-        {
-            kill(pid, SIGKILL);
-            waitpid(pid, &status, 0);
-            close(pipeFds[0]);
-            return -1;
-        }
-        if (!ended)
-            usleep(2000);
-    }
-    char buffer[256];
-    ssize_t got;
-    while ((got = read(pipeFds[0], buffer, sizeof buffer)) > 0)
-        text.append(buffer, size_t(got));
-    close(pipeFds[0]);
-    if (output)
-        *output = text;
-    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-}
-
 int Xdotool(std::vector<std::string> args, std::string* output = nullptr)
 {
     args.insert(args.begin(), "xdotool");
-    return RunTool(args, output);
+    return Test::RunTool(args, output);
 }
 
 // Pumps the window and samples the devices until the condition holds.
-bool PumpUntil(const std::function<bool()>& condition, Input::Mouse& mouse, Input::Keyboard& keyboard,
-               int limitMs = 3000)
+bool PumpUntil(const std::function<bool()>& condition, Input::Mouse& mouse, Input::Keyboard& keyboard)
 {
-    double deadline = NowMs() + limitMs;
-    while (NowMs() < deadline)
+    const double deadline = Test::MonotonicMilliseconds() + Test::kPatienceMs;
+    while (Test::MonotonicMilliseconds() < deadline)
     {
         if (!PAL::PumpMessages())
             return false;
@@ -168,8 +103,8 @@ TEST_F(XvfbInput, RealWindowReceivesInjectedKeysAndMouse)
 
     // Title and size as the X server sees them.
     std::string found;
-    double deadline = NowMs() + 3000;
-    while (found.empty() && NowMs() < deadline)
+    const double deadline = ::Test::MonotonicMilliseconds() + ::Test::kPatienceMs;
+    while (found.empty() && ::Test::MonotonicMilliseconds() < deadline)
     {
         PAL::PumpMessages();
         Xdotool({"search", "--name", "^PAL Input Test$"}, &found);
@@ -246,8 +181,8 @@ TEST_F(XvfbInput, RealWindowReceivesInjectedKeysAndMouse)
         const int before = counter;
         ASSERT_EQ(Xdotool(tap), 0);
         // Messages only (the devices are not read) until SDL has the release.
-        const double limit = NowMs() + 3000;
-        while (counter == before && NowMs() < limit && PAL::PumpMessages())
+        const double limit = ::Test::MonotonicMilliseconds() + ::Test::kPatienceMs;
+        while (counter == before && ::Test::MonotonicMilliseconds() < limit && PAL::PumpMessages())
             usleep(2000);
         ASSERT_GT(counter, before) << "the release never came";
     };

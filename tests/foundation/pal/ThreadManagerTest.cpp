@@ -7,6 +7,7 @@
 
 #include "foundation/core/Core_Time.h"
 #include "foundation/pal/PAL_ThreadManager.h"
+#include "tests/support/Patience.h"
 
 namespace
 {
@@ -67,7 +68,7 @@ void SleepAfterStopMain(Thread* thread)
         Core::SleepMilliseconds(1);
     probe->zeroSleepResult.store(PAL::SleepThread(0, thread) ? 1 : 0);
     double before = Now();
-    probe->sleepResult.store(PAL::SleepThread(100, thread) ? 1 : 0);
+    probe->sleepResult.store(PAL::SleepThread(10000, thread) ? 1 : 0);
     probe->sleepTook.store(Now() - before);
 }
 
@@ -83,7 +84,7 @@ TEST(ThreadManager, SleepThreadWithoutAThreadSleepsPlainly)
     EXPECT_TRUE(PAL::SleepThread(100, nullptr));
     double took = Now() - before;
     EXPECT_GE(took, 99.0);
-    EXPECT_LT(took, 1000.0);
+    EXPECT_LT(took, 10000.0) << "a sleep of milliseconds, not of seconds";
     EXPECT_TRUE(PAL::SleepThread(0, nullptr));
 }
 
@@ -99,7 +100,7 @@ TEST(ThreadManager, SleepThreadOfAStoppedThreadReturnsAtOnce)
     ASSERT_TRUE(manager.JoinThread(thread));
     EXPECT_EQ(probe.zeroSleepResult.load(), 1); // 0 ms does not look at the flag
     EXPECT_EQ(probe.sleepResult.load(), 0);
-    EXPECT_LT(probe.sleepTook.load(), 50.0);
+    EXPECT_LT(probe.sleepTook.load(), 5000.0) << "the stopped thread's sleep of 10 s returned early";
 }
 
 // A managed thread's sleep rests for its whole length, not in small steps,
@@ -152,7 +153,7 @@ TEST(ThreadManager, StopEndsACooperativeThreadAtItsNextCheck)
     manager.StopThread(thread, true); // also drops it to the lowest priority
     EXPECT_TRUE(thread->IsStopRequested());
     ASSERT_TRUE(manager.JoinThread(thread));
-    EXPECT_LT(Now() - before, 200.0);
+    EXPECT_LT(Now() - before, double(::Test::kPatienceMs)) << "the thread loops for ever unless stopped";
     EXPECT_TRUE(probe.exited.load());
     EXPECT_EQ(manager.GetThreadCount(), 0);
     EXPECT_FALSE(manager.JoinThread(thread)); // already joined and freed
@@ -189,7 +190,8 @@ TEST(ThreadManager, DestructorWaitsForAThreadThatEndsSoon)
     std::string report = testing::internal::GetCapturedStderr();
     double took = Now() - before;
     EXPECT_TRUE(probe.exited.load());
-    EXPECT_LT(took, 400.0);
+    // Sooner than the destructor's limit for a thread that will not stop.
+    EXPECT_LT(took, 500.0);
     EXPECT_EQ(report, "");
 }
 

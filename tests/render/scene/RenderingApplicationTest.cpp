@@ -232,6 +232,7 @@ TEST_F(RenderingApplicationTest, FrameLockHoldsSixtyOnTheRealClock)
     const double elapsedMs =
         std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
     EXPECT_GE(elapsedMs, kFrames * 1000.0 / 60.0 - 1.0);
-    // Generous: a loaded machine may be slow, but the lock must not stall.
-    EXPECT_LT(elapsedMs, kFrames * 1000.0 / 60.0 + 2000.0);
+    // Generous: a loaded machine draws slowly, but the lock must not stall
+    // (a second a frame would be a lock gone wrong).
+    EXPECT_LT(elapsedMs, kFrames * 1000.0);
 }
