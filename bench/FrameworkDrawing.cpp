@@ -15,10 +15,10 @@
 #include <string>
 
 #include "bench/support/DrawCalls.h"
-#include "framework/Zemira_Random.h"
-#include "framework/Zemira_Sprite.h"
-#include "framework/Zemira_Text.h"
-#include "tests/framework/DrawnObjectsTestSupport.h"
+#include "framework/drawn/Zemira_Sprite.h"
+#include "framework/drawn/Zemira_Text.h"
+#include "framework/loop/Zemira_Random.h"
+#include "tests/framework/support/DrawnObjectsTestSupport.h"
 
 namespace
 {

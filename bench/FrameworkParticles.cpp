@@ -11,9 +11,9 @@
 #include <cmath>
 #include <cstdlib>
 
-#include "framework/Zemira_ParticleSystem.h"
-#include "framework/Zemira_Random.h"
-#include "framework/Zemira_ShapeEmitters.h"
+#include "framework/loop/Zemira_Random.h"
+#include "framework/particles/Zemira_ParticleSystem.h"
+#include "framework/particles/Zemira_ShapeEmitters.h"
 #include "render/renderer/Renderer_IRenderer.h"
 #include "render/scene/Engine_Camera.h"
 #include "render/scene/Engine_SceneGraph.h"

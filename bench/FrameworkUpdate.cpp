@@ -8,11 +8,11 @@
 #include <cstdlib>
 #include <string>
 
-#include "framework/Zemira_FindObject.h"
-#include "framework/Zemira_Random.h"
+#include "framework/loop/Zemira_FindObject.h"
+#include "framework/loop/Zemira_Random.h"
 #include "physics/Physics_PhysicsEngine.h"
 #include "render/scene/Engine_Sprite.h"
-#include "tests/framework/FrameworkTestSupport.h"
+#include "tests/framework/support/FrameworkTestSupport.h"
 
 namespace
 {

@@ -26,8 +26,8 @@
 #include "bench/support/DrawCalls.h"
 #include "bench/support/StoryPhases.h"
 #include "foundation/core/Core_Time.h"
-#include "game/The_Varnok_MyGame.h"
-#include "game/The_Varnok_MyLevelFactory.h"
+#include "game/content/The_Varnok_MyLevelFactory.h"
+#include "game/levels/The_Varnok_MyGame.h"
 #include "tests/support/GameHarness.h"
 
 namespace

@@ -19,10 +19,10 @@
 
 #include "bench/support/StoryPhases.h"
 #include "collision/Collision_Engine.h"
-#include "framework/Zemira_ParticleSystem.h"
-#include "game/The_Varnok_Level1.h"
-#include "game/The_Varnok_MyGame.h"
-#include "game/The_Varnok_MyLevelFactory.h"
+#include "framework/particles/Zemira_ParticleSystem.h"
+#include "game/content/The_Varnok_MyLevelFactory.h"
+#include "game/levels/The_Varnok_Level1.h"
+#include "game/levels/The_Varnok_MyGame.h"
 #include "physics/Physics_PhysicsEngine.h"
 #include "tests/support/GameHarness.h"
 

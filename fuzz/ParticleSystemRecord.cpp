@@ -10,7 +10,7 @@
 
 #include "foundation/core/Core_MemoryFile.h"
 #include "foundation/core/Core_Pointer.h"
-#include "framework/Zemira_ParticleSystem.h"
+#include "framework/particles/Zemira_ParticleSystem.h"
 
 namespace
 {

@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "foundation/core/Core_MemoryFile.h"
-#include "framework/Zemira_ReplayData.h"
+#include "framework/saves/Zemira_ReplayData.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {

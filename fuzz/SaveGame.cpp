@@ -9,9 +9,9 @@
 #include <string>
 
 #include "foundation/core/Core_MemoryFile.h"
-#include "framework/Zemira_Game.h"
-#include "game/The_Varnok_MyGame.h"
-#include "game/The_Varnok_MyLevelFactory.h"
+#include "framework/loop/Zemira_Game.h"
+#include "game/content/The_Varnok_MyLevelFactory.h"
+#include "game/levels/The_Varnok_MyGame.h"
 #include "tests/support/SavedGameState.h"
 
 namespace

@@ -7,7 +7,7 @@
 #include "collision/Collision_Engine.h"
 #include "collision/Collision_Layer.h"
 #include "collision/Collision_StaticShapes.h"
-#include "framework/Zemira_StaticCollisionText.h"
+#include "framework/objects/Zemira_StaticCollisionText.h"
 
 namespace
 {

@@ -12,7 +12,7 @@
 #include <string>
 
 #include "foundation/pal/PAL_FileSystem.h"
-#include "game/The_Varnok_StoryText.h"
+#include "game/levels/The_Varnok_StoryText.h"
 
 namespace
 {

@@ -1,8 +1,8 @@
 #include "foundation/app/Engine_ClassRegistration.h"
 
 #include "foundation/core/Core_ClassRegistry.h"
-#include "framework/Zemira_Registration.h"
-#include "game/The_Varnok_Registration.h"
+#include "framework/loop/Zemira_Registration.h"
+#include "game/content/The_Varnok_Registration.h"
 #include "gui/Gui_Registration.h"
 #include "physics/Physics_Registration.h"
 #include "render/scene/Engine_SceneRegistration.h"

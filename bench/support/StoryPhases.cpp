@@ -1,6 +1,6 @@
 #include "bench/support/StoryPhases.h"
 
-#include "game/The_Varnok_CameraClass.h"
+#include "game/actors/The_Varnok_CameraClass.h"
 
 namespace Bench
 {

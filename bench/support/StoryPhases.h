@@ -1,6 +1,6 @@
 #pragma once
 
-#include "game/The_Varnok_MyGame.h"
+#include "game/levels/The_Varnok_MyGame.h"
 #include "tests/support/GameHarness.h"
 
 namespace Bench

@@ -6,11 +6,11 @@
 #include <cstdint>
 
 #include "foundation/core/Core_Pointer.h"
-#include "framework/Zemira_GameObject.h"
-#include "framework/Zemira_Layer.h"
-#include "framework/Zemira_Level.h"
-#include "framework/Zemira_NetworkObjects.h"
-#include "framework/Zemira_Text.h"
+#include "framework/drawn/Zemira_Text.h"
+#include "framework/loop/Zemira_Layer.h"
+#include "framework/loop/Zemira_Level.h"
+#include "framework/network/Zemira_NetworkObjects.h"
+#include "framework/objects/Zemira_GameObject.h"
 
 namespace NetworkObjectsFuzz
 {

@@ -1,7 +1,7 @@
 // Framework records: the particle emitters and the particle system. The
 // game object's part comes first in the system's record.
-#include "framework/Zemira_ParticleSystem.h"
-#include "framework/Zemira_ShapeEmitters.h"
+#include "framework/particles/Zemira_ParticleSystem.h"
+#include "framework/particles/Zemira_ShapeEmitters.h"
 #include "tests/formats/LayoutFixture.h"
 
 namespace Layout

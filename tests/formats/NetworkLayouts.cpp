@@ -2,11 +2,11 @@
 // from, the update record, an object in a network stream, and script values.
 #include <lua.hpp>
 
-#include "framework/Zemira_GameObject.h"
-#include "framework/Zemira_NetworkFile.h"
-#include "framework/Zemira_NetworkObjects.h"
-#include "framework/Zemira_NetworkScriptValues.h"
-#include "framework/Zemira_Text.h"
+#include "framework/drawn/Zemira_Text.h"
+#include "framework/network/Zemira_NetworkFile.h"
+#include "framework/network/Zemira_NetworkObjects.h"
+#include "framework/network/Zemira_NetworkScriptValues.h"
+#include "framework/objects/Zemira_GameObject.h"
 #include "script/Script_Prelude.h"
 #include "tests/formats/LayoutFixture.h"
 

@@ -32,7 +32,7 @@
 #include <string>
 #include <vector>
 
-#include "game/The_Varnok_Intro.h"
+#include "game/levels/The_Varnok_Intro.h"
 #include "tests/support/ChildProcess.h"
 #include "tests/support/GLFrame.h"
 #include "tests/support/PrivateDisplay.h"

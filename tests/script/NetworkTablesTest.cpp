@@ -4,8 +4,8 @@
 
 #include "foundation/core/Core_Time.h"
 #include "foundation/pal/PAL_Socket.h"
-#include "framework/Zemira_GameObject.h"
-#include "framework/Zemira_NetworkObjects.h"
+#include "framework/network/Zemira_NetworkObjects.h"
+#include "framework/objects/Zemira_GameObject.h"
 #include "network/Zemira_ZemNet.h"
 #include "tests/script/ScriptTestSupport.h"
 

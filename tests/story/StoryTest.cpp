@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
-#include "game/The_Varnok_CameraClass.h"
-#include "tests/game/ScenarioSupport.h"
+#include "game/actors/The_Varnok_CameraClass.h"
+#include "tests/game/support/ScenarioSupport.h"
 
 // The whole game at full length, with the game's own story texts: the
 // intro's whole timeline, every conversation told line by line, and the

@@ -70,9 +70,9 @@
 #include "foundation/core/Core_Pointer.h"
 #include "foundation/core/Core_String.h"
 #include "foundation/pal/PAL_FakeBackend.h"
-#include "framework/Zemira_Game.h"
-#include "framework/Zemira_Level.h"
-#include "framework/Zemira_LevelFactory.h"
+#include "framework/loop/Zemira_Game.h"
+#include "framework/loop/Zemira_Level.h"
+#include "framework/loop/Zemira_LevelFactory.h"
 #include "render/scene/Engine_RenderingApplication.h"
 
 namespace Test

@@ -9,7 +9,7 @@
 #include "collision/Collision_Engine.h"
 #include "collision/Collision_MainCollisionObject.h"
 #include "foundation/core/Core_MemoryFile.h"
-#include "framework/Zemira_Game.h"
+#include "framework/loop/Zemira_Game.h"
 #include "physics/Physics_PhysicsEngine.h"
 #include "physics/Physics_RigidBody.h"
 

@@ -1,0 +1,298 @@
+#include "framework/loop/Zemira_Layer.h"
+
+#include <algorithm>
+
+#include "collision/Collision_DynamicObject.h"
+#include "collision/Collision_Engine.h"
+#include "collision/Collision_Layer.h"
+#include "foundation/math/Math_Matrix4.h"
+#include "framework/network/Zemira_NetworkObjects.h"
+#include "framework/objects/Zemira_EngineAccess.h"
+#include "framework/objects/Zemira_StaticCollisionText.h"
+
+namespace Zemira
+{
+Layer::Layer(float depth) : node(new (__FILE__, __LINE__) Engine::TransformationGroup()), z(depth)
+{
+    if (Collision2D::CollisionEngine* collision = CurrentCollisionEngine())
+        collisionId = static_cast<uint8_t>(collision->AddLayer());
+    UpdateMatrix();
+}
+
+Layer::Layer() : node(new (__FILE__, __LINE__) Engine::TransformationGroup())
+{
+    UpdateMatrix();
+}
+
+Layer::~Layer()
+{
+    Destroy();
+}
+
+void Layer::PushToLua(lua_State* state)
+{
+    PushToScriptAs(state, "Layer");
+}
+
+void Layer::SetZOrder(float value)
+{
+    z = value;
+    UpdateMatrix();
+}
+
+void Layer::SetScale(float x, float y)
+{
+    scaleX = x;
+    scaleY = y;
+    UpdateMatrix();
+}
+
+void Layer::SetRotation(float degrees)
+{
+    rotation = degrees;
+    UpdateMatrix();
+}
+
+void Layer::UpdateMatrix()
+{
+    node->SetTransformation(Math::Matrix4::Translation(0.0f, 0.0f, z) * Math::Matrix4::RotationZ(rotation) *
+                            Math::Matrix4::Scaling(scaleX, scaleY, 1.0f));
+}
+
+void Layer::InsertGameObject(GameObject* object)
+{
+    object->SetLayer(this);
+    pendingAdds.push_back(object);
+    objectsByName[object->GetName()].push_back(object);
+}
+
+void Layer::EraseGameObject(GameObject* object)
+{
+    pendingRemovals.push_back(object);
+    RemoveFromNameList(object, object->GetName());
+}
+
+bool Layer::RemoveFromNameList(GameObject* object, const Core::String& objectName)
+{
+    auto entry = objectsByName.find(objectName);
+    if (entry == objectsByName.end())
+        return false;
+    ObjectList& list = entry->second;
+    auto found = std::find(list.begin(), list.end(), object);
+    if (found == list.end())
+        return false;
+    list.erase(found);
+    return true;
+}
+
+void Layer::RenameGameObject(GameObject* object, const Core::String& oldName, const Core::String& newName)
+{
+    // An object whose removal is queued has left the index already; renaming
+    // it must not file it again, or lookups would find it after it is gone.
+    if (RemoveFromNameList(object, oldName))
+        objectsByName[newName].push_back(object);
+}
+
+void Layer::AddGameObject(GameObject* object, bool networked, NetObjectID* id)
+{
+    if (!object || object->GetLayer() || object->IsDestroyed())
+        return;
+    const Collision2D::CollisionHandle handle = object->GetCollisionId();
+    if (Collision2D::CollisionEngine* collision = CurrentCollisionEngine())
+    {
+        collision->SetObjectPosition(handle, object->GetPosition());
+        collision->SetObjectOrientation(handle, object->GetRotationAngle());
+        // The first collision step starts where the object now stands.
+        uint32_t handleIndex = 0;
+        uint8_t handleLayer = 0, handleZ = 0;
+        Collision2D::DecodeCollisionHandle(handle, handleIndex, handleLayer, handleZ);
+        Collision2D::CollisionLayer* own = collision->GetLayer(collisionId);
+        if (handleIndex > Collision2D::kDynamicObjectBase && own)
+        {
+            const int32_t slot = static_cast<int32_t>(handleIndex - Collision2D::kDynamicObjectBase);
+            if (Collision2D::DynamicObject* dynamic = own->GetDynamicObject(slot))
+                dynamic->ResetMotion();
+        }
+    }
+    if (networked)
+    {
+        // The identity names the owner; its object id is the host's to give.
+        ZemNet* network = CurrentNetwork();
+        NetworkObjects* objects = CurrentNetworkObjects();
+        ZemPlayer* owner = network && id ? network->FindPlayerByID(id->GetOwnerID()) : nullptr;
+        if (!objects || !objects->CreateNetworkObject(object, index, owner))
+            return;
+    }
+    InsertGameObject(object);
+}
+
+void Layer::RemoveGameObject(GameObject* object)
+{
+    if (!object || object->GetLayer() != this || object->IsDestroyed())
+        return;
+    if (object->IsNetworkObject())
+    {
+        ZemNet* network = CurrentNetwork();
+        NetworkObjects* objects = CurrentNetworkObjects();
+        if (!network || !network->IsHost() || !objects || !objects->DestroyNetworkObject(object))
+            return;
+    }
+    EraseGameObject(object);
+}
+
+GameObject* Layer::AddNetworkGameObject(const Core::String& typeName, NetObjectID* id)
+{
+    ZemNet* network = CurrentNetwork();
+    NetworkObjects* objects = CurrentNetworkObjects();
+    if (!network || !objects || !network->IsConnected() || !network->IsHost())
+        return nullptr;
+    GameObject* prototype = objects->FindBaseNetObject(typeName);
+    if (!prototype)
+        return nullptr;
+    Core::Pointer<GameObject> clone = static_cast<GameObject*>(prototype->Clone());
+    clone->SetNetworkTypeName(prototype->GetNetworkTypeName());
+    AddGameObject(clone.Get(), true, id);
+    return clone.Get();
+}
+
+void Layer::GetGameObjects(std::vector<GameObject*>& out) const
+{
+    for (const auto& [objectId, object] : objectsById)
+        out.push_back(object.Get());
+}
+
+void Layer::GetGameObjectsByName(const Core::String& objectName, std::vector<GameObject*>& out) const
+{
+    if (const ObjectList* list = FindGameObjectsByName(objectName))
+    {
+        for (const Core::Pointer<GameObject>& object : *list)
+            out.push_back(object.Get());
+    }
+}
+
+const Layer::ObjectList* Layer::FindGameObjectsByName(std::string_view objectName) const
+{
+    auto entry = objectsByName.find(objectName);
+    return entry == objectsByName.end() ? nullptr : &entry->second;
+}
+
+GameObject* Layer::GetGameObject(uint32_t objectId) const
+{
+    auto entry = objectsById.find(objectId);
+    return entry == objectsById.end() ? nullptr : entry->second.Get();
+}
+
+void Layer::ApplyPendingAdds()
+{
+    for (size_t i = 0; i < pendingAdds.size(); ++i)
+    {
+        // A copy: an OnStart may queue more objects and move the queue.
+        Core::Pointer<GameObject> object = pendingAdds[i];
+        node->AddChild(object->GetSceneNode());
+        objectsById[object->GetID()] = object;
+        object->OnStart();
+    }
+    pendingAdds.clear();
+}
+
+void Layer::ApplyPendingRemovals()
+{
+    for (size_t i = 0; i < pendingRemovals.size(); ++i)
+    {
+        Core::Pointer<GameObject> object = pendingRemovals[i];
+        node->RemoveChild(object->GetSceneNode());
+        auto entry = objectsById.find(object->GetID());
+        if (entry != objectsById.end() && entry->second == object)
+            objectsById.erase(entry);
+        object->OnEnd();
+        object->Detach();
+    }
+    pendingRemovals.clear();
+}
+
+void Layer::Update(float dt)
+{
+    ApplyPendingAdds();
+    ApplyPendingRemovals();
+    OnUpdate(dt);
+    for (const auto& [objectId, object] : objectsById)
+        object->UpdateInternal(dt);
+}
+
+void Layer::PostUpdate(float dt)
+{
+    for (const auto& [objectId, object] : objectsById)
+    {
+        if (!object->IsRemoteCopy())
+            object->PostUpdate(dt);
+    }
+}
+
+void Layer::PrePhysicsUpdate(float dt)
+{
+    for (const auto& [objectId, object] : objectsById)
+    {
+        if (!object->IsRemoteCopy())
+            object->PrePhysicsUpdate(dt);
+    }
+}
+
+void Layer::UpdateTransforms()
+{
+    for (const auto& [objectId, object] : objectsById)
+        object->UpdateTransform();
+}
+
+void Layer::EndGameObjects()
+{
+    for (const auto& [objectId, object] : objectsById)
+        object->OnEnd();
+}
+
+void Layer::Destroy()
+{
+    if (destroyed)
+        return;
+    for (const auto& [objectId, object] : objectsById)
+        object->Detach();
+    if (Collision2D::CollisionEngine* collision = CurrentCollisionEngine())
+        collision->ClearStaticShapes(collisionId);
+    destroyed = 1;
+}
+
+void Layer::SetCollisionProperties(const Math::Vector2D& origin, int32_t width, int32_t height,
+                                   int32_t cellSize)
+{
+    if (Collision2D::CollisionEngine* collision = CurrentCollisionEngine())
+        collision->SetLayerGrid(collisionId, Math::Point2D(origin.x, origin.y), width, height, cellSize);
+    gridOrigin = origin;
+    gridWidth = width;
+    gridHeight = height;
+    gridCellSize = cellSize;
+}
+
+Collision2D::CollisionHandle Layer::AddStaticLineSegment(const Math::Point2D& start, const Math::Point2D& end,
+                                                         uint8_t collisionZ, uint32_t userId)
+{
+    Collision2D::CollisionEngine* collision = CurrentCollisionEngine();
+    return collision ? AddStaticLineSegmentTo(*collision, collisionId, start, end, collisionZ, userId) : 0;
+}
+
+Collision2D::CollisionHandle Layer::AddStaticCircle(const Math::Point2D& center, float radius,
+                                                    uint8_t collisionZ, uint32_t userId)
+{
+    Collision2D::CollisionEngine* collision = CurrentCollisionEngine();
+    return collision ? AddStaticCircleTo(*collision, collisionId, center, radius, collisionZ, userId) : 0;
+}
+
+void Layer::ReadInformation_StaticCollision(const char* path)
+{
+    StaticCollisionText text;
+    if (!ReadStaticCollisionText(path, text))
+        return;
+    for (const StaticSegmentRecord& segment : text.segments)
+        AddStaticLineSegment(segment.start, segment.end, segment.z, segment.userId);
+    for (const StaticCircleRecord& circle : text.circles)
+        AddStaticCircle(circle.center, circle.radius, circle.z, circle.userId);
+}
+} // namespace Zemira

@@ -1,0 +1,142 @@
+// A layer's part of a save game: name, transform, index, flags, collision
+// id, both object maps, both queues, the display settings and the grid.
+// Object references are counted and never null; counts are checked against
+// what the stream holds before anything is made. A record is read whole
+// before the layer takes it.
+#include "foundation/core/Core_File.h"
+#include "foundation/math/Math_Vector4D.h"
+#include "framework/loop/Zemira_Layer.h"
+#include "framework/objects/Zemira_ObjectLists.h"
+
+namespace Zemira
+{
+namespace
+{
+Core::Pointer<GameObject> ReadEntry(Core::File& file)
+{
+    Core::Pointer<GameObject> object = file.ReadObjectAs<GameObject>();
+    if (!object)
+        file.SetFailed();
+    return object;
+}
+
+// A count of entries of at least `entrySize` bytes each.
+uint32_t ReadCount(Core::File& file, uint64_t entrySize)
+{
+    const uint32_t count = file.ReadUInt32();
+    return file.CanRead(count, entrySize) ? count : 0;
+}
+
+} // namespace
+
+void Layer::Save(Core::File& file)
+{
+    Core::WriteCoreString(file, name);
+    file.WriteFloat(z);
+    file.WriteFloat(scaleX);
+    file.WriteFloat(scaleY);
+    file.WriteFloat(rotation);
+    file.WriteUInt32(index);
+    file.WriteByte(destroyed);
+    file.WriteByte(collisionId);
+    file.WriteUInt32(static_cast<uint32_t>(objectsByName.size()));
+    for (const auto& [objectName, list] : objectsByName)
+    {
+        Core::WriteCoreString(file, objectName);
+        WriteObjectList(file, list);
+    }
+    file.WriteUInt32(static_cast<uint32_t>(objectsById.size()));
+    for (const auto& [objectId, object] : objectsById)
+    {
+        file.WriteUInt32(objectId);
+        file.WriteObject(object.Get());
+    }
+    WriteObjectList(file, pendingAdds);
+    WriteObjectList(file, pendingRemovals);
+    file.WriteByte(collisionDataVisible);
+    file.WriteByte(partitionVisible);
+    Math::WriteVector4D(file, collisionDataColor);
+    Math::WriteVector4D(file, partitionColor);
+    Math::WriteVector2D(file, gridOrigin);
+    file.WriteInt32(gridWidth);
+    file.WriteInt32(gridHeight);
+    file.WriteInt32(gridCellSize);
+}
+
+void Layer::Load(Core::File& file)
+{
+    Core::String newName = name;
+    Core::ReadCoreString(file, newName);
+    const float newZ = file.ReadFloat();
+    const float newScaleX = file.ReadFloat();
+    const float newScaleY = file.ReadFloat();
+    const float newRotation = file.ReadFloat();
+    const uint32_t newIndex = file.ReadUInt32();
+    const uint8_t newDestroyed = file.ReadByte();
+    const uint8_t newCollisionId = file.ReadByte();
+
+    // A name entry holds at least its length and its count.
+    std::map<Core::String, ObjectList, std::less<>> byName;
+    const uint32_t names = ReadCount(file, 8);
+    for (uint32_t i = 0; i < names && !file.HasFailed(); ++i)
+    {
+        Core::String objectName;
+        Core::ReadCoreString(file, objectName);
+        ReadObjectList(file, byName[objectName]);
+    }
+    // An id entry holds its id and a reference.
+    std::map<uint32_t, Core::Pointer<GameObject>> byId;
+    const uint32_t ids = ReadCount(file, 5);
+    for (uint32_t i = 0; i < ids && !file.HasFailed(); ++i)
+    {
+        const uint32_t objectId = file.ReadUInt32();
+        byId[objectId] = ReadEntry(file);
+    }
+    ObjectList adds, removals;
+    ReadObjectList(file, adds);
+    ReadObjectList(file, removals);
+    const uint8_t dataVisible = file.ReadByte();
+    const uint8_t newPartitionVisible = file.ReadByte();
+    Math::Vector4D dataColor, newPartitionColor;
+    Math::ReadVector4D(file, dataColor);
+    Math::ReadVector4D(file, newPartitionColor);
+    Math::Vector2D origin;
+    Math::ReadVector2D(file, origin);
+    const int32_t width = file.ReadInt32();
+    const int32_t height = file.ReadInt32();
+    const int32_t cellSize = file.ReadInt32();
+    if (file.HasFailed())
+        return;
+
+    name = newName;
+    z = newZ;
+    scaleX = newScaleX;
+    scaleY = newScaleY;
+    rotation = newRotation;
+    index = newIndex;
+    destroyed = newDestroyed;
+    collisionId = newCollisionId;
+    UpdateMatrix();
+    for (auto& [objectName, list] : byName)
+    {
+        ObjectList& own = objectsByName[objectName];
+        own.insert(own.end(), list.begin(), list.end());
+    }
+    for (const auto& [objectId, object] : byId)
+    {
+        objectsById[objectId] = object;
+        node->AddChild(object->GetSceneNode());
+    }
+    pendingAdds.insert(pendingAdds.end(), adds.begin(), adds.end());
+    pendingRemovals.insert(pendingRemovals.end(), removals.begin(), removals.end());
+    collisionDataVisible = dataVisible;
+    partitionVisible = newPartitionVisible;
+    collisionDataColor = dataColor;
+    partitionColor = newPartitionColor;
+    // The collision world of the same save holds the grid itself.
+    gridOrigin = origin;
+    gridWidth = width;
+    gridHeight = height;
+    gridCellSize = cellSize;
+}
+} // namespace Zemira

@@ -1,0 +1,109 @@
+// A level's part of a save game: layers, viewports, clear colour, name,
+// jukebox, flags, the script file, then the ids of the objects each sprite's
+// collision results name, then the script's part. Mount links must stay
+// among the level's own objects. A loaded level stays out of the scene graph until
+// the game joins it (see JoinScene).
+#include <unordered_map>
+
+#include "foundation/core/Core_File.h"
+#include "framework/drawn/Zemira_Sprite.h"
+#include "framework/loop/Zemira_Level.h"
+#include "framework/objects/Zemira_ObjectLists.h"
+#include "framework/scripting/Zemira_ScriptCalls.h"
+
+namespace Zemira
+{
+void Level::Save(Core::File& file)
+{
+    WriteObjectList(file, layers);
+    WriteObjectList(file, viewports);
+    Math::WriteVector4D(file, clearColor);
+    Core::WriteCoreString(file, name);
+    file.WriteObject(jukebox.Get());
+    file.WriteByte(unloaded);
+    file.WriteByte(clearBackBuffer);
+    Core::WriteCoreString(file, scriptEngine ? scriptFile : Core::String());
+
+    std::vector<GameObject*> objects;
+    GetGameObjects(objects);
+    Sprite::LiveObjectIds live;
+    for (GameObject* object : objects)
+        live.emplace(object, object->GetID());
+    for (GameObject* object : objects)
+    {
+        if (const Sprite* sprite = dynamic_cast<const Sprite*>(object))
+            sprite->WriteCollidedSpriteIds(file, live);
+    }
+    // The script's part: its managed objects' own records, then its "Save".
+    if (ScriptCalls::IsRunning(scriptEngine))
+    {
+        managed.SaveAll(file);
+        ScriptCalls::CallHook(scriptEngine, "Save");
+    }
+}
+
+void Level::Load(Core::File& file)
+{
+    std::vector<Core::Pointer<Layer>> newLayers;
+    ReadObjectList(file, newLayers);
+    std::vector<Core::Pointer<Viewport>> newViewports;
+    ReadObjectList(file, newViewports);
+    Math::Vector4D newClearColor;
+    Math::ReadVector4D(file, newClearColor);
+    Core::String newName = name;
+    Core::ReadCoreString(file, newName);
+    Core::Pointer<JukeBox> newJukebox = file.ReadObjectAs<JukeBox>();
+    const uint8_t newUnloaded = file.ReadByte();
+    const uint8_t newClearBackBuffer = file.ReadByte();
+    Core::String newScriptFile = scriptFile;
+    Core::ReadCoreString(file, newScriptFile);
+    if (file.HasFailed())
+        return;
+
+    // The layers join the scene graph only when the game swaps this level in.
+    sceneJoined = layers.empty() ? false : sceneJoined;
+    for (const Core::Pointer<Layer>& layer : newLayers)
+    {
+        layer->SetIndex(static_cast<uint32_t>(layers.size()));
+        layers.push_back(layer);
+    }
+    for (const Core::Pointer<Viewport>& viewport : newViewports)
+        AddViewport(viewport.Get());
+    clearColor = newClearColor;
+    name = newName;
+    jukebox = newJukebox;
+    unloaded = newUnloaded;
+    clearBackBuffer = newClearBackBuffer;
+    scriptFile = newScriptFile;
+
+    std::vector<GameObject*> objects;
+    GetGameObjects(objects);
+    // Objects waiting to join their layer may carry or ride on the others.
+    std::vector<GameObject*> members = objects;
+    for (const Core::Pointer<Layer>& layer : layers)
+    {
+        for (const Core::Pointer<GameObject>& pending : layer->GetPendingAdds())
+            members.push_back(pending.Get());
+    }
+    if (!AreMountLinksWhole(members))
+    {
+        file.SetFailed();
+        return;
+    }
+    for (GameObject* object : objects)
+    {
+        if (Sprite* sprite = dynamic_cast<Sprite*>(object))
+            sprite->ReadCollidedSpriteIds(file, *this);
+    }
+    // The script runs again; only the objects its "Constructor" handed over
+    // again read their records back, then its "Load" runs.
+    if (file.HasFailed() || scriptFile.empty())
+        return;
+    RunScript();
+    if (ScriptCalls::IsRunning(scriptEngine))
+    {
+        managed.LoadAll(file);
+        ScriptCalls::CallHook(scriptEngine, "Load");
+    }
+}
+} // namespace Zemira

@@ -1,0 +1,193 @@
+// A game object's part of a save game: transform, mounts, layer, name, look,
+// life, ids and flags, then the script part. The whole record is read before
+// any of it is taken, so a record cut short changes nothing; the object is
+// thrown away with the rest of the load then.
+#include <algorithm>
+#include <unordered_set>
+
+#include "foundation/core/Core_File.h"
+#include "foundation/math/Math_Vector4D.h"
+#include "framework/loop/Zemira_Layer.h"
+#include "framework/objects/Zemira_GameObject.h"
+
+namespace Zemira
+{
+namespace
+{
+// Whether `object` is among the mounts of `start`'s mounts, at any depth.
+bool CarriesThroughMounts(const std::vector<GameObject*>& start, const GameObject* object)
+{
+    std::unordered_set<const GameObject*> seen;
+    std::vector<const GameObject*> open(start.begin(), start.end());
+    while (!open.empty())
+    {
+        const GameObject* next = open.back();
+        open.pop_back();
+        if (next == object)
+            return true;
+        if (seen.insert(next).second)
+            open.insert(open.end(), next->GetMounts().begin(), next->GetMounts().end());
+    }
+    return false;
+}
+
+// Whether `object` is `support` or one of the supports below it.
+bool RidesOn(const GameObject* support, const GameObject* object)
+{
+    std::unordered_set<const GameObject*> seen;
+    for (const GameObject* carrier = support; carrier && seen.insert(carrier).second;
+         carrier = carrier->GetMountSupport())
+    {
+        if (carrier == object)
+            return true;
+    }
+    return false;
+}
+} // namespace
+
+Core::File& WriteObjectToFile(Core::File& file, Core::Object* object)
+{
+    file.WriteObject(object);
+    return file;
+}
+
+void ReadGameObjectList(Core::File& file, std::vector<GameObject*>& list)
+{
+    const uint32_t count = file.ReadUInt32();
+    // Every reference takes at least its presence byte.
+    if (file.HasFailed() || !file.CanRead(count))
+        return;
+    list.assign(count, nullptr);
+    for (GameObject*& entry : list)
+    {
+        entry = file.ReadObjectAs<GameObject>();
+        if (!entry)
+        {
+            file.SetFailed();
+            return;
+        }
+    }
+}
+
+void GameObject::Save(Core::File& file)
+{
+    position.Write(file);
+    center.Write(file);
+    file.WriteFloat(rotationAngle);
+    file.WriteUInt32(static_cast<uint32_t>(mounts.size()));
+    for (GameObject* mounted : mounts)
+        WriteObjectToFile(file, mounted);
+    WriteObjectToFile(file, mountSupport);
+    WriteObjectToFile(file, layer);
+    Core::WriteCoreString(file, name);
+    file.WriteFloat(scaleX);
+    file.WriteFloat(scaleY);
+    file.WriteFloat(opacity);
+    Math::WriteVector4D(file, color);
+    file.WriteBool(GetVisible());
+    file.WriteFloat(lifeTime);
+    file.WriteFloat(age);
+    file.WriteFloat(zOrder);
+    file.WriteUInt32(id);
+    file.WriteUInt32(collisionHandle);
+    file.WriteUInt32(physicsId);
+    for (uint8_t flag : {destroyed, destroyRequested, transformEnabled, detached})
+        file.WriteByte(flag);
+    WriteScriptRecord(file);
+}
+
+void GameObject::Load(Core::File& file)
+{
+    Math::Point2D newPosition, newCenter;
+    newPosition.Read(file);
+    newCenter.Read(file);
+    const float newAngle = file.ReadFloat();
+    std::vector<GameObject*> newMounts;
+    ReadGameObjectList(file, newMounts);
+    GameObject* newSupport = file.ReadObjectAs<GameObject>();
+    Layer* newLayer = file.ReadObjectAs<Layer>();
+    Core::String newName = name;
+    Core::ReadCoreString(file, newName);
+    const float newScaleX = file.ReadFloat();
+    const float newScaleY = file.ReadFloat();
+    const float newOpacity = file.ReadFloat();
+    Math::Vector4D newColor;
+    Math::ReadVector4D(file, newColor);
+    const bool visible = file.ReadBool();
+    const float newLifeTime = file.ReadFloat();
+    const float newAge = file.ReadFloat();
+    const float newZOrder = file.ReadFloat();
+    const uint32_t newId = file.ReadUInt32();
+    const uint32_t newHandle = file.ReadUInt32();
+    const uint32_t newPhysicsId = file.ReadUInt32();
+    uint8_t flags[4];
+    for (uint8_t& flag : flags)
+        flag = file.ReadByte();
+    if (file.HasFailed())
+        return;
+    // Detaching lets go of the collision object and the body; a detached
+    // object never removes either again, so one that names them would leave
+    // them behind with an owner that may be gone.
+    if (flags[3] && (newHandle != 0 || newPhysicsId != 0))
+    {
+        file.SetFailed();
+        return;
+    }
+    // Moving an object moves its mounts, and theirs: a mount list that leads
+    // back to the object itself (directly or through the objects read before
+    // it) would move it without end. The same holds for its supports.
+    if (RidesOn(newSupport, this) || CarriesThroughMounts(newMounts, this))
+    {
+        file.SetFailed();
+        return;
+    }
+
+    position = newPosition;
+    center = newCenter;
+    rotationAngle = newAngle;
+    mounts = std::move(newMounts);
+    mountSupport = newSupport;
+    layer = newLayer;
+    name = newName;
+    scaleX = newScaleX;
+    scaleY = newScaleY;
+    opacity = newOpacity;
+    color = newColor;
+    lifeTime = newLifeTime;
+    age = newAge;
+    zOrder = newZOrder;
+    id = newId;
+    collisionHandle = newHandle;
+    physicsId = newPhysicsId;
+    destroyed = flags[0];
+    destroyRequested = flags[1];
+    transformEnabled = flags[2];
+    detached = flags[3];
+
+    ReadScriptRecord(file);
+    if (file.HasFailed())
+        return;
+    SetVisible(visible);
+    ResumeScriptAfterLoad(file);
+}
+bool AreMountLinksWhole(const std::vector<GameObject*>& objects)
+{
+    const std::unordered_set<const GameObject*> members(objects.begin(), objects.end());
+    for (const GameObject* object : objects)
+    {
+        // Each side of a link names the other, so that whichever goes first
+        // takes the link with it.
+        for (const GameObject* mounted : object->GetMounts())
+        {
+            if (!members.count(mounted) || mounted->GetMountSupport() != object)
+                return false;
+        }
+        const GameObject* support = object->GetMountSupport();
+        if (support &&
+            (!members.count(support) || std::find(support->GetMounts().begin(), support->GetMounts().end(),
+                                                  object) == support->GetMounts().end()))
+            return false;
+    }
+    return true;
+}
+} // namespace Zemira

@@ -1,0 +1,140 @@
+// A game object's script: running it, the hooks with their guards, the
+// managed objects and the script part of the save record.
+//
+// Guards: OnStart, Update and OnEnd need the enabled flag and a running
+// script; Destroy only a running script; Save, Load and the network hooks an
+// enabled, constructed and running script; OnClone is each copy
+// constructor's business.
+#include <algorithm>
+
+#include "foundation/core/Core_File.h"
+#include "framework/objects/Zemira_GameObject.h"
+#include "framework/scripting/Zemira_ScriptCalls.h"
+#include "script/Lua_ScriptEngine.h"
+
+namespace Zemira
+{
+namespace
+{
+// A script that a copy was made from may have ended since.
+LuaScript* LiveScript(LuaScript* script)
+{
+    const std::vector<LuaScript*>& scripts = GetScripts();
+    return std::find(scripts.begin(), scripts.end(), script) != scripts.end() ? script : nullptr;
+}
+} // namespace
+
+bool GameObject::IsScriptRunning() const
+{
+    return ScriptCalls::IsRunning(script);
+}
+
+void GameObject::RunScript(bool skipConstructor)
+{
+    if (!script)
+    {
+        script = CreateScript();
+        if (!script)
+            return;
+        // The object's own hold; the script list holds the other.
+        script->AddReference();
+    }
+    const Core::String path = ScriptCalls::GetScriptPath(scriptFileName);
+    sourceScript = path.empty() ? nullptr : FindScript(path.c_str());
+    ScriptCalls::SetSelf(script, this);
+    ScriptCalls::Start(script, sourceScript, path);
+    scriptConstructed = 1;
+    if (!skipConstructor)
+        ScriptCalls::CallHook(script, "Constructor");
+}
+
+void GameObject::StartCopiedScript()
+{
+    if (!script)
+        return;
+    ScriptCalls::SetSelf(script, this);
+    ScriptCalls::Start(script, LiveScript(sourceScript), Core::String());
+}
+
+void GameObject::AddManagedObject(Core::Object* object, const Core::String& globalName)
+{
+    managed.Add(object, globalName);
+}
+
+void GameObject::OnStart()
+{
+    if (scriptEnabled && IsScriptRunning())
+        ScriptCalls::CallHook(script, "OnStart");
+}
+
+void GameObject::OnEnd()
+{
+    if (scriptEnabled && IsScriptRunning())
+        ScriptCalls::CallHook(script, "OnEnd");
+}
+
+void GameObject::Update(float dt)
+{
+    if (scriptEnabled && IsScriptRunning())
+        ScriptCalls::CallHook(script, "Update", dt);
+}
+
+// Unlike the other hooks, this one runs whether the script is enabled or not.
+void GameObject::CallDestroyHook()
+{
+    if (IsScriptRunning())
+        ScriptCalls::CallHook(script, "Destroy");
+}
+
+void GameObject::CallOnCloneHook(const GameObject& source) const
+{
+    ScriptCalls::CallHookWithObject(script, "OnClone", const_cast<GameObject*>(&source));
+}
+
+void GameObject::CallNetworkHook(const char* name, bool enabled, bool constructed)
+{
+    if (enabled && constructed && IsScriptRunning())
+        ScriptCalls::CallHook(script, name);
+}
+
+void GameObject::WriteScriptRecord(Core::File& file)
+{
+    file.WriteByte(scriptEnabled);
+    Core::WriteCoreString(file, scriptFileName);
+    file.WriteByte(scriptCloned);
+    file.WriteByte(scriptConstructed);
+    if (scriptEnabled && scriptConstructed && IsScriptRunning())
+    {
+        managed.SaveAll(file);
+        ScriptCalls::CallHook(script, "Save");
+    }
+}
+
+void GameObject::ReadScriptRecord(Core::File& file)
+{
+    const uint8_t enabled = file.ReadByte();
+    Core::String fileName = scriptFileName;
+    Core::ReadCoreString(file, fileName);
+    const uint8_t cloned = file.ReadByte();
+    const uint8_t constructed = file.ReadByte();
+    if (file.HasFailed())
+        return;
+    scriptEnabled = enabled;
+    scriptFileName = fileName;
+    scriptCloned = cloned;
+    scriptConstructed = constructed;
+    sourceScript = nullptr;
+}
+
+void GameObject::ResumeScriptAfterLoad(Core::File& file)
+{
+    if (file.HasFailed() || !scriptEnabled || scriptFileName.empty() || !scriptConstructed)
+        return;
+    RunScript(false);
+    if (!IsScriptRunning())
+        return;
+    // Only the objects the "Constructor" handed over again exist now.
+    managed.LoadAll(file);
+    ScriptCalls::CallHook(script, "Load");
+}
+} // namespace Zemira

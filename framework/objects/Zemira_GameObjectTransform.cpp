@@ -1,0 +1,174 @@
+#include <algorithm>
+#include <cmath>
+
+#include "collision/Collision_Engine.h"
+#include "foundation/math/Math_Matrix4.h"
+#include "foundation/math/Math_Vector3D.h"
+#include "framework/objects/Zemira_EngineAccess.h"
+#include "framework/objects/Zemira_GameObject.h"
+#include "physics/Physics_PhysicsEngine.h"
+
+namespace Zemira
+{
+namespace
+{
+constexpr float kDegreesToRadians = 0.017453292f;
+constexpr float kRadiansToDegrees = 57.29578f;
+} // namespace
+
+void GameObject::MoveTo(const Math::Point2D& point, bool asOldPosition)
+{
+    const Math::Vector2D offset = point - position;
+    position = point;
+    if (Collision2D::CollisionEngine* collision = CurrentCollisionEngine())
+    {
+        if (asOldPosition)
+            collision->SetObjectOldPosition(collisionHandle, position);
+        else
+            collision->SetObjectPosition(collisionHandle, position);
+    }
+    if (Physics2D::PhysicsEngine* physics = CurrentPhysicsEngine())
+        physics->SetRigidBodyPosition(physicsId, position);
+    MoveMounts(position, offset, 0.0f);
+    UpdateTransform();
+}
+
+void GameObject::TurnTo(float degrees, bool asOldOrientation)
+{
+    const float change = degrees - rotationAngle;
+    rotationAngle = degrees;
+    if (Collision2D::CollisionEngine* collision = CurrentCollisionEngine())
+    {
+        if (asOldOrientation)
+            collision->SetObjectOldOrientation(collisionHandle, rotationAngle);
+        else
+            collision->SetObjectOrientation(collisionHandle, rotationAngle);
+    }
+    if (Physics2D::PhysicsEngine* physics = CurrentPhysicsEngine())
+        physics->SetRigidBodyOrientation(physicsId, rotationAngle);
+    MoveMounts(position, Math::Vector2D(0.0f, 0.0f), change);
+    UpdateTransform();
+}
+
+void GameObject::SetDirectionX(float x)
+{
+    const float radians = rotationAngle * kDegreesToRadians;
+    SetRotationAngle(std::atan2(std::sin(radians), x) * kRadiansToDegrees);
+}
+
+void GameObject::SetDirectionY(float y)
+{
+    const float radians = rotationAngle * kDegreesToRadians;
+    SetRotationAngle(std::atan2(y, std::cos(radians)) * kRadiansToDegrees);
+}
+
+Math::Vector2D GameObject::GetDirection() const
+{
+    const float radians = rotationAngle * kDegreesToRadians;
+    return Math::Vector2D(std::cos(radians), std::sin(radians));
+}
+
+void GameObject::SetScale(float x, float y)
+{
+    scaleX = x;
+    scaleY = y;
+    UpdateTransform();
+}
+
+void GameObject::SetCenter(const Math::Point2D& point)
+{
+    center = point;
+    if (Collision2D::CollisionEngine* collision = CurrentCollisionEngine())
+        collision->SetObjectCenter(collisionHandle, center);
+    Physics2D::PhysicsEngine* physics = CurrentPhysicsEngine();
+    Physics2D::MassProperties mass;
+    if (physics && physicsId != 0 && physics->GetMassProperties(physicsId, mass))
+    {
+        mass.SetCenterOfMass(center);
+        physics->SetMassProperties(physicsId, mass);
+    }
+    UpdateTransform();
+}
+
+void GameObject::SetVisible(bool visible)
+{
+    sceneNode->SetVisible(visible, true);
+}
+
+bool GameObject::GetVisible() const
+{
+    return sceneNode->GetVisible();
+}
+
+void GameObject::UpdateTransform()
+{
+    if (!transformEnabled)
+        return;
+    const Math::Matrix4 matrix =
+        Math::Matrix4::Translation(position.x - center.x, position.y - center.y, zOrder) *
+        Math::Matrix4::Translation(center.x, center.y, 0.0f) * Math::Matrix4::RotationZ(rotationAngle) *
+        Math::Matrix4::Translation(-center.x, -center.y, 0.0f) * Math::Matrix4::Scaling(scaleX, scaleY, 1.0f);
+    sceneNode->SetTransformation(matrix);
+}
+
+void GameObject::Mount(GameObject* object)
+{
+    if (!object || object == this)
+        return;
+    // An object that carries this one, directly or through others, cannot
+    // ride on it: moving either would move the other without end.
+    for (const GameObject* carrier = mountSupport; carrier; carrier = carrier->mountSupport)
+        if (carrier == object)
+            return;
+    // An object rides on one support at a time: an earlier support lets go
+    // of it, or its list would keep the object after it is gone (the object
+    // takes itself out only of its current support's list).
+    if (object->mountSupport && object->mountSupport != this)
+        std::erase(object->mountSupport->mounts, object);
+    mounts.push_back(object);
+    object->mountSupport = this;
+}
+
+void GameObject::UnMount(GameObject* object)
+{
+    if (!object || object == this)
+        return;
+    auto found = std::find(mounts.begin(), mounts.end(), object);
+    if (found == mounts.end())
+        return;
+    mounts.erase(found);
+    object->mountSupport = nullptr;
+}
+
+void GameObject::MoveMounts(const Math::Point2D& pivot, const Math::Vector2D& offset, float angleChange)
+{
+    for (GameObject* mounted : mounts)
+        mounted->MoveWithSupport(pivot, offset, angleChange);
+}
+
+void GameObject::MoveWithSupport(const Math::Point2D& pivot, const Math::Vector2D& offset, float angleChange)
+{
+    Collision2D::CollisionEngine* collision = CurrentCollisionEngine();
+    Physics2D::PhysicsEngine* physics = CurrentPhysicsEngine();
+    if (angleChange != 0.0f)
+    {
+        const Math::Matrix4 turn = Math::Matrix4::Translation(pivot.x, pivot.y, 0.0f) *
+                                   Math::Matrix4::RotationZ(angleChange) *
+                                   Math::Matrix4::Translation(-pivot.x, -pivot.y, 0.0f);
+        const Math::Vector3D turned = turn * Math::Vector3D(position.x, position.y, 0.0f);
+        position = Math::Point2D(turned.x, turned.y);
+        rotationAngle += angleChange;
+        if (collision)
+            collision->SetObjectOrientation(collisionHandle, rotationAngle);
+        if (physics)
+            physics->SetRigidBodyOrientation(physicsId, rotationAngle);
+    }
+    position += offset;
+    if (collision)
+        collision->SetObjectPosition(collisionHandle, position);
+    if (physics)
+        physics->SetRigidBodyPosition(physicsId, position);
+    MoveMounts(pivot, offset, angleChange);
+    UpdateTransform();
+}
+} // namespace Zemira

@@ -1,0 +1,73 @@
+#include "framework/objects/Zemira_ManagedObjects.h"
+
+#include <utility>
+
+#include "framework/scripting/Zemira_ScriptCalls.h"
+
+namespace Zemira
+{
+ManagedObjects::ManagedObjects(ManagedObjects&& other) noexcept
+    : objects(std::move(other.objects)), names(std::move(other.names))
+{
+    other.objects.clear();
+    other.names.clear();
+}
+
+ManagedObjects& ManagedObjects::operator=(ManagedObjects&& other) noexcept
+{
+    if (this != &other)
+    {
+        ReleaseAll();
+        objects = std::move(other.objects);
+        names = std::move(other.names);
+        other.objects.clear();
+        other.names.clear();
+    }
+    return *this;
+}
+
+void ManagedObjects::Add(Core::Object* object, const Core::String& name)
+{
+    if (object)
+        object->AddReference();
+    objects.push_back(object);
+    names.push_back(name);
+}
+
+void ManagedObjects::ReleaseAll()
+{
+    // Emptied before anything is released: releasing may end objects whose
+    // destructors reach this list's holder again.
+    std::vector<Core::Object*> released;
+    released.swap(objects);
+    names.clear();
+    for (Core::Object* object : released)
+        if (object)
+            object->Release();
+}
+
+void ManagedObjects::CloneFrom(const ManagedObjects& source, LuaScript* script)
+{
+    for (size_t i = 0; i < source.objects.size(); ++i)
+    {
+        Core::Object* clone = source.objects[i] ? source.objects[i]->Clone() : nullptr;
+        Add(clone, source.names[i]);
+        if (clone)
+            ScriptCalls::SetGlobal(script, source.names[i].c_str(), clone);
+    }
+}
+
+void ManagedObjects::SaveAll(Core::File& file) const
+{
+    for (Core::Object* object : objects)
+        if (object)
+            object->Save(file);
+}
+
+void ManagedObjects::LoadAll(Core::File& file) const
+{
+    for (Core::Object* object : objects)
+        if (object)
+            object->Load(file);
+}
+} // namespace Zemira

@@ -1,0 +1,301 @@
+// The save game: the whole running state in one object-graph stream. A load
+// reads and checks the whole stream into staging objects while the running
+// level keeps running; only a stream read without fault ends that level and
+// swaps the new state in.
+#include <cstdio>
+
+#include "collision/Collision_Actor.h"
+#include "collision/Collision_Engine.h"
+#include "collision/Collision_EngineState.h"
+#include "collision/Collision_MainCollisionObject.h"
+#include "foundation/core/Core_File.h"
+#include "framework/drawn/Zemira_Camera.h"
+#include "framework/loop/Zemira_Game.h"
+#include "framework/saves/Zemira_DeferredLoads.h"
+#include "physics/Physics_PhysicsEngine.h"
+#include "physics/Physics_RigidBody.h"
+
+namespace Zemira
+{
+namespace
+{
+// A save holds fewer collision assets than this.
+constexpr uint32_t kMaxCollisionAssets = 4096;
+
+// The collision engine's process-wide counters.
+struct CollisionCounters
+{
+    uint8_t layer = Collision2D::EngineState::GetLayerCounter();
+    int32_t circle = Collision2D::EngineState::GetStaticCircleIdCounter();
+    int32_t segment = Collision2D::EngineState::GetStaticLineSegmentIdCounter();
+    int32_t tileMap = Collision2D::EngineState::GetTileMapIdCounter();
+
+    void Restore() const
+    {
+        Collision2D::EngineState::SetLayerCounter(layer);
+        Collision2D::EngineState::SetStaticCircleIdCounter(circle);
+        Collision2D::EngineState::SetStaticLineSegmentIdCounter(segment);
+        Collision2D::EngineState::SetTileMapIdCounter(tileMap);
+    }
+};
+
+// Every process-wide value that reading a save game changes.
+struct ProcessWideValues
+{
+    Physics2D::PhysicsEngine::EngineWideValues physics = Physics2D::PhysicsEngine::GetEngineWideValues();
+    CollisionCounters collision;
+    uint32_t idCounter = GameObject::GetIdCounter();
+    Camera* activeCamera = Camera::GetActiveListener();
+    bool oneWay = Game::IsOneWayCollision();
+
+    void Restore() const
+    {
+        Physics2D::PhysicsEngine::SetEngineWideValues(physics);
+        collision.Restore();
+        GameObject::SetIdCounter(idCounter);
+        Camera::SetActiveListener(activeCamera);
+        Game::SetOneWayCollision(oneWay);
+    }
+};
+} // namespace
+
+// Everything a save game holds, read and checked, not yet in use, and the
+// engines it is read into. While the file is read those engines stand in
+// for the game's own, so that whatever the objects read do to an engine,
+// and whatever a refused load's objects undo when they go, happens to them.
+struct Game::StagedSave
+{
+    std::vector<Collision2D::CollisionActor*> assets;
+    Collision2D::CollisionEngine* collision = new (__FILE__, __LINE__) Collision2D::CollisionEngine();
+    // An empty engine the objects' bodies are looked up in until the file's
+    // own engine (its last field) has been read.
+    Physics2D::PhysicsEngine* stagingPhysics = new (__FILE__, __LINE__) Physics2D::PhysicsEngine();
+    Core::Pointer<Level> level;
+    double frameTime = 0.0;
+    int32_t width = 0;
+    int32_t height = 0;
+    uint32_t levelIndices[3] = {};
+    uint8_t levelChangePending = 0;
+    uint8_t oneWay = 0;
+    uint8_t recording = 0;
+    std::shared_ptr<GUI::HUD::LoadedRecord> hud;
+    Core::String title;
+    Core::Pointer<Camera> activeCamera;
+    uint32_t idCounter = 0;
+    uint32_t contactCallbackSet = 0;
+    uint32_t callbackDataIsGame = 0;
+    Physics2D::PhysicsEngine* physics = nullptr;
+    CollisionCounters collisionCounters;
+    Physics2D::PhysicsEngine::EngineWideValues physicsValues{};
+
+    StagedSave() { stagingPhysics->AddReference(); }
+    StagedSave(const StagedSave&) = delete;
+    StagedSave& operator=(const StagedSave&) = delete;
+    ~StagedSave()
+    {
+        DeleteCollisionActors(assets);
+        delete collision;
+        if (stagingPhysics)
+            stagingPhysics->Release();
+    }
+
+    // Lets go of every object read (while the staged engines are in place).
+    void ReleaseObjects()
+    {
+        level = nullptr;
+        activeCamera = nullptr;
+        hud = nullptr;
+    }
+};
+
+void Game::Save(Core::File& file)
+{
+    file.WriteUInt32(static_cast<uint32_t>(collisionAssets.size()));
+    for (const Collision2D::CollisionActor* actor : collisionAssets)
+        actor->Write(file);
+    collisionEngine->Write(file);
+    file.WriteObject(currentLevel.Get());
+    file.WriteDouble(frameTime);
+    file.WriteInt32(width);
+    file.WriteInt32(height);
+    file.WriteUInt32(currentLevelIndex);
+    file.WriteUInt32(startingLevelIndex);
+    file.WriteUInt32(requestedLevelIndex);
+    file.WriteByte(levelChangePending);
+    file.WriteBool(IsOneWayCollision());
+    file.WriteByte(recording);
+    hud->Save(file);
+    Core::WriteCoreString(file, GetTitle());
+    Camera::SaveActiveListener(file);
+    file.WriteUInt32(GameObject::GetIdCounter());
+    file.WriteUInt32(physicsEngine->GetContactListUpdate() == &Game::GenerateContacts ? 1 : 0);
+    file.WriteUInt32(physicsEngine->GetContactListUpdateData() == this ? 1 : 0);
+    file.WriteObject(physicsEngine);
+}
+
+void Game::Load(Core::File& file)
+{
+    if (!LoadSaveGame(file))
+        file.SetFailed();
+}
+
+bool Game::LoadSaveGame(Core::File& file)
+{
+    // Taken before the staged engines are made: making an engine changes them.
+    const ProcessWideValues running;
+    auto staged = std::make_unique<StagedSave>();
+    DeferredLoads deferred;
+    ExchangeEngines(*staged);
+    // The stream is read as into an engine just cleared.
+    Collision2D::EngineState::ResetCounters();
+    const bool read = ReadSaveGame(file, *staged);
+    if (read)
+    {
+        staged->collisionCounters = CollisionCounters();
+        staged->physicsValues = Physics2D::PhysicsEngine::GetEngineWideValues();
+    }
+    else
+    {
+        // What a refused load built goes now, from the engines it was built
+        // in: its handles, body ids and layer ids are the running level's
+        // own numbers.
+        deferred.Drop();
+        staged->ReleaseObjects();
+    }
+    ExchangeEngines(*staged);
+    staged->stagingPhysics->Release();
+    staged->stagingPhysics = nullptr;
+    if (!read)
+    {
+        // Ending an engine resets the process-wide values: the staged ones
+        // go before the running values come back.
+        staged.reset();
+        running.Restore();
+        std::fprintf(stderr,
+                     "save game: the file is damaged or not a save game; the game goes on as it was\n");
+        return false;
+    }
+    running.Restore();
+    TakeSaveGame(*staged);
+    // Sounds and music load now that the new level runs.
+    deferred.Run([](const Core::Object*) { return true; });
+    return true;
+}
+
+void Game::ExchangeEngines(StagedSave& staged)
+{
+    std::swap(collisionEngine, staged.collision);
+    std::swap(collisionAssets, staged.assets);
+    std::swap(physicsEngine, staged.stagingPhysics);
+}
+
+bool Game::ReadSaveGame(Core::File& file, StagedSave& staged)
+{
+    Core::File::LoadScope scope(file);
+    const uint32_t assetCount = file.ReadUInt32();
+    if (!file.HasFailed() && (assetCount > kMaxCollisionAssets || !file.CanRead(assetCount, 4)))
+        file.SetFailed();
+    for (uint32_t i = 0; i < assetCount && !file.HasFailed(); ++i)
+    {
+        collisionAssets.push_back(new (__FILE__, __LINE__) Collision2D::CollisionActor());
+        if (!collisionAssets.back()->Read(file))
+            file.SetFailed();
+    }
+    if (!file.HasFailed() && !collisionEngine->Read(file))
+        file.SetFailed();
+    staged.level = file.ReadObjectAs<Level>();
+    // The game needs a live level to run.
+    if (!staged.level || staged.level->IsUnloaded())
+        file.SetFailed();
+    staged.frameTime = file.ReadDouble();
+    staged.width = file.ReadInt32();
+    staged.height = file.ReadInt32();
+    // The indices reach the level factory at the next switch.
+    const uint32_t levelCount = levelFactory ? levelFactory->GetLevelCount() : 0;
+    for (uint32_t& index : staged.levelIndices)
+    {
+        index = file.ReadUInt32();
+        if (index >= levelCount)
+            file.SetFailed();
+    }
+    staged.levelChangePending = file.ReadByte();
+    staged.oneWay = file.ReadByte();
+    staged.recording = file.ReadByte();
+    if (!file.HasFailed())
+        staged.hud = hud->ReadRecord(file);
+    Core::ReadCoreString(file, staged.title);
+    staged.activeCamera = Camera::ReadActiveListener(file);
+    staged.idCounter = file.ReadUInt32();
+    staged.contactCallbackSet = file.ReadUInt32();
+    staged.callbackDataIsGame = file.ReadUInt32();
+    staged.physics = file.ReadObjectAs<Physics2D::PhysicsEngine>();
+    if (!staged.physics)
+        file.SetFailed();
+    // A load that goes well hands the engine over uncounted (the game takes
+    // its own reference); a failed one deletes it as the scope ends.
+    const bool whole = !file.HasFailed();
+    if (!whole)
+        staged.physics = nullptr;
+    return whole;
+}
+
+void Game::TakeSaveGame(StagedSave& staged)
+{
+    CloseLevel();
+    delete collisionEngine;
+    collisionEngine = staged.collision;
+    staged.collision = nullptr;
+    FreeCollisionAssets();
+    collisionAssets.swap(staged.assets);
+    staged.collisionCounters.Restore();
+    ReleasePhysicsEngine();
+    physicsEngine = staged.physics;
+    physicsEngine->AddReference();
+    staged.physics = nullptr;
+    Physics2D::PhysicsEngine::SetEngineWideValues(staged.physicsValues);
+
+    currentLevel = staged.level;
+    currentLevel->JoinScene();
+    frameTime = staged.frameTime;
+    width = staged.width;
+    height = staged.height;
+    currentLevelIndex = staged.levelIndices[0];
+    startingLevelIndex = staged.levelIndices[1];
+    requestedLevelIndex = staged.levelIndices[2];
+    levelChangePending = staged.levelChangePending;
+    SetOneWayCollision(staged.oneWay != 0);
+    recording = staged.recording;
+    hud->TakeRecord(*staged.hud);
+    SetTitle(staged.title);
+    Camera::SetActiveListener(staged.activeCamera.Get());
+    GameObject::SetIdCounter(staged.idCounter);
+    if (staged.contactCallbackSet == 1)
+        physicsEngine->SetContactListUpdate(&Game::GenerateContacts);
+    if (staged.callbackDataIsGame == 1)
+        physicsEngine->SetContactListUpdateData(this);
+    RelinkObjects();
+}
+
+void Game::RelinkObjects()
+{
+    const std::vector<Core::Pointer<Physics2D::RigidBody>>& bodies = physicsEngine->GetRigidBodyList();
+    GameObject::RebindRigidBodyCallbacks(bodies);
+    std::vector<GameObject*> objects;
+    currentLevel->GetGameObjects(objects);
+    for (uint32_t i = 0; i < currentLevel->GetLayersCount(); ++i)
+    {
+        for (const Core::Pointer<GameObject>& pending : currentLevel->GetLayer(i)->GetPendingAdds())
+            objects.push_back(pending.Get());
+    }
+    for (GameObject* object : objects)
+    {
+        // Bodies and collision objects name their objects by address, which
+        // no save keeps.
+        if (Physics2D::RigidBody* body = physicsEngine->GetRigidBody(object->GetPhysicsId()))
+            body->SetData(object);
+        if (Collision2D::MainCollisionObject* shape =
+                collisionEngine->GetCollisionObject(object->GetCollisionId()))
+            shape->SetOwner(object);
+    }
+}
+} // namespace Zemira

@@ -1,0 +1,294 @@
+#include "framework/scripting/Zemira_ScriptCalls.h"
+
+#include <lua.hpp>
+
+#include "foundation/core/Core_NumberConversion.h"
+#include "foundation/core/Core_Object.h"
+#include "framework/loop/Zemira_Game.h"
+#include "gui/Gui_ResourcePaths.h"
+#include "script/Lua_ScriptEngine.h"
+#include "script/Script_Conversions.h"
+
+namespace Zemira
+{
+namespace ScriptCalls
+{
+namespace
+{
+// Results "ObjectFunction" hands back at most; a larger count asks for this many.
+constexpr int kMaxResults = 64;
+
+// Calls into scripts in progress (see the header).
+int nesting = 0;
+
+lua_State* CallableThread(const LuaScript* script)
+{
+    lua_State* thread = script ? script->GetThread() : nullptr;
+    return thread && lua_status(thread) == 0 ? thread : nullptr;
+}
+
+struct GlobalRequest
+{
+    const char* name;
+    Core::Object* object;
+};
+
+// Protected on the script's thread: globals[name] := the object, without
+// running any metamethod of the globals table.
+int StoreGlobal(lua_State* thread)
+{
+    const auto* request = static_cast<const GlobalRequest*>(lua_touserdata(thread, 1));
+    lua_pushstring(thread, request->name);
+    if (request->object)
+        request->object->PushToLua(thread);
+    else
+        lua_pushnil(thread);
+    lua_rawset(thread, LUA_GLOBALSINDEX);
+    return 0;
+}
+
+enum class HookArgument
+{
+    None,
+    Number,
+    Object
+};
+
+struct HookRequest
+{
+    const char* name;
+    HookArgument argument;
+    double number;
+    Core::Object* object;
+    // Set for "GetPositionAndDirection": the two results are read into them.
+    Math::Point2D* position;
+    Math::Vector2D* direction;
+    bool called;
+};
+
+// Protected on the script's thread: the hook and, when asked, its results.
+int RunHook(lua_State* thread)
+{
+    auto* request = static_cast<HookRequest*>(lua_touserdata(thread, 1));
+    lua_getfield(thread, LUA_GLOBALSINDEX, request->name);
+    if (!lua_isfunction(thread, -1))
+        return 0;
+    int arguments = 0;
+    if (request->argument == HookArgument::Number)
+    {
+        lua_pushnumber(thread, request->number);
+        arguments = 1;
+    }
+    else if (request->argument == HookArgument::Object)
+    {
+        if (request->object)
+            request->object->PushToLua(thread);
+        else
+            lua_pushnil(thread);
+        arguments = 1;
+    }
+    const bool readsPose = request->position != nullptr;
+    lua_call(thread, arguments, readsPose ? 2 : 0);
+    if (readsPose)
+    {
+        const int top = lua_gettop(thread);
+        const Math::Point2D position = Script::LuaGetPoint(thread, top - 1);
+        const Math::Vector2D direction = Script::LuaGetVector(thread, top);
+        *request->position = position;
+        *request->direction = direction;
+    }
+    request->called = true;
+    return 0;
+}
+
+bool Call(LuaScript* script, HookRequest& request)
+{
+    lua_State* thread = IsRunning(script) ? CallableThread(script) : nullptr;
+    if (!thread || nesting >= kMaxScriptNesting)
+        return false;
+    const int top = lua_gettop(thread);
+    ++nesting;
+    const int status = lua_cpcall(thread, &RunHook, &request);
+    --nesting;
+    lua_settop(thread, top);
+    return status == 0 && request.called;
+}
+
+// Where a call into another script's thread leaves its results: a table in
+// the registry under the request's address, so that nothing is pushed on
+// that thread outside its protection.
+struct FunctionRequest
+{
+    lua_State* caller;
+    const char* name;
+    int wanted;
+    int results;
+};
+
+// Protected on the script's thread: the function with copies of the
+// caller's arguments from index 3 on; its results go into a registry table.
+int RunFunction(lua_State* thread)
+{
+    auto* request = static_cast<FunctionRequest*>(lua_touserdata(thread, 1));
+    lua_getfield(thread, LUA_GLOBALSINDEX, request->name);
+    if (!lua_isfunction(thread, -1))
+        return 0;
+    const int arguments = Script::LuaCopyValues(request->caller, thread, 1, 0);
+    lua_call(thread, arguments, request->wanted);
+    // Room for unpacking the results later without growing the stack.
+    luaL_checkstack(thread, request->wanted + 4, "script results");
+    lua_createtable(thread, request->wanted, 0);
+    for (int i = request->wanted; i >= 1; --i)
+    {
+        lua_insert(thread, -2);
+        lua_rawseti(thread, -2, i);
+    }
+    lua_pushlightuserdata(thread, request);
+    lua_insert(thread, -2);
+    lua_rawset(thread, LUA_REGISTRYINDEX);
+    request->results = request->wanted;
+    return 0;
+}
+
+int CallInOwnThread(lua_State* state, const char* name, int wanted)
+{
+    const int arguments = Script::LuaCopyValues(state, state, 1, 0);
+    lua_getfield(state, LUA_GLOBALSINDEX, name);
+    if (!lua_isfunction(state, -1))
+    {
+        lua_pop(state, arguments + 1);
+        return 0;
+    }
+    lua_insert(state, -(arguments + 1));
+    ++nesting;
+    const int status = lua_pcall(state, arguments, wanted, 0);
+    --nesting;
+    if (status != 0)
+    {
+        lua_pop(state, 1);
+        return 0;
+    }
+    return wanted;
+}
+
+int CallInOtherThread(lua_State* caller, lua_State* thread, const char* name, int wanted)
+{
+    FunctionRequest request{caller, name, wanted, -1};
+    const int top = lua_gettop(thread);
+    ++nesting;
+    const int status = lua_cpcall(thread, &RunFunction, &request);
+    --nesting;
+    lua_settop(thread, top);
+    if (status != 0 || request.results < 0)
+        return 0;
+    // The results, back out of the registry onto the thread (the room was
+    // made under protection), then copied to the caller.
+    lua_pushlightuserdata(thread, &request);
+    lua_rawget(thread, LUA_REGISTRYINDEX);
+    for (int i = 1; i <= wanted; ++i)
+        lua_rawgeti(thread, top + 1, i);
+    lua_pushlightuserdata(thread, &request);
+    lua_pushnil(thread);
+    lua_rawset(thread, LUA_REGISTRYINDEX);
+    const int copied = wanted > 0 ? Script::LuaCopyValues(thread, caller, 0, wanted) : 0;
+    lua_settop(thread, top);
+    return copied;
+}
+} // namespace
+
+Core::String GetScriptPath(const Core::String& fileName)
+{
+    if (!GUI::IsPlainResourceName(fileName))
+        return Core::String();
+    return Game::GetDirectory() + "\\Resources\\Scripts\\" + fileName;
+}
+
+bool IsRunning(const LuaScript* script)
+{
+    return script && !script->IsNotStarted();
+}
+
+void SetGlobal(LuaScript* script, const char* name, Core::Object* object)
+{
+    lua_State* thread = CallableThread(script);
+    if (!thread)
+        return;
+    GlobalRequest request{name, object};
+    const int top = lua_gettop(thread);
+    lua_cpcall(thread, &StoreGlobal, &request);
+    lua_settop(thread, top);
+}
+
+void SetSelf(LuaScript* script, Core::Object* object)
+{
+    SetGlobal(script, "self", object);
+}
+
+void Release(LuaScript*& script)
+{
+    if (!script)
+        return;
+    DestroyScript(script);
+    script->Release();
+    script = nullptr;
+}
+
+void Start(LuaScript* script, LuaScript* source, const Core::String& path)
+{
+    // A script's chunk that runs scripts nests like a hook that calls hooks.
+    if (!script || nesting >= kMaxScriptNesting)
+        return;
+    ++nesting;
+    if (source)
+        script->LoadFrom(source);
+    else
+        script->LoadFile(path.c_str());
+    --nesting;
+}
+
+bool CallHook(LuaScript* script, const char* name)
+{
+    HookRequest request{name, HookArgument::None, 0.0, nullptr, nullptr, nullptr, false};
+    return Call(script, request);
+}
+
+bool CallHook(LuaScript* script, const char* name, double number)
+{
+    HookRequest request{name, HookArgument::Number, number, nullptr, nullptr, nullptr, false};
+    return Call(script, request);
+}
+
+bool CallHookWithObject(LuaScript* script, const char* name, Core::Object* object)
+{
+    HookRequest request{name, HookArgument::Object, 0.0, object, nullptr, nullptr, false};
+    return Call(script, request);
+}
+
+bool CallPositionAndDirection(LuaScript* script, float dt, Math::Point2D& position, Math::Vector2D& direction)
+{
+    Math::Point2D newPosition = position;
+    Math::Vector2D newDirection = direction;
+    HookRequest request{
+        "GetPositionAndDirection", HookArgument::Number, dt, nullptr, &newPosition, &newDirection, false};
+    if (!Call(script, request))
+        return false;
+    position = newPosition;
+    direction = newDirection;
+    return true;
+}
+
+int ObjectFunction(lua_State* caller, LuaScript* script)
+{
+    if (lua_gettop(caller) < 1)
+        return 0;
+    const char* name = luaL_checkstring(caller, 1);
+    int wanted = lua_isnoneornil(caller, 2) ? 0 : Core::ToInt32(luaL_checknumber(caller, 2));
+    wanted = wanted < 0 ? 0 : (wanted > kMaxResults ? kMaxResults : wanted);
+    lua_State* thread = IsRunning(script) ? CallableThread(script) : nullptr;
+    if (!thread || nesting >= kMaxScriptNesting || !lua_checkstack(caller, wanted + 4))
+        return 0;
+    return thread == caller ? CallInOwnThread(caller, name, wanted)
+                            : CallInOtherThread(caller, thread, name, wanted);
+}
+} // namespace ScriptCalls
+} // namespace Zemira

@@ -1,0 +1,85 @@
+#pragma once
+
+#include <cstdint>
+
+#include "foundation/math/Math_Point2D.h"
+#include "framework/loop/Zemira_Level.h"
+
+namespace Zemira
+{
+class GameObject;
+class Sprite;
+} // namespace Zemira
+
+// The play level: lays out a 9 by 9 grid of rooms, moves the story on act by
+// act as the game state asks, opens the rooms that enclose the player when a
+// conversation has ended, places the time trial's objectives, and runs the
+// pause menu.
+//
+// The level makes every run-time object by copying an invisible template of
+// its content and renaming the copy; a template that is missing leaves out
+// the copies made from it. The act triggers and the conversation move the
+// story by writing the game state; the level reacts to it in its update,
+// also while the game is paused.
+class Level1 : public Zemira::Level
+{
+public:
+    // The grid: kGridSize x kGridSize cells kCellSpacing apart, centred on the origin.
+    static constexpr int32_t kGridSize = 9;
+    static constexpr float kCellSpacing = 256.0f;
+    // The room template's frame of the cage that encloses the player, and
+    // its z-order (over the grid's rooms).
+    static constexpr uint32_t kCageFrame = 3;
+    static constexpr float kCageZOrder = 0.3f;
+    // The player's push in the final act.
+    static constexpr float kFinalActSpeed = 0.1f;
+    // The fade overlay's opacity while the pause menu is open.
+    static constexpr float kPausedFade = 0.8f;
+
+    Level1();
+    ~Level1() override;
+
+    const char* GetClassName() const override { return "Level1"; }
+    uint32_t GetSize() const override { return sizeof(Level1); }
+    // A new run: the story at its beginning, act 1 to be laid out.
+    void OnStart() override;
+    // Leaving the level ends the time trial and the pause.
+    void OnEnd() override;
+    // A loaded level does not start (the story goes on as the game has it);
+    // at its first update it gives the player back the push of the last act
+    // when that act was laid out.
+    void Load(Core::File& file) override;
+    void Update(float dt) override;
+
+    // The builds, run by the update when the game state asks for them.
+    void BuildAct1();
+    void BuildAct2();
+    void BuildAct3();
+    void BuildAct4();
+    void BuildFinalAct();
+    void BuildObjective();
+
+    // The centre of cell (column, row), both 0 to 8.
+    static Math::Point2D GetCellCentre(int32_t column, int32_t row);
+
+    // The current objective of the time trial, multiples of 256 from -1024 to 1024.
+    int32_t objectiveX = 0;
+    int32_t objectiveY = 0;
+
+private:
+    // The act trigger `triggerName` at the corner, marked by its glow "act".
+    void PlaceActTrigger(const char* triggerName, const Math::Point2D& corner);
+    // The cage ("ActEnclosedRoom") over the place the player has just reached.
+    void EncloseAt(const Math::Point2D& place);
+    // On every cell the draw RandomIntRange(0, 10) picks (at most `threshold`),
+    // a copy of the spawn template named spawnName under a smoke named smokeName.
+    void ScatterSpawns(int32_t threshold, const char* spawnName, const char* smokeName);
+    // Adds to "layer1" (the copies are counted until the layer holds them).
+    void AddToPlayLayer(Zemira::GameObject* object);
+    void DestroyAllNamed(const char* name);
+    void OpenEnclosures();
+    void UpdatePauseMenu();
+    void RestoreAfterLoad();
+
+    bool restorePending = false;
+};

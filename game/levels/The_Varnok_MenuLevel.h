@@ -1,0 +1,42 @@
+#pragma once
+
+#include <cstdint>
+
+#include "framework/loop/Zemira_Level.h"
+
+namespace Zemira
+{
+class Sprite;
+}
+
+// The main menu: a tall background with three pages (main, controls,
+// credits) stacked downwards and nine buttons pinned to it. Changing page
+// scrolls the background, and the buttons follow one update later. The
+// highlighted button is chosen with Up and Down (kept to the page shown) or
+// by the pointer resting on it; Enter or a left click anywhere activates it.
+//
+// Buttons, by number: main page 1 start, 2 time trial, 3 controls,
+// 4 credits, 5 exit; controls page 6 full screen, 7 mute, 8 back; credits
+// page 9 back.
+class MenuLevel : public Zemira::Level
+{
+public:
+    MenuLevel();
+    ~MenuLevel() override;
+
+    const char* GetClassName() const override { return "MenuLevel"; }
+    uint32_t GetSize() const override { return sizeof(MenuLevel); }
+    // The main page with "start" highlighted.
+    void OnStart() override;
+    void Update(float dt) override;
+
+    uint8_t controlsPage = 0;
+    uint8_t creditsPage = 0;
+    // The number of the highlighted button.
+    int32_t selection = 1;
+
+private:
+    void Navigate();
+    void Activate(int32_t button);
+    void Scroll(Zemira::Sprite& background);
+};

@@ -1,0 +1,337 @@
+#include <gtest/gtest.h>
+
+#include "collision/Collision_Engine.h"
+#include "collision/Collision_Layer.h"
+#include "foundation/core/Core_ClassRegistry.h"
+#include "framework/drawn/Zemira_Camera.h"
+#include "framework/loop/Zemira_FindObject.h"
+#include "framework/loop/Zemira_Registration.h"
+#include "render/scene/Engine_SceneGraph.h"
+#include "tests/framework/support/FrameworkTestSupport.h"
+
+using FrameworkTest::Journal;
+using FrameworkTest::Only;
+using FrameworkTest::ProbeObject;
+
+namespace
+{
+// Layers driven by hand: a layer works without a game (it then has no
+// collision layer), which keeps these tests small.
+class LayerQueueTest : public ::testing::Test
+{
+protected:
+    ProbeObject* Probe(const char* name)
+    {
+        auto* probe = new ProbeObject(&journal, name);
+        made.push_back(probe);
+        return probe;
+    }
+
+    Journal journal;
+    std::vector<Core::Pointer<Zemira::GameObject>> made;
+    Core::Pointer<Zemira::Layer> layer = new Zemira::Layer(0.0f);
+};
+
+TEST_F(LayerQueueTest, ObjectsAddedDuringAFrameStartAtTheNextUpdateInQueueOrder)
+{
+    ProbeObject* a = Probe("a");
+    ProbeObject* b = Probe("b");
+    ProbeObject* chained = Probe("chained");
+    ProbeObject* late = Probe("late");
+    // An OnStart that adds an object: that one starts in the same update.
+    a->onStart = [this, chained](ProbeObject&) { layer->AddGameObject(chained); };
+    // An Update that adds an object: that one waits for the next update.
+    b->onUpdate = [this, late](ProbeObject& self)
+    {
+        if (self.updates == 1)
+            layer->AddGameObject(late);
+    };
+    layer->AddGameObject(b);
+    layer->AddGameObject(a);
+    EXPECT_EQ(layer->GetGameObjectCount(), 0u);
+    EXPECT_EQ(layer->GetPendingAddCount(), 2u);
+    EXPECT_TRUE(journal.empty());
+
+    layer->Update(0.1f);
+    // Updates run in ascending id (creation order), starts in queue order.
+    EXPECT_EQ(Only(journal, ""),
+              (Journal{"b:OnStart", "a:OnStart", "chained:OnStart", "a:Update", "a:Appearance", "b:Update",
+                       "b:Appearance", "chained:Update", "chained:Appearance"}));
+    journal.clear();
+    layer->Update(0.1f);
+    EXPECT_EQ(Only(journal, "late:"), (Journal{"late:OnStart", "late:Update", "late:Appearance"}));
+    EXPECT_EQ(layer->GetGameObjectCount(), 4u);
+    EXPECT_EQ(a->GetSceneNode()->parent, layer->GetNode().Get());
+}
+
+TEST_F(LayerQueueTest, ARemovedObjectFinishesItsFrameThenEndsAndDetaches)
+{
+    ProbeObject* a = Probe("a");
+    ProbeObject* b = Probe("b");
+    ProbeObject* c = Probe("c");
+    for (ProbeObject* probe : {a, b, c})
+        layer->AddGameObject(probe);
+    layer->Update(0.1f);
+    // a destroys b before b's own update: b still updates this frame.
+    a->onUpdate = [b](ProbeObject&) { b->Destroy(); };
+    // A removal asked from an OnEnd is taken in the same removal pass.
+    b->onEnd = [c](ProbeObject&) { c->Destroy(); };
+    journal.clear();
+    layer->Update(0.1f);
+    EXPECT_EQ(Only(journal, "b:"), (Journal{"b:Update", "b:Appearance"}));
+    EXPECT_TRUE(b->IsDestroyRequested());
+    EXPECT_FALSE(b->IsDestroyed());
+    EXPECT_EQ(layer->GetGameObjectCount(), 3u);
+
+    a->onUpdate = nullptr;
+    journal.clear();
+    layer->Update(0.1f);
+    EXPECT_EQ(Only(journal, "b:"), (Journal{"b:OnEnd", "b:Detach"}));
+    EXPECT_EQ(Only(journal, "c:"), (Journal{"c:OnEnd", "c:Detach"}));
+    EXPECT_TRUE(b->IsDestroyed());
+    EXPECT_EQ(b->GetLayer(), nullptr);
+    EXPECT_EQ(b->GetSceneNode()->parent, nullptr);
+    EXPECT_EQ(layer->GetGameObject(b->GetID()), nullptr);
+    EXPECT_EQ(layer->GetGameObjectCount(), 1u);
+
+    // Destroying again, or removing a destroyed object, changes nothing.
+    b->Destroy();
+    layer->RemoveGameObject(b);
+    EXPECT_EQ(layer->GetPendingRemovalCount(), 0u);
+}
+
+TEST_F(LayerQueueTest, ObjectsInAnotherLayerOrDestroyedAreRefused)
+{
+    Core::Pointer<Zemira::Layer> other = new Zemira::Layer(0.0f);
+    ProbeObject* owned = Probe("owned");
+    other->AddGameObject(owned);
+    layer->AddGameObject(owned);
+    layer->AddGameObject(nullptr);
+    EXPECT_EQ(layer->GetPendingAddCount(), 0u);
+    EXPECT_EQ(owned->GetLayer(), other.Get());
+
+    // Only the owning layer removes an object.
+    layer->RemoveGameObject(owned);
+    EXPECT_EQ(layer->GetPendingRemovalCount(), 0u);
+
+    ProbeObject* gone = Probe("gone");
+    gone->Detach();
+    layer->AddGameObject(gone);
+    EXPECT_EQ(layer->GetPendingAddCount(), 0u);
+}
+
+// The name index follows queueing, not the update: a lookup finds objects
+// still waiting to start and misses objects waiting to be removed.
+TEST_F(LayerQueueTest, TheNameIndexFollowsTheQueues)
+{
+    ProbeObject* first = Probe("twin");
+    ProbeObject* second = Probe("twin");
+    ProbeObject* other = Probe("other");
+    layer->AddGameObject(first);
+    layer->AddGameObject(second);
+    layer->AddGameObject(other);
+    std::vector<Zemira::GameObject*> found;
+    layer->GetGameObjectsByName("twin", found);
+    EXPECT_EQ(found, (std::vector<Zemira::GameObject*>{first, second}));
+
+    layer->Update(0.1f);
+    first->Destroy();
+    found.clear();
+    layer->GetGameObjectsByName("twin", found);
+    EXPECT_EQ(found, (std::vector<Zemira::GameObject*>{second}));
+
+    // Renaming moves the object; the old name stays with an empty list.
+    other->SetName("renamed");
+    ASSERT_NE(layer->FindGameObjectsByName("other"), nullptr);
+    EXPECT_TRUE(layer->FindGameObjectsByName("other")->empty());
+    ASSERT_NE(layer->FindGameObjectsByName("renamed"), nullptr);
+    EXPECT_EQ(layer->FindGameObjectsByName("renamed")->size(), 1u);
+    EXPECT_EQ(layer->FindGameObjectsByName("nobody"), nullptr);
+
+    std::vector<Zemira::GameObject*> all;
+    layer->GetGameObjects(all);
+    EXPECT_EQ(all, (std::vector<Zemira::GameObject*>{first, second, other}))
+        << "the removal is not applied yet";
+
+    // An object waiting to be removed stays out of the index when renamed.
+    first->SetName("late rename");
+    EXPECT_EQ(layer->FindGameObjectsByName("late rename"), nullptr);
+    layer->Update(0.1f);
+    EXPECT_TRUE(first->IsDestroyed());
+}
+
+// Destroy detaches through the virtual operation, so a camera hands the
+// active-listener role back when its layer goes.
+TEST_F(LayerQueueTest, DestroyDetachesEveryObjectOnceThroughItsOwnDetach)
+{
+    ProbeObject* a = Probe("a");
+    Core::Pointer<Zemira::Camera> camera = new Zemira::Camera();
+    camera->MakeActiveListener();
+    ProbeObject* pending = Probe("pending");
+    layer->AddGameObject(a);
+    layer->AddGameObject(camera.Get());
+    layer->Update(0.1f);
+    layer->AddGameObject(pending);
+    ASSERT_EQ(Zemira::Camera::GetActiveListener(), camera.Get());
+
+    journal.clear();
+    layer->Destroy();
+    layer->Destroy();
+    EXPECT_EQ(journal, (Journal{"a:Detach"}));
+    EXPECT_TRUE(camera->IsDestroyed());
+    EXPECT_EQ(Zemira::Camera::GetActiveListener(), nullptr);
+    EXPECT_TRUE(layer->IsDestroyed());
+}
+
+TEST_F(LayerQueueTest, ALifeTimeOfTwoSecondsAtHalfSecondFramesExpiresInTheFifthFrame)
+{
+    ProbeObject* mortal = Probe("mortal");
+    ProbeObject* immortal = Probe("immortal");
+    mortal->SetLifeTime(2.0f);
+    layer->AddGameObject(mortal);
+    layer->AddGameObject(immortal);
+    for (int frame = 1; frame <= 4; ++frame)
+        layer->Update(0.5f);
+    EXPECT_EQ(mortal->GetAge(), 2.0f);
+    EXPECT_FALSE(mortal->IsDestroyRequested());
+    EXPECT_EQ(mortal->updates, 4);
+
+    journal.clear();
+    layer->Update(0.5f);
+    EXPECT_TRUE(mortal->IsDestroyRequested());
+    EXPECT_EQ(Only(journal, "mortal:"), Journal{})
+        << "neither Update nor ApplyAppearance in the expiring frame";
+    EXPECT_EQ(immortal->GetAge(), 0.0f);
+    layer->Update(0.5f);
+    EXPECT_TRUE(mortal->IsDestroyed());
+}
+
+// Through a game: the layer's node hangs under the scene graph, its
+// collision layer is the engine's, and the level's lookups walk the layers in
+// index order.
+TEST(LayerInLevelTest, LevelsOrderTheirLayersAndFindByName)
+{
+    Journal journal;
+    ::Test::GameHarness harness;
+    auto* factory = new ::Test::TestLevelFactory();
+    factory->AddLevel("levels",
+                      [&journal](Zemira::Level& level)
+                      {
+                          for (const char* name : {"back", "front", "front"})
+                          {
+                              auto* layer = new Zemira::Layer(name[0] == 'b' ? 927.058f : 0.0f);
+                              layer->SetName(name);
+                              level.AddLayer(layer);
+                              layer->AddGameObject(new ProbeObject(&journal, "shared"));
+                          }
+                          level.GetLayer(0u)->AddGameObject(new ProbeObject(&journal, "back only"));
+                      });
+    Zemira::Game& game = harness.Start(new Zemira::Game(factory, ::Test::GameHarness::Settings(), 0));
+    harness.RunFrames(1);
+    Zemira::Level& level = *game.GetCurrentLevel();
+    ASSERT_EQ(level.GetLayersCount(), 3u);
+    EXPECT_EQ(level.GetLayer(3u), nullptr);
+    EXPECT_EQ(level.GetLayer(Core::String("front")), level.GetLayer(1u));
+    EXPECT_EQ(level.GetLayer(Core::String("none")), nullptr);
+    for (uint32_t i = 0; i < 3; ++i)
+    {
+        Zemira::Layer* layer = level.GetLayer(i);
+        EXPECT_EQ(layer->GetIndex(), i);
+        EXPECT_EQ(layer->GetNode()->parent, game.GetSceneGraph());
+        EXPECT_NE(game.GetCollisionEngine()->GetLayer(layer->GetCollisionId()), nullptr);
+    }
+    EXPECT_EQ(level.GetLayer(0u)->GetNode()->GetTransformation()[14], 927.058f);
+
+    std::vector<Zemira::GameObject*> shared;
+    level.GetGameObjectsByName("shared", shared);
+    ASSERT_EQ(shared.size(), 3u);
+    for (uint32_t i = 0; i < 3; ++i)
+        EXPECT_EQ(shared[i]->GetLayer(), level.GetLayer(i));
+
+    harness.RunFrames(2);
+    std::vector<Zemira::GameObject*> all;
+    level.GetGameObjects(all);
+    ASSERT_EQ(all.size(), 4u);
+    EXPECT_EQ(all[0]->GetName(), "shared");
+    EXPECT_EQ(all[1]->GetName(), "back only") << "layer 0 first, in ascending id";
+    EXPECT_EQ(all[0]->GetLayer(), level.GetLayer(0u));
+
+    // The registry's layer has no collision layer of its own.
+    Core::Pointer<Core::Object> made = Core::ClassRegistry::Create("Zemira::Layer");
+    ASSERT_NE(made, nullptr);
+    EXPECT_EQ(static_cast<Zemira::Layer*>(made.Get())->GetCollisionId(), 0);
+    EXPECT_EQ(game.GetCollisionEngine()->GetLayerCount(), 3);
+}
+
+TEST(LayerInLevelTest, UnloadRunsOnceAndEmptiesTheSceneGraph)
+{
+    Journal journal;
+    ::Test::GameHarness harness;
+    Zemira::Game& game = harness.Start(
+        new Zemira::Game(FrameworkTest::MakeThreeLevels(&journal), ::Test::GameHarness::Settings(), 0));
+    harness.RunFrames(3);
+    Core::Pointer<Zemira::Level> level = game.GetCurrentLevel();
+    Core::Pointer<Zemira::Viewport> view = new Zemira::Viewport(0, 0, 320, -5);
+    EXPECT_EQ(view->GetWidth(), 320);
+    EXPECT_EQ(view->GetHeight(), 0);
+    level->AddViewport(view.Get());
+    level->AddViewport(view.Get());
+    level->AddViewport(nullptr);
+    EXPECT_EQ(level->GetViewportsCount(), 1u);
+
+    journal.clear();
+    level->Unload();
+    level->Unload();
+    EXPECT_EQ(journal, (Journal{"first:Detach"}));
+    EXPECT_EQ(level->GetLayersCount(), 0u);
+    EXPECT_EQ(level->GetViewportsCount(), 0u);
+    EXPECT_TRUE(game.GetSceneGraph()->GetChildren().empty());
+    std::vector<Zemira::GameObject*> none{nullptr};
+    level->GetGameObjectsByName("first", none);
+    EXPECT_TRUE(none.empty());
+}
+} // namespace
+
+namespace
+{
+class Marker : public Zemira::GameObject
+{
+};
+
+// The lookup the game's modules make every frame.
+TEST(FindObjectTest, SearchesLayersInOrderThenFilingOrderForTheFirstOfTheType)
+{
+    std::vector<Zemira::GameObject*> made;
+    ::Test::GameHarness harness;
+    auto* factory = new ::Test::TestLevelFactory();
+    factory->AddLevel("find",
+                      [&made](Zemira::Level& level)
+                      {
+                          for (int i = 0; i < 2; ++i)
+                              level.AddLayer(new Zemira::Layer(0.0f));
+                          auto add =
+                              [&made, &level](uint32_t layer, Zemira::GameObject* object, const char* name)
+                          {
+                              object->SetName(name);
+                              level.GetLayer(layer)->AddGameObject(object);
+                              made.push_back(object);
+                          };
+                          add(1, new Marker(), "target");             // 0: later layer
+                          add(0, new Zemira::GameObject(), "target"); // 1: wrong type for Marker
+                          add(0, new Marker(), "target");             // 2: the first Marker in layer 0
+                          add(0, new Marker(), "Target");             // 3: another name
+                      });
+    harness.Start(new Zemira::Game(factory, ::Test::GameHarness::Settings(), 0));
+    EXPECT_EQ(Zemira::FindObject<Marker>("target"), nullptr) << "no level before the first frame";
+    harness.RunFrames(1);
+    // Found while still waiting to be added (the layers have not updated yet).
+    EXPECT_EQ(Zemira::FindObject<Marker>("target"), made[2]);
+    EXPECT_EQ(Zemira::FindObject<Zemira::GameObject>("target"), made[1]);
+    EXPECT_EQ(Zemira::FindObject<Marker>("Target"), made[3]);
+    EXPECT_EQ(Zemira::FindObject<Marker>("nobody"), nullptr);
+
+    harness.RunFrames(2);
+    made[2]->Destroy();
+    EXPECT_EQ(Zemira::FindObject<Marker>("target"), made[0]) << "a removal waiting is not found";
+}
+} // namespace

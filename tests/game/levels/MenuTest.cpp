@@ -1,0 +1,406 @@
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <functional>
+#include <string>
+
+#include "foundation/input/Input_KeyTable.h"
+#include "foundation/input/Input_Mouse.h"
+#include "framework/drawn/Zemira_Sprite.h"
+#include "framework/sound/Zemira_Sound.h"
+#include "game/levels/The_Varnok_MenuLevel.h"
+#include "tests/game/support/GameTestSupport.h"
+#include "tests/render/renderer/FakeDisplay.h"
+
+namespace
+{
+constexpr uint32_t kMenu = 1;
+constexpr uint32_t kTutorial = 3;
+const char* const kButtons[] = {"start",      "timetrial", "controls", "credits", "exit",
+                                "fullscreen", "mute",      "back1",    "back2"};
+
+// The menu on the harness, past its first updates, with the pointer resting
+// in the lower left corner, where no button ever comes. The display offers
+// the game's mode, so that the menu can go full screen.
+struct Menu
+{
+    Menu() : running(kMenu)
+    {
+        running.harness.RunFrames(1);
+        PointAt(-512.0f, -384.0f);
+        running.harness.RunFrames(2);
+        menu = dynamic_cast<MenuLevel*>(running.game->GetCurrentLevel());
+    }
+
+    // The pointer at a place of the menu's view (origin at its centre),
+    // put there at once, so that it sweeps over no button on the way; the
+    // buttons see it two updates later (collision results lag one).
+    void PointAt(float x, float y)
+    {
+        running.harness.MoveMouse(static_cast<int32_t>(x + 512.0f), static_cast<int32_t>(y + 384.0f));
+        Zemira::Sprite& cursor = Sprite("cursor");
+        cursor.SetPosition(x, y);
+        cursor.SetOldPosition(Math::Point2D(x, y));
+    }
+
+    // A key went down in one update and up in the next.
+    void Tap(int32_t key)
+    {
+        running.harness.PressKey(key);
+        running.harness.RunFrames(1);
+        running.harness.ReleaseKey(key);
+        running.harness.RunFrames(1);
+    }
+
+    Zemira::Sprite& Sprite(const char* name) { return *FindObject<Zemira::Sprite>(name); }
+    float BackgroundY() { return Sprite("menuBackground").GetPositionY(); }
+
+    FakeDisplay display{{{1024, 768, 32, 60}}};
+    GameTest::RunningGame running;
+    MenuLevel* menu = nullptr;
+};
+
+TEST(MenuTest, StartsOnTheMainPageWithStartHighlightedAndTheOverlayLifting)
+{
+    Menu m;
+    ASSERT_NE(m.menu, nullptr);
+    EXPECT_EQ(m.menu->selection, 1);
+    EXPECT_EQ(m.menu->controlsPage, 0);
+    EXPECT_EQ(m.menu->creditsPage, 0);
+    EXPECT_EQ(m.Sprite("start").GetCurrentFrameIndex(), 1u);
+    for (const char* name : kButtons)
+    {
+        if (std::string(name) != "start")
+        {
+            EXPECT_EQ(m.Sprite(name).GetCurrentFrameIndex(), 0u) << name;
+        }
+    }
+
+    // One update so far: 0.01 less. The overlay reaches 0 and stays there.
+    Zemira::Sprite& overlay = m.Sprite("fadeOverlay");
+    EXPECT_FLOAT_EQ(overlay.GetOpacity(), 0.99f);
+    m.running.harness.RunFrames(98);
+    EXPECT_NEAR(overlay.GetOpacity(), 0.01f, 1e-5f);
+    m.running.harness.RunFrames(2);
+    EXPECT_EQ(overlay.GetOpacity(), 0.0f);
+    m.running.harness.RunFrames(3);
+    EXPECT_EQ(overlay.GetOpacity(), 0.0f);
+}
+
+TEST(MenuTest, UpAndDownKeepTheSelectionToThePageShown)
+{
+    struct Row
+    {
+        uint8_t controls;
+        uint8_t credits;
+        int32_t selection;
+        int32_t key;
+        int32_t expected;
+    };
+    const int32_t up = Input::kKeyUp;
+    const int32_t down = Input::kKeyDown;
+    const Row rows[] = {
+        // The main page: 1 to 5, each bound on its own key.
+        {0, 0, 1, up, 1},
+        {0, 0, 3, up, 2},
+        {0, 0, 2, down, 3},
+        {0, 0, 5, down, 5},
+        {0, 0, 7, down, 5},
+        {0, 0, 9, up, 8},
+        // The controls page: 6 to 8. Right after "controls" the selection
+        // is still 3: Up goes to 6, Down to 4.
+        {1, 0, 3, up, 6},
+        {1, 0, 3, down, 4},
+        {1, 0, 6, up, 6},
+        {1, 0, 7, down, 8},
+        {1, 0, 8, down, 8},
+        // The credits page: only 9; its flag wins over the controls flag.
+        {0, 1, 9, up, 9},
+        {0, 1, 4, down, 9},
+        {1, 1, 7, down, 9},
+        {1, 1, 7, up, 9},
+    };
+    Menu m;
+    for (const Row& row : rows)
+    {
+        SCOPED_TRACE(std::string(row.key == up ? "Up" : "Down") + " from " + std::to_string(row.selection) +
+                     (row.controls ? " controls" : "") + (row.credits ? " credits" : ""));
+        m.menu->controlsPage = row.controls;
+        m.menu->creditsPage = row.credits;
+        m.menu->selection = row.selection;
+        m.running.harness.PressKey(row.key);
+        m.running.harness.RunFrames(1);
+        EXPECT_EQ(m.menu->selection, row.expected);
+        m.running.harness.ReleaseKey(row.key);
+        m.running.harness.RunFrames(1);
+        EXPECT_EQ(m.menu->selection, row.expected) << "a held key moves the selection once";
+    }
+}
+
+// Taps shorter than a frame go down and up between two frames: each one
+// moves the selection once, a tap in the frame after another a frame later.
+TEST(MenuTest, EveryTapOfAnArrowShorterThanAFrameMovesTheSelection)
+{
+    Menu m;
+    ::Test::GameHarness& harness = m.running.harness;
+    auto tap = [&](int32_t key)
+    {
+        harness.PressKey(key);
+        harness.ReleaseKey(key);
+    };
+    // One tap a frame for three frames.
+    for (int frame = 0; frame < 3; ++frame)
+    {
+        tap(Input::kKeyDown);
+        harness.RunFrames(1);
+    }
+    harness.RunFrames(4);
+    EXPECT_EQ(m.menu->selection, 4);
+    // Three taps inside one frame.
+    for (int i = 0; i < 3; ++i)
+        tap(Input::kKeyUp);
+    harness.RunFrames(6);
+    EXPECT_EQ(m.menu->selection, 1);
+}
+
+TEST(MenuTest, HoldingDownStopsAtExitAndEnterThenEndsTheProgram)
+{
+    Menu m;
+    for (int i = 0; i < 6; ++i)
+        m.Tap(Input::kKeyDown);
+    EXPECT_EQ(m.menu->selection, 5);
+    EXPECT_EQ(m.Sprite("exit").GetCurrentFrameIndex(), 1u);
+    EXPECT_EQ(m.Sprite("start").GetCurrentFrameIndex(), 0u);
+    m.running.harness.PressKey(Input::kKeyEnter);
+    m.running.harness.RunFrames(1);
+    EXPECT_FALSE(m.running.harness.RunFrame()) << "the program should have been asked to end";
+}
+
+// What activating each button does, on a menu of its own.
+TEST(MenuTest, EachButtonDoesItsOwnThingWhenActivated)
+{
+    struct Row
+    {
+        int32_t button;
+        std::function<void(Menu&)> before;
+        std::function<void(Menu&)> check;
+    };
+    const auto requestsTutorial = [](Menu& m)
+    {
+        EXPECT_TRUE(m.running.game->IsLevelChangePending());
+        EXPECT_EQ(m.running.game->GetRequestedLevelIndex(), kTutorial);
+    };
+    const auto playing = [](const char* sound) { return FindObject<Zemira::Sound>(sound)->IsPlaying(); };
+    const Row rows[] = {
+        // A time trial chosen earlier and left through the tutorial does
+        // not carry over into a story run.
+        {1, [](Menu& m) { m.running.game->timeAttack = 1; },
+         [&](Menu& m)
+         {
+             EXPECT_EQ(m.running.game->timeAttack, 0);
+             requestsTutorial(m);
+         }},
+        {2, nullptr,
+         [&](Menu& m)
+         {
+             EXPECT_EQ(m.running.game->timeAttack, 1);
+             requestsTutorial(m);
+         }},
+        {3, nullptr,
+         [&](Menu& m)
+         {
+             EXPECT_EQ(m.menu->controlsPage, 1);
+             EXPECT_EQ(m.menu->selection, 3);
+             EXPECT_TRUE(playing("pageTurn"));
+             EXPECT_FALSE(playing("pageBack"));
+         }},
+        {4, nullptr,
+         [&](Menu& m)
+         {
+             EXPECT_EQ(m.menu->creditsPage, 1);
+             EXPECT_TRUE(playing("pageBack"));
+             EXPECT_FALSE(playing("pageTurn"));
+         }},
+        {6, [](Menu& m) { EXPECT_FALSE(m.running.game->IsFullScreen()); },
+         [](Menu& m)
+         {
+             EXPECT_TRUE(m.running.game->IsFullScreen());
+             ASSERT_EQ(m.display.setModes.size(), 1u);
+             EXPECT_EQ(m.display.setModes[0].width, 1024);
+         }},
+        {7, [](Menu& m) { m.running.game->SetMasterVolume(0.5f); },
+         [](Menu& m) { EXPECT_EQ(m.running.game->GetMasterVolume(), 0.0f); }},
+        {8, [](Menu& m) { m.menu->controlsPage = 1; },
+         [&](Menu& m)
+         {
+             EXPECT_EQ(m.menu->controlsPage, 0);
+             EXPECT_EQ(m.menu->selection, 3);
+             EXPECT_TRUE(playing("pageTurn"));
+         }},
+        {9, [](Menu& m) { m.menu->creditsPage = 1; },
+         [&](Menu& m)
+         {
+             EXPECT_EQ(m.menu->creditsPage, 0);
+             EXPECT_EQ(m.menu->selection, 4);
+             EXPECT_TRUE(playing("pageBack"));
+         }},
+    };
+    for (const Row& row : rows)
+    {
+        SCOPED_TRACE(kButtons[row.button - 1]);
+        Menu m;
+        if (row.before)
+            row.before(m);
+        m.menu->selection = row.button;
+        m.running.harness.PressKey(Input::kKeyEnter);
+        m.running.harness.RunFrames(1);
+        row.check(m);
+        EXPECT_TRUE(m.running.harness.GetBackend().exits.empty());
+    }
+}
+
+TEST(MenuTest, MuteTogglesBetweenSilenceAndFullVolume)
+{
+    Menu m;
+    m.running.game->SetMasterVolume(0.5f);
+    m.menu->controlsPage = 1;
+    m.menu->selection = 7;
+    const float expected[] = {0.0f, 1.0f, 0.0f};
+    for (float volume : expected)
+    {
+        m.Tap(Input::kKeyEnter);
+        EXPECT_EQ(m.running.game->GetMasterVolume(), volume);
+    }
+}
+
+TEST(MenuTest, ThePointerHighlightsTheButtonUnderItOverTheKeyboard)
+{
+    Menu m;
+    // "credits" sits 150 below the background's centre.
+    m.PointAt(0.0f, -150.0f);
+    m.running.harness.RunFrames(3);
+    EXPECT_EQ(m.menu->selection, 4);
+    EXPECT_EQ(m.Sprite("credits").GetCurrentFrameIndex(), 1u);
+    EXPECT_EQ(m.Sprite("start").GetCurrentFrameIndex(), 0u);
+
+    // The key moves the selection, and the pointer takes it back in the
+    // same update.
+    m.Tap(Input::kKeyDown);
+    EXPECT_EQ(m.menu->selection, 4);
+
+    // Moved off every button, the pointer leaves the selection where it was.
+    m.PointAt(300.0f, -150.0f);
+    m.running.harness.RunFrames(3);
+    m.Tap(Input::kKeyUp);
+    EXPECT_EQ(m.menu->selection, 3);
+    EXPECT_EQ(m.Sprite("controls").GetCurrentFrameIndex(), 1u);
+    EXPECT_EQ(m.Sprite("credits").GetCurrentFrameIndex(), 0u);
+}
+
+TEST(MenuTest, AClickActivatesTheHighlightedButtonWhereverThePointerIs)
+{
+    Menu m;
+    m.Tap(Input::kKeyDown);
+    ASSERT_EQ(m.menu->selection, 2);
+    m.running.harness.PressButton(Input::Mouse::kLeft);
+    m.running.harness.RunFrames(1);
+    EXPECT_EQ(m.running.game->timeAttack, 1);
+    EXPECT_TRUE(m.running.game->IsLevelChangePending());
+    EXPECT_EQ(m.running.game->GetRequestedLevelIndex(), kTutorial);
+}
+
+TEST(MenuTest, AClickOnAButtonActivatesIt)
+{
+    Menu m;
+    m.PointAt(0.0f, -50.0f);
+    m.running.harness.RunFrames(3);
+    m.running.harness.PressButton(Input::Mouse::kLeft);
+    m.running.harness.RunFrames(1);
+    EXPECT_EQ(m.menu->controlsPage, 1);
+}
+
+// The background scrolls toward the page's height; the buttons are pinned
+// to where it was before the update's scroll, one update behind.
+TEST(MenuTest, TheBackgroundScrollsToEachPageAndTheButtonsFollowAnUpdateLater)
+{
+    struct Row
+    {
+        const char* name;
+        uint8_t controls;
+        uint8_t credits;
+        float start;
+        float step;
+        float end;
+    };
+    const Row rows[] = {
+        {"controls", 1, 0, 0.0f, 20.0f, 768.0f},
+        {"credits", 0, 1, 0.0f, 40.0f, 1536.0f},
+        // The controls branch runs after the credits branch and holds the
+        // page at 768.
+        {"both", 1, 1, 0.0f, 60.0f, 768.0f},
+        {"main", 0, 0, 1536.0f, -40.0f, 0.0f},
+    };
+    Menu m;
+    for (const Row& row : rows)
+    {
+        SCOPED_TRACE(row.name);
+        Zemira::Sprite& background = m.Sprite("menuBackground");
+        background.SetPositionY(row.start);
+        m.menu->controlsPage = row.controls;
+        m.menu->creditsPage = row.credits;
+        float expected = row.start;
+        for (int update = 0; update < 100; ++update)
+        {
+            const float before = expected;
+            expected += row.step;
+            expected = row.step > 0.0f ? std::min(expected, row.end) : std::max(expected, row.end);
+            m.running.harness.RunFrames(1);
+            ASSERT_EQ(m.BackgroundY(), expected) << "update " << update;
+            ASSERT_EQ(m.Sprite("fullscreen").GetPositionY(), before - 700.0f) << "update " << update;
+            ASSERT_EQ(m.Sprite("start").GetPositionY(), before + 150.0f) << "update " << update;
+        }
+        EXPECT_EQ(m.BackgroundY(), row.end);
+        // The pages ride on the background.
+        EXPECT_EQ(m.Sprite("controlsBackground").GetPositionY(), row.end - 768.0f);
+    }
+}
+
+TEST(MenuTest, ControlsThenBackReturnsToTheMainPageWithControlsHighlighted)
+{
+    Menu m;
+    m.Tap(Input::kKeyDown);
+    m.Tap(Input::kKeyDown);
+    m.Tap(Input::kKeyEnter);
+    ASSERT_EQ(m.menu->controlsPage, 1);
+    m.running.harness.RunFrames(40);
+    EXPECT_EQ(m.BackgroundY(), 768.0f);
+    // Up gives the page's first button; down twice reaches "back".
+    m.Tap(Input::kKeyUp);
+    EXPECT_EQ(m.menu->selection, 6);
+    m.Tap(Input::kKeyDown);
+    m.Tap(Input::kKeyDown);
+    EXPECT_EQ(m.Sprite("back1").GetCurrentFrameIndex(), 1u);
+    m.Tap(Input::kKeyEnter);
+    EXPECT_EQ(m.menu->controlsPage, 0);
+    EXPECT_EQ(m.menu->selection, 3);
+    m.running.harness.RunFrames(20);
+    EXPECT_EQ(m.BackgroundY(), 0.0f);
+    EXPECT_EQ(m.Sprite("controls").GetPositionY(), -50.0f);
+}
+
+TEST(MenuTest, WithoutThePointerOnlyTheKeyboardSelectionAndTheFadeRun)
+{
+    Menu m;
+    m.Sprite("cursor").Destroy();
+    m.menu->controlsPage = 1;
+    m.menu->selection = 3;
+    m.Tap(Input::kKeyDown);
+    EXPECT_EQ(m.menu->selection, 4);
+    m.Tap(Input::kKeyEnter);
+    m.running.harness.RunFrames(5);
+    EXPECT_FALSE(m.running.game->IsLevelChangePending());
+    EXPECT_EQ(m.menu->creditsPage, 0);
+    EXPECT_EQ(m.BackgroundY(), 0.0f);
+    EXPECT_LT(m.Sprite("fadeOverlay").GetOpacity(), 0.95f);
+}
+} // namespace
