@@ -20,26 +20,26 @@ using Math::Point2D;
 
 namespace
 {
-ObjectOptions Idle()
+ObjectOptions StandingOptions()
 {
     return ObjectOptions{.collisionType = 1, .updateOnIdle = true};
 }
 
-std::string Bits(float value)
+std::string FloatBits(float value)
 {
     std::ostringstream out;
     out << std::hex << std::bit_cast<uint32_t>(value);
     return out.str();
 }
 
-void WriteContact(std::ostringstream& out, const char* kind, const ShapeContact_C& c)
+void WriteContactBits(std::ostringstream& out, const char* kind, const ShapeContact_C& c)
 {
     out << "  " << kind << " n=" << c.numberOfIntersectedPoints << " user=" << c.userId
-        << " pen=" << Bits(c.penetrationDistance);
+        << " pen=" << FloatBits(c.penetrationDistance);
     for (int32_t k = 0; k < c.GetPointCount(); ++k)
-        out << " {" << Bits(c.contactPoint[k].x) << ' ' << Bits(c.contactPoint[k].y) << ' '
-            << Bits(c.normal[k].x) << ' ' << Bits(c.normal[k].y) << " lns=" << c.myLineSegmentUserId[k]
-            << " cir=" << c.myCircleUserId[k] << '}';
+        out << " {" << FloatBits(c.contactPoint[k].x) << ' ' << FloatBits(c.contactPoint[k].y) << ' '
+            << FloatBits(c.normal[k].x) << ' ' << FloatBits(c.normal[k].y)
+            << " lns=" << c.myLineSegmentUserId[k] << " cir=" << c.myCircleUserId[k] << '}';
     out << '\n';
 }
 
@@ -52,17 +52,17 @@ std::string GeometryBits(const Scenario& scene, const DynamicObject& object)
     {
         const DGEO_C& entry = results.dynamicGeometries[static_cast<size_t>(g)];
         out << "DGEO " << FormatHandle(entry.id) << ' ' << scene.NameOf(entry.otherOwner) << " at "
-            << Bits(entry.contactPosition.x) << ' ' << Bits(entry.contactPosition.y) << ' '
-            << Bits(entry.contactOrientation) << '\n';
+            << FloatBits(entry.contactPosition.x) << ' ' << FloatBits(entry.contactPosition.y) << ' '
+            << FloatBits(entry.contactOrientation) << '\n';
         for (int32_t i = 0; i < entry.currentLineSegmentsNumber; ++i)
-            WriteContact(out, "LNS", entry.lineSegments[static_cast<size_t>(i)]);
+            WriteContactBits(out, "LNS", entry.lineSegments[static_cast<size_t>(i)]);
         for (int32_t i = 0; i < entry.currentCirclesNumber; ++i)
-            WriteContact(out, "CIR", entry.circles[static_cast<size_t>(i)]);
+            WriteContactBits(out, "CIR", entry.circles[static_cast<size_t>(i)]);
     }
     return out.str();
 }
 
-struct Pose
+struct PartnerPose
 {
     Point2D at;
     float orientation = 0.0f;
@@ -75,42 +75,46 @@ struct MemoCase
     std::vector<FrameSpec> aFrames;
     std::vector<FrameSpec> bFrames;
     // B's pose at each step; A stands at the origin throughout.
-    std::vector<Pose> steps;
+    std::vector<PartnerPose> steps;
 };
 
 // A frame of segments whose rectangle is wide enough that the pair always
 // reaches the segment test.
-FrameSpec Segments(std::vector<SegmentSpec> segments)
+FrameSpec WallFrame(std::vector<SegmentSpec> segments)
 {
     return FrameSpec{.segments = std::move(segments), .rectangle = ZemRect(20, -20, 20, -20), .flip = false};
 }
 
 // A square of four walls, corner at the origin, user ids from first on.
-FrameSpec Square(float side, int32_t first)
+FrameSpec SquareRoom(float side, int32_t first)
 {
-    return Segments({{Point2D(0, 0), Point2D(side, 0), first},
-                     {Point2D(side, 0), Point2D(side, side), first + 1},
-                     {Point2D(side, side), Point2D(0, side), first + 2},
-                     {Point2D(0, side), Point2D(0, 0), first + 3}});
+    return WallFrame({{Point2D(0, 0), Point2D(side, 0), first},
+                      {Point2D(side, 0), Point2D(side, side), first + 1},
+                      {Point2D(side, side), Point2D(0, side), first + 2},
+                      {Point2D(0, side), Point2D(0, 0), first + 3}});
 }
 
-const float kHair = std::nextafter(10.0f, 11.0f);
+const float kJustPastTen = std::nextafter(10.0f, 11.0f);
 
-std::vector<MemoCase> Cases()
+std::vector<MemoCase> MemoCases()
 {
-    const FrameSpec bar = Segments({{Point2D(0, 0), Point2D(10, 0), 1}});
+    const FrameSpec bar = WallFrame({{Point2D(0, 0), Point2D(10, 0), 1}});
     return {
         // The partner's end meets the own end, then passes by a hair, then
         // meets it again.
         {"touching ends",
          {bar},
-         {Segments({{Point2D(0, 0), Point2D(0, 10), 2}})},
-         {{Point2D(10, 0)}, {Point2D(10, 0)}, {Point2D(kHair, 0)}, {Point2D(kHair, 0)}, {Point2D(10, 0)}}},
+         {WallFrame({{Point2D(0, 0), Point2D(0, 10), 2}})},
+         {{Point2D(10, 0)},
+          {Point2D(10, 0)},
+          {Point2D(kJustPastTen, 0)},
+          {Point2D(kJustPastTen, 0)},
+          {Point2D(10, 0)}}},
         // Parallel lines within the collinear tolerance overlap; one
         // further apart does not.
         {"collinear within the tolerance",
          {bar},
-         {Segments({{Point2D(0, 0), Point2D(10, 0), 2}})},
+         {WallFrame({{Point2D(0, 0), Point2D(10, 0), 2}})},
          {{Point2D(5, 0.05f)},
           {Point2D(5, 0.05f)},
           {Point2D(5, 0.2f)},
@@ -118,34 +122,34 @@ std::vector<MemoCase> Cases()
           {Point2D(5, 0.05f)}}},
         // Almost vertical segments are placed along y.
         {"near vertical",
-         {Segments({{Point2D(0, 0), Point2D(0.0001f, 10), 1}})},
-         {Segments({{Point2D(0, 0), Point2D(0.0001f, 10), 2}})},
+         {WallFrame({{Point2D(0, 0), Point2D(0.0001f, 10), 1}})},
+         {WallFrame({{Point2D(0, 0), Point2D(0.0001f, 10), 2}})},
          {{Point2D(0.0001f, 5)}, {Point2D(0.0001f, 5)}, {Point2D(0.0001f, 12)}, {Point2D(0.0001f, 5)}}},
         // A zero-length segment against one through it and one beside it.
         {"zero length",
-         {Segments({{Point2D(3, 3), Point2D(3, 3), 1}, {Point2D(0, 0), Point2D(6, 6), 3}})},
-         {Segments({{Point2D(0, 0), Point2D(6, 0), 2}})},
+         {WallFrame({{Point2D(3, 3), Point2D(3, 3), 1}, {Point2D(0, 0), Point2D(6, 6), 3}})},
+         {WallFrame({{Point2D(0, 0), Point2D(6, 0), 2}})},
          {{Point2D(0, 3)}, {Point2D(0, 3)}, {Point2D(0, 3.5f)}, {Point2D(0, 3)}}},
         // Rooms side by side share a wall and two corners; turned by a
         // little, every touch moves.
         {"squares sharing a wall",
-         {Square(8, 10)},
-         {Square(8, 20)},
+         {SquareRoom(8, 10)},
+         {SquareRoom(8, 20)},
          {{Point2D(8, 0)}, {Point2D(8, 0)}, {Point2D(8, 0), 0.01f}, {Point2D(8, 0), 0.01f}, {Point2D(8, 2)}}},
         // The same pose with another frame of the same size: new segments.
         {"frame switch",
          {bar},
-         {Segments({{Point2D(0, -5), Point2D(0, 5), 2}}), Segments({{Point2D(-5, -5), Point2D(5, 5), 4}})},
+         {WallFrame({{Point2D(0, -5), Point2D(0, 5), 2}}), WallFrame({{Point2D(-5, -5), Point2D(5, 5), 4}})},
          {{Point2D(4, 0)}, {Point2D(4, 0), 0.0f, 1}, {Point2D(4, 0), 0.0f, 1}, {Point2D(4, 0)}}},
     };
 }
 
-CollisionActor* Actor(Scenario& scene, const std::vector<FrameSpec>& frames)
+CollisionActor* ActorOf(Scenario& scene, const std::vector<FrameSpec>& frames)
 {
     return scene.MakeActor(std::vector<std::vector<FrameSpec>>{frames});
 }
 
-void Show(DynamicObject& object, int32_t frame)
+void ShowFrame(DynamicObject& object, int32_t frame)
 {
     object.SetCurrentCollisionFrame(0, frame, false, false);
 }
@@ -153,25 +157,26 @@ void Show(DynamicObject& object, int32_t frame)
 
 TEST(IdleContactMemoTest, StandingPairsGiveWhatAFreshPairGivesAtEveryStep)
 {
-    for (const MemoCase& c : Cases())
+    for (const MemoCase& c : MemoCases())
     {
         Scenario scene;
-        DynamicObject& a = scene.Add("A", Actor(scene, c.aFrames), Point2D(0, 0), Idle());
-        DynamicObject& b = scene.Add("B", Actor(scene, c.bFrames), c.steps[0].at, Idle());
+        DynamicObject& a = scene.Add("A", ActorOf(scene, c.aFrames), Point2D(0, 0), StandingOptions());
+        DynamicObject& b = scene.Add("B", ActorOf(scene, c.bFrames), c.steps[0].at, StandingOptions());
         bool touched = false;
         for (size_t step = 0; step < c.steps.size(); ++step)
         {
-            const Pose& pose = c.steps[step];
+            const PartnerPose& pose = c.steps[step];
             scene.Place(b, pose.at, pose.orientation);
-            Show(b, pose.frame);
+            ShowFrame(b, pose.frame);
             scene.Step();
 
             Scenario fresh;
-            DynamicObject& freshA = fresh.Add("A", Actor(fresh, c.aFrames), Point2D(0, 0), Idle());
-            ObjectOptions options = Idle();
+            DynamicObject& freshA =
+                fresh.Add("A", ActorOf(fresh, c.aFrames), Point2D(0, 0), StandingOptions());
+            ObjectOptions options = StandingOptions();
             options.orientation = pose.orientation;
-            DynamicObject& freshB = fresh.Add("B", Actor(fresh, c.bFrames), pose.at, options);
-            Show(freshB, pose.frame);
+            DynamicObject& freshB = fresh.Add("B", ActorOf(fresh, c.bFrames), pose.at, options);
+            ShowFrame(freshB, pose.frame);
             fresh.Step();
 
             SCOPED_TRACE(std::string(c.name) + ", step " + std::to_string(step));
