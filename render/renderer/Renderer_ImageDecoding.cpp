@@ -360,6 +360,14 @@ bool LoadImageLevels(const Core::String& fileName, bool mipmaps, bool nonPowerOf
         return false;
     imageWidth = source.width;
     imageHeight = source.height;
+    BuildImageLevels(source, mipmaps, nonPowerOfTwo, maxSize, levels);
+    return true;
+}
+
+void BuildImageLevels(const DecodedImage& source, bool mipmaps, bool nonPowerOfTwo, int32_t maxSize,
+                      std::vector<Core::Pointer<Surface>>& levels)
+{
+    levels.clear();
     for (const ImageLevelSize& size :
          ComputeImageLevelSizes(source.width, source.height, mipmaps, nonPowerOfTwo, maxSize))
     {
@@ -369,6 +377,5 @@ bool LoadImageLevels(const Core::String& fileName, bool mipmaps, bool nonPowerOf
         else
             levels.push_back(SurfaceFromImage(ScaleImage(source, size.width, size.height)));
     }
-    return true;
 }
 } // namespace Renderer
