@@ -1,0 +1,274 @@
+// Resampling of decoded images (ScaleImage, declared with the decoder).
+//
+// A shrunk pixel is the average of its footprint in the source: the source
+// pixels it covers, row by row and left to right, each weighted by the
+// product of its covered fractions across and down. The levels' bytes are
+// fixed by those sums in doubles, so every loop below adds the same terms,
+// computed by the same expressions, in the same order; the tables and the
+// integer path only take the repeated work out of the inner loops.
+#include <algorithm>
+#include <bit>
+#include <cmath>
+#include <cstdint>
+#include <cstring>
+#include <vector>
+
+#include "render/renderer/Renderer_ImageDecoding.h"
+
+namespace Renderer
+{
+namespace
+{
+// The sums of one destination pixel; colours are weighted by alpha so that
+// invisible pixels do not bleed their colour into visible ones.
+struct PixelSums
+{
+    double r = 0, g = 0, b = 0, a = 0, plainR = 0, plainG = 0, plainB = 0, weight = 0;
+};
+
+// A pixel's bytes in one load (one access for the sanitised builds to check
+// instead of four), R in the low byte.
+inline __attribute__((always_inline)) uint32_t LoadPixel(const uint8_t* p)
+{
+    uint32_t v;
+    std::memcpy(&v, p, 4);
+    if constexpr (std::endian::native == std::endian::big)
+        v = __builtin_bswap32(v);
+    return v;
+}
+
+// The same for two neighbouring pixels, the first in the low half.
+inline __attribute__((always_inline)) uint64_t LoadPixelPair(const uint8_t* p)
+{
+    uint64_t v;
+    std::memcpy(&v, p, 8);
+    if constexpr (std::endian::native == std::endian::big)
+        v = __builtin_bswap64(v);
+    return v;
+}
+
+inline __attribute__((always_inline)) void AddWeighted(PixelSums& sums, const uint8_t* p, double w)
+{
+    const uint32_t v = LoadPixel(p);
+    const uint32_t r = v & 0xFF, g = (v >> 8) & 0xFF, b = (v >> 16) & 0xFF, a = v >> 24;
+    const double wa = w * a;
+    sums.r += r * wa;
+    sums.g += g * wa;
+    sums.b += b * wa;
+    sums.a += wa;
+    sums.plainR += r * w;
+    sums.plainG += g * w;
+    sums.plainB += b * w;
+    sums.weight += w;
+}
+
+// The sums of a whole block, in integers.
+struct WholeSums
+{
+    uint64_t r = 0, g = 0, b = 0, a = 0, plainR = 0, plainG = 0, plainB = 0;
+};
+
+inline __attribute__((always_inline)) void AddWhole(WholeSums& sums, uint32_t v)
+{
+    const uint32_t r = v & 0xFF, g = (v >> 8) & 0xFF, b = (v >> 16) & 0xFF, a = v >> 24;
+    sums.r += r * a;
+    sums.g += g * a;
+    sums.b += b * a;
+    sums.a += a;
+    sums.plainR += r;
+    sums.plainG += g;
+    sums.plainB += b;
+}
+
+void Store(const PixelSums& sums, uint8_t* out)
+{
+    auto clamp = [](double v) { return static_cast<uint8_t>(std::clamp(std::lround(v), 0L, 255L)); };
+    if (sums.weight <= 0)
+    {
+        std::memset(out, 0, 4);
+        return;
+    }
+    if (sums.a > 0)
+    {
+        out[0] = clamp(sums.r / sums.a);
+        out[1] = clamp(sums.g / sums.a);
+        out[2] = clamp(sums.b / sums.a);
+    }
+    else
+    {
+        out[0] = clamp(sums.plainR / sums.weight);
+        out[1] = clamp(sums.plainG / sums.weight);
+        out[2] = clamp(sums.plainB / sums.weight);
+    }
+    out[3] = clamp(sums.a / sums.weight);
+}
+
+// Along one axis, the source indices destination index i covers and their
+// covered fractions: entries first[i] .. first[i + 1] - 1.
+struct Footprints
+{
+    std::vector<int32_t> first;
+    std::vector<int32_t> index;
+    std::vector<double> fraction;
+};
+
+Footprints ShrinkFootprints(int32_t sourceSize, int32_t size, double scale)
+{
+    Footprints table;
+    table.first.reserve(static_cast<size_t>(size) + 1);
+    for (int32_t i = 0; i < size; ++i)
+    {
+        table.first.push_back(static_cast<int32_t>(table.index.size()));
+        const double start = i * scale;
+        const double end = (i + 1) * scale;
+        for (int32_t s = int32_t(start); s < sourceSize && s < end; ++s)
+        {
+            const double covered = std::min<double>(s + 1, end) - std::max<double>(s, start);
+            // Pixels not covered add nothing.
+            if (covered > 0)
+            {
+                table.index.push_back(s);
+                table.fraction.push_back(covered);
+            }
+        }
+    }
+    table.first.push_back(static_cast<int32_t>(table.index.size()));
+    return table;
+}
+
+void ShrinkByFootprints(const DecodedImage& source, DecodedImage& result, double sx, double sy)
+{
+    const Footprints across = ShrinkFootprints(source.width, result.width, sx);
+    const Footprints down = ShrinkFootprints(source.height, result.height, sy);
+    const size_t rowBytes = static_cast<size_t>(source.width) * 4;
+    uint8_t* out = result.pixels.data();
+    for (int32_t y = 0; y < result.height; ++y)
+    {
+        const int32_t rowsBegin = down.first[y], rowsEnd = down.first[y + 1];
+        for (int32_t x = 0; x < result.width; ++x, out += 4)
+        {
+            const int32_t columnsBegin = across.first[x], columnsEnd = across.first[x + 1];
+            PixelSums sums;
+            for (int32_t j = rowsBegin; j < rowsEnd; ++j)
+            {
+                const double wy = down.fraction[j];
+                const uint8_t* row = source.pixels.data() + static_cast<size_t>(down.index[j]) * rowBytes;
+                for (int32_t i = columnsBegin; i < columnsEnd; ++i)
+                    AddWeighted(sums, row + static_cast<size_t>(across.index[i]) * 4, across.fraction[i] * wy);
+            }
+            Store(sums, out);
+        }
+    }
+}
+
+// Whole ratios on both axes: every covered fraction is exactly 1, so each
+// term is a whole number and the double sums are exact. Sums in integers
+// converted once give the very same doubles.
+void ShrinkByWholeBlocks(const DecodedImage& source, DecodedImage& result, uint32_t kx, uint32_t ky)
+{
+    const size_t rowBytes = static_cast<size_t>(source.width) * 4;
+    const size_t blockBytes = static_cast<size_t>(kx) * 4;
+    const double count = double(uint64_t(kx) * ky);
+    uint8_t* out = result.pixels.data();
+    const uint8_t* blockRows = source.pixels.data();
+    for (int32_t y = 0; y < result.height; ++y, blockRows += rowBytes * ky)
+    {
+        const uint8_t* block = blockRows;
+        for (int32_t x = 0; x < result.width; ++x, out += 4, block += blockBytes)
+        {
+            WholeSums sums;
+            const uint8_t* row = block;
+            for (uint32_t j = 0; j < ky; ++j, row += rowBytes)
+            {
+                // Two pixels a load while the block's row has two left.
+                uint32_t i = 0;
+                for (; i + 1 < kx; i += 2)
+                {
+                    const uint64_t pair = LoadPixelPair(row + static_cast<size_t>(i) * 4);
+                    AddWhole(sums, static_cast<uint32_t>(pair));
+                    AddWhole(sums, static_cast<uint32_t>(pair >> 32));
+                }
+                if (i < kx)
+                    AddWhole(sums, LoadPixel(row + static_cast<size_t>(i) * 4));
+            }
+            Store({double(sums.r), double(sums.g), double(sums.b), double(sums.a), double(sums.plainR),
+                   double(sums.plainG), double(sums.plainB), count},
+                  out);
+        }
+    }
+}
+
+// Along one axis, the two source pixels a growing destination index blends
+// and the share of the second.
+struct Taps
+{
+    int32_t first, second;
+    double share;
+};
+
+std::vector<Taps> BilinearTaps(int32_t sourceSize, int32_t size, double scale)
+{
+    std::vector<Taps> taps(static_cast<size_t>(size));
+    for (int32_t i = 0; i < size; ++i)
+    {
+        const double f = std::clamp((i + 0.5) * scale - 0.5, 0.0, double(sourceSize - 1));
+        const int32_t first = int32_t(f);
+        taps[i] = {first, std::min(first + 1, sourceSize - 1), f - first};
+    }
+    return taps;
+}
+
+void GrowBilinear(const DecodedImage& source, DecodedImage& result, double sx, double sy)
+{
+    const std::vector<Taps> across = BilinearTaps(source.width, result.width, sx);
+    const std::vector<Taps> down = BilinearTaps(source.height, result.height, sy);
+    const size_t rowBytes = static_cast<size_t>(source.width) * 4;
+    uint8_t* out = result.pixels.data();
+    for (int32_t y = 0; y < result.height; ++y)
+    {
+        const Taps v = down[y];
+        const uint8_t* upper = source.pixels.data() + static_cast<size_t>(v.first) * rowBytes;
+        const uint8_t* lower = source.pixels.data() + static_cast<size_t>(v.second) * rowBytes;
+        const double ty = v.share;
+        for (int32_t x = 0; x < result.width; ++x, out += 4)
+        {
+            const Taps h = across[x];
+            const size_t left = static_cast<size_t>(h.first) * 4, right = static_cast<size_t>(h.second) * 4;
+            const double tx = h.share;
+            PixelSums sums;
+            AddWeighted(sums, upper + left, (1 - tx) * (1 - ty));
+            AddWeighted(sums, upper + right, tx * (1 - ty));
+            AddWeighted(sums, lower + left, (1 - tx) * ty);
+            AddWeighted(sums, lower + right, tx * ty);
+            Store(sums, out);
+        }
+    }
+}
+} // namespace
+
+DecodedImage ScaleImage(const DecodedImage& source, int32_t width, int32_t height)
+{
+    DecodedImage result;
+    result.width = std::max(width, 1);
+    result.height = std::max(height, 1);
+    result.pixels.assign(static_cast<size_t>(result.width) * result.height * 4, 0);
+    if (source.width <= 0 || source.height <= 0)
+        return result;
+    const double sx = double(source.width) / result.width;
+    const double sy = double(source.height) / result.height;
+    if (sx >= 1.0 && sy >= 1.0)
+    {
+        if (source.width % result.width == 0 && source.height % result.height == 0)
+            ShrinkByWholeBlocks(source, result, static_cast<uint32_t>(source.width / result.width),
+                                static_cast<uint32_t>(source.height / result.height));
+        else
+            ShrinkByFootprints(source, result, sx, sy);
+    }
+    else
+    {
+        // Growing in at least one axis: bilinear between pixel centres.
+        GrowBilinear(source, result, sx, sy);
+    }
+    return result;
+}
+} // namespace Renderer
