@@ -13,6 +13,7 @@
 #include "foundation/pal/PAL_FileSystem.h"
 #include "render/renderer/Renderer_BmpHeader.h"
 #include "render/renderer/Renderer_JpegInk.h"
+#include "render/renderer/Renderer_PixelWords.h"
 #include "render/renderer/Renderer_PngDecoding.h"
 #include "render/renderer/Renderer_PowerOfTwo.h"
 #include "render/renderer/Renderer_Surface.h"
@@ -175,37 +176,44 @@ namespace
 void FillFromRows(const uint8_t* above, const uint8_t* row, const uint8_t* below, int32_t x, int32_t width,
                   uint8_t rgba[4])
 {
-    uint32_t sums[3] = {0, 0, 0};
-    uint32_t counted = 0;
+    uint32_t r = 0, g = 0, b = 0, counted = 0;
+    // Without branches on the neighbours' alpha, which follows the picture.
     auto take = [&](const uint8_t* p)
     {
-        if (p[3] == 0)
-            return;
-        sums[0] += p[0];
-        sums[1] += p[1];
-        sums[2] += p[2];
-        ++counted;
+        const uint32_t v = LoadPixelWord(p);
+        const uint32_t visible = (v >> 24) != 0 ? 1 : 0;
+        const uint32_t mask = 0u - visible;
+        r += v & 0xFF & mask;
+        g += (v >> 8) & 0xFF & mask;
+        b += (v >> 16) & 0xFF & mask;
+        counted += visible;
     };
-    const size_t first = static_cast<size_t>(x > 0 ? x - 1 : x) * 4;
-    const size_t last = static_cast<size_t>(x + 1 < width ? x + 1 : x) * 4;
     const size_t self = static_cast<size_t>(x) * 4;
-    for (const uint8_t* neighbours : {above, row, below})
+    const bool hasLeft = x > 0, hasRight = x + 1 < width;
+    auto takeLine = [&](const uint8_t* line)
     {
-        if (!neighbours)
-            continue;
-        for (size_t at = first; at <= last; at += 4)
-        {
-            if (neighbours != row || at != self)
-                take(neighbours + at);
-        }
-    }
+        if (hasLeft)
+            take(line + self - 4);
+        take(line + self);
+        if (hasRight)
+            take(line + self + 4);
+    };
+    if (above)
+        takeLine(above);
+    if (hasLeft)
+        take(row + self - 4);
+    if (hasRight)
+        take(row + self + 4);
+    if (below)
+        takeLine(below);
     if (counted == 0)
     {
         std::memcpy(rgba, row + self, 4);
         return;
     }
-    for (int c = 0; c < 3; ++c)
-        rgba[c] = static_cast<uint8_t>(sums[c] / counted);
+    rgba[0] = static_cast<uint8_t>(r / counted);
+    rgba[1] = static_cast<uint8_t>(g / counted);
+    rgba[2] = static_cast<uint8_t>(b / counted);
     rgba[3] = 0;
 }
 } // namespace

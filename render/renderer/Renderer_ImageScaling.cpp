@@ -7,59 +7,42 @@
 // computed by the same expressions, in the same order; the tables and the
 // integer path only take the repeated work out of the inner loops.
 #include <algorithm>
-#include <bit>
 #include <cmath>
 #include <cstdint>
 #include <cstring>
 #include <vector>
 
 #include "render/renderer/Renderer_ImageDecoding.h"
+#include "render/renderer/Renderer_PixelWords.h"
 
 namespace Renderer
 {
 namespace
 {
+// Two doubles added and multiplied lane by lane: each lane's result is the
+// scalar operation's, two at a time.
+using Double2 = double __attribute__((vector_size(16)));
+
 // The sums of one destination pixel; colours are weighted by alpha so that
-// invisible pixels do not bleed their colour into visible ones.
+// invisible pixels do not bleed their colour into visible ones. Paired as
+// (r, g), (b, a), (plain r, plain g), (plain b, weight).
 struct PixelSums
 {
-    double r = 0, g = 0, b = 0, a = 0, plainR = 0, plainG = 0, plainB = 0, weight = 0;
+    Double2 rg = {0, 0}, ba = {0, 0}, plainRG = {0, 0}, plainBWeight = {0, 0};
 };
-
-// A pixel's bytes in one load (one access for the sanitised builds to check
-// instead of four), R in the low byte.
-inline __attribute__((always_inline)) uint32_t LoadPixel(const uint8_t* p)
-{
-    uint32_t v;
-    std::memcpy(&v, p, 4);
-    if constexpr (std::endian::native == std::endian::big)
-        v = __builtin_bswap32(v);
-    return v;
-}
-
-// The same for two neighbouring pixels, the first in the low half.
-inline __attribute__((always_inline)) uint64_t LoadPixelPair(const uint8_t* p)
-{
-    uint64_t v;
-    std::memcpy(&v, p, 8);
-    if constexpr (std::endian::native == std::endian::big)
-        v = __builtin_bswap64(v);
-    return v;
-}
 
 inline __attribute__((always_inline)) void AddWeighted(PixelSums& sums, const uint8_t* p, double w)
 {
-    const uint32_t v = LoadPixel(p);
-    const uint32_t r = v & 0xFF, g = (v >> 8) & 0xFF, b = (v >> 16) & 0xFF, a = v >> 24;
-    const double wa = w * a;
-    sums.r += r * wa;
-    sums.g += g * wa;
-    sums.b += b * wa;
-    sums.a += wa;
-    sums.plainR += r * w;
-    sums.plainG += g * w;
-    sums.plainB += b * w;
-    sums.weight += w;
+    const uint32_t v = LoadPixelWord(p);
+    const Double2 rg = {double(v & 0xFF), double((v >> 8) & 0xFF)};
+    // b and 1: the second lane adds w * a to a and w to the weight.
+    const Double2 bOne = {double((v >> 16) & 0xFF), 1.0};
+    const double wa = w * double(v >> 24);
+    const Double2 wa2 = {wa, wa}, w2 = {w, w};
+    sums.rg += rg * wa2;
+    sums.ba += bOne * wa2;
+    sums.plainRG += rg * w2;
+    sums.plainBWeight += bOne * w2;
 }
 
 // The sums of a whole block, in integers.
@@ -80,27 +63,40 @@ inline __attribute__((always_inline)) void AddWhole(WholeSums& sums, uint32_t v)
     sums.plainB += b;
 }
 
+// std::lround (halves away from zero) clamped to 0..255, without the call:
+// between 0 and 255 the fraction v - trunc(v) is exact, so comparing it with
+// one half rounds as lround does.
+inline __attribute__((always_inline)) uint8_t RoundToByte(double v)
+{
+    if (!(v > 0))
+        return 0;
+    if (v >= 255)
+        return 255;
+    const int32_t whole = static_cast<int32_t>(v);
+    return static_cast<uint8_t>(whole + (v - whole >= 0.5 ? 1 : 0));
+}
+
 void Store(const PixelSums& sums, uint8_t* out)
 {
-    auto clamp = [](double v) { return static_cast<uint8_t>(std::clamp(std::lround(v), 0L, 255L)); };
-    if (sums.weight <= 0)
+    const double a = sums.ba[1], weight = sums.plainBWeight[1];
+    if (weight <= 0)
     {
         std::memset(out, 0, 4);
         return;
     }
-    if (sums.a > 0)
+    if (a > 0)
     {
-        out[0] = clamp(sums.r / sums.a);
-        out[1] = clamp(sums.g / sums.a);
-        out[2] = clamp(sums.b / sums.a);
+        out[0] = RoundToByte(sums.rg[0] / a);
+        out[1] = RoundToByte(sums.rg[1] / a);
+        out[2] = RoundToByte(sums.ba[0] / a);
     }
     else
     {
-        out[0] = clamp(sums.plainR / sums.weight);
-        out[1] = clamp(sums.plainG / sums.weight);
-        out[2] = clamp(sums.plainB / sums.weight);
+        out[0] = RoundToByte(sums.plainRG[0] / weight);
+        out[1] = RoundToByte(sums.plainRG[1] / weight);
+        out[2] = RoundToByte(sums.plainBWeight[0] / weight);
     }
-    out[3] = clamp(sums.a / sums.weight);
+    out[3] = RoundToByte(a / weight);
 }
 
 // Along one axis, the source indices destination index i covers and their
@@ -189,11 +185,14 @@ void ShrinkByWholeBlocks(const DecodedImage& source, DecodedImage& result, uint3
                     AddWhole(sums, static_cast<uint32_t>(pair >> 32));
                 }
                 if (i < kx)
-                    AddWhole(sums, LoadPixel(row + static_cast<size_t>(i) * 4));
+                    AddWhole(sums, LoadPixelWord(row + static_cast<size_t>(i) * 4));
             }
-            Store({double(sums.r), double(sums.g), double(sums.b), double(sums.a), double(sums.plainR),
-                   double(sums.plainG), double(sums.plainB), count},
-                  out);
+            PixelSums exact;
+            exact.rg = Double2{double(sums.r), double(sums.g)};
+            exact.ba = Double2{double(sums.b), double(sums.a)};
+            exact.plainRG = Double2{double(sums.plainR), double(sums.plainG)};
+            exact.plainBWeight = Double2{double(sums.plainB), count};
+            Store(exact, out);
         }
     }
 }
