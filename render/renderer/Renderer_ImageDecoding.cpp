@@ -228,7 +228,8 @@ void FillTransparentPixel(const DecodedImage& source, int32_t x, int32_t y, uint
 
 void ConvertImageToSurface(const DecodedImage& image, Surface& surface)
 {
-    surface.Reset(image.width, image.height);
+    // Every pixel is written below.
+    surface.ResetForOverwrite(image.width, image.height);
     if (image.width <= 0 || image.height <= 0)
         return;
     uint8_t* out = surface.GetPixels();
@@ -250,7 +251,7 @@ void ConvertImageToSurface(const DecodedImage& image, Surface& surface)
 
 Core::Pointer<Surface> SurfaceFromImage(const DecodedImage& image)
 {
-    // Empty until the conversion sizes it, so its pixels are cleared once.
+    // Empty until the conversion sizes it and writes every pixel.
     Core::Pointer<Surface> surface = new (__FILE__, __LINE__) Surface(0, 0, 0);
     ConvertImageToSurface(image, *surface);
     return surface;
