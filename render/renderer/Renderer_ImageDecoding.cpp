@@ -171,14 +171,13 @@ bool DecodeImageBytes(const uint8_t* data, size_t size, DecodedImage& image, con
 
 namespace
 {
-// The fill of a fully transparent pixel at column x of row, from the rows
-// above and below it (null at the image's edges).
-void FillFromRows(const uint8_t* above, const uint8_t* row, const uint8_t* below, int32_t x, int32_t width,
-                  uint8_t rgba[4])
+// Colour sums of the visible neighbours of a transparent pixel.
+struct NeighbourSums
 {
     uint32_t r = 0, g = 0, b = 0, counted = 0;
-    // Without branches on the neighbours' alpha, which follows the picture.
-    auto take = [&](const uint8_t* p)
+
+    // Without branches on the neighbour's alpha, which follows the picture.
+    inline __attribute__((always_inline)) void Take(const uint8_t* p)
     {
         const uint32_t v = LoadPixelWord(p);
         const uint32_t visible = (v >> 24) != 0 ? 1 : 0;
@@ -187,33 +186,39 @@ void FillFromRows(const uint8_t* above, const uint8_t* row, const uint8_t* below
         g += (v >> 8) & 0xFF & mask;
         b += (v >> 16) & 0xFF & mask;
         counted += visible;
-    };
+    }
+};
+
+// The fill of a fully transparent pixel at column x of row, from the rows
+// above and below it (null at the image's edges).
+void FillFromRows(const uint8_t* above, const uint8_t* row, const uint8_t* below, int32_t x, int32_t width,
+                  uint8_t rgba[4])
+{
+    NeighbourSums sums;
     const size_t self = static_cast<size_t>(x) * 4;
     const bool hasLeft = x > 0, hasRight = x + 1 < width;
-    auto takeLine = [&](const uint8_t* line)
+    for (const uint8_t* line : {above, below})
     {
+        if (!line)
+            continue;
         if (hasLeft)
-            take(line + self - 4);
-        take(line + self);
+            sums.Take(line + self - 4);
+        sums.Take(line + self);
         if (hasRight)
-            take(line + self + 4);
-    };
-    if (above)
-        takeLine(above);
+            sums.Take(line + self + 4);
+    }
     if (hasLeft)
-        take(row + self - 4);
+        sums.Take(row + self - 4);
     if (hasRight)
-        take(row + self + 4);
-    if (below)
-        takeLine(below);
-    if (counted == 0)
+        sums.Take(row + self + 4);
+    if (sums.counted == 0)
     {
         std::memcpy(rgba, row + self, 4);
         return;
     }
-    rgba[0] = static_cast<uint8_t>(r / counted);
-    rgba[1] = static_cast<uint8_t>(g / counted);
-    rgba[2] = static_cast<uint8_t>(b / counted);
+    rgba[0] = static_cast<uint8_t>(sums.r / sums.counted);
+    rgba[1] = static_cast<uint8_t>(sums.g / sums.counted);
+    rgba[2] = static_cast<uint8_t>(sums.b / sums.counted);
     rgba[3] = 0;
 }
 } // namespace

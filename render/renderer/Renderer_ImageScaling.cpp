@@ -99,22 +99,29 @@ void Store(const PixelSums& sums, uint8_t* out)
     out[3] = RoundToByte(a / weight);
 }
 
-// Along one axis, the source indices destination index i covers and their
-// covered fractions: entries first[i] .. first[i + 1] - 1.
+// A covered source pixel along one axis: its byte offset (in a row, or of
+// its row) and its covered fraction.
+struct Tap
+{
+    size_t offset;
+    double fraction;
+};
+
+// Along one axis, the source pixels destination index i covers: taps
+// first[i] .. first[i + 1] - 1, in source order.
 struct Footprints
 {
     std::vector<int32_t> first;
-    std::vector<int32_t> index;
-    std::vector<double> fraction;
+    std::vector<Tap> taps;
 };
 
-Footprints ShrinkFootprints(int32_t sourceSize, int32_t size, double scale)
+Footprints ShrinkFootprints(int32_t sourceSize, int32_t size, double scale, size_t stride)
 {
     Footprints table;
     table.first.reserve(static_cast<size_t>(size) + 1);
     for (int32_t i = 0; i < size; ++i)
     {
-        table.first.push_back(static_cast<int32_t>(table.index.size()));
+        table.first.push_back(static_cast<int32_t>(table.taps.size()));
         const double start = i * scale;
         const double end = (i + 1) * scale;
         for (int32_t s = int32_t(start); s < sourceSize && s < end; ++s)
@@ -122,21 +129,21 @@ Footprints ShrinkFootprints(int32_t sourceSize, int32_t size, double scale)
             const double covered = std::min<double>(s + 1, end) - std::max<double>(s, start);
             // Pixels not covered add nothing.
             if (covered > 0)
-            {
-                table.index.push_back(s);
-                table.fraction.push_back(covered);
-            }
+                table.taps.push_back({static_cast<size_t>(s) * stride, covered});
         }
     }
-    table.first.push_back(static_cast<int32_t>(table.index.size()));
+    table.first.push_back(static_cast<int32_t>(table.taps.size()));
     return table;
 }
 
 void ShrinkByFootprints(const DecodedImage& source, DecodedImage& result, double sx, double sy)
 {
-    const Footprints across = ShrinkFootprints(source.width, result.width, sx);
-    const Footprints down = ShrinkFootprints(source.height, result.height, sy);
     const size_t rowBytes = static_cast<size_t>(source.width) * 4;
+    const Footprints across = ShrinkFootprints(source.width, result.width, sx, 4);
+    const Footprints down = ShrinkFootprints(source.height, result.height, sy, rowBytes);
+    const Tap* const columns = across.taps.data();
+    const Tap* const rows = down.taps.data();
+    const uint8_t* const pixels = source.pixels.data();
     uint8_t* out = result.pixels.data();
     for (int32_t y = 0; y < result.height; ++y)
     {
@@ -147,10 +154,13 @@ void ShrinkByFootprints(const DecodedImage& source, DecodedImage& result, double
             PixelSums sums;
             for (int32_t j = rowsBegin; j < rowsEnd; ++j)
             {
-                const double wy = down.fraction[j];
-                const uint8_t* row = source.pixels.data() + static_cast<size_t>(down.index[j]) * rowBytes;
+                const Tap rowTap = rows[j];
+                const uint8_t* row = pixels + rowTap.offset;
                 for (int32_t i = columnsBegin; i < columnsEnd; ++i)
-                    AddWeighted(sums, row + static_cast<size_t>(across.index[i]) * 4, across.fraction[i] * wy);
+                {
+                    const Tap columnTap = columns[i];
+                    AddWeighted(sums, row + columnTap.offset, columnTap.fraction * rowTap.fraction);
+                }
             }
             Store(sums, out);
         }
