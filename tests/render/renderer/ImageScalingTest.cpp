@@ -85,7 +85,8 @@ DecodedImage ReferenceScale(const DecodedImage& source, int32_t width, int32_t h
                 const double fx = std::clamp((x + 0.5) * sx - 0.5, 0.0, double(source.width - 1));
                 const double fy = std::clamp((y + 0.5) * sy - 0.5, 0.0, double(source.height - 1));
                 const int32_t ix = int32_t(fx), iy = int32_t(fy);
-                const int32_t jx = std::min(ix + 1, source.width - 1), jy = std::min(iy + 1, source.height - 1);
+                const int32_t jx = std::min(ix + 1, source.width - 1),
+                              jy = std::min(iy + 1, source.height - 1);
                 const double tx = fx - ix, ty = fy - iy;
                 sums.Add(source.At(ix, iy), (1 - tx) * (1 - ty));
                 sums.Add(source.At(jx, iy), tx * (1 - ty));
@@ -114,7 +115,8 @@ std::vector<uint8_t> ReferenceSurfaceBytes(const DecodedImage& image)
                 {
                     for (int32_t nx = x - 1; nx <= x + 1; ++nx)
                     {
-                        if ((nx == x && ny == y) || nx < 0 || ny < 0 || nx >= image.width || ny >= image.height)
+                        if ((nx == x && ny == y) || nx < 0 || ny < 0 || nx >= image.width ||
+                            ny >= image.height)
                             continue;
                         const uint8_t* n = image.At(nx, ny);
                         if (n[3] == 0)
@@ -160,7 +162,10 @@ DecodedImage Noise(int32_t width, int32_t height, uint32_t seed)
                 p[c] = static_cast<uint8_t>(next());
             const uint32_t patch = ((x / 5) * 7 + (y / 4) * 3) % 4;
             const uint32_t noise = next();
-            p[3] = static_cast<uint8_t>(patch == 0 ? 0 : patch == 1 ? 255 : patch == 2 ? noise : noise & 0x81);
+            p[3] = static_cast<uint8_t>(patch == 0   ? 0
+                                        : patch == 1 ? 255
+                                        : patch == 2 ? noise
+                                                     : noise & 0x81);
         }
     }
     return image;
@@ -177,18 +182,19 @@ TEST(ImageScalingTest, ScaledAndConvertedBytesEqualThePlainAlgorithm)
     {
         int32_t sourceWidth, sourceHeight, width, height;
     } cases[] = {
-        {64, 48, 32, 24},  {64, 48, 4, 3},    {60, 45, 1, 1},    {9, 7, 9, 7},       // whole ratios
-        {101, 77, 20, 15}, {83, 62, 41, 31},  {40, 40, 13, 13},  {65, 50, 64, 49},   // fractional
-        {48, 50, 12, 15},  {50, 48, 15, 12},  {166, 125, 83, 62},                    // one axis whole
-        {3, 2, 7, 5},      {8, 2, 4, 5},      {1, 1, 3, 3},      {5, 5, 6, 2},       // growing
-        {1, 9, 1, 4},      {1, 9, 1, 3},      {9, 1, 4, 1},      {12, 1, 3, 1},      // 1 x N, N x 1
-        {1, 1, 1, 1},      {7, 5, 0, 0},                                             // 1 x 1
+        {64, 48, 32, 24},  {64, 48, 4, 3},   {60, 45, 1, 1},     {9, 7, 9, 7},
+        {27, 12, 9, 4},                                                            // whole ratios
+        {101, 77, 20, 15}, {83, 62, 41, 31}, {40, 40, 13, 13},   {65, 50, 64, 49}, // fractional
+        {48, 50, 12, 15},  {50, 48, 15, 12}, {166, 125, 83, 62},                   // one axis whole
+        {3, 2, 7, 5},      {8, 2, 4, 5},     {1, 1, 3, 3},       {5, 5, 6, 2},     // growing
+        {1, 9, 1, 4},      {1, 9, 1, 3},     {9, 1, 4, 1},       {12, 1, 3, 1},    // 1 x N, N x 1
+        {1, 1, 1, 1},      {7, 5, 0, 0},                                           // 1 x 1
     };
     uint32_t seed = 1;
     for (const auto& c : cases)
     {
-        SCOPED_TRACE(testing::Message() << c.sourceWidth << "x" << c.sourceHeight << " -> " << c.width << "x"
-                                        << c.height);
+        SCOPED_TRACE(testing::Message()
+                     << c.sourceWidth << "x" << c.sourceHeight << " -> " << c.width << "x" << c.height);
         const DecodedImage source = Noise(c.sourceWidth, c.sourceHeight, seed++);
         const DecodedImage expected = ReferenceScale(source, c.width, c.height);
         const DecodedImage scaled = Renderer::ScaleImage(source, c.width, c.height);
