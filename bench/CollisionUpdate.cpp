@@ -7,6 +7,10 @@
 // of which about a fifth are used, half of the boxes tested by their
 // rectangle and half by their two hot spots; for comparison the same scene
 // runs with the map on a z the boxes do not collide with.
+//
+// A third scene stands 3 x 3 or 9 x 9 rooms of 16 walls each side by side,
+// none moving, each tested on idle against its neighbours in every update,
+// in a grid that reaches well past them.
 #include <benchmark/benchmark.h>
 
 #include <cmath>
@@ -189,4 +193,57 @@ void CollisionEngineUpdateTileMap(benchmark::State& state)
     state.counters["map met"] = static_cast<double>(state.range(1));
 }
 BENCHMARK(CollisionEngineUpdateTileMap)->Args({1000, 1})->Args({1000, 0})->Unit(benchmark::kMicrosecond);
+
+constexpr float kRoomSide = 256.0f;
+
+// Rooms that never move, as a level lays out its floor: side by side on a
+// square lattice, each a square of 16 walls (four per side), tested on idle
+// against its eight neighbours, in a layer whose grid reaches far past them.
+struct StandingRooms : MovingObjects
+{
+    explicit StandingRooms(int32_t perSide) : MovingObjects(3)
+    {
+        const int32_t layer = engine.AddLayer();
+        const float extent = kRoomSide * static_cast<float>(perSide);
+        engine.SetLayerGrid(layer, Math::Point2D(-extent, -extent), 3 * static_cast<int32_t>(extent),
+                            3 * static_cast<int32_t>(extent), kCellSize);
+        frame->SetBoundingRectangle(ZemRect(kRoomSide, 0, kRoomSide, 0), true);
+        const Math::Point2D corners[5] = {Math::Point2D(0, 0), Math::Point2D(kRoomSide, 0),
+                                          Math::Point2D(kRoomSide, kRoomSide), Math::Point2D(0, kRoomSide),
+                                          Math::Point2D(0, 0)};
+        int32_t userId = 1;
+        for (int32_t side = 0; side < 4; ++side)
+        {
+            const Math::Vector2D step = (corners[side + 1] - corners[side]) * 0.25f;
+            for (int32_t part = 0; part < 4; ++part)
+                frame->AddLineSegment(corners[side] + step * static_cast<float>(part),
+                                      corners[side] + step * static_cast<float>(part + 1), userId++, true);
+        }
+        for (int32_t column = 0; column < perSide; ++column)
+        {
+            for (int32_t row = 0; row < perSide; ++row)
+            {
+                auto* room = new DynamicObject();
+                room->SetCanCollid(0, true);
+                room->SetCollisionType(1);
+                room->SetUpdateOnIdle(true);
+                room->AddCollisionData(&actor, 0, 0);
+                engine.AddCollision(room, static_cast<uint8_t>(layer),
+                                    Math::Point2D(kRoomSide * static_cast<float>(column),
+                                                  kRoomSide * static_cast<float>(row)));
+                room->ResetMotion();
+                objects.push_back(room);
+            }
+        }
+    }
+};
+
+void CollisionEngineUpdateStandingRooms(benchmark::State& state)
+{
+    StandingRooms world(static_cast<int32_t>(state.range(0)));
+    for (auto _ : state)
+        world.engine.Update(1.0f / 60.0f);
+    state.counters["rooms"] = static_cast<double>(state.range(0) * state.range(0));
+}
+BENCHMARK(CollisionEngineUpdateStandingRooms)->Arg(3)->Arg(9)->Unit(benchmark::kMicrosecond);
 } // namespace

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "collision/Collision_DynamicShapes.h"
+#include "collision/Collision_IdleContactMemo.h"
 #include "collision/Collision_MainCollisionObject.h"
 #include "collision/Collision_Results.h"
 #include "collision/Collision_ScriptHooks.h"
@@ -268,7 +269,8 @@ public:
     // Contacts at the stored pose between two objects of which neither
     // moved: every touching pair of shapes makes one entry in each object's
     // geometry result under construction (penetration 0); true when any
-    // did.
+    // did. The segment test replays what it found for the same partner
+    // and the same segments, bit for bit, in an earlier step.
     bool TestSegmentsSegmentsIdle(DynamicObject& other, uint8_t layerIndex);
     bool TestSegmentsCirclesIdle(DynamicObject& other, uint8_t layerIndex);
     bool TestCirclesSegmentsIdle(DynamicObject& other, uint8_t layerIndex);
@@ -380,6 +382,8 @@ private:
     uint8_t canCollid[256] = {};
     Math::Point2D reservedPoint; // carried through copy, save and load only
     float reservedValue = 0.0f;  // likewise
+    // Derived from the segments alone: neither copied nor saved.
+    IdleContactMemo idleContacts;
 };
 
 // Which test the layer runs for an object and one of its candidates: the

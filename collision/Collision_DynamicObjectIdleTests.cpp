@@ -1,6 +1,7 @@
 // Contacts at the stored pose: between two objects of which neither moved,
 // and of an object that did not move against one static shape.
 #include <algorithm>
+#include <span>
 
 #include "collision/Collision_DynamicObject.h"
 #include "collision/Collision_Frame.h"
@@ -189,23 +190,50 @@ void Gather(ShapeContact_C& entry, const Touch& touch, OwnShape own, uint32_t ow
 
 bool DynamicObject::TestSegmentsSegmentsIdle(DynamicObject& other, uint8_t)
 {
-    bool found = false;
     const size_t ownCount = static_cast<size_t>(GetFrameLineSegmentCount());
     const size_t otherCount = static_cast<size_t>(other.GetFrameLineSegmentCount());
-    for (size_t i = 0; i < ownCount; ++i)
+    if (ownCount == 0 || otherCount == 0)
+        return false;
+    const std::span<const Math::LineSegment2D> own(oldLineSegments.data(), ownCount);
+    const std::span<const Math::LineSegment2D> partner(other.oldLineSegments.data(), otherCount);
+    // The test reads nothing but the two lists, and recording writes only
+    // the results: finding every touch first and recording them after keeps
+    // the order and the content of the results.
+    const std::vector<IdleContactMemo::Touch>* touches = idleContacts.Find(&other, own, partner);
+    if (!touches)
     {
-        for (size_t j = 0; j < otherCount; ++j)
+        std::vector<IdleContactMemo::Touch>& found = idleContacts.Store(&other, own, partner);
+        for (size_t i = 0; i < ownCount; ++i)
         {
-            const Touch touch = SegmentAgainstSegment(oldLineSegments[i], other.oldLineSegments[j]);
-            if (touch.count == 0)
-                continue;
-            RecordPair(*this, other, touch, ContactList::LineSegments, OwnShape::LineSegment,
-                       currentFrame->lineSegments[i]->userId, ContactList::LineSegments,
-                       OwnShape::LineSegment, other.currentFrame->lineSegments[j]->userId);
-            found = true;
+            for (size_t j = 0; j < otherCount; ++j)
+            {
+                const Touch touch = SegmentAgainstSegment(own[i], partner[j]);
+                if (touch.count == 0)
+                    continue;
+                IdleContactMemo::Touch& kept = found.emplace_back();
+                kept.own = static_cast<int32_t>(i);
+                kept.partner = static_cast<int32_t>(j);
+                kept.count = touch.count;
+                kept.points[0] = touch.points[0];
+                kept.points[1] = touch.points[1];
+                kept.normal = touch.normal;
+            }
         }
+        touches = &found;
     }
-    return found;
+    for (const IdleContactMemo::Touch& kept : *touches)
+    {
+        Touch touch;
+        touch.count = kept.count;
+        touch.points[0] = kept.points[0];
+        touch.points[1] = kept.points[1];
+        touch.normal = kept.normal;
+        RecordPair(*this, other, touch, ContactList::LineSegments, OwnShape::LineSegment,
+                   currentFrame->lineSegments[static_cast<size_t>(kept.own)]->userId,
+                   ContactList::LineSegments, OwnShape::LineSegment,
+                   other.currentFrame->lineSegments[static_cast<size_t>(kept.partner)]->userId);
+    }
+    return !touches->empty();
 }
 
 bool DynamicObject::TestSegmentsCirclesIdle(DynamicObject& other, uint8_t)

@@ -1,5 +1,6 @@
 #include "collision/Collision_Grid.h"
 
+#include <algorithm>
 #include <cassert>
 #include <cmath>
 
@@ -139,6 +140,7 @@ bool CollisionGrid::Init(const Math::Point2D& newOrigin, int32_t newWidth, int32
 void CollisionGrid::Clear()
 {
     std::vector<CollisionGridCell>().swap(cells);
+    occupiedCells.clear();
     rows = 0;
     columns = 0;
 }
@@ -181,8 +183,26 @@ void CollisionGrid::ClearDynamicObjects(int32_t column, int32_t row)
 void CollisionGrid::AddDynamicObject(int32_t column, int32_t row, int32_t id)
 {
     assert(IsInGrid(column, row));
-    if (IsInGrid(column, row))
-        GetCell(column, row).dynamicObjects.Append(id);
+    if (!IsInGrid(column, row))
+        return;
+    CollisionIdList& list = GetCell(column, row).dynamicObjects;
+    if (list.GetCount() == 0)
+        occupiedCells.push_back(column * rows + row);
+    list.Append(id);
+}
+
+void CollisionGrid::ClearAllDynamicObjects()
+{
+    for (int32_t index : occupiedCells)
+        cells[static_cast<size_t>(index)].dynamicObjects.Clear();
+    occupiedCells.clear();
+}
+
+const std::vector<int32_t>& CollisionGrid::SortOccupiedCells()
+{
+    std::sort(occupiedCells.begin(), occupiedCells.end());
+    occupiedCells.erase(std::unique(occupiedCells.begin(), occupiedCells.end()), occupiedCells.end());
+    return occupiedCells;
 }
 
 void CollisionGrid::AddStaticCircle(int32_t column, int32_t row, int32_t id)
@@ -270,6 +290,9 @@ bool CollisionGrid::Read(Core::File& file, ReadBudget& budget)
     columns = storedColumns;
     cellSize = storedCellSize;
     cells.swap(staged);
+    for (int32_t index = 0; index < static_cast<int32_t>(cells.size()); ++index)
+        if (cells[static_cast<size_t>(index)].dynamicObjects.GetCount() > 0)
+            occupiedCells.push_back(index);
     return true;
 }
 } // namespace Collision2D

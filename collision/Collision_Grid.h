@@ -64,7 +64,8 @@ public:
 };
 
 // A layer's uniform grid of square cells, addressed by column (along x) then
-// row (along y), column 0 and row 0 at the origin.
+// row (along y), column 0 and row 0 at the origin. The cells' dynamic lists
+// are filled only through AddDynamicObject (or Read).
 class CollisionGrid
 {
 public:
@@ -88,6 +89,14 @@ public:
     // Indices must lie in the grid; others are ignored. No duplicate check.
     void ClearDynamicObjects(int32_t column, int32_t row);
     void AddDynamicObject(int32_t column, int32_t row, int32_t id);
+    // Empties every cell's dynamic list; only the cells filled since the
+    // last time are visited.
+    void ClearAllDynamicObjects();
+    // The cells whose dynamic list may hold ids, each once, in the order of a
+    // walk by column then row (as cell indices column * rows + row). Every
+    // cell listing an id is among them.
+    const std::vector<int32_t>& SortOccupiedCells();
+    const CollisionGridCell& GetCellAt(int32_t index) const { return cells[static_cast<size_t>(index)]; }
     // Indices are clamped into the grid; an id the cell already lists is
     // not added again.
     void AddStaticCircle(int32_t column, int32_t row, int32_t id);
@@ -122,5 +131,9 @@ private:
     int32_t columns = 0;
     float cellSize = 0.0f;
     std::vector<CollisionGridCell> cells; // columns x rows, column-major
+    // Cells whose dynamic list went from empty to holding an id since the
+    // last full clear (a cell emptied and refilled may appear twice): a
+    // large grid with few objects is then cleared and walked cheaply.
+    std::vector<int32_t> occupiedCells;
 };
 } // namespace Collision2D

@@ -14,10 +14,7 @@ void CollisionLayer::Update(float frameTime)
     // and the static and tile-map tests share one with the end of the step:
     // neither reads another object between the two halves. Fewer passes over
     // a large layer mean fewer trips to memory for each object.
-    if (grid.HasCells())
-        for (int32_t column = 0; column < grid.GetColumns(); ++column)
-            for (int32_t row = 0; row < grid.GetRows(); ++row)
-                grid.ClearDynamicObjects(column, row);
+    grid.ClearAllDynamicObjects();
     for (int32_t slot = 1; slot < dynamicObjects.count; ++slot)
     {
         if (DynamicObject* object = dynamicObjects.Get(slot))
@@ -91,36 +88,35 @@ void CollisionLayer::CollectCandidatePairs()
         dynamicObjects.Get(takerSlot)->AddCandidate(candidate.listIndex);
         pairedSlots[static_cast<size_t>(takerSlot)] = 1;
     };
-    for (int32_t column = 0; column < grid.GetColumns(); ++column)
+    // The occupied cells in the order of a walk by column then row: the
+    // empty ones give no pair.
+    for (int32_t cellIndex : grid.SortOccupiedCells())
     {
-        for (int32_t row = 0; row < grid.GetRows(); ++row)
+        // Every slot a cell lists was placed this update and has a view.
+        const CollisionIdList& list = grid.GetCellAt(cellIndex).dynamicObjects;
+        const int32_t count = list.GetCount();
+        for (int32_t p = 0; p < count; ++p)
         {
-            // Every slot a cell lists was placed this update and has a view.
-            const CollisionIdList& list = grid.GetCell(column, row).dynamicObjects;
-            const int32_t count = list.GetCount();
-            for (int32_t p = 0; p < count; ++p)
+            const int32_t firstSlot = list.Get(p);
+            const PairView& first = pairViews[static_cast<size_t>(firstSlot)];
+            for (int32_t q = p + 1; q < count; ++q)
             {
-                const int32_t firstSlot = list.Get(p);
-                const PairView& first = pairViews[static_cast<size_t>(firstSlot)];
-                for (int32_t q = p + 1; q < count; ++q)
-                {
-                    const int32_t secondSlot = list.Get(q);
-                    const PairView& second = pairViews[static_cast<size_t>(secondSlot)];
-                    // Both checks are pure: the overlap, on the table,
-                    // goes first, and only overlapping pairs visit the
-                    // earlier object's can-collide entry.
-                    if (!RectanglesOverlap(first.swept, second.swept) ||
-                        !dynamicObjects.Get(firstSlot)->GetCanCollid(second.z))
-                        continue;
-                    if (first.moved)
-                        give(firstSlot, second);
-                    else if (second.moved)
-                        give(secondSlot, first);
-                    else if (first.updateOnIdle)
-                        give(firstSlot, second);
-                    else if (second.updateOnIdle)
-                        give(secondSlot, first);
-                }
+                const int32_t secondSlot = list.Get(q);
+                const PairView& second = pairViews[static_cast<size_t>(secondSlot)];
+                // Both checks are pure: the overlap, on the table, goes
+                // first, and only overlapping pairs visit the earlier
+                // object's can-collide entry.
+                if (!RectanglesOverlap(first.swept, second.swept) ||
+                    !dynamicObjects.Get(firstSlot)->GetCanCollid(second.z))
+                    continue;
+                if (first.moved)
+                    give(firstSlot, second);
+                else if (second.moved)
+                    give(secondSlot, first);
+                else if (first.updateOnIdle)
+                    give(firstSlot, second);
+                else if (second.updateOnIdle)
+                    give(secondSlot, first);
             }
         }
     }

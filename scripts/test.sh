@@ -53,8 +53,11 @@ step() { # step <name> <command...>
   step_times+=("$(printf '%6ds wall %6ds cpu  %s' $((SECONDS - start)) $(($(children_cpu) - cpu)) "$name")")
 }
 
+# Every build here compiles in unity units (each library one unit, the tests
+# in batches): built from scratch, that is about half the compile time of one
+# unit per file. Editing in build/ afterwards: -DENGINE_UNITY=OFF.
 step "build (release with assertions)" "$root/scripts/build.sh" "$root/build" -DCMAKE_BUILD_TYPE=RelWithAsserts \
-  -DENGINE_WERROR=ON
+  -DENGINE_WERROR=ON -DENGINE_UNITY=ON
 step "tests (release with assertions)" run_ctest "$root/build"
 
 # ASan+UBSan and the fuzz targets come from one clang build: the engine

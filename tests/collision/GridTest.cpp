@@ -160,6 +160,56 @@ TEST(GridTest, RoundTripKeepsCellsListsCapacitiesAndEdges)
     EXPECT_EQ(back.GetCell(0, 0).dynamicObjects.GetCapacity(), 10);
 }
 
+// Only the cells filled since the last full clear are visited: the walk
+// meets each once in column-then-row order, and the full clear leaves the
+// grid exactly as clearing every cell would, also for cells read from a file.
+TEST(GridTest, FullClearAndWalkVisitTheFilledCellsOnly)
+{
+    CollisionGrid grid;
+    CollisionGrid everyCell;
+    for (CollisionGrid* g : {&grid, &everyCell})
+    {
+        ASSERT_TRUE(g->Init(Math::Point2D(0, 0), 500, 500, 5, 5, 100));
+        g->AddDynamicObject(3, 1, 7);
+        g->AddDynamicObject(0, 4, 8);
+        g->AddDynamicObject(3, 1, 9);
+        g->AddDynamicObject(1, 0, 7);
+        // Emptied and refilled: still walked once.
+        g->ClearDynamicObjects(0, 4);
+        g->AddDynamicObject(0, 4, 2);
+    }
+    EXPECT_EQ(grid.SortOccupiedCells(), std::vector<int32_t>({0 * 5 + 4, 1 * 5 + 0, 3 * 5 + 1}));
+    EXPECT_EQ(Ids(grid.GetCellAt(3 * 5 + 1).dynamicObjects), std::vector<int32_t>({7, 9}));
+
+    grid.ClearAllDynamicObjects();
+    for (int32_t column = 0; column < 5; ++column)
+        for (int32_t row = 0; row < 5; ++row)
+            everyCell.ClearDynamicObjects(column, row);
+    Core::MemoryFile cleared;
+    grid.Write(cleared);
+    Core::MemoryFile expected;
+    everyCell.Write(expected);
+    EXPECT_EQ(Bytes(cleared), Bytes(expected));
+    EXPECT_TRUE(grid.SortOccupiedCells().empty());
+
+    // A grid read with listed objects knows where they are.
+    everyCell.AddDynamicObject(4, 4, 3);
+    everyCell.AddDynamicObject(2, 0, 5);
+    Core::MemoryFile file;
+    everyCell.Write(file);
+    CollisionGrid back;
+    ASSERT_TRUE(back.Read(file));
+    EXPECT_EQ(back.SortOccupiedCells(), std::vector<int32_t>({2 * 5 + 0, 4 * 5 + 4}));
+    back.ClearAllDynamicObjects();
+    EXPECT_EQ(back.GetCell(4, 4).dynamicObjects.GetCount(), 0);
+    EXPECT_EQ(back.GetCell(2, 0).dynamicObjects.GetCount(), 0);
+
+    // A new layout forgets the old cells.
+    back.AddDynamicObject(1, 1, 4);
+    ASSERT_TRUE(back.Init(Math::Point2D(0, 0), 200, 200, 2, 2, 100));
+    EXPECT_TRUE(back.SortOccupiedCells().empty());
+}
+
 TEST(GridTest, HostileGridStreamsFailCleanly)
 {
     CollisionGrid sound;
