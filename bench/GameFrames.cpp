@@ -16,18 +16,30 @@
 // Counters, per frame: frame_ms, the wall time; cpu_ms, the processor time
 // of the whole process (the driver rasterises on threads of its own, which
 // the main thread's time would miss); draws, the OpenGL draw calls.
+//
+// Before any frame a level loads its textures: every image is decoded and
+// each of its levels scaled from it and converted for upload. That is timed
+// on its own, without OpenGL: the play level's four large textures read
+// from the content tree, and made-up images of their sizes (colour noise, a
+// soft round shape fading into transparent corners) through every level.
 #include <benchmark/benchmark.h>
 
 #include <GL/gl.h>
 
+#include <algorithm>
+#include <cmath>
 #include <cstdlib>
 #include <ctime>
+
+#include <vector>
 
 #include "bench/support/DrawCalls.h"
 #include "bench/support/StoryPhases.h"
 #include "foundation/core/Core_Time.h"
 #include "game/content/The_Varnok_MyLevelFactory.h"
 #include "game/levels/The_Varnok_MyGame.h"
+#include "render/renderer/Renderer_ImageDecoding.h"
+#include "render/renderer/Renderer_Surface.h"
 #include "tests/support/GameHarness.h"
 
 namespace
@@ -158,8 +170,70 @@ void BM_SmallMenuLockedToSixty(benchmark::State& state)
 {
     MeasureFrames(state, Scene::Menu, Clock::Real, 320, 240);
 }
+
+Renderer::DecodedImage MadeUpImage(int32_t width, int32_t height)
+{
+    Renderer::DecodedImage image;
+    image.width = width;
+    image.height = height;
+    image.pixels.resize(size_t(width) * size_t(height) * 4);
+    uint32_t state = 7;
+    for (int32_t y = 0; y < height; ++y)
+    {
+        for (int32_t x = 0; x < width; ++x)
+        {
+            uint8_t* p = image.At(x, y);
+            for (int c = 0; c < 3; ++c)
+            {
+                state = state * 1103515245u + 12345u;
+                p[c] = static_cast<uint8_t>(state >> 16);
+            }
+            const double dx = (x + 0.5) / width - 0.5, dy = (y + 0.5) / height - 0.5;
+            const double fade = 1.0 - 2.0 * std::sqrt(dx * dx + dy * dy);
+            p[3] = static_cast<uint8_t>(std::clamp(fade * 2.0, 0.0, 1.0) * 255.0);
+        }
+    }
+    return image;
+}
+
+void BM_TextureLevels(benchmark::State& state)
+{
+    const Renderer::DecodedImage image =
+        MadeUpImage(static_cast<int32_t>(state.range(0)), static_cast<int32_t>(state.range(1)));
+    std::vector<Core::Pointer<Renderer::Surface>> levels;
+    for (auto _ : state)
+    {
+        Renderer::BuildImageLevels(image, true, true, 4096, levels);
+        benchmark::DoNotOptimize(levels.back()->GetPixels());
+    }
+}
+
+void BM_PlayLevelTextures(benchmark::State& state)
+{
+    const char* const files[] = {"Resources/Animations/REDGLOW.png", "Resources/Animations/FILMGRAIN.png",
+                                 "Resources/Animations/ROOM.png", "Resources/Animations/SPOTLIGHT.png"};
+    std::vector<Core::Pointer<Renderer::Surface>> levels;
+    for (auto _ : state)
+    {
+        for (const char* file : files)
+        {
+            int32_t width = 0, height = 0;
+            if (!Renderer::LoadImageLevels(Core::String(file), true, true, 4096, width, height, levels))
+            {
+                state.SkipWithError("a texture of the content tree did not load");
+                return;
+            }
+        }
+    }
+}
 } // namespace
 
+BENCHMARK(BM_TextureLevels)
+    ->Args({1300, 1300})
+    ->Args({1024, 768})
+    ->Args({664, 500})
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PlayLevelTextures)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Menu)->Iterations(kFrames)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_TutorialPage)->Iterations(kFrames)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Level1Act3)->Iterations(kFrames)->Unit(benchmark::kMillisecond);

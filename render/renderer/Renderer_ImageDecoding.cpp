@@ -13,6 +13,7 @@
 #include "foundation/pal/PAL_FileSystem.h"
 #include "render/renderer/Renderer_BmpHeader.h"
 #include "render/renderer/Renderer_JpegInk.h"
+#include "render/renderer/Renderer_PixelWords.h"
 #include "render/renderer/Renderer_PngDecoding.h"
 #include "render/renderer/Renderer_PowerOfTwo.h"
 #include "render/renderer/Renderer_Surface.h"
@@ -168,164 +169,97 @@ bool DecodeImageBytes(const uint8_t* data, size_t size, DecodedImage& image, con
     return ok;
 }
 
-void FillTransparentPixel(const DecodedImage& source, int32_t x, int32_t y, uint8_t rgba[4])
+namespace
 {
-    static const int offsets[8][2] = {{-1, -1}, {0, -1}, {1, -1}, {1, 0}, {1, 1}, {0, 1}, {-1, 1}, {-1, 0}};
-    uint32_t sums[3] = {0, 0, 0};
-    uint32_t counted = 0;
-    for (const auto& offset : offsets)
+// Colour sums of the visible neighbours of a transparent pixel.
+struct NeighbourSums
+{
+    uint32_t r = 0, g = 0, b = 0, counted = 0;
+
+    // Without branches on the neighbour's alpha, which follows the picture.
+    inline __attribute__((always_inline)) void Take(const uint8_t* p)
     {
-        const int32_t nx = x + offset[0];
-        const int32_t ny = y + offset[1];
-        if (nx < 0 || ny < 0 || nx >= source.width || ny >= source.height)
-            continue;
-        const uint8_t* p = source.At(nx, ny);
-        if (p[3] == 0)
-            continue;
-        sums[0] += p[0];
-        sums[1] += p[1];
-        sums[2] += p[2];
-        ++counted;
+        const uint32_t v = LoadPixelWord(p);
+        const uint32_t visible = (v >> 24) != 0 ? 1 : 0;
+        const uint32_t mask = 0u - visible;
+        r += v & 0xFF & mask;
+        g += (v >> 8) & 0xFF & mask;
+        b += (v >> 16) & 0xFF & mask;
+        counted += visible;
     }
-    const uint8_t* self = source.At(x, y);
-    if (counted == 0)
+};
+
+// The fill of a fully transparent pixel at column x of row, from the rows
+// above and below it (null at the image's edges).
+void FillFromRows(const uint8_t* above, const uint8_t* row, const uint8_t* below, int32_t x, int32_t width,
+                  uint8_t rgba[4])
+{
+    NeighbourSums sums;
+    const size_t self = static_cast<size_t>(x) * 4;
+    const bool hasLeft = x > 0, hasRight = x + 1 < width;
+    for (const uint8_t* line : {above, below})
     {
-        std::memcpy(rgba, self, 4);
+        if (!line)
+            continue;
+        if (hasLeft)
+            sums.Take(line + self - 4);
+        sums.Take(line + self);
+        if (hasRight)
+            sums.Take(line + self + 4);
+    }
+    if (hasLeft)
+        sums.Take(row + self - 4);
+    if (hasRight)
+        sums.Take(row + self + 4);
+    if (sums.counted == 0)
+    {
+        std::memcpy(rgba, row + self, 4);
         return;
     }
-    for (int c = 0; c < 3; ++c)
-        rgba[c] = static_cast<uint8_t>(sums[c] / counted);
+    rgba[0] = static_cast<uint8_t>(sums.r / sums.counted);
+    rgba[1] = static_cast<uint8_t>(sums.g / sums.counted);
+    rgba[2] = static_cast<uint8_t>(sums.b / sums.counted);
     rgba[3] = 0;
+}
+} // namespace
+
+void FillTransparentPixel(const DecodedImage& source, int32_t x, int32_t y, uint8_t rgba[4])
+{
+    const size_t rowBytes = static_cast<size_t>(source.width) * 4;
+    const uint8_t* row = source.pixels.data() + static_cast<size_t>(y) * rowBytes;
+    FillFromRows(y > 0 ? row - rowBytes : nullptr, row, y + 1 < source.height ? row + rowBytes : nullptr, x,
+                 source.width, rgba);
 }
 
 void ConvertImageToSurface(const DecodedImage& image, Surface& surface)
 {
-    surface.Reset(image.width, image.height);
+    // Every pixel is written below.
+    surface.ResetForOverwrite(image.width, image.height);
+    if (image.width <= 0 || image.height <= 0)
+        return;
     uint8_t* out = surface.GetPixels();
+    const size_t rowBytes = static_cast<size_t>(image.width) * 4;
     // Bottom source row first, so the first surface row lands at t = 0.
-    for (int32_t y = image.height - 1; y >= 0; --y)
+    for (int32_t y = image.height - 1; y >= 0; --y, out += rowBytes)
     {
-        for (int32_t x = 0; x < image.width; ++x, out += 4)
+        const uint8_t* row = image.pixels.data() + static_cast<size_t>(y) * rowBytes;
+        const uint8_t* above = y > 0 ? row - rowBytes : nullptr;
+        const uint8_t* below = y + 1 < image.height ? row + rowBytes : nullptr;
+        std::memcpy(out, row, rowBytes);
+        for (int32_t x = 0; x < image.width; ++x)
         {
-            const uint8_t* p = image.At(x, y);
-            if (p[3] == 0)
-                FillTransparentPixel(image, x, y, out);
-            else
-                std::memcpy(out, p, 4);
+            if (row[static_cast<size_t>(x) * 4 + 3] == 0)
+                FillFromRows(above, row, below, x, image.width, out + static_cast<size_t>(x) * 4);
         }
     }
 }
 
 Core::Pointer<Surface> SurfaceFromImage(const DecodedImage& image)
 {
-    Core::Pointer<Surface> surface = new (__FILE__, __LINE__) Surface(image.width, image.height, 0);
+    // Empty until the conversion sizes it and writes every pixel.
+    Core::Pointer<Surface> surface = new (__FILE__, __LINE__) Surface(0, 0, 0);
     ConvertImageToSurface(image, *surface);
     return surface;
-}
-
-namespace
-{
-// Accumulates a source pixel with a weight; colours are weighted by alpha so
-// that invisible pixels do not bleed their colour into visible ones.
-struct Accumulator
-{
-    double r = 0, g = 0, b = 0, a = 0, plainR = 0, plainG = 0, plainB = 0, weight = 0;
-
-    void Add(const uint8_t* p, double w)
-    {
-        const double wa = w * p[3];
-        r += p[0] * wa;
-        g += p[1] * wa;
-        b += p[2] * wa;
-        a += wa;
-        plainR += p[0] * w;
-        plainG += p[1] * w;
-        plainB += p[2] * w;
-        weight += w;
-    }
-
-    void Store(uint8_t* out) const
-    {
-        auto clamp = [](double v) { return static_cast<uint8_t>(std::clamp(std::lround(v), 0L, 255L)); };
-        if (weight <= 0)
-        {
-            std::memset(out, 0, 4);
-            return;
-        }
-        if (a > 0)
-        {
-            out[0] = clamp(r / a);
-            out[1] = clamp(g / a);
-            out[2] = clamp(b / a);
-        }
-        else
-        {
-            out[0] = clamp(plainR / weight);
-            out[1] = clamp(plainG / weight);
-            out[2] = clamp(plainB / weight);
-        }
-        out[3] = clamp(a / weight);
-    }
-};
-
-// Source range [start, end) in one axis covered by destination index i.
-void Footprint(int32_t i, double scale, double& start, double& end)
-{
-    start = i * scale;
-    end = (i + 1) * scale;
-}
-} // namespace
-
-DecodedImage ScaleImage(const DecodedImage& source, int32_t width, int32_t height)
-{
-    DecodedImage result;
-    result.width = std::max(width, 1);
-    result.height = std::max(height, 1);
-    result.pixels.assign(static_cast<size_t>(result.width) * result.height * 4, 0);
-    if (source.width <= 0 || source.height <= 0)
-        return result;
-    const double sx = double(source.width) / result.width;
-    const double sy = double(source.height) / result.height;
-    for (int32_t y = 0; y < result.height; ++y)
-    {
-        for (int32_t x = 0; x < result.width; ++x)
-        {
-            Accumulator acc;
-            if (sx >= 1.0 && sy >= 1.0)
-            {
-                // Shrinking: average the covered source area, partial pixels weighted.
-                double x0, x1, y0, y1;
-                Footprint(x, sx, x0, x1);
-                Footprint(y, sy, y0, y1);
-                for (int32_t yy = int32_t(y0); yy < source.height && yy < y1; ++yy)
-                {
-                    const double wy = std::min<double>(yy + 1, y1) - std::max<double>(yy, y0);
-                    for (int32_t xx = int32_t(x0); xx < source.width && xx < x1; ++xx)
-                    {
-                        const double wx = std::min<double>(xx + 1, x1) - std::max<double>(xx, x0);
-                        if (wx > 0 && wy > 0)
-                            acc.Add(source.At(xx, yy), wx * wy);
-                    }
-                }
-            }
-            else
-            {
-                // Growing (in at least one axis): bilinear between pixel centres.
-                const double fx = std::clamp((x + 0.5) * sx - 0.5, 0.0, double(source.width - 1));
-                const double fy = std::clamp((y + 0.5) * sy - 0.5, 0.0, double(source.height - 1));
-                const int32_t ix = int32_t(fx), iy = int32_t(fy);
-                const int32_t jx = std::min(ix + 1, source.width - 1),
-                              jy = std::min(iy + 1, source.height - 1);
-                const double tx = fx - ix, ty = fy - iy;
-                acc.Add(source.At(ix, iy), (1 - tx) * (1 - ty));
-                acc.Add(source.At(jx, iy), tx * (1 - ty));
-                acc.Add(source.At(ix, jy), (1 - tx) * ty);
-                acc.Add(source.At(jx, jy), tx * ty);
-            }
-            acc.Store(result.At(x, y));
-        }
-    }
-    return result;
 }
 
 std::vector<ImageLevelSize> ComputeImageLevelSizes(int32_t width, int32_t height, bool mipmaps,
@@ -360,6 +294,14 @@ bool LoadImageLevels(const Core::String& fileName, bool mipmaps, bool nonPowerOf
         return false;
     imageWidth = source.width;
     imageHeight = source.height;
+    BuildImageLevels(source, mipmaps, nonPowerOfTwo, maxSize, levels);
+    return true;
+}
+
+void BuildImageLevels(const DecodedImage& source, bool mipmaps, bool nonPowerOfTwo, int32_t maxSize,
+                      std::vector<Core::Pointer<Surface>>& levels)
+{
+    levels.clear();
     for (const ImageLevelSize& size :
          ComputeImageLevelSizes(source.width, source.height, mipmaps, nonPowerOfTwo, maxSize))
     {
@@ -369,6 +311,5 @@ bool LoadImageLevels(const Core::String& fileName, bool mipmaps, bool nonPowerOf
         else
             levels.push_back(SurfaceFromImage(ScaleImage(source, size.width, size.height)));
     }
-    return true;
 }
 } // namespace Renderer

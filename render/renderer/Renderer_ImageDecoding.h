@@ -73,4 +73,7 @@ std::vector<ImageLevelSize> ComputeImageLevelSizes(int32_t width, int32_t height
 // are not image files and for files that do not decode.
 bool LoadImageLevels(const Core::String& fileName, bool mipmaps, bool nonPowerOfTwo, int32_t maxSize,
                      int32_t& imageWidth, int32_t& imageHeight, std::vector<Core::Pointer<Surface>>& levels);
+// The levels of an image already decoded, as LoadImageLevels builds them.
+void BuildImageLevels(const DecodedImage& source, bool mipmaps, bool nonPowerOfTwo, int32_t maxSize,
+                      std::vector<Core::Pointer<Surface>>& levels);
 } // namespace Renderer

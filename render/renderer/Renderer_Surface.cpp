@@ -1,5 +1,6 @@
 #include "render/renderer/Renderer_Surface.h"
 
+#include <algorithm>
 #include <cstring>
 #include <sys/types.h>
 
@@ -53,11 +54,17 @@ Surface::Surface(const Core::String& fileName)
 
 void Surface::Reset(int32_t newWidth, int32_t newHeight)
 {
+    ResetForOverwrite(newWidth, newHeight);
+    std::fill(pixels.begin(), pixels.end(), uint8_t(0));
+}
+
+void Surface::ResetForOverwrite(int32_t newWidth, int32_t newHeight)
+{
     format = kFormatRGBA8;
     width = newWidth > 0 ? newWidth : 0;
     height = newHeight > 0 ? newHeight : 0;
     pitch = 4 * width;
-    pixels.assign(static_cast<size_t>(width) * static_cast<size_t>(height) * 4, 0);
+    pixels.resize(static_cast<size_t>(width) * static_cast<size_t>(height) * 4);
 }
 
 bool Surface::LoadImageFile(const Core::String& fileName)

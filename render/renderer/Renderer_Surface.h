@@ -6,6 +6,7 @@
 
 #include "foundation/core/Core_Object.h"
 #include "foundation/core/Core_String.h"
+#include "render/renderer/Renderer_ByteBuffer.h"
 
 namespace Renderer
 {
@@ -54,12 +55,14 @@ public:
 
     // Replaces the size and pixels (width x height x 4 bytes, format 0).
     void Reset(int32_t newWidth, int32_t newHeight);
+    // The same without clearing: the caller writes every pixel.
+    void ResetForOverwrite(int32_t newWidth, int32_t newHeight);
 
 private:
     int32_t format = kFormatRGBA8;
     int32_t width = 0;
     int32_t height = 0;
     int32_t pitch = 0;
-    std::vector<uint8_t> pixels;
+    ByteBuffer pixels;
 };
 } // namespace Renderer
