@@ -135,6 +135,20 @@ bool Trio::PumpUntil(const std::function<bool()>& predicate, uint32_t timeoutMs,
         timeoutMs);
 }
 
+bool Trio::PumpOneUntil(Zemira::ZemNet& peer, const std::function<bool()>& predicate, uint32_t timeoutMs,
+                        float dt)
+{
+    return NetworkTest::RepeatUntil(
+        predicate,
+        [&]
+        {
+            peer.UpdatePlayerKeyboards(dt);
+            peer.Update(dt);
+            PAL::SleepThread(1, nullptr);
+        },
+        timeoutMs);
+}
+
 void Trio::Pump(uint32_t milliseconds)
 {
     PumpUntil([] { return false; }, milliseconds);

@@ -63,6 +63,11 @@ public:
     bool PumpUntil(const std::function<bool()>& predicate, uint32_t timeoutMs = Test::kPatienceMs,
                    float dt = 0.001f);
     void Pump(uint32_t milliseconds);
+    // Updates the one peer alone until the predicate holds: the others send
+    // nothing meanwhile (no input, no ping answers), so its queue can empty
+    // however late their earlier frames arrive.
+    bool PumpOneUntil(Zemira::ZemNet& peer, const std::function<bool()>& predicate,
+                      uint32_t timeoutMs = Test::kPatienceMs, float dt = 0.001f);
     // The host's address as its announcement gives it.
     Network::NetworkAddress HostAddress() const { return host.GetHostAddress(); }
     bool Join(Zemira::ZemNet& client, const char* name, const char* password = "");

@@ -51,18 +51,22 @@ bool CountOnAnn(NetMessage* message)
     return true;
 }
 
-// Pumps until a snapshot of the peer's queue finds it empty; the counts of
-// received frames must then be zero as well.
+// Pumps the peer alone until a snapshot of its queue finds it empty (with the
+// others pumped too, their answers can keep it busy on a loaded machine); the
+// counts of received frames must then be zero as well.
 void ExpectEmptyQueueCounts(Trio& trio, ZemNet& peer)
 {
     Network::NetworkDispatcher::QueueCounts counts;
-    ASSERT_TRUE(trio.PumpUntil(
+    ASSERT_TRUE(trio.PumpOneUntil(
+        peer,
         [&]
         {
             counts = peer.GetSession()->GetDispatcher().GetQueueCounts();
             return counts.events == 0;
         },
-        kGuardMs));
+        kGuardMs))
+        << "the queue still holds " << counts.events << " events (" << counts.dataEvents << " frames, "
+        << counts.dataBytes << " bytes)";
     EXPECT_EQ(counts.dataEvents, 0u);
     EXPECT_EQ(counts.dataBytes, 0u);
 }
