@@ -6,24 +6,26 @@
 
 namespace Renderer
 {
-// An RGBA pixel's four bytes in one load, R in the low byte: one access for
-// the sanitised builds to check instead of four.
-inline __attribute__((always_inline)) uint32_t LoadPixelWord(const uint8_t* p)
+// Bytes from p in one load as a little-endian word: one access for the
+// sanitised builds to check instead of one per byte.
+template <class Word> inline __attribute__((always_inline)) Word LoadLittleEndian(const uint8_t* p)
 {
-    uint32_t v;
-    std::memcpy(&v, p, 4);
+    Word v;
+    std::memcpy(&v, p, sizeof v);
     if constexpr (std::endian::native == std::endian::big)
-        v = __builtin_bswap32(v);
+        v = sizeof v == 8 ? Word(__builtin_bswap64(v)) : Word(__builtin_bswap32(uint32_t(v)));
     return v;
 }
 
-// Two neighbouring pixels in one load, the first in the low half.
+// An RGBA pixel's four bytes, R in the low byte.
+inline __attribute__((always_inline)) uint32_t LoadPixelWord(const uint8_t* p)
+{
+    return LoadLittleEndian<uint32_t>(p);
+}
+
+// Two neighbouring pixels, the first in the low half.
 inline __attribute__((always_inline)) uint64_t LoadPixelPair(const uint8_t* p)
 {
-    uint64_t v;
-    std::memcpy(&v, p, 8);
-    if constexpr (std::endian::native == std::endian::big)
-        v = __builtin_bswap64(v);
-    return v;
+    return LoadLittleEndian<uint64_t>(p);
 }
 } // namespace Renderer
