@@ -12,12 +12,20 @@ jobs=${ENGINE_JOBS:-$(nproc)}
 failed_steps=()
 total_passed=0
 total_failed=0
+total_skipped=0
+suites_passed=0
+suites_failed=0
 
+# ctest runs one GoogleTest suite per test process; each process leaves its
+# counts of passed, failed and skipped tests in the tally folder (tests/support/
+# TestMain.cpp). A suite whose process died before the end left none: ctest
+# counts it as failed.
 run_ctest() { # run_ctest <build dir> [ctest args...]
   local dir=$1; shift
-  local log
+  local log tally
   log=$(mktemp)
-  (cd "$dir" && timeout -k 10 1800 "$root/scripts/with-display.sh" \
+  tally=$(mktemp -d)
+  (cd "$dir" && ENGINE_TEST_TALLY_DIR=$tally timeout -k 10 1800 "$root/scripts/with-display.sh" \
       ctest --output-on-failure --timeout 300 -j "$jobs" "$@") 2>&1 | tee "$log"
   local rc=${PIPESTATUS[0]}
   local line
@@ -26,10 +34,15 @@ run_ctest() { # run_ctest <build dir> [ctest args...]
     local nfail ntotal
     nfail=$(sed -E 's/.* ([0-9]+) tests failed out of ([0-9]+).*/\1/' <<<"$line")
     ntotal=$(sed -E 's/.* ([0-9]+) tests failed out of ([0-9]+).*/\2/' <<<"$line")
-    total_passed=$((total_passed + ntotal - nfail))
-    total_failed=$((total_failed + nfail))
+    suites_passed=$((suites_passed + ntotal - nfail))
+    suites_failed=$((suites_failed + nfail))
   fi
-  rm -f "$log"
+  local counts
+  read -r -a counts < <(find "$tally" -type f -exec cat {} + | awk '{p += $1; f += $2; s += $3} END {print p + 0, f + 0, s + 0}')
+  total_passed=$((total_passed + counts[0]))
+  total_failed=$((total_failed + counts[1]))
+  total_skipped=$((total_skipped + counts[2]))
+  rm -rf "$log" "$tally"
   return "$rc"
 }
 
@@ -82,7 +95,7 @@ tsan() {
   # The framework's networked objects and games in a session (the only
   # framework tests this build compiles: tests/CMakeLists.txt).
   run_ctest "$root/build-tsan" -L '^framework$' \
-    -R '^(Network[A-Za-z]*Test|TwoGamesTest|ScriptValues)\.'
+    -R '^(Network[A-Za-z]*Test|TwoGamesTest|ScriptValues)$'
 }
 step "ThreadSanitizer (core, pal, sound, network, networked game objects)" tsan
 
@@ -92,7 +105,7 @@ fi
 
 echo
 printf '%s\n' "${step_times[@]}"
-echo "tests: $total_passed passed, $total_failed failed"
+echo "tests: $total_passed passed, $total_skipped skipped, $total_failed failed (test suites: $suites_passed passed, $suites_failed failed)"
 if [ ${#failed_steps[@]} -ne 0 ]; then
   printf 'FAILED step: %s\n' "${failed_steps[@]}"
   exit 1

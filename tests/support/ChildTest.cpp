@@ -18,7 +18,11 @@ namespace
 int StartProgram(std::string program, const std::string& testName,
                  const std::vector<std::string>& environment)
 {
-    std::vector<std::string> env = ChangedEnvironment(environment);
+    // A child's tests are its parent's business: the test command's tally
+    // counts the parent alone.
+    std::vector<std::string> changes = environment;
+    changes.push_back("ENGINE_TEST_TALLY_DIR");
+    std::vector<std::string> env = ChangedEnvironment(changes);
     std::vector<char*> envp;
     for (std::string& e : env)
         envp.push_back(e.data());
