@@ -66,8 +66,8 @@ step() { # step <name> <command...>
   step_times+=("$(printf '%6ds wall %6ds cpu  %s' $((SECONDS - start)) $(($(children_cpu) - cpu)) "$name")")
 }
 
-# Every build here compiles in unity units (each library one unit, the tests
-# in batches): built from scratch, that is about half the compile time of one
+# Every build here compiles in unity units (each library and each test program
+# one unit): built from scratch, that is about half the compile time of one
 # unit per file. Editing in build/ afterwards: -DENGINE_UNITY=OFF.
 step "build (release with assertions)" "$root/scripts/build.sh" "$root/build" -DCMAKE_BUILD_TYPE=RelWithAsserts \
   -DENGINE_WERROR=ON -DENGINE_UNITY=ON
