@@ -5,16 +5,14 @@
 
 #include "collision/Collision_Actor.h"
 #include "foundation/core/Core_MemoryFile.h"
+#include "tests/collision/RecordBytes.h"
 
 using namespace Collision2D;
 using Math::Point2D;
 
 namespace
 {
-std::vector<uint8_t> Bytes(const Core::MemoryFile& file)
-{
-    return std::vector<uint8_t>(file.GetData(), file.GetData() + file.GetSize());
-}
+using CollisionTest::Bytes;
 
 void DeleteActor(CollisionActor* actor)
 {

@@ -13,14 +13,6 @@ using Math::Point2D;
 
 namespace
 {
-ObjectOptions Geometric(float thickness)
-{
-    ObjectOptions options;
-    options.collisionType = 1;
-    options.thickness = thickness;
-    return options;
-}
-
 struct Motion
 {
     Point2D from;
@@ -50,10 +42,6 @@ struct Pair
 FrameSpec Floor()
 {
     return FrameSpec{.segments = {SegmentSpec{Point2D(-2, 0), Point2D(2, 0), 1}}};
-}
-FrameSpec Ball(float radius, int32_t id)
-{
-    return FrameSpec{.circles = {CircleSpec{Point2D(0, 0), radius, id}}};
 }
 } // namespace
 

@@ -26,6 +26,7 @@
 #include "collision/Collision_Actor.h"
 #include "collision/Collision_DynamicObject.h"
 #include "collision/Collision_Engine.h"
+#include "collision/Collision_EngineState.h"
 #include "collision/Collision_Layer.h"
 #include "collision/Collision_Results.h"
 #include "collision/Collision_StaticShapes.h"
@@ -34,6 +35,17 @@
 
 namespace CollisionTest
 {
+// Restores the engine-wide cap of the sub-step count.
+class InterpolationCap
+{
+public:
+    InterpolationCap() : saved(Collision2D::EngineState::GetMaximumInterpolationValue()) {}
+    ~InterpolationCap() { Collision2D::EngineState::SetMaximumInterpolationValue(saved); }
+
+private:
+    int32_t saved;
+};
+
 struct SegmentSpec
 {
     Math::Point2D a{};
@@ -74,6 +86,23 @@ struct ObjectOptions
     Math::Point2D center{};
     float orientation = 0.0f;
 };
+
+// The options of an object whose shapes take part in the geometric pair
+// tests (collision type 1), with that thickness; kGeometric has none.
+inline ObjectOptions Geometric(float thickness = 0.0f)
+{
+    ObjectOptions options;
+    options.collisionType = 1;
+    options.thickness = thickness;
+    return options;
+}
+const ObjectOptions kGeometric = Geometric();
+
+// A frame of one circle at the origin.
+inline FrameSpec Ball(float radius, int32_t userId)
+{
+    return FrameSpec{.circles = {CircleSpec{Math::Point2D(0, 0), radius, userId}}};
+}
 
 class Scenario
 {

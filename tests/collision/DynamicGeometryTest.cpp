@@ -13,22 +13,11 @@ using Math::Point2D;
 
 namespace
 {
-void ExpectPoint(const Point2D& p, float x, float y)
+void ExpectGeometryPoint(const Point2D& p, float x, float y)
 {
     EXPECT_NEAR(p.x, x, 1e-4f) << "x of (" << p.x << ", " << p.y << ")";
     EXPECT_NEAR(p.y, y, 1e-4f) << "y of (" << p.x << ", " << p.y << ")";
 }
-
-// Restores the engine-wide cap of the sub-step count.
-class InterpolationCap
-{
-public:
-    InterpolationCap() : saved(EngineState::GetMaximumInterpolationValue()) {}
-    ~InterpolationCap() { EngineState::SetMaximumInterpolationValue(saved); }
-
-private:
-    int32_t saved;
-};
 
 FrameSpec OneSegment()
 {
@@ -138,21 +127,21 @@ TEST(DynamicGeometryTest, WorldShapesTurnAboutTheCentreAndRectanglesAboutTheOrig
     frame.rectangle = ZemRect(1, 0, 2, -1);
     DynamicObject& object =
         scene.Add("A", scene.MakeActor(frame), Point2D(0, 0), ObjectOptions{.center = Point2D(10, 0)});
-    ExpectPoint(object.GetPosition(), -10, 0); // the framework's position minus the centre
+    ExpectGeometryPoint(object.GetPosition(), -10, 0); // the framework's position minus the centre
     scene.Move(object, Point2D(0, 0), 90);
     object.UpdateGeometry();
 
     // Old pose: no turn, the shapes where the frame has them, shifted by -10.
-    ExpectPoint(object.GetOldLineSegments()[0].a, 10, 0);
-    ExpectPoint(object.GetOldLineSegments()[0].b, 10, 4);
+    ExpectGeometryPoint(object.GetOldLineSegments()[0].a, 10, 0);
+    ExpectGeometryPoint(object.GetOldLineSegments()[0].b, 10, 4);
     // Current pose: (-10, 0) + (10, 0) + R(90) (p - (10, 0)).
-    ExpectPoint(object.GetCurrentLineSegments()[0].a, 0, 10);
-    ExpectPoint(object.GetCurrentLineSegments()[0].b, -4, 10);
-    ExpectPoint(object.GetCurrentCircles()[0].center, 0, 10);
+    ExpectGeometryPoint(object.GetCurrentLineSegments()[0].a, 0, 10);
+    ExpectGeometryPoint(object.GetCurrentLineSegments()[0].b, -4, 10);
+    ExpectGeometryPoint(object.GetCurrentCircles()[0].center, 0, 10);
     EXPECT_EQ(object.GetCurrentCircles()[0].radius, 3.0f);
-    ExpectPoint(object.GetOldCircles()[0].center, 10, 0);
-    ExpectPoint(object.GetOldHotSpots()[0], 10, 0);
-    ExpectPoint(object.GetCurrentHotSpot(0), 0, 10);
+    ExpectGeometryPoint(object.GetOldCircles()[0].center, 10, 0);
+    ExpectGeometryPoint(object.GetOldHotSpots()[0], 10, 0);
+    ExpectGeometryPoint(object.GetCurrentHotSpot(0), 0, 10);
 
     // The rectangle turns about the collision origin (-10, 0), not the centre.
     ZemRect current = object.GetCurrentBoundingRectangle();
@@ -167,7 +156,7 @@ TEST(DynamicGeometryTest, WorldShapesTurnAboutTheCentreAndRectanglesAboutTheOrig
     EXPECT_NEAR(swept.bottom, -1, 1e-5f);
     EXPECT_NEAR(swept.top, 2, 1e-5f);
     // The work lists are the narrowphase's: the refresh leaves them.
-    ExpectPoint(object.GetStepLineSegments()[0].a, 20, 0);
+    ExpectGeometryPoint(object.GetStepLineSegments()[0].a, 20, 0);
 }
 
 TEST(DynamicGeometryTest, SmallerFramesUseTheFirstEntriesOfTheWorldLists)
@@ -189,9 +178,9 @@ TEST(DynamicGeometryTest, SmallerFramesUseTheFirstEntriesOfTheWorldLists)
     EXPECT_EQ(object.GetFrameLineSegmentCount(), 2);
     EXPECT_EQ(object.GetCurrentLineSegments().size(), 3u);
     EXPECT_EQ(object.GetFrameLineSegments().size(), 3u); // never shrinks
-    ExpectPoint(object.GetCurrentLineSegments()[0].a, 100, 5);
-    ExpectPoint(object.GetCurrentLineSegments()[1].a, 101, 5);
-    ExpectPoint(object.GetCurrentLineSegments()[2].a, 102, 0); // left from the larger frame
+    ExpectGeometryPoint(object.GetCurrentLineSegments()[0].a, 100, 5);
+    ExpectGeometryPoint(object.GetCurrentLineSegments()[1].a, 101, 5);
+    ExpectGeometryPoint(object.GetCurrentLineSegments()[2].a, 102, 0); // left from the larger frame
 }
 
 TEST(DynamicGeometryTest, RefreshResetsResultsAndCandidatesOnlyWithAFrame)

@@ -7,6 +7,7 @@
 #include "CollisionScenario.h"
 #include "collision/Collision_EngineState.h"
 #include "foundation/core/Core_MemoryFile.h"
+#include "tests/collision/RecordBytes.h"
 
 using namespace Collision2D;
 using namespace CollisionTest;
@@ -14,12 +15,7 @@ using Math::Point2D;
 
 namespace
 {
-std::vector<uint8_t> Bytes(const Core::MemoryFile& file)
-{
-    return std::vector<uint8_t>(file.GetData(), file.GetData() + file.GetSize());
-}
-
-std::vector<uint8_t> Record(const DynamicObject& object)
+std::vector<uint8_t> WrittenRecord(const DynamicObject& object)
 {
     Core::MemoryFile file;
     object.Write(file);
@@ -48,16 +44,6 @@ constexpr size_t kCanCollideOffset = 125;
 constexpr size_t kCapacityOffset = 396;
 constexpr size_t kCountOffset = 400;
 constexpr size_t kCandidatesOffset = 404;
-
-class InterpolationCap
-{
-public:
-    InterpolationCap() : saved(EngineState::GetMaximumInterpolationValue()) {}
-    ~InterpolationCap() { EngineState::SetMaximumInterpolationValue(saved); }
-
-private:
-    int32_t saved;
-};
 
 // An object with something in every part of its record: a frame, motion,
 // candidates and results from a step.
@@ -98,7 +84,7 @@ protected:
 
 TEST_F(RecordTest, RecordLayoutFollowsTheFieldOrder)
 {
-    std::vector<uint8_t> bytes = Record(*object);
+    std::vector<uint8_t> bytes = WrittenRecord(*object);
     EXPECT_EQ(GetInt(bytes, 0), KIND_DYNAMIC_OBJECT);
     EXPECT_EQ(GetInt(bytes, kMaximumOffset), EngineState::GetMaximumInterpolationValue());
     EXPECT_EQ(GetInt(bytes, kListIndexOffset), object->GetListIndex());
@@ -125,12 +111,12 @@ TEST_F(RecordTest, RecordLayoutFollowsTheFieldOrder)
     EXPECT_EQ(bytes.back(), 0); // tile-map flag
 
     DynamicObject fresh;
-    EXPECT_EQ(Record(fresh).size(), size_t(DynamicObject::kMinRecordSize));
+    EXPECT_EQ(WrittenRecord(fresh).size(), size_t(DynamicObject::kMinRecordSize));
 }
 
 TEST_F(RecordTest, WrittenObjectReadsBackToTheSameRecord)
 {
-    std::vector<uint8_t> bytes = Record(*object);
+    std::vector<uint8_t> bytes = WrittenRecord(*object);
     EngineState::SetMaximumInterpolationValue(7);
     PutInt(bytes, kMaximumOffset, 33);
 
@@ -139,7 +125,7 @@ TEST_F(RecordTest, WrittenObjectReadsBackToTheSameRecord)
     ASSERT_TRUE(loaded.Read(file));
     EXPECT_EQ(file.GetRemaining(), 0u);
     EXPECT_EQ(EngineState::GetMaximumInterpolationValue(), 33);
-    EXPECT_EQ(Record(loaded), bytes);
+    EXPECT_EQ(WrittenRecord(loaded), bytes);
 
     EXPECT_EQ(loaded.GetListIndex(), object->GetListIndex());
     EXPECT_EQ(loaded.GetPosition(), object->GetPosition());
@@ -171,7 +157,7 @@ TEST_F(RecordTest, WrittenObjectReadsBackToTheSameRecord)
 
 TEST_F(RecordTest, StoredInterpolationMaximumIsKeptWithinBounds)
 {
-    const std::vector<uint8_t> bytes = Record(*object);
+    const std::vector<uint8_t> bytes = WrittenRecord(*object);
     struct Case
     {
         int32_t stored;
@@ -192,7 +178,7 @@ TEST_F(RecordTest, StoredInterpolationMaximumIsKeptWithinBounds)
 // interpolation maximum changes.
 TEST_F(RecordTest, DamagedRecordsFailAndLeaveTheTargetAsItWas)
 {
-    std::vector<uint8_t> bytes = Record(*object);
+    std::vector<uint8_t> bytes = WrittenRecord(*object);
     PutInt(bytes, kMaximumOffset, 99);
     const size_t results = kCandidatesOffset + 6 * 4 + 5;
     using Edit = std::function<void(std::vector<uint8_t>&)>;
@@ -229,7 +215,7 @@ TEST_F(RecordTest, DamagedRecordsFailAndLeaveTheTargetAsItWas)
     DynamicObject target;
     target.SetZCollision(5);
     target.AddCandidate(3);
-    const std::vector<uint8_t> before = Record(target);
+    const std::vector<uint8_t> before = WrittenRecord(target);
     for (const Case& c : cases)
     {
         std::vector<uint8_t> damaged = bytes;
@@ -237,7 +223,7 @@ TEST_F(RecordTest, DamagedRecordsFailAndLeaveTheTargetAsItWas)
         Core::MemoryFile file(damaged.data(), static_cast<uint32_t>(damaged.size()));
         EXPECT_FALSE(target.Read(file)) << c.what;
         EXPECT_TRUE(file.HasFailed()) << c.what;
-        EXPECT_EQ(Record(target), before) << c.what;
+        EXPECT_EQ(WrittenRecord(target), before) << c.what;
         EXPECT_EQ(EngineState::GetMaximumInterpolationValue(), 17) << c.what;
     }
 
@@ -246,7 +232,7 @@ TEST_F(RecordTest, DamagedRecordsFailAndLeaveTheTargetAsItWas)
     {
         Core::MemoryFile file(bytes.data(), static_cast<uint32_t>(length));
         ASSERT_FALSE(target.Read(file)) << length;
-        ASSERT_EQ(Record(target), before) << length;
+        ASSERT_EQ(WrittenRecord(target), before) << length;
     }
     EXPECT_EQ(EngineState::GetMaximumInterpolationValue(), 17);
 }

@@ -8,6 +8,7 @@
 #include "collision/Collision_Layer.h"
 #include "collision/Collision_StaticShapes.h"
 #include "foundation/core/Core_MemoryFile.h"
+#include "tests/collision/RecordBytes.h"
 #include <cmath>
 #include <cstring>
 
@@ -15,14 +16,11 @@ using namespace Collision2D;
 
 namespace
 {
+using CollisionTest::Bytes;
+
 std::vector<int32_t> Ids(const CollisionIdList& list)
 {
     return std::vector<int32_t>(list.begin(), list.end());
-}
-
-std::vector<uint8_t> Bytes(const Core::MemoryFile& file)
-{
-    return std::vector<uint8_t>(file.GetData(), file.GetData() + file.GetSize());
 }
 } // namespace
 

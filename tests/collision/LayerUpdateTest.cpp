@@ -8,8 +8,6 @@ using Math::Point2D;
 
 namespace
 {
-const ObjectOptions kGeometric{.collisionType = 1};
-
 // A bar whose outward (left) side faces +x, or -x when turned back.
 FrameSpec VerticalBar(bool facingBack = false)
 {
@@ -18,7 +16,7 @@ FrameSpec VerticalBar(bool facingBack = false)
     return FrameSpec{.segments = {facingBack ? SegmentSpec{bottom, top, 8} : SegmentSpec{top, bottom, 7}}};
 }
 
-FrameSpec Ball(float radius = 1.0f, int32_t userId = 3)
+FrameSpec BallFrame(float radius = 1.0f, int32_t userId = 3)
 {
     return FrameSpec{.circles = {CircleSpec{Point2D(0, 0), radius, userId}}};
 }
@@ -53,7 +51,7 @@ TEST(LayerUpdateTest, ObjectMovingIntoStaticWallGetsOneSegmentContactAtTheTouchi
 TEST(LayerUpdateTest, BallMovingIntoStaticWallTouchesItWithItsLeadingPoint)
 {
     Scenario scene;
-    DynamicObject& ball = scene.Add("ball", scene.MakeActor(Ball()), Point2D(0, 0), kGeometric);
+    DynamicObject& ball = scene.Add("ball", scene.MakeActor(BallFrame()), Point2D(0, 0), kGeometric);
     scene.AddStaticSegment("wall", Point2D(10, -5), Point2D(10, 5), 42);
     scene.Move(ball, Point2D(20, 0));
     scene.Step();
@@ -64,7 +62,7 @@ TEST(LayerUpdateTest, BallMovingIntoStaticWallTouchesItWithItsLeadingPoint)
 TEST(LayerUpdateTest, TwoObjectsMovingIntoEachOtherBothGetTheirContactOnce)
 {
     Scenario scene;
-    CollisionActor* ball = scene.MakeActor(Ball());
+    CollisionActor* ball = scene.MakeActor(BallFrame());
     DynamicObject& a = scene.Add("A", ball, Point2D(0, 0), kGeometric);
     DynamicObject& b = scene.Add("B", ball, Point2D(10, 0), kGeometric);
     scene.Move(a, Point2D(6, 0));
@@ -105,7 +103,7 @@ TEST(LayerUpdateTest, IdlePairGetsNothingUnlessOneUpdatesOnIdle)
     for (bool onIdle : {false, true})
     {
         Scenario scene;
-        CollisionActor* ball = scene.MakeActor(Ball(2.0f));
+        CollisionActor* ball = scene.MakeActor(BallFrame(2.0f));
         DynamicObject& a = scene.Add("A", ball, Point2D(0, 0), kGeometric);
         ObjectOptions options = kGeometric;
         options.updateOnIdle = onIdle;
@@ -134,7 +132,7 @@ TEST(LayerUpdateTest, OnlyTheLowerSlotsCanCollideEntryFiltersThePair)
     for (bool lowerAdmits : {true, false})
     {
         Scenario scene;
-        CollisionActor* ball = scene.MakeActor(Ball());
+        CollisionActor* ball = scene.MakeActor(BallFrame());
         ObjectOptions still = kGeometric;
         still.z = 1;
         still.collideWithAll = false;
@@ -182,7 +180,7 @@ TEST(LayerUpdateTest, StaticShapesAreTestedOncePerObjectAndFilteredByZAndType)
 TEST(LayerUpdateTest, ObjectWithoutCurrentFrameSitsTheUpdateOut)
 {
     Scenario scene;
-    CollisionActor* ball = scene.MakeActor(Ball());
+    CollisionActor* ball = scene.MakeActor(BallFrame());
     DynamicObject& a = scene.Add("A", ball, Point2D(0, 0), kGeometric);
     DynamicObject& b = scene.Add("B", ball, Point2D(10, 0), kGeometric);
     scene.Move(a, Point2D(6, 0));
@@ -201,7 +199,7 @@ TEST(LayerUpdateTest, ObjectWithoutCurrentFrameSitsTheUpdateOut)
 TEST(LayerUpdateTest, EveryMovingObjectMeetsASharedWallInEveryUpdate)
 {
     Scenario scene(Point2D(-64, -64), 128, 8);
-    CollisionActor* ball = scene.MakeActor(Ball());
+    CollisionActor* ball = scene.MakeActor(BallFrame());
     std::vector<DynamicObject*> balls;
     for (int i = 0; i < 3; ++i)
         balls.push_back(

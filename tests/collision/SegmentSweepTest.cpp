@@ -14,15 +14,7 @@ using Math::Point2D;
 
 namespace
 {
-ObjectOptions Geometric(float thickness = 0.0f)
-{
-    ObjectOptions options;
-    options.collisionType = 1;
-    options.thickness = thickness;
-    return options;
-}
-
-FrameSpec Segments(std::vector<SegmentSpec> segments)
+FrameSpec SegmentFrame(std::vector<SegmentSpec> segments)
 {
     return FrameSpec{.segments = std::move(segments)};
 }
@@ -31,17 +23,17 @@ FrameSpec Segments(std::vector<SegmentSpec> segments)
 const SegmentSpec kFloor{Point2D(-2, 0), Point2D(2, 0), 1};
 const SegmentSpec kCeiling{Point2D(4, 0), Point2D(-4, 0), 2};
 
-struct Pair
+struct SegmentPair
 {
     Scenario scene;
     DynamicObject* a = nullptr;
     DynamicObject* b = nullptr;
 
-    Pair(std::vector<SegmentSpec> aShapes, Point2D aFrom, Point2D aTo, std::vector<SegmentSpec> bShapes,
-         Point2D bFrom, Point2D bTo, float aThickness = 0.0f)
+    SegmentPair(std::vector<SegmentSpec> aShapes, Point2D aFrom, Point2D aTo,
+                std::vector<SegmentSpec> bShapes, Point2D bFrom, Point2D bTo, float aThickness = 0.0f)
     {
-        a = &scene.Add("A", scene.MakeActor(Segments(std::move(aShapes))), aFrom, Geometric(aThickness));
-        b = &scene.Add("B", scene.MakeActor(Segments(std::move(bShapes))), bFrom, Geometric());
+        a = &scene.Add("A", scene.MakeActor(SegmentFrame(std::move(aShapes))), aFrom, Geometric(aThickness));
+        b = &scene.Add("B", scene.MakeActor(SegmentFrame(std::move(bShapes))), bFrom, Geometric());
         scene.Move(*a, aTo);
         scene.Move(*b, bTo);
         scene.Refresh();
@@ -73,7 +65,7 @@ void Poison(DynamicObject& object)
 
 TEST(SegmentSweepTest, FaceToFaceArrivalRecordsBothEndPointsAndMirrorsIntoThePartner)
 {
-    Pair p({kFloor}, Point2D(0, 0), Point2D(0, 4), {kCeiling}, Point2D(0, 3), Point2D(1, 3));
+    SegmentPair p({kFloor}, Point2D(0, 0), Point2D(0, 4), {kCeiling}, Point2D(0, 3), Point2D(1, 3));
     SubStep s;
     p.Run(1, 1, s);
     EXPECT_TRUE(s.thisHit);
@@ -93,7 +85,8 @@ TEST(SegmentSweepTest, RestingContactReplacesAnEarlierCrossingAndTiesAreKept)
     // The second segment starts a quarter behind the ceiling, within the
     // thickness: both its end points rest at the same depth.
     SegmentSpec behind{Point2D(-2, 3.25f), Point2D(2, 3.25f), 3};
-    Pair p({kFloor, behind}, Point2D(0, 0), Point2D(0, 4), {kCeiling}, Point2D(0, 3), Point2D(1, 3), 0.5f);
+    SegmentPair p({kFloor, behind}, Point2D(0, 0), Point2D(0, 4), {kCeiling}, Point2D(0, 3), Point2D(1, 3),
+                  0.5f);
     SubStep s;
     p.Run(1, 1, s);
     EXPECT_EQ(s.thisEarliest, 0.0f);
@@ -110,7 +103,7 @@ TEST(SegmentSweepTest, AHitSkipsTheSecondPassOfEveryLaterPair)
     // that.
     SegmentSpec side{Point2D(4.5f, -2), Point2D(4.5f, 0), 3};
 
-    Pair alone({side}, Point2D(0, 0), Point2D(0, 4), {kCeiling}, Point2D(0, 3), Point2D(1, 3));
+    SegmentPair alone({side}, Point2D(0, 0), Point2D(0, 4), {kCeiling}, Point2D(0, 3), Point2D(1, 3));
     SubStep s;
     alone.Run(1, 1, s);
     EXPECT_TRUE(s.otherHit);
@@ -122,7 +115,7 @@ TEST(SegmentSweepTest, AHitSkipsTheSecondPassOfEveryLaterPair)
     EXPECT_EQ(s.thisEarliest, 2.0f);
     EXPECT_EQ(Contacts(*alone.a), "LNS (4.5, 3)/(1, 0) pen=0.5 user=2 lns=3 cir=-\n");
 
-    Pair both({kFloor, side}, Point2D(0, 0), Point2D(0, 4), {kCeiling}, Point2D(0, 3), Point2D(1, 3));
+    SegmentPair both({kFloor, side}, Point2D(0, 0), Point2D(0, 4), {kCeiling}, Point2D(0, 3), Point2D(1, 3));
     SubStep t;
     both.Run(1, 1, t);
     EXPECT_EQ(t.thisEarliest, 0.75f);
@@ -133,8 +126,8 @@ TEST(SegmentSweepTest, AHitSkipsTheSecondPassOfEveryLaterPair)
 TEST(SegmentSweepTest, ContactFoundOnlyByThePartnerIsMirroredIntoAnObjectThatNeverApproached)
 {
     // This object backs away; a short ceiling comes down through it.
-    Pair p({kFloor}, Point2D(0, 0), Point2D(0, -1), {{Point2D(1, 0), Point2D(-1, 0), 2}}, Point2D(0, 3),
-           Point2D(0, -2));
+    SegmentPair p({kFloor}, Point2D(0, 0), Point2D(0, -1), {{Point2D(1, 0), Point2D(-1, 0), 2}},
+                  Point2D(0, 3), Point2D(0, -2));
     SubStep s;
     p.Run(1, 1, s);
     EXPECT_TRUE(s.otherHit);
@@ -149,8 +142,8 @@ TEST(SegmentSweepTest, EndPointSlidingAlongThePartnersSegmentMakesAnEndContact)
 {
     // A vertical segment facing right whose top end slides along the
     // ceiling's line, strictly between its ends.
-    Pair p({{Point2D(0, 0), Point2D(0, -2), 1}}, Point2D(-2, 3), Point2D(0, 3), {kCeiling}, Point2D(0, 3),
-           Point2D(1, 3));
+    SegmentPair p({{Point2D(0, 0), Point2D(0, -2), 1}}, Point2D(-2, 3), Point2D(0, 3), {kCeiling},
+                  Point2D(0, 3), Point2D(1, 3));
     SubStep s;
     p.Run(1, 1, s);
     EXPECT_TRUE(s.thisHit);
@@ -164,8 +157,8 @@ TEST(SegmentSweepTest, TargetEndRestsBehindASegmentThatBacksAway)
     // The segment faces right and moves left, away from its normal: the
     // partner's end point just behind it is not cast along the relative
     // motion, but its resting check still runs.
-    Pair p({{Point2D(0, 2), Point2D(0, -2), 1}}, Point2D(0, 0), Point2D(-1, 0),
-           {{Point2D(3, 0), Point2D(-0.25f, 0), 2}}, Point2D(0, 0), Point2D(0, 0), 0.5f);
+    SegmentPair p({{Point2D(0, 2), Point2D(0, -2), 1}}, Point2D(0, 0), Point2D(-1, 0),
+                  {{Point2D(3, 0), Point2D(-0.25f, 0), 2}}, Point2D(0, 0), Point2D(0, 0), 0.5f);
     SubStep s;
     p.Run(1, 1, s);
     EXPECT_TRUE(s.thisHit);
@@ -175,7 +168,7 @@ TEST(SegmentSweepTest, TargetEndRestsBehindASegmentThatBacksAway)
 
 TEST(SegmentSweepTest, LaterContactInTheSameSubStepWritesMirrorsAndAdvancesNothing)
 {
-    Pair p({kFloor}, Point2D(0, 0), Point2D(0, 4), {kCeiling}, Point2D(0, 3), Point2D(1, 3));
+    SegmentPair p({kFloor}, Point2D(0, 0), Point2D(0, 4), {kCeiling}, Point2D(0, 3), Point2D(1, 3));
     Poison(*p.a);
     Poison(*p.b);
     SubStep s;
@@ -193,7 +186,7 @@ TEST(SegmentSweepTest, LaterContactInTheSameSubStepWritesMirrorsAndAdvancesNothi
 
 TEST(SegmentSweepTest, EqualFractionAfterAnAdvanceFillsTheNextSlotWithoutAGap)
 {
-    Pair p({kFloor}, Point2D(0, 0), Point2D(0, 4), {kCeiling}, Point2D(0, 3), Point2D(1, 3));
+    SegmentPair p({kFloor}, Point2D(0, 0), Point2D(0, 4), {kCeiling}, Point2D(0, 3), Point2D(1, 3));
     Poison(*p.a);
     Poison(*p.b);
     SubStep s;
@@ -207,7 +200,7 @@ TEST(SegmentSweepTest, EqualFractionAfterAnAdvanceFillsTheNextSlotWithoutAGap)
 
 TEST(SegmentSweepTest, ReusedSlotsShowNoIdOfAnotherShapeKind)
 {
-    Pair p({kFloor}, Point2D(0, 0), Point2D(0, 4), {kCeiling}, Point2D(0, 3), Point2D(1, 3));
+    SegmentPair p({kFloor}, Point2D(0, 0), Point2D(0, 4), {kCeiling}, Point2D(0, 3), Point2D(1, 3));
     Current(*p.a).lineSegments[0].myCircleUserId[0] = 77;
     Current(*p.b).lineSegments[0].myCircleUserId[0] = 77;
     SubStep s;
@@ -271,8 +264,8 @@ TEST(SegmentSweepTest, SweepAgainstAnObjectAtRest)
         SCOPED_TRACE(c.name);
         Scenario scene;
         DynamicObject& mover =
-            scene.Add("A", scene.MakeActor(Segments({kFloor})), Point2D(0, 0), Geometric(c.thickness));
-        DynamicObject& wall = scene.Add("B", scene.MakeActor(Segments({c.wall})), c.wallAt, Geometric());
+            scene.Add("A", scene.MakeActor(SegmentFrame({kFloor})), Point2D(0, 0), Geometric(c.thickness));
+        DynamicObject& wall = scene.Add("B", scene.MakeActor(SegmentFrame({c.wall})), c.wallAt, Geometric());
         scene.Move(mover, Point2D(0, 4));
         scene.Refresh();
         ASSERT_EQ(mover.GetInterpolationSteps(), 4);
@@ -287,9 +280,10 @@ TEST(SegmentSweepTest, SweepAgainstAnObjectAtRest)
 TEST(SegmentSweepTest, SweepAgainstAnObjectAtRestLeavesEarlierContactsOfTheSubStepAlone)
 {
     Scenario scene;
-    DynamicObject& mover = scene.Add("A", scene.MakeActor(Segments({kFloor})), Point2D(0, 0), Geometric());
+    DynamicObject& mover =
+        scene.Add("A", scene.MakeActor(SegmentFrame({kFloor})), Point2D(0, 0), Geometric());
     DynamicObject& wall =
-        scene.Add("B", scene.MakeActor(Segments({kCeiling})), Point2D(0, 0.5f), Geometric());
+        scene.Add("B", scene.MakeActor(SegmentFrame({kCeiling})), Point2D(0, 0.5f), Geometric());
     scene.Move(mover, Point2D(0, 1));
     scene.Refresh();
     Poison(mover);

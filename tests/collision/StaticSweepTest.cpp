@@ -8,16 +8,6 @@ using namespace Collision2D;
 using namespace CollisionTest;
 using Math::Point2D;
 
-namespace
-{
-const ObjectOptions kGeometric{.collisionType = 1};
-
-FrameSpec Ball(float radius, int32_t userId)
-{
-    return FrameSpec{.circles = {CircleSpec{Point2D(0, 0), radius, userId}}};
-}
-} // namespace
-
 // Two balls side by side reach the wall at the same fraction: both points
 // gather in the one entry. A third ball further ahead touches first and
 // restarts it with its own point only.

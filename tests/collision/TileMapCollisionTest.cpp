@@ -15,10 +15,10 @@ namespace
 // Ten by ten cells of 10 units at the origin, every cell used (tile 1).
 const std::vector<std::string> kFullMap(10, std::string(10, '#'));
 
-const FrameSpec kBox{.rectangle = ZemRect(4, -4, 4, -4)};
+const FrameSpec kEightUnitBox{.rectangle = ZemRect(4, -4, 4, -4)};
 const FrameSpec kHotSpot{.hotSpots = {Point2D(0, 0)}, .rectangle = ZemRect(1, -1, 1, -1)};
 
-std::string Cell(int32_t column, int32_t row)
+std::string CellText(int32_t column, int32_t row)
 {
     return "(" + std::to_string(column) + "," + std::to_string(row) + ")";
 }
@@ -39,7 +39,7 @@ std::string Entries(const Scenario& scene, const DynamicObject& object)
         for (int32_t j = 0; j < result.currentNewIdsNumber; ++j)
         {
             const TMAP_DATA& e = result.newEntries[static_cast<size_t>(j)];
-            text += " new " + std::to_string(e.collisionSide) + " " + Cell(e.cellX, e.cellY) + " t" +
+            text += " new " + std::to_string(e.collisionSide) + " " + CellText(e.cellX, e.cellY) + " t" +
                     std::to_string(e.id) + " p=(" + FormatNumber(e.position.x) + ", " +
                     FormatNumber(e.position.y) + ") n=(" + FormatNumber(e.normal.x) + ", " +
                     FormatNumber(e.normal.y) + ")" +
@@ -48,7 +48,7 @@ std::string Entries(const Scenario& scene, const DynamicObject& object)
         for (int32_t j = 0; j < result.currentStaticIdsNumber; ++j)
         {
             const TMAP_DATA_BASE& e = result.staticEntries[static_cast<size_t>(j)];
-            text += " static " + std::to_string(e.collisionSide) + " " + Cell(e.cellX, e.cellY) + " t" +
+            text += " static " + std::to_string(e.collisionSide) + " " + CellText(e.cellX, e.cellY) + " t" +
                     std::to_string(e.id) + (e.hotSpotIndex ? " h" + std::to_string(e.hotSpotIndex) : "") +
                     ";";
         }
@@ -104,7 +104,7 @@ TEST(TileMapCollisionTest, RectangleTestFollowsTheMovementClass)
         SCOPED_TRACE(c.name);
         Scenario scene;
         scene.AddTileMap("wall", kFullMap, 10, Point2D(0, 0));
-        DynamicObject& box = scene.Add("box", scene.MakeActor(kBox), Point2D(15, 15));
+        DynamicObject& box = scene.Add("box", scene.MakeActor(kEightUnitBox), Point2D(15, 15));
         scene.Move(box, c.to);
         scene.Step();
         EXPECT_EQ(Entries(scene, box), c.expected);
@@ -133,7 +133,7 @@ TEST(TileMapCollisionTest, EdgesJustLeftOfTheMapCountAsColumnZero)
 {
     Scenario scene;
     TileMap& map = scene.AddTileMap("wall", {"#.", "#."}, 10, Point2D(0, 0));
-    DynamicObject& box = scene.Add("box", scene.MakeActor(kBox), Point2D(-5, 5));
+    DynamicObject& box = scene.Add("box", scene.MakeActor(kEightUnitBox), Point2D(-5, 5));
     scene.Refresh();
     EXPECT_TRUE(map.TestRectangle(box));
     EXPECT_EQ(Entries(scene, box), "");
@@ -156,7 +156,7 @@ TEST(TileMapCollisionTest, BoxSlidingAlongATileWallThroughTheLayerUpdate)
     scene.AddTileMap("wall",
                      {"..........", "..........", ".....#....", ".....#....", ".....#....", ".....#...."}, 10,
                      Point2D(0, 0));
-    DynamicObject& box = scene.Add("box", scene.MakeActor(kBox), Point2D(46, 5));
+    DynamicObject& box = scene.Add("box", scene.MakeActor(kEightUnitBox), Point2D(46, 5));
     const char* expected[] = {
         "wall tmap1/L0/z0: new 3 (5,1) t1 p=(46, 6) n=(0, -1); static 1 (5,0) t1; static 1 (5,1) t1;"
         " static 6 (5,0) t1;",

@@ -18,10 +18,10 @@ using Math::Point2D;
 
 namespace
 {
-class SceneMaker
+class TileSceneMaker
 {
 public:
-    explicit SceneMaker(uint32_t seed) : random(seed) {}
+    explicit TileSceneMaker(uint32_t seed) : random(seed) {}
 
     int32_t Int(int32_t low, int32_t high)
     {
@@ -211,7 +211,7 @@ TEST(TileMapInvariantTest, EntriesNameUsedCellsWhereTheirSidesSay)
     for (uint32_t seed = 1; seed <= 3000; ++seed)
     {
         SCOPED_TRACE(seed);
-        SceneMaker maker(seed);
+        TileSceneMaker maker(seed);
         Scenario scene;
         const Point2D corner(maker.Quarter(40), maker.Quarter(40));
         TileMap& map = scene.AddTileMap("map", maker.Picture(), maker.Int(2, 16), corner);

@@ -23,7 +23,7 @@ using PhysicsTest::MakeBody;
 
 namespace
 {
-constexpr float kFrame = 1.0f / 60.0f;
+constexpr float kFrameTime = 1.0f / 60.0f;
 using Bytes = std::vector<uint8_t>;
 
 Bytes Write(Core::Object* object)
@@ -43,7 +43,7 @@ template <class T> Core::Pointer<T> Read(const Bytes& bytes, bool* failed = null
 }
 
 // Each frame: a ground contact under every body below y = 0.5.
-void GroundContacts(PhysicsEngine* engine, void*)
+void GroundContactsUnderLowBodies(PhysicsEngine* engine, void*)
 {
     const auto& bodies = engine->GetRigidBodyList();
     for (uint32_t i = 0; i < bodies.size(); ++i)
@@ -61,8 +61,8 @@ void GroundContacts(PhysicsEngine* engine, void*)
 
 void Frame(PhysicsEngine* engine)
 {
-    engine->Update(kFrame);
-    engine->PostCollisionUpdate(kFrame);
+    engine->Update(kFrameTime);
+    engine->PostCollisionUpdate(kFrameTime);
 }
 
 class PersistenceTest : public PhysicsTest::PhysicsFixture
@@ -75,7 +75,7 @@ protected:
         Core::Pointer<PhysicsEngine> engine = new (__FILE__, __LINE__) PhysicsEngine();
         engine->SetAccuracy(150);
         PhysicsEngine::SetScale(15.0f);
-        engine->SetContactListUpdate(&GroundContacts);
+        engine->SetContactListUpdate(&GroundContactsUnderLowBodies);
         uint32_t ids[6];
         for (int i = 0; i < 6; ++i)
         {
@@ -159,7 +159,7 @@ TEST_F(PersistenceTest, WorldRoundTripsBitExactlyAndStepsTheSame)
     for (const auto& joint : copy->GetJointList())
         EXPECT_TRUE(joint->GetBody1() && joint->GetBody2());
 
-    copy->SetContactListUpdate(&GroundContacts);
+    copy->SetContactListUpdate(&GroundContactsUnderLowBodies);
     for (int frame = 0; frame < 60; ++frame)
         Frame(copy.Get());
     EXPECT_EQ(Write(copy.Get()), originalAfter);
@@ -198,8 +198,8 @@ TEST_F(PersistenceTest, LoadedForcesActOnTheirBodyAgain)
     {
         for (RigidBody* b : {body.Get(), copy.Get()})
         {
-            b->AccumulateForces(kFrame);
-            b->Integrate(kFrame);
+            b->AccumulateForces(kFrameTime);
+            b->Integrate(kFrameTime);
         }
     }
     EXPECT_EQ(Write(copy.Get()), Write(body.Get()));

@@ -16,7 +16,7 @@ void Record(std::size_t size)
         seen->push_back(size);
 }
 
-struct Object : Core::Base
+struct ObservedObject : Core::Base
 {
     char bytes[40];
 };
@@ -42,7 +42,9 @@ TEST(AllocationObserver, SeesEveryDoorOfTheAllocationLayer)
         std::vector<std::size_t> sizes;
     };
     const Case cases[] = {
-        {"class-level form", [] { delete new (__FILE__, __LINE__) Object(); }, {sizeof(Object)}},
+        {"class-level form",
+         [] { delete new (__FILE__, __LINE__) ObservedObject(); },
+         {sizeof(ObservedObject)}},
         {"global form with file and line", [] { delete[] new (__FILE__, __LINE__) char[300]; }, {300}},
         {"engine string", [] { Core::String text(99, 'x'); }, {100}},
         {"nothing allocated", [] { Core::String text("short"); }, {}},

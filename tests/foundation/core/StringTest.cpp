@@ -11,7 +11,7 @@ namespace
 using Core::MemoryFile;
 using Core::String;
 
-std::vector<uint8_t> Contents(const MemoryFile& file)
+std::vector<uint8_t> WrittenBytes(const MemoryFile& file)
 {
     return std::vector<uint8_t>(file.GetData(), file.GetData() + file.GetSize());
 }
@@ -21,7 +21,7 @@ TEST(StringFileForm, LengthThenCharactersWithoutTerminator)
     MemoryFile file;
     Core::WriteCoreString(file, String("abc"));
     Core::WriteCoreString(file, String());
-    EXPECT_EQ(Contents(file), (std::vector<uint8_t>{3, 0, 0, 0, 'a', 'b', 'c', 0, 0, 0, 0}));
+    EXPECT_EQ(WrittenBytes(file), (std::vector<uint8_t>{3, 0, 0, 0, 'a', 'b', 'c', 0, 0, 0, 0}));
 
     String first, second("Object");
     Core::ReadCoreString(file, first);

@@ -10,14 +10,14 @@ namespace
 {
 using Test::ByteFixture;
 
-std::vector<uint8_t> Contents(const Core::MemoryFile& file)
+std::vector<uint8_t> SentBytes(const Core::MemoryFile& file)
 {
     return std::vector<uint8_t>(file.GetData(), file.GetData() + file.GetSize());
 }
 
 // The game object's update of a sprite at (3, 4), no turn, unit scale,
 // visible, white, without script.
-ByteFixture ObjectUpdate()
+ByteFixture HeroUpdate()
 {
     return ByteFixture().Str("Hero").Floats({3, 4, 0, 0, 0, 1, 1}).U8(1).Floats({1, 1, 1, 1}).U8(0).U8(0);
 }
@@ -37,8 +37,8 @@ TEST(NetworkDrawnRecordsTest, ASpritesUpdateCarriesItsAnimationFrameAndFlips)
     hero.SetHUDObject(true);
     Core::MemoryFile written;
     hero.NetworkSyncSend(written);
-    const ByteFixture record = ObjectUpdate().Str("JUMP").U32(1).U32(1).U8(0).U8(1).U8(1);
-    EXPECT_EQ(Contents(written), record.data);
+    const ByteFixture record = HeroUpdate().Str("JUMP").U32(1).U32(1).U8(0).U8(1).U8(1);
+    EXPECT_EQ(SentBytes(written), record.data);
 
     Zemira::Sprite copy(DrawnTest::WalkAndJump(scene.folder));
     Core::MemoryFile full;
@@ -56,10 +56,10 @@ TEST(NetworkDrawnRecordsTest, ASpritesUpdateCarriesItsAnimationFrameAndFlips)
     EXPECT_TRUE(copy.IsHUDObject());
     Core::MemoryFile again;
     copy.NetworkSyncSend(again);
-    EXPECT_EQ(Contents(again), Contents(written)) << "the copy shows what the host shows";
+    EXPECT_EQ(SentBytes(again), SentBytes(written)) << "the copy shows what the host shows";
 
     // Indices the copy does not have, from a peer, change nothing of them.
-    const ByteFixture wild = ObjectUpdate().Str("JUMP").U32(9).U32(0xFFFFFFFF).U8(1).U8(0).U8(0);
+    const ByteFixture wild = HeroUpdate().Str("JUMP").U32(9).U32(0xFFFFFFFF).U8(1).U8(0).U8(0);
     Core::MemoryFile wildIn(wild.data.data(), static_cast<uint32_t>(wild.data.size()));
     copy.NetworkSyncReceive(wildIn);
     EXPECT_EQ(copy.GetCurrentAnimationIndex(), 1u);

@@ -5,13 +5,13 @@
 
 namespace
 {
-struct Cell
+struct SheetCell
 {
     int32_t column, row;
-    bool operator==(const Cell&) const = default;
+    bool operator==(const SheetCell&) const = default;
 };
 
-std::ostream& operator<<(std::ostream& out, const Cell& c)
+std::ostream& operator<<(std::ostream& out, const SheetCell& c)
 {
     return out << "(" << c.column << ", " << c.row << ")";
 }
@@ -28,7 +28,7 @@ TEST(SpriteAnimationTest, ASheetIsCutIntoOneFramePerDelayAlongTheRowsFromTheBott
         uint32_t columns, rows;
         std::vector<float> delays;
         int32_t frameWidth, frameHeight;
-        std::vector<Cell> cells;
+        std::vector<SheetCell> cells;
     };
     const Case cases[] = {
         {"2 x 2, four frames",
@@ -73,7 +73,8 @@ TEST(SpriteAnimationTest, ASheetIsCutIntoOneFramePerDelayAlongTheRowsFromTheBott
         ASSERT_EQ(drawn.GetFramesCount(), static_cast<int32_t>(c.cells.size())) << c.what;
         for (size_t i = 0; i < c.cells.size(); ++i)
         {
-            EXPECT_EQ((Cell{drawn.GetFrame(int32_t(i)).column, drawn.GetFrame(int32_t(i)).row}), c.cells[i])
+            EXPECT_EQ((SheetCell{drawn.GetFrame(int32_t(i)).column, drawn.GetFrame(int32_t(i)).row}),
+                      c.cells[i])
                 << c.what << ", frame " << i;
             EXPECT_EQ(drawn.GetFrame(int32_t(i)).delay, c.delays[i]) << c.what;
         }

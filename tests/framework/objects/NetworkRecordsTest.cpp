@@ -12,19 +12,19 @@ namespace
 {
 using Test::ByteFixture;
 
-Core::MemoryFile Over(const ByteFixture& bytes)
+Core::MemoryFile MemoryFileOf(const ByteFixture& bytes)
 {
     return Core::MemoryFile(bytes.data.data(), static_cast<uint32_t>(bytes.data.size()));
 }
 
-std::vector<uint8_t> Contents(const Core::MemoryFile& file)
+std::vector<uint8_t> WrittenBytes(const Core::MemoryFile& file)
 {
     return std::vector<uint8_t>(file.GetData(), file.GetData() + file.GetSize());
 }
 
 // A full record with the given identity part and script part.
-ByteFixture FullRecord(const char* name, float x, float y, float angle, const ByteFixture& identity,
-                       const ByteFixture& script)
+ByteFixture FullRecordWithParts(const char* name, float x, float y, float angle, const ByteFixture& identity,
+                                const ByteFixture& script)
 {
     return ByteFixture()
         .Str(name)
@@ -43,7 +43,7 @@ ByteFixture NoScript()
 }
 
 // An update record with the given name, pose and script part.
-ByteFixture UpdateRecord(const char* name, float x, float y, float angle, const ByteFixture& script)
+ByteFixture UpdateRecordWithScript(const char* name, float x, float y, float angle, const ByteFixture& script)
 {
     return ByteFixture().Str(name).Floats({x, y, 0, 0, angle, 1, 1}).U8(1).Floats({1, 1, 1, 1}).Then(script);
 }
@@ -52,14 +52,14 @@ ByteFixture UpdateRecord(const char* name, float x, float y, float angle, const 
 // script issue's hooks): enabled, file, cloned and constructed come back.
 TEST(NetworkRecordsTest, TheScriptFieldsOfAFullRecordComeBack)
 {
-    const ByteFixture record =
-        FullRecord("Ball", 1, 2, 3, ByteFixture().U8(0), ByteFixture().U8(1).Str("ai.lua").U8(1).U8(1));
-    Core::MemoryFile in = Over(record);
+    const ByteFixture record = FullRecordWithParts("Ball", 1, 2, 3, ByteFixture().U8(0),
+                                                   ByteFixture().U8(1).Str("ai.lua").U8(1).U8(1));
+    Core::MemoryFile in = MemoryFileOf(record);
     Zemira::GameObject object;
     object.NetworkLoad(in);
     Core::MemoryFile out;
     object.NetworkSave(out);
-    EXPECT_EQ(Contents(out), record.data);
+    EXPECT_EQ(WrittenBytes(out), record.data);
 }
 
 // Identity byte 1 replaces the object's identity; 0 keeps the one it has.
@@ -72,9 +72,9 @@ TEST(NetworkRecordsTest, AFullRecordSetsIdentityTargetAndVisibility)
     Core::Pointer<Engine::Node> child = new (__FILE__, __LINE__) Engine::Node();
     object.GetSceneNode()->AddChild(child);
 
-    ByteFixture hidden = FullRecord("A", 5, 6, 90, ByteFixture().U8(0), NoScript());
+    ByteFixture hidden = FullRecordWithParts("A", 5, 6, 90, ByteFixture().U8(0), NoScript());
     hidden.data[4 + 1 + 7 * 4] = 0; // the visible byte of name "A"
-    Core::MemoryFile keep = Over(hidden);
+    Core::MemoryFile keep = MemoryFileOf(hidden);
     object.NetworkLoad(keep);
     EXPECT_EQ(object.GetNetworkId()->GetOwnerID(), 3u);
     EXPECT_EQ(object.GetNetworkId()->GetObjectID(), 4u);
@@ -83,7 +83,8 @@ TEST(NetworkRecordsTest, AFullRecordSetsIdentityTargetAndVisibility)
     EXPECT_EQ(object.GetLastReceivedAngle(), 90.0f);
     EXPECT_FALSE(child->GetVisible());
 
-    Core::MemoryFile replace = Over(FullRecord("A", 5, 6, 90, ByteFixture().U8(1).U32(8).U32(9), NoScript()));
+    Core::MemoryFile replace =
+        MemoryFileOf(FullRecordWithParts("A", 5, 6, 90, ByteFixture().U8(1).U32(8).U32(9), NoScript()));
     object.NetworkLoad(replace);
     EXPECT_EQ(object.GetNetworkId()->GetOwnerID(), 8u);
     EXPECT_EQ(object.GetNetworkId()->GetObjectID(), 9u);
@@ -96,24 +97,26 @@ TEST(NetworkRecordsTest, AFullRecordSetsIdentityTargetAndVisibility)
 TEST(NetworkRecordsTest, UpdatesSnapOnceThenSetTheTarget)
 {
     Zemira::GameObject copy;
-    Core::MemoryFile full = Over(FullRecord("Ball", 0, 0, 0, ByteFixture().U8(1).U32(1).U32(2), NoScript()));
+    Core::MemoryFile full =
+        MemoryFileOf(FullRecordWithParts("Ball", 0, 0, 0, ByteFixture().U8(1).U32(1).U32(2), NoScript()));
     copy.NetworkLoad(full);
 
-    Core::MemoryFile first = Over(UpdateRecord("Ball", 10, 20, 45, ByteFixture().U8(0).U8(0)));
+    Core::MemoryFile first =
+        MemoryFileOf(UpdateRecordWithScript("Ball", 10, 20, 45, ByteFixture().U8(0).U8(0)));
     copy.NetworkSyncReceive(first);
     EXPECT_EQ(copy.GetPosition(), Math::Point2D(10, 20));
     EXPECT_EQ(copy.GetRotationAngle(), 45.0f);
 
-    Core::MemoryFile second = Over(UpdateRecord("", 30, 40, 90, ByteFixture().U8(0).U8(0)));
+    Core::MemoryFile second = MemoryFileOf(UpdateRecordWithScript("", 30, 40, 90, ByteFixture().U8(0).U8(0)));
     copy.NetworkSyncReceive(second);
     EXPECT_EQ(copy.GetPosition(), Math::Point2D(10, 20)) << "smoothed by the frames, not here";
     EXPECT_EQ(copy.GetLastReceivedPosition(), Math::Point2D(30, 40));
     EXPECT_EQ(copy.GetLastReceivedAngle(), 90.0f);
     EXPECT_EQ(copy.GetName(), "Ball");
 
-    ByteFixture cut = UpdateRecord("Other", 50, 60, 0, ByteFixture().U8(0).U8(0));
+    ByteFixture cut = UpdateRecordWithScript("Other", 50, 60, 0, ByteFixture().U8(0).U8(0));
     cut.data.resize(cut.data.size() - 3);
-    Core::MemoryFile shortRecord = Over(cut);
+    Core::MemoryFile shortRecord = MemoryFileOf(cut);
     copy.NetworkSyncReceive(shortRecord);
     EXPECT_TRUE(shortRecord.HasFailed());
     EXPECT_EQ(copy.GetName(), "Ball");
@@ -135,13 +138,13 @@ TEST(NetworkRecordsTest, TheUpdatesScriptFileFollowsOnlyBothScriptBytes)
         ByteFixture script = ByteFixture().U8(c.enabled).U8(c.constructed);
         if (c.fileFollows)
             script.Str("ai.lua");
-        Core::MemoryFile in = Over(UpdateRecord("Ball", 1, 2, 3, script));
+        Core::MemoryFile in = MemoryFileOf(UpdateRecordWithScript("Ball", 1, 2, 3, script));
         copy.NetworkSyncReceive(in);
         EXPECT_FALSE(in.HasFailed());
         EXPECT_EQ(in.GetRemaining(), 0u) << int(c.enabled) << int(c.constructed);
         Core::MemoryFile saved;
         copy.NetworkSave(saved);
-        const std::vector<uint8_t> bytes = Contents(saved);
+        const std::vector<uint8_t> bytes = WrittenBytes(saved);
         const std::vector<uint8_t> tail =
             ByteFixture().U8(c.enabled).Str(c.fileFollows ? "ai.lua" : "").U8(0).U8(0).data;
         EXPECT_TRUE(std::equal(tail.rbegin(), tail.rend(), bytes.rbegin()))
@@ -162,7 +165,8 @@ TEST(NetworkRecordsTest, AFullRecordRemovesTheCopysRigidBody)
     ASSERT_TRUE(copy.AddPhysicalProperties(Physics2D::MassProperties(), 0));
     const uint32_t body = copy.GetPhysicsId();
     ASSERT_NE(body, 0u);
-    Core::MemoryFile full = Over(FullRecord("Ball", 0, 0, 0, ByteFixture().U8(0), NoScript()));
+    Core::MemoryFile full =
+        MemoryFileOf(FullRecordWithParts("Ball", 0, 0, 0, ByteFixture().U8(0), NoScript()));
     copy.NetworkLoad(full);
     EXPECT_EQ(copy.GetPhysicsId(), 0u);
     EXPECT_EQ(game.GetPhysicsEngine()->GetRigidBody(body), nullptr);

@@ -15,10 +15,10 @@
 
 namespace
 {
-constexpr int kWidth = 480;
-constexpr int kHeight = 320;
+constexpr int kFrameWidth = 480;
+constexpr int kFrameHeight = 320;
 
-struct Cell
+struct EmitterCell
 {
     const char* name;
     float x, y;
@@ -31,7 +31,7 @@ struct Cell
     std::vector<std::pair<int, int>> dark;
 };
 
-std::vector<Cell> Cells()
+std::vector<EmitterCell> EmitterCells()
 {
     return {
         {"point",
@@ -100,14 +100,14 @@ bool Lit(const ::Test::RGB& c)
 
 TEST(ParticleDrawingTest, EachEmitterShapeShowsInItsOwnColour)
 {
-    const std::vector<Cell> cells = Cells();
+    const std::vector<EmitterCell> cells = EmitterCells();
     DrawnTest::DrawnLevel drawn(
         [&cells](DrawnTest::DrawnLevel& level)
         {
             const std::string puff = level.folder.Path("puff.png");
             EXPECT_TRUE(TestImages::WritePng(puff, 32, 32, TestImages::SoftPuff(32)));
             Zemira::RandomSeed(11);
-            for (const Cell& cell : cells)
+            for (const EmitterCell& cell : cells)
             {
                 auto* system = new Zemira::ParticleSystem(puff.c_str(), 300, 200.0f, {0, 0});
                 system->SetName(cell.name);
@@ -127,15 +127,15 @@ TEST(ParticleDrawingTest, EachEmitterShapeShowsInItsOwnColour)
                 level.layer->AddGameObject(system);
             }
         },
-        kWidth, kHeight);
+        kFrameWidth, kFrameHeight);
     // One frame without emission: the warmed-up particles as they are.
-    for (const Cell& cell : cells)
+    for (const EmitterCell& cell : cells)
         Zemira::FindObject<Zemira::ParticleSystem>(cell.name)->SetEmissionRate(0, 0);
     drawn.Update(0.0f);
     const std::vector<uint8_t> pixels = drawn.ReadPixels();
-    ::Test::SaveFrameIfAsked(pixels, kWidth, kHeight, "PARTICLE_SCREENSHOT");
+    ::Test::SaveFrameIfAsked(pixels, kFrameWidth, kFrameHeight, "PARTICLE_SCREENSHOT");
 
-    for (const Cell& cell : cells)
+    for (const EmitterCell& cell : cells)
     {
         SCOPED_TRACE(cell.name);
         for (const auto& [dx, dy] : cell.lit)

@@ -21,13 +21,13 @@ using FrameworkTest::ArenaTest;
 
 namespace
 {
-std::string ReadBytes(const std::string& path)
+std::string ReadSaveFile(const std::string& path)
 {
     std::ifstream in(path, std::ios::binary);
     return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
 }
 
-void WriteBytes(const std::string& path, const std::string& bytes)
+void WriteSaveFile(const std::string& path, const std::string& bytes)
 {
     std::ofstream(path, std::ios::binary | std::ios::trunc) << bytes;
 }
@@ -109,7 +109,7 @@ TEST_F(ArenaTest, DamagedSaveFilesLeaveTheRunningLevelRunning)
 {
     harness.RunFrames(3);
     ASSERT_TRUE(game->SaveToFile(SavePath("whole").c_str()));
-    const std::string whole = ReadBytes(SavePath("whole"));
+    const std::string whole = ReadSaveFile(SavePath("whole"));
     ASSERT_GT(whole.size(), 100u);
 
     std::string flipped = whole;
@@ -134,7 +134,7 @@ TEST_F(ArenaTest, DamagedSaveFilesLeaveTheRunningLevelRunning)
     for (const auto& file : damaged)
     {
         SCOPED_TRACE(file.name);
-        WriteBytes(SavePath("damaged"), file.bytes);
+        WriteSaveFile(SavePath("damaged"), file.bytes);
         Zemira::Level* running = game->GetCurrentLevel();
         const std::vector<Snapshot> before = Take(*running);
         const uint32_t idCounter = Zemira::GameObject::GetIdCounter();
@@ -161,7 +161,7 @@ TEST_F(ArenaTest, ARefusedLoadLeavesTheRunningGameWholeWhereverTheFileBreaks)
 {
     harness.RunFrames(3);
     ASSERT_TRUE(game->SaveToFile(SavePath("real").c_str()));
-    const std::string real = ReadBytes(SavePath("real"));
+    const std::string real = ReadSaveFile(SavePath("real"));
     ASSERT_GT(real.size(), 100u);
 
     Zemira::Level* running = game->GetCurrentLevel();
@@ -222,15 +222,15 @@ TEST_F(ArenaTest, AFailedWriteKeepsThePreviousSave)
 {
     harness.RunFrames(3);
     ASSERT_TRUE(game->SaveToFile(SavePath("kept").c_str()));
-    const std::string first = ReadBytes(SavePath("kept"));
+    const std::string first = ReadSaveFile(SavePath("kept"));
     // The temporary file cannot be made: a folder stands in its place.
     ASSERT_TRUE(PAL::MakeDirectory((SavePath("kept") + ".tmp").c_str()));
     harness.RunFrames(5);
     EXPECT_FALSE(game->SaveToFile(SavePath("kept").c_str()));
-    EXPECT_EQ(ReadBytes(SavePath("kept")), first);
+    EXPECT_EQ(ReadSaveFile(SavePath("kept")), first);
     ::rmdir((SavePath("kept") + ".tmp").c_str());
     EXPECT_TRUE(game->SaveToFile(SavePath("kept").c_str()));
-    EXPECT_NE(ReadBytes(SavePath("kept")), first);
+    EXPECT_NE(ReadSaveFile(SavePath("kept")), first);
 }
 
 TEST_F(ArenaTest, RequestsRefuseNamesThatLeaveTheSavesFolder)
@@ -242,7 +242,7 @@ TEST_F(ArenaTest, RequestsRefuseNamesThatLeaveTheSavesFolder)
     }
     EXPECT_TRUE(game->RequestSave(Unique("plain").c_str()));
     harness.RunFrames(3);
-    EXPECT_FALSE(ReadBytes(SavePath("plain")).empty()) << "the request is carried out at the next update";
+    EXPECT_FALSE(ReadSaveFile(SavePath("plain")).empty()) << "the request is carried out at the next update";
 }
 
 TEST_F(ArenaTest, SaveThenLoadInOneFrameRunsOnlyTheLoad)
@@ -254,7 +254,7 @@ TEST_F(ArenaTest, SaveThenLoadInOneFrameRunsOnlyTheLoad)
     ASSERT_TRUE(game->RequestLoad(Unique("earlier").c_str()));
     harness.RunFrames(1);
     EXPECT_NE(game->GetCurrentLevel(), running);
-    EXPECT_TRUE(ReadBytes(SavePath("never")).empty());
+    EXPECT_TRUE(ReadSaveFile(SavePath("never")).empty());
 }
 
 TEST_F(ArenaTest, ListsSavedGamesAndReplays)
@@ -264,7 +264,7 @@ TEST_F(ArenaTest, ListsSavedGamesAndReplays)
     // tests use that very name, so this one carries the prefix.
     for (const std::string& name :
          {p + "a", p + "b_gameSaved", p + "b_replayData", p + "gameSaved_OnReplayStart"})
-        WriteBytes(SavePath(name), "x");
+        WriteSaveFile(SavePath(name), "x");
     PAL::MakeDirectory(SavePath(p + "folder").c_str());
 
     std::vector<Core::String> saves, replays;

@@ -14,8 +14,8 @@
 
 namespace
 {
-constexpr uint32_t kIntro = 4;
-constexpr uint32_t kMenu = 1;
+using GameTest::kIntro;
+using GameTest::kMenu;
 
 // The intro's time as its next update will read it.
 void SetIntroTime(Intro& intro, uint32_t milliseconds)

@@ -26,9 +26,9 @@ using Place = std::pair<float, float>;
 
 // The play level of the game's own content, with story files of one short
 // line each so that conversations end quickly.
-struct PlayLevel
+struct ShortStoryPlayLevel
 {
-    explicit PlayLevel(int32_t width = 256, int32_t height = 192)
+    explicit ShortStoryPlayLevel(int32_t width = 256, int32_t height = 192)
         : running(MakeScripts(scripts), width, height)
     {
     }
@@ -127,7 +127,7 @@ std::set<Place> GridCentres()
 // ceilings, the cage around the player and the act-1 trigger with its glow.
 TEST(Level1Test, TheFirstUpdateLaysOutTheGridTheCageAndTheFirstTrigger)
 {
-    PlayLevel play;
+    ShortStoryPlayLevel play;
     play.Update(2);
     EXPECT_EQ(play.State().act1BuildPending, 1);
     play.Update();
@@ -175,7 +175,7 @@ TEST(Level1Test, TeleportingToEachCornerPlaysTheActsInTurn)
 {
     // Pictures of each act when asked, at the game's own size.
     const bool pictures = std::getenv("GAME_SCREENSHOT_DIR") != nullptr;
-    PlayLevel play(pictures ? 1024 : 256, pictures ? 768 : 192);
+    ShortStoryPlayLevel play(pictures ? 1024 : 256, pictures ? 768 : 192);
     MyGame& state = play.State();
     play.Update(3);
     EXPECT_EQ(play.Text().GetText(), "i");
@@ -299,7 +299,7 @@ TEST(Level1Test, TeleportingToEachCornerPlaysTheActsInTurn)
 // no act after the first is ever laid out or told.
 TEST(Level1Test, TheTimeTrialPlacesObjectivesInsteadOfActs)
 {
-    PlayLevel play;
+    ShortStoryPlayLevel play;
     MyGame& state = play.State();
     play.Update(1);
     state.timeAttack = 1;
@@ -350,7 +350,7 @@ TEST(Level1Test, TheTimeTrialPlacesObjectivesInsteadOfActs)
 // whose glow is missing still goes once it has acted.
 TEST(Level1Test, MissingTemplatesAreLeftOutAndATriggerWithoutGlowStillGoes)
 {
-    PlayLevel play;
+    ShortStoryPlayLevel play;
     play.Update(1);
     // Removal unfiles the names at once, so the first update's builds do not see them.
     FindObject<RoomClass>("room0")->Destroy();
@@ -376,7 +376,7 @@ TEST(Level1Test, MissingTemplatesAreLeftOutAndATriggerWithoutGlowStillGoes)
 // A spawn's cage opens once no enemy is alive.
 TEST(Level1Test, ASpawnCageOpensWhenNoEnemyIsAlive)
 {
-    PlayLevel play;
+    ShortStoryPlayLevel play;
     play.Update(3);
     auto* cage = static_cast<RoomClass*>(FindObject<RoomClass>("room0")->Clone());
     cage->SetName("enclosedRoom");
@@ -394,7 +394,7 @@ TEST(Level1Test, ASpawnCageOpensWhenNoEnemyIsAlive)
 // for confirmation, "no" takes it back, "yes" leaves for the menu.
 TEST(Level1Test, ThePauseMenuOpensClosesAndConfirmsLeaving)
 {
-    PlayLevel play(1024, 768);
+    ShortStoryPlayLevel play(1024, 768);
     ::Test::GameHarness& harness = play.running.harness;
     MyGame& state = play.State();
     play.Update(3);

@@ -16,8 +16,8 @@
 
 namespace
 {
-constexpr uint32_t kLevel1 = 0;
-constexpr uint32_t kIntro = 4;
+using GameTest::kIntro;
+using GameTest::kLevel1;
 
 std::string LevelName(const MyGame& game)
 {

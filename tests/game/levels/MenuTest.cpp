@@ -14,8 +14,8 @@
 
 namespace
 {
-constexpr uint32_t kMenu = 1;
-constexpr uint32_t kTutorial = 3;
+using GameTest::kMenu;
+using GameTest::kTutorial;
 const char* const kButtons[] = {"start",      "timetrial", "controls", "credits", "exit",
                                 "fullscreen", "mute",      "back1",    "back2"};
 

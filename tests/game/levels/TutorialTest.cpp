@@ -14,8 +14,8 @@
 namespace
 {
 constexpr uint32_t kPlayLevel = 0;
-constexpr uint32_t kMenu = 1;
-constexpr uint32_t kTutorial = 3;
+using GameTest::kMenu;
+using GameTest::kTutorial;
 const char* const kPages[] = {"intro", "tutorial1", "tutorial2", "tutorial3", "tutorial4", "tutorial5"};
 
 // The tutorial after its first two updates. (In the first the pages' own

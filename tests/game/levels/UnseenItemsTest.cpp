@@ -16,8 +16,8 @@
 
 namespace
 {
-constexpr uint32_t kLevel1 = 0;
-constexpr uint32_t kTutorial = 3;
+using GameTest::kLevel1;
+using GameTest::kTutorial;
 
 // The objects drawn at an opacity of 0 or below.
 size_t UnseenObjects(const MyGame& game)

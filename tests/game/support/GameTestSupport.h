@@ -9,6 +9,12 @@
 
 namespace GameTest
 {
+// The game's levels by their index in its level factory.
+constexpr uint32_t kLevel1 = 0; // the play level
+constexpr uint32_t kMenu = 1;
+constexpr uint32_t kTutorial = 3;
+constexpr uint32_t kIntro = 4;
+
 // The game with its own level factory on the harness (virtual clock,
 // scripted input, offscreen OpenGL in one-pixel windows, or full ones when
 // the test reads pixels or GAME_SCREENSHOT_DIR asks for pictures), opened on

@@ -13,7 +13,7 @@ using TestImages::Pixel;
 namespace
 {
 // Pixel (x, y) of a surface, y counted from the surface's first row.
-Pixel At(const Surface& surface, int x, int y)
+Pixel SurfacePixel(const Surface& surface, int x, int y)
 {
     const uint8_t* p = surface.GetPixels() + (static_cast<size_t>(y) * surface.GetWidth() + x) * 4;
     return {p[0], p[1], p[2], p[3]};
@@ -35,7 +35,7 @@ bool IsPlaceholder(const Surface& surface)
     for (int row = 0; row < 256; ++row)
         for (int column = 0; column < 256; ++column)
         {
-            const Pixel p = At(surface, column, row);
+            const Pixel p = SurfacePixel(surface, column, row);
             const uint8_t grey = static_cast<uint8_t>(row ^ column);
             if (p.r != grey || p.g != grey || p.b != grey || p.a != 255)
                 return false;
@@ -48,10 +48,10 @@ Core::Pointer<Surface> Load(const std::string& path)
     return new (__FILE__, __LINE__) Surface(Core::String(path));
 }
 
-const Pixel kRed{255, 0, 0, 255};
-const Pixel kGreen{0, 255, 0, 255};
-const Pixel kBlue{0, 0, 255, 255};
-const Pixel kWhite{255, 255, 255, 255};
+const Pixel kRedPixel{255, 0, 0, 255};
+const Pixel kGreenPixel{0, 255, 0, 255};
+const Pixel kBluePixel{0, 0, 255, 255};
+const Pixel kWhitePixel{255, 255, 255, 255};
 } // namespace
 
 TEST(SurfaceTest, NewSurfaceIsTransparentBlackWithPitchFourTimesWidth)
@@ -82,40 +82,42 @@ TEST(SurfaceTest, PngIsStoredBottomRowFirstWithExactPixels)
 {
     TestImages::TempFolder folder;
     // Top row red, green; bottom row blue, white.
-    ASSERT_TRUE(TestImages::WritePng(folder.Path("four.png"), 2, 2, {kRed, kGreen, kBlue, kWhite}));
+    ASSERT_TRUE(TestImages::WritePng(folder.Path("four.png"), 2, 2,
+                                     {kRedPixel, kGreenPixel, kBluePixel, kWhitePixel}));
     Core::Pointer<Surface> surface = Load(folder.Path("four.png"));
     ASSERT_EQ(surface->GetWidth(), 2);
     ASSERT_EQ(surface->GetHeight(), 2);
     EXPECT_EQ(surface->GetPitch(), 8);
     EXPECT_EQ(surface->GetFormat(), 0);
-    ExpectPixel(At(*surface, 0, 0), kBlue, "first row is the image's bottom row");
-    ExpectPixel(At(*surface, 1, 0), kWhite, "bottom right");
-    ExpectPixel(At(*surface, 0, 1), kRed, "top left");
-    ExpectPixel(At(*surface, 1, 1), kGreen, "top right");
+    ExpectPixel(SurfacePixel(*surface, 0, 0), kBluePixel, "first row is the image's bottom row");
+    ExpectPixel(SurfacePixel(*surface, 1, 0), kWhitePixel, "bottom right");
+    ExpectPixel(SurfacePixel(*surface, 0, 1), kRedPixel, "top left");
+    ExpectPixel(SurfacePixel(*surface, 1, 1), kGreenPixel, "top right");
 }
 
 TEST(SurfaceTest, UpperCaseEndingAndBackslashSeparatorsOpenTheNamedFile)
 {
     TestImages::TempFolder folder;
-    ASSERT_TRUE(TestImages::WritePng(folder.Path("Mixed.PnG"), 1, 1, {kGreen}));
+    ASSERT_TRUE(TestImages::WritePng(folder.Path("Mixed.PnG"), 1, 1, {kGreenPixel}));
     std::string engineName = folder.Path("Mixed.PnG");
     for (char& c : engineName)
         if (c == '/')
             c = '\\';
     Core::Pointer<Surface> surface = Load(engineName);
     ASSERT_EQ(surface->GetWidth(), 1);
-    ExpectPixel(At(*surface, 0, 0), kGreen, "decoded");
+    ExpectPixel(SurfacePixel(*surface, 0, 0), kGreenPixel, "decoded");
 }
 
 TEST(SurfaceTest, BmpDecodesOpaqueBottomRowFirst)
 {
     TestImages::TempFolder folder;
-    ASSERT_TRUE(TestImages::WriteBmp(folder.Path("b.bmp"), 2, 2, {kRed, kGreen, kBlue, kWhite}));
+    ASSERT_TRUE(
+        TestImages::WriteBmp(folder.Path("b.bmp"), 2, 2, {kRedPixel, kGreenPixel, kBluePixel, kWhitePixel}));
     Core::Pointer<Surface> surface = Load(folder.Path("b.bmp"));
     ASSERT_EQ(surface->GetWidth(), 2);
     ASSERT_EQ(surface->GetHeight(), 2);
-    ExpectPixel(At(*surface, 0, 0), kBlue, "bottom left");
-    ExpectPixel(At(*surface, 1, 1), kGreen, "top right");
+    ExpectPixel(SurfacePixel(*surface, 0, 0), kBluePixel, "bottom left");
+    ExpectPixel(SurfacePixel(*surface, 1, 1), kGreenPixel, "top right");
 }
 
 TEST(SurfaceTest, JpgDecodesBottomRowFirst)
@@ -124,13 +126,13 @@ TEST(SurfaceTest, JpgDecodesBottomRowFirst)
     // 16 x 16: the upper half red, the lower half blue (lossy, so compare loosely).
     std::vector<Pixel> pixels(256);
     for (int i = 0; i < 256; ++i)
-        pixels[i] = i < 128 ? kRed : kBlue;
+        pixels[i] = i < 128 ? kRedPixel : kBluePixel;
     ASSERT_TRUE(TestImages::WriteJpg(folder.Path("c.jpg"), 16, 16, pixels));
     Core::Pointer<Surface> surface = Load(folder.Path("c.jpg"));
     ASSERT_EQ(surface->GetWidth(), 16);
     ASSERT_EQ(surface->GetHeight(), 16);
-    const Pixel first = At(*surface, 8, 1);
-    const Pixel last = At(*surface, 8, 14);
+    const Pixel first = SurfacePixel(*surface, 8, 1);
+    const Pixel last = SurfacePixel(*surface, 8, 14);
     EXPECT_GT(first.b, 200);
     EXPECT_LT(first.r, 60);
     EXPECT_GT(last.r, 200);
@@ -141,16 +143,16 @@ TEST(SurfaceTest, JpgDecodesBottomRowFirst)
 TEST(SurfaceTest, TransparentPixelTakesTheColourOfItsVisibleNeighbours)
 {
     TestImages::TempFolder folder;
-    ASSERT_TRUE(TestImages::WritePng(folder.Path("edge.png"), 2, 1, {kRed, {0, 0, 0, 0}}));
+    ASSERT_TRUE(TestImages::WritePng(folder.Path("edge.png"), 2, 1, {kRedPixel, {0, 0, 0, 0}}));
     Core::Pointer<Surface> surface = Load(folder.Path("edge.png"));
-    ExpectPixel(At(*surface, 0, 0), kRed, "opaque pixel unchanged");
-    ExpectPixel(At(*surface, 1, 0), {255, 0, 0, 0}, "transparent pixel filled, alpha stays 0");
+    ExpectPixel(SurfacePixel(*surface, 0, 0), kRedPixel, "opaque pixel unchanged");
+    ExpectPixel(SurfacePixel(*surface, 1, 0), {255, 0, 0, 0}, "transparent pixel filled, alpha stays 0");
 
     // Nothing visible anywhere: every pixel keeps its own values.
     ASSERT_TRUE(TestImages::WritePng(folder.Path("clear.png"), 2, 1, {{5, 6, 7, 0}, {8, 9, 10, 0}}));
     surface = Load(folder.Path("clear.png"));
-    ExpectPixel(At(*surface, 0, 0), {5, 6, 7, 0}, "left");
-    ExpectPixel(At(*surface, 1, 0), {8, 9, 10, 0}, "right");
+    ExpectPixel(SurfacePixel(*surface, 0, 0), {5, 6, 7, 0}, "left");
+    ExpectPixel(SurfacePixel(*surface, 1, 0), {8, 9, 10, 0}, "right");
 }
 
 TEST(SurfaceTest, FillAveragesOnlyVisibleNeighboursAndTruncates)
@@ -199,7 +201,7 @@ TEST(SurfaceTest, UnreadableFilesGiveThePlaceholderPattern)
         EXPECT_TRUE(IsPlaceholder(*surface)) << name;
     }
     Core::Pointer<Surface> surface = Load(names[0]);
-    ExpectPixel(At(*surface, 5, 3), {6, 6, 6, 255}, "row 3, column 5");
+    ExpectPixel(SurfacePixel(*surface, 5, 3), {6, 6, 6, 255}, "row 3, column 5");
 }
 
 TEST(SurfaceTest, RawSurfaceFilesReadBackExactly)
@@ -228,8 +230,8 @@ TEST(SurfaceTest, ShortRawPixelDataLeavesTheRestTransparentBlack)
                                        TestImages::RawSurfaceBytes(0, 2, 1, 8, {9, 8, 7, 6})));
     Core::Pointer<Surface> surface = Load(folder.Path("short.raw"));
     ASSERT_EQ(surface->GetWidth(), 2);
-    ExpectPixel(At(*surface, 0, 0), {9, 8, 7, 6}, "present");
-    ExpectPixel(At(*surface, 1, 0), {0, 0, 0, 0}, "missing");
+    ExpectPixel(SurfacePixel(*surface, 0, 0), {9, 8, 7, 6}, "present");
+    ExpectPixel(SurfacePixel(*surface, 1, 0), {0, 0, 0, 0}, "missing");
 }
 
 TEST(SurfaceTest, RawHeadersThatDoNotFitTheFileGiveThePlaceholder)

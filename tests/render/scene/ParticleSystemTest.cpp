@@ -10,12 +10,6 @@ using namespace SceneTest;
 
 namespace
 {
-bool Near(const Math::Vector3D& a, const Math::Vector3D& b, float tolerance = 1e-4f)
-{
-    return std::abs(a.x - b.x) <= tolerance && std::abs(a.y - b.y) <= tolerance &&
-           std::abs(a.z - b.z) <= tolerance;
-}
-
 class ParticleSystemTest : public SceneFixture
 {
 protected:

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <vector>
 
 #include "render/scene/Engine_SceneGraph.h"
@@ -88,6 +89,12 @@ inline bool SameMatrix(const Math::Matrix4& a, const Math::Matrix4& b, float tol
         if (std::abs(a.m[i] - b.m[i]) > tolerance)
             return false;
     return true;
+}
+
+inline bool Near(const Math::Vector3D& a, const Math::Vector3D& b, float tolerance = 1e-4f)
+{
+    return std::abs(a.x - b.x) <= tolerance && std::abs(a.y - b.y) <= tolerance &&
+           std::abs(a.z - b.z) <= tolerance;
 }
 
 // A recording renderer of 640 x 480 and a scene graph on it with one viewport.
