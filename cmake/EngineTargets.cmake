@@ -3,8 +3,13 @@
 # the listed subfolders); a folder with no sources yet is an interface target.
 # With ENGINE_UNITY each library compiles as one unit (its files included one
 # after another), so the names a file keeps to itself (anonymous namespace,
-# static) must differ across the library's files. NO_UNITY opts a library out;
-# a file that must stand alone sets SKIP_UNITY_BUILD_INCLUSION.
+# static) must differ across the library's files. Files whose helpers follow
+# one naming pattern (the script tables' binding templates L, V, ...; the
+# level content rows) keep them in an anonymous namespace inside one named
+# after the file (MathTablesLocal), opened only in the file's own functions:
+# in one unit no file sees, or could bind a call to, another's helper.
+# NO_UNITY opts a library out; a file that must stand alone sets
+# SKIP_UNITY_BUILD_INCLUSION.
 function(engine_subsystem name)
   cmake_parse_arguments(ARG "NO_UNITY" "" "DEPS;DIRS" ${ARGN})
   set(globs "")

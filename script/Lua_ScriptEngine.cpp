@@ -10,6 +10,8 @@
 #include "foundation/pal/PAL_MessageBox.h"
 #include "foundation/pal/PAL_Window.h"
 
+namespace ScriptEngineLocal
+{
 namespace
 {
 lua_State* sharedState = nullptr;
@@ -159,11 +161,13 @@ int LoadSource(lua_State* thread, const char* path)
     return luaL_loadbuffer(thread, text.data() + start, text.size() - start, name.c_str());
 }
 } // namespace
+} // namespace ScriptEngineLocal
 
 LuaScript::~LuaScript() = default;
 
 bool LuaScript::AttachThread(lua_State* shared)
 {
+    using namespace ScriptEngineLocal;
     AttachRequest request{this, nullptr};
     if (lua_cpcall(shared, &AttachInProtection, &request) != 0)
     {
@@ -176,6 +180,7 @@ bool LuaScript::AttachThread(lua_State* shared)
 
 void LuaScript::ReleaseThread()
 {
+    using namespace ScriptEngineLocal;
     if (thread && sharedState && lua_cpcall(sharedState, &ReleaseInProtection, this) != 0)
         lua_pop(sharedState, 1);
     thread = nullptr;
@@ -183,6 +188,7 @@ void LuaScript::ReleaseThread()
 
 LuaScript* LuaScript::FromThread(lua_State* thread)
 {
+    using namespace ScriptEngineLocal;
     for (LuaScript* script : Scripts())
         if (thread && script->thread == thread)
             return script;
@@ -209,6 +215,7 @@ void LuaScript::ReportRunError(int32_t status)
 
 bool LuaScript::Compile(const char* scriptPath)
 {
+    using namespace ScriptEngineLocal;
     if (!scriptPath || !*scriptPath || !thread)
         return false;
     const int status = LoadSource(thread, scriptPath);
@@ -252,6 +259,7 @@ int32_t LuaScript::LoadFile(const char* scriptPath)
 
 int32_t LuaScript::LoadFrom(const LuaScript* other)
 {
+    using namespace ScriptEngineLocal;
     if (!other || other->chunk.empty())
         return 0;
     if (!CanRun())
@@ -290,16 +298,19 @@ int32_t LuaScript::Run()
 
 void SetSharedScriptState(lua_State* state)
 {
+    using namespace ScriptEngineLocal;
     sharedState = state;
 }
 
 lua_State* GetSharedScriptState()
 {
+    using namespace ScriptEngineLocal;
     return sharedState;
 }
 
 LuaScript* CreateScript()
 {
+    using namespace ScriptEngineLocal;
     if (!sharedState)
         return nullptr;
     auto* script = new (__FILE__, __LINE__) LuaScript();
@@ -315,6 +326,7 @@ LuaScript* CreateScript()
 
 LuaScript* FindScript(const char* path)
 {
+    using namespace ScriptEngineLocal;
     if (!path)
         return nullptr;
     for (LuaScript* script : Scripts())
@@ -325,6 +337,7 @@ LuaScript* FindScript(const char* path)
 
 void DestroyScript(LuaScript* script)
 {
+    using namespace ScriptEngineLocal;
     std::vector<LuaScript*>& scripts = Scripts();
     auto found = std::find(scripts.begin(), scripts.end(), script);
     if (found == scripts.end())
@@ -336,5 +349,6 @@ void DestroyScript(LuaScript* script)
 
 const std::vector<LuaScript*>& GetScripts()
 {
+    using namespace ScriptEngineLocal;
     return Scripts();
 }

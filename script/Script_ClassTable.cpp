@@ -4,6 +4,8 @@
 
 namespace Script
 {
+namespace ClassTableLocal
+{
 namespace
 {
 // Filled at start-up and only read afterwards; never freed.
@@ -13,15 +15,18 @@ std::vector<const ScriptClass*>& Classes()
     return *classes;
 }
 } // namespace
+} // namespace ClassTableLocal
 
 void RegisterScriptClass(const ScriptClass& scriptClass)
 {
+    using namespace ClassTableLocal;
     if (!FindScriptClass(scriptClass.name))
         Classes().push_back(&scriptClass);
 }
 
 const ScriptClass* FindScriptClass(const char* name)
 {
+    using namespace ClassTableLocal;
     for (const ScriptClass* scriptClass : Classes())
         if (std::strcmp(scriptClass->name, name) == 0)
             return scriptClass;
@@ -30,11 +35,13 @@ const ScriptClass* FindScriptClass(const char* name)
 
 size_t GetScriptClassCount()
 {
+    using namespace ClassTableLocal;
     return Classes().size();
 }
 
 const ScriptClass& GetScriptClass(size_t index)
 {
+    using namespace ClassTableLocal;
     return *Classes()[index];
 }
 

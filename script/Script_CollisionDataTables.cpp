@@ -18,6 +18,8 @@
 
 namespace Script
 {
+namespace CollisionDataTablesLocal
+{
 namespace
 {
 using namespace Collision2D;
@@ -381,9 +383,11 @@ const ScriptClass kDataClasses[] = {
     {"DynamicObject", nullptr, &ResolveRecord<DynamicObject>, kDynamicWords, nullptr},
 };
 } // namespace
+} // namespace CollisionDataTablesLocal
 
-void PushFrameShapes(lua_State* state, const CollisionFrame& frame, FrameShapeKind kind)
+void PushFrameShapes(lua_State* state, const Collision2D::CollisionFrame& frame, FrameShapeKind kind)
 {
+    using namespace CollisionDataTablesLocal;
     switch (kind)
     {
     case FrameShapeKind::LineSegments:
@@ -398,14 +402,16 @@ void PushFrameShapes(lua_State* state, const CollisionFrame& frame, FrameShapeKi
     }
 }
 
-void PushWorldShapes(lua_State* state, const DynamicObject& object, FrameShapeKind kind)
+void PushWorldShapes(lua_State* state, const Collision2D::DynamicObject& object, FrameShapeKind kind)
 {
+    using namespace CollisionDataTablesLocal;
     PushCopy<WorldShapesCopy>(
         state, [&object, kind] { return CopyWorldShapes(object, kind); }, &BuildWorldShapes);
 }
 
 void AddCollisionDataTables()
 {
+    using namespace CollisionDataTablesLocal;
     for (const ScriptClass& scriptClass : kDataClasses)
         RegisterScriptClass(scriptClass);
 }

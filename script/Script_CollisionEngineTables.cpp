@@ -20,6 +20,8 @@
 
 namespace Script
 {
+namespace CollisionEngineTablesLocal
+{
 namespace
 {
 using namespace Collision2D;
@@ -403,9 +405,11 @@ const ScriptClass kEngineClasses[] = {
     {"CollisionLayer", nullptr, &ResolveRecord<CollisionLayer>, kLayerWords, nullptr},
 };
 } // namespace
+} // namespace CollisionEngineTablesLocal
 
 void AddCollisionEngineTables()
 {
+    using namespace CollisionEngineTablesLocal;
     for (const ScriptClass& scriptClass : kEngineClasses)
         RegisterScriptClass(scriptClass);
 }

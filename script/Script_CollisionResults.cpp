@@ -8,6 +8,8 @@
 
 namespace Script
 {
+namespace CollisionResultsLocal
+{
 namespace
 {
 using namespace Collision2D;
@@ -179,9 +181,11 @@ int PushCopied(lua_State* state, const Record* record)
     return lua_gettop(state);
 }
 } // namespace
+} // namespace CollisionResultsLocal
 
-int PushRectangleTable(lua_State* state, const ZemRect& rect)
+int PushRectangleTable(lua_State* state, const Collision2D::ZemRect& rect)
 {
+    using namespace CollisionResultsLocal;
     lua_createtable(state, 0, 4);
     const int table = lua_gettop(state);
     SetNumber(state, table, "top", rect.top);
@@ -193,51 +197,61 @@ int PushRectangleTable(lua_State* state, const ZemRect& rect)
 
 int PushPointArray(lua_State* state, const Math::Point2D (&points)[4])
 {
+    using namespace CollisionResultsLocal;
     return PushArray(state, [&](int i) { LuaPushPoint(state, points[i].x, points[i].y); });
 }
 
 int PushVectorArray(lua_State* state, const Math::Vector2D (&vectors)[4])
 {
+    using namespace CollisionResultsLocal;
     return PushArray(state, [&](int i) { LuaPushVector(state, vectors[i].x, vectors[i].y); });
 }
 
 int PushIntegerArray(lua_State* state, const int32_t (&values)[4])
 {
+    using namespace CollisionResultsLocal;
     return PushArray(state, [&](int i) { lua_pushnumber(state, values[i]); });
 }
 
-int PushBRECT_C(lua_State* state, const BRECT_C* record)
+int PushBRECT_C(lua_State* state, const Collision2D::BRECT_C* record)
 {
+    using namespace CollisionResultsLocal;
     return PushCopied<BRECT_C, &BuildBRECT_C>(state, record);
 }
 
-int PushCIR_C(lua_State* state, const CIR_C* record)
+int PushCIR_C(lua_State* state, const Collision2D::CIR_C* record)
 {
+    using namespace CollisionResultsLocal;
     return PushCopied<CIR_C, &BuildCIR_C>(state, record);
 }
 
-int PushLNS_C(lua_State* state, const LNS_C* record)
+int PushLNS_C(lua_State* state, const Collision2D::LNS_C* record)
 {
+    using namespace CollisionResultsLocal;
     return PushCopied<LNS_C, &BuildLNS_C>(state, record);
 }
 
-int PushDGEO_C(lua_State* state, const DGEO_C* record)
+int PushDGEO_C(lua_State* state, const Collision2D::DGEO_C* record)
 {
+    using namespace CollisionResultsLocal;
     return PushCopied<DGEO_C, &BuildDGEO_C>(state, record);
 }
 
-int PushTMAP_C(lua_State* state, const TMAP_C* record)
+int PushTMAP_C(lua_State* state, const Collision2D::TMAP_C* record)
 {
+    using namespace CollisionResultsLocal;
     return PushCopied<TMAP_C, &BuildTMAP_C>(state, record);
 }
 
-int PushTMAP_DATA_BASE(lua_State* state, const TMAP_DATA_BASE* record)
+int PushTMAP_DATA_BASE(lua_State* state, const Collision2D::TMAP_DATA_BASE* record)
 {
+    using namespace CollisionResultsLocal;
     return PushCopied<TMAP_DATA_BASE, &BuildTMAP_DATA_BASE>(state, record);
 }
 
-int PushTMAP_DATA(lua_State* state, const TMAP_DATA* record)
+int PushTMAP_DATA(lua_State* state, const Collision2D::TMAP_DATA* record)
 {
+    using namespace CollisionResultsLocal;
     return PushCopied<TMAP_DATA, &BuildTMAP_DATA>(state, record);
 }
 } // namespace Script

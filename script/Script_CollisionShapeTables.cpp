@@ -14,6 +14,8 @@
 
 namespace Script
 {
+namespace CollisionShapeTablesLocal
+{
 namespace
 {
 using namespace Collision2D;
@@ -262,9 +264,11 @@ const ScriptClass kShapeClasses[] = {
      kStaticSegmentProperties},
 };
 } // namespace
+} // namespace CollisionShapeTablesLocal
 
 void AddCollisionShapeTables()
 {
+    using namespace CollisionShapeTablesLocal;
     for (const ScriptClass& scriptClass : kShapeClasses)
         RegisterScriptClass(scriptClass);
 }

@@ -19,6 +19,8 @@
 
 namespace Script
 {
+namespace ControlTablesLocal
+{
 namespace
 {
 using GUI::Control;
@@ -508,9 +510,11 @@ const ScriptClass kControlClasses[] = {
     {"RadioButton", nullptr, &ResolveCounted<GUI::RadioButton>, kRadioWords.data(), nullptr},
 };
 } // namespace
+} // namespace ControlTablesLocal
 
 void AddControlTables()
 {
+    using namespace ControlTablesLocal;
     for (const ScriptClass& scriptClass : kControlClasses)
         RegisterScriptClass(scriptClass);
 }

@@ -9,6 +9,8 @@
 
 namespace Script
 {
+namespace ConversionsLocal
+{
 namespace
 {
 int Absolute(lua_State* state, int index)
@@ -134,6 +136,7 @@ bool CopyValue(lua_State* from, int index, lua_State* to)
     }
 }
 } // namespace
+} // namespace ConversionsLocal
 
 Math::Vector2D LuaGetVector(lua_State* state, int index)
 {
@@ -143,6 +146,7 @@ Math::Vector2D LuaGetVector(lua_State* state, int index)
 
 Math::Point2D LuaGetPoint(lua_State* state, int index)
 {
+    using namespace ConversionsLocal;
     index = Absolute(state, index);
     if (!lua_istable(state, index))
         return Math::Point2D(0.0f, 0.0f);
@@ -153,6 +157,7 @@ Math::Point2D LuaGetPoint(lua_State* state, int index)
 
 Math::Point2D LuaGetSize(lua_State* state, int index)
 {
+    using namespace ConversionsLocal;
     index = Absolute(state, index);
     if (!lua_istable(state, index))
         return Math::Point2D(0.0f, 0.0f);
@@ -163,6 +168,7 @@ Math::Point2D LuaGetSize(lua_State* state, int index)
 
 Math::Vector4D LuaGetColor(lua_State* state, int index)
 {
+    using namespace ConversionsLocal;
     index = Absolute(state, index);
     if (!lua_istable(state, index))
         return Math::Vector4D(0.0f, 0.0f, 0.0f, 1.0f);
@@ -186,6 +192,7 @@ int LuaPushConstructed(lua_State* state, const char* constructor)
 
 int LuaPushVector(lua_State* state, float x, float y)
 {
+    using namespace ConversionsLocal;
     const int table = LuaPushConstructed(state, "CreateVector");
     SetField(state, table, "X", x);
     SetField(state, table, "Y", y);
@@ -194,6 +201,7 @@ int LuaPushVector(lua_State* state, float x, float y)
 
 int LuaPushPoint(lua_State* state, float x, float y)
 {
+    using namespace ConversionsLocal;
     const int table = LuaPushConstructed(state, "CreatePoint");
     SetField(state, table, "X", x);
     SetField(state, table, "Y", y);
@@ -202,6 +210,7 @@ int LuaPushPoint(lua_State* state, float x, float y)
 
 int LuaPushSize(lua_State* state, float width, float height)
 {
+    using namespace ConversionsLocal;
     const int table = LuaPushConstructed(state, "CreateSize");
     SetField(state, table, "Width", width);
     SetField(state, table, "Height", height);
@@ -210,6 +219,7 @@ int LuaPushSize(lua_State* state, float width, float height)
 
 int LuaPushColor(lua_State* state, float r, float g, float b, float a)
 {
+    using namespace ConversionsLocal;
     const int table = LuaPushConstructed(state, "CreateColor");
     SetField(state, table, "R", r);
     SetField(state, table, "G", g);
@@ -220,6 +230,7 @@ int LuaPushColor(lua_State* state, float r, float g, float b, float a)
 
 int LuaCopyValues(lua_State* from, lua_State* to, int skipToArguments, int count)
 {
+    using namespace ConversionsLocal;
     const int top = lua_gettop(from);
     if (!lua_checkstack(to, top + 3) || !lua_checkstack(from, 3))
         return 0;

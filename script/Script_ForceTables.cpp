@@ -15,6 +15,8 @@
 
 namespace Script
 {
+namespace ForceTablesLocal
+{
 namespace
 {
 using namespace Physics2D;
@@ -169,9 +171,11 @@ const ScriptClass kForceClasses[] = {
     {"Forces", nullptr, &ResolveRecord<Forces>, kForcesWords, nullptr},
 };
 } // namespace
+} // namespace ForceTablesLocal
 
 void AddForceTables()
 {
+    using namespace ForceTablesLocal;
     for (const ScriptClass& scriptClass : kForceClasses)
         RegisterScriptClass(scriptClass);
 }

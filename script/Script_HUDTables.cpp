@@ -11,6 +11,8 @@
 
 namespace Script
 {
+namespace HUDTablesLocal
+{
 namespace
 {
 using GUI::HUD;
@@ -204,9 +206,11 @@ const ScriptClass kHUDClasses[] = {
     {kRectangle, nullptr, &ResolveRecord<NRectangle>, kRectangleWords, nullptr},
 };
 } // namespace
+} // namespace HUDTablesLocal
 
 void AddHUDTables()
 {
+    using namespace HUDTablesLocal;
     for (const ScriptClass& scriptClass : kHUDClasses)
         RegisterScriptClass(scriptClass);
 }

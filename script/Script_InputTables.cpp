@@ -10,6 +10,8 @@
 
 namespace Script
 {
+namespace InputTablesLocal
+{
 namespace
 {
 using Input::Keyboard;
@@ -113,9 +115,11 @@ const ScriptClass kInputClasses[] = {
     {"KeyboardImp", nullptr, &ResolveCounted<Keyboard>, kKeyboardWords, nullptr},
 };
 } // namespace
+} // namespace InputTablesLocal
 
 void AddInputTables()
 {
+    using namespace InputTablesLocal;
     for (const ScriptClass& scriptClass : kInputClasses)
         RegisterScriptClass(scriptClass);
 }

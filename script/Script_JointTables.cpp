@@ -14,6 +14,8 @@
 
 namespace Script
 {
+namespace JointTablesLocal
+{
 namespace
 {
 using namespace Physics2D;
@@ -60,9 +62,11 @@ const ScriptClass kJointClasses[] = {
     {"Contact", "Joint", &ResolveCounted<Contact>, nullptr, nullptr},
 };
 } // namespace
+} // namespace JointTablesLocal
 
 void AddJointTables()
 {
+    using namespace JointTablesLocal;
     for (const ScriptClass& scriptClass : kJointClasses)
         RegisterScriptClass(scriptClass);
 }

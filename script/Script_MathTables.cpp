@@ -14,6 +14,8 @@
 
 namespace Script
 {
+namespace MathTablesLocal
+{
 namespace
 {
 using Math::Circle2D;
@@ -488,9 +490,11 @@ const ScriptClass kMathClasses[] = {
     {kLine, nullptr, &ResolveRecord<Line2D>, kLineWords, nullptr},
 };
 } // namespace
+} // namespace MathTablesLocal
 
 void AddMathTables()
 {
+    using namespace MathTablesLocal;
     for (const ScriptClass& scriptClass : kMathClasses)
         RegisterScriptClass(scriptClass);
 }

@@ -6,6 +6,8 @@
 
 namespace Script
 {
+namespace MetatablesLocal
+{
 namespace
 {
 // The base chain is walked at most this deep (a registration naming itself,
@@ -213,14 +215,17 @@ void RegisterMetatable(lua_State* state, const ScriptClass& scriptClass, int run
     lua_setfield(state, LUA_REGISTRYINDEX, scriptClass.name);
 }
 } // namespace
+} // namespace MetatablesLocal
 
 Core::ScriptLife* RunningWordLife()
 {
+    using namespace MetatablesLocal;
     return runningLife;
 }
 
 void RegisterMetatables(lua_State* state)
 {
+    using namespace MetatablesLocal;
     luaL_checkstack(state, 8, "script metatables");
     lua_pushcfunction(state, &RunWord);
     const int runWordIndex = lua_gettop(state);

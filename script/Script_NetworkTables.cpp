@@ -10,6 +10,8 @@
 
 namespace Script
 {
+namespace NetworkTablesLocal
+{
 namespace
 {
 using Zemira::ZemBroadcast;
@@ -343,9 +345,11 @@ const ScriptClass kNetworkClasses[] = {
     {"ZemNet", nullptr, &ResolveRecord<ZemNet>, kNetWords, nullptr},
 };
 } // namespace
+} // namespace NetworkTablesLocal
 
 void AddNetworkTables()
 {
+    using namespace NetworkTablesLocal;
     for (const ScriptClass& scriptClass : kNetworkClasses)
         RegisterScriptClass(scriptClass);
 }

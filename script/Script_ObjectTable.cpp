@@ -6,13 +6,17 @@
 
 namespace Script
 {
+namespace ObjectTableLocal
+{
 namespace
 {
 const ScriptClass kObjectClass = {"Object", nullptr, &ResolveCounted<Core::Object>, nullptr, nullptr};
 } // namespace
+} // namespace ObjectTableLocal
 
 void AddObjectTable()
 {
+    using namespace ObjectTableLocal;
     RegisterScriptClass(kObjectClass);
 }
 } // namespace Script

@@ -16,6 +16,8 @@
 
 namespace Script
 {
+namespace PhysicsEngineTableLocal
+{
 namespace
 {
 using namespace Physics2D;
@@ -313,9 +315,11 @@ const ScriptMethodEntry kEngineWords[] = {
 const ScriptClass kEngineClass = {"PhysicsEngine", nullptr, &ResolveCounted<PhysicsEngine>, kEngineWords,
                                   nullptr};
 } // namespace
+} // namespace PhysicsEngineTableLocal
 
 void AddPhysicsEngineTable()
 {
+    using namespace PhysicsEngineTableLocal;
     RegisterScriptClass(kEngineClass);
 }
 } // namespace Script

@@ -2,6 +2,8 @@
 
 namespace Script
 {
+namespace ProtectedPushLocal
+{
 namespace
 {
 // The registry key (its address) under which a protected build leaves its
@@ -39,9 +41,11 @@ int RunJob(lua_State* state)
     return 0;
 }
 } // namespace
+} // namespace ProtectedPushLocal
 
 int PushProtected(lua_State* state, int (*build)(lua_State*, void*), void* data)
 {
+    using namespace ProtectedPushLocal;
     Job job{build, data};
     const int status = lua_cpcall(state, &RunJob, &job);
     if (status != 0)

@@ -13,6 +13,8 @@
 
 namespace Script
 {
+namespace RigidBodyTablesLocal
+{
 namespace
 {
 using namespace Physics2D;
@@ -196,9 +198,11 @@ const ScriptClass kBodyClasses[] = {
     {kMassProperties, nullptr, &ResolveRecord<MassProperties>, kMassWords, nullptr},
 };
 } // namespace
+} // namespace RigidBodyTablesLocal
 
 void AddRigidBodyTables()
 {
+    using namespace RigidBodyTablesLocal;
     for (const ScriptClass& scriptClass : kBodyClasses)
         RegisterScriptClass(scriptClass);
 }

@@ -8,6 +8,8 @@
 
 namespace Script
 {
+namespace StateLocal
+{
 namespace
 {
 void OpenLibrary(lua_State* state, lua_CFunction open, const char* name)
@@ -63,9 +65,11 @@ int PrepareInProtection(lua_State* state)
     return 0;
 }
 } // namespace
+} // namespace StateLocal
 
 bool PrepareSharedState(lua_State* state, unsigned libraries)
 {
+    using namespace StateLocal;
     if (!state)
         return false;
     if (lua_cpcall(state, &PrepareInProtection, &libraries) != 0)

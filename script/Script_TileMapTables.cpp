@@ -24,6 +24,8 @@
 
 namespace Script
 {
+namespace TileMapTablesLocal
+{
 namespace
 {
 using namespace Collision2D;
@@ -325,9 +327,11 @@ const ScriptClass kTileMapClasses[] = {
     {kTile, nullptr, &ResolveRecord<TileReference>, kTileWords, kTileProperties},
 };
 } // namespace
+} // namespace TileMapTablesLocal
 
 void AddTileMapTables()
 {
+    using namespace TileMapTablesLocal;
     for (const ScriptClass& scriptClass : kTileMapClasses)
         RegisterScriptClass(scriptClass);
 }

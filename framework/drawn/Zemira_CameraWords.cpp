@@ -8,6 +8,8 @@ namespace Zemira
 {
 namespace ScriptWords
 {
+namespace CameraWordsLocal
+{
 namespace
 {
 int SetFOV(lua_State* state, Camera& self)
@@ -53,9 +55,11 @@ const Script::ScriptMethodEntry kCameraWords[] = {
     {nullptr, nullptr},
 };
 } // namespace
+} // namespace CameraWordsLocal
 
 void AddCameraTable()
 {
+    using namespace CameraWordsLocal;
     static const Script::ScriptClass kClass = {
         "Camera", nullptr, &ResolveGameObject<Camera>,
         ComposeGameObjectTable(LeftOut::NetworkOwnerAndCollidedData, kCameraWords), nullptr};

@@ -8,6 +8,8 @@ namespace Zemira
 {
 namespace ScriptWords
 {
+namespace SpriteAnimationWordsLocal
+{
 namespace
 {
 using Script::ArgumentCount;
@@ -64,9 +66,11 @@ const Script::ScriptMethodEntry kSpriteAnimationWords[] = {
     {nullptr, nullptr},
 };
 } // namespace
+} // namespace SpriteAnimationWordsLocal
 
 void AddSpriteAnimationTable()
 {
+    using namespace SpriteAnimationWordsLocal;
     static const Script::ScriptClass kClass = {
         "SpriteAnimation", nullptr, &Script::ResolveCounted<SpriteAnimation>, kSpriteAnimationWords, nullptr};
     Script::RegisterScriptClass(kClass);

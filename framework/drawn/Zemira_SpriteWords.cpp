@@ -14,6 +14,8 @@ namespace Zemira
 {
 namespace ScriptWords
 {
+namespace SpriteWordsLocal
+{
 namespace
 {
 using Script::ArgumentCount;
@@ -196,6 +198,7 @@ template <const Math::Vector4D& (Sprite::*Get)() const> int GetColor(lua_State* 
     return PushColor(state, (self.*Get)());
 }
 } // namespace
+} // namespace SpriteWordsLocal
 
 // The copy takes "self" and starts from its source's compiled script when it
 // got a script of its own; it belongs to no layer until one is given it.
@@ -207,6 +210,8 @@ int CloneWord(lua_State* state, GameObject& self)
     return 1;
 }
 
+namespace SpriteWordsLocal
+{
 namespace
 {
 template <int (*F)(lua_State*, Sprite&)> constexpr Script::ScriptWord S = &OnGameObject<Sprite, F>;
@@ -256,9 +261,11 @@ const Script::ScriptMethodEntry kSpriteWords[] = {
     {nullptr, nullptr},
 };
 } // namespace
+} // namespace SpriteWordsLocal
 
 void AddSpriteTable()
 {
+    using namespace SpriteWordsLocal;
     static const Script::ScriptClass kClass = {"Sprite", nullptr, &ResolveGameObject<Sprite>,
                                                ComposeGameObjectTable(LeftOut::NetworkOwner, kSpriteWords),
                                                nullptr};

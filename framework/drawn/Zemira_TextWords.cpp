@@ -8,6 +8,8 @@ namespace Zemira
 {
 namespace ScriptWords
 {
+namespace TextWordsLocal
+{
 namespace
 {
 int SetText(lua_State* state, Text& self)
@@ -47,9 +49,11 @@ const Script::ScriptMethodEntry kTextWords[] = {
     {nullptr, nullptr},
 };
 } // namespace
+} // namespace TextWordsLocal
 
 void AddTextTable()
 {
+    using namespace TextWordsLocal;
     static const Script::ScriptClass kClass = {
         "Text", nullptr, &ResolveGameObject<Text>,
         ComposeGameObjectTable(LeftOut::NetworkOwnerAndCollidedData, kTextWords), nullptr};

@@ -9,6 +9,8 @@ namespace Zemira
 {
 namespace ScriptWords
 {
+namespace ViewportWordsLocal
+{
 namespace
 {
 using Script::ArgumentCount;
@@ -176,9 +178,11 @@ const Script::ScriptMethodEntry kViewportWords[] = {
     {nullptr, nullptr},
 };
 } // namespace
+} // namespace ViewportWordsLocal
 
 void AddViewportTable()
 {
+    using namespace ViewportWordsLocal;
     static const Script::ScriptClass kClass = {"Viewport", nullptr, &Script::ResolveCounted<Viewport>,
                                                kViewportWords, nullptr};
     Script::RegisterScriptClass(kClass);

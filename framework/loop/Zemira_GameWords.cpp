@@ -17,6 +17,8 @@ namespace Zemira
 {
 namespace ScriptWords
 {
+namespace GameWordsLocal
+{
 namespace
 {
 using Script::ArgumentCount;
@@ -356,9 +358,11 @@ const Script::ScriptMethodEntry kGameWords[] = {
     {nullptr, nullptr},
 };
 } // namespace
+} // namespace GameWordsLocal
 
 void AddGameTable()
 {
+    using namespace GameWordsLocal;
     static const Script::ScriptClass kClass = {"Game", nullptr, &Script::ResolveCounted<Game>, kGameWords,
                                                nullptr};
     Script::RegisterScriptClass(kClass);

@@ -11,6 +11,8 @@ namespace Zemira
 {
 namespace ScriptWords
 {
+namespace LayerWordsLocal
+{
 namespace
 {
 using Script::ArgumentCount;
@@ -249,9 +251,11 @@ const Script::ScriptMethodEntry kLayerWords[] = {
     {nullptr, nullptr},
 };
 } // namespace
+} // namespace LayerWordsLocal
 
 void AddLayerTable()
 {
+    using namespace LayerWordsLocal;
     static const Script::ScriptClass kClass = {"Layer", nullptr, &Script::ResolveCounted<Layer>, kLayerWords,
                                                nullptr};
     Script::RegisterScriptClass(kClass);

@@ -32,6 +32,8 @@ int PushObjectList(lua_State* state)
     return 1;
 }
 
+namespace LevelWordsLocal
+{
 namespace
 {
 using Script::ArgumentCount;
@@ -212,9 +214,11 @@ const Script::ScriptMethodEntry kLevelWords[] = {
     {nullptr, nullptr},
 };
 } // namespace
+} // namespace LevelWordsLocal
 
 void AddLevelTable()
 {
+    using namespace LevelWordsLocal;
     static const Script::ScriptClass kClass = {"Level", nullptr, &Script::ResolveCounted<Level>, kLevelWords,
                                                nullptr};
     Script::RegisterScriptClass(kClass);

@@ -19,6 +19,8 @@ namespace Zemira
 {
 namespace ScriptWords
 {
+namespace NetworkDataWordsLocal
+{
 namespace
 {
 enum class Tag
@@ -96,6 +98,7 @@ int ReadTable(lua_State* state, Core::File& file)
     return 1;
 }
 } // namespace
+} // namespace NetworkDataWordsLocal
 
 int SaveNetworkData(lua_State* state, GameObject& self)
 {
@@ -111,6 +114,7 @@ int SaveNetworkData(lua_State* state, GameObject& self)
 
 int LoadNetworkData(lua_State* state, GameObject& self)
 {
+    using namespace NetworkDataWordsLocal;
     Core::File* file = self.GetNetworkFile();
     if (!file)
         return 0;

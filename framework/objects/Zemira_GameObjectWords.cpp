@@ -22,6 +22,8 @@ namespace Zemira
 {
 namespace ScriptWords
 {
+namespace GameObjectWordsLocal
+{
 namespace
 {
 using Script::ArgumentCount;
@@ -906,15 +908,18 @@ const Script::ScriptMethodEntry kGameObjectWords[] = {
     {nullptr, nullptr},
 };
 } // namespace
+} // namespace GameObjectWordsLocal
 
 const Script::ScriptMethodEntry* GetGameObjectWords()
 {
+    using namespace GameObjectWordsLocal;
     return kGameObjectWords;
 }
 
 const Script::ScriptMethodEntry* ComposeGameObjectTable(LeftOut leftOut,
                                                         const Script::ScriptMethodEntry* ownWords)
 {
+    using namespace GameObjectWordsLocal;
     static const char* const kCollidedData[] = {"GetCollidedCircleData", "GetCollidedLineSegmentData",
                                                 "GetCollidedTileMapData", "GetCollidedSpriteData"};
     // Kept for the rest of the process, where the registry can reach them.
@@ -939,6 +944,7 @@ const Script::ScriptMethodEntry* ComposeGameObjectTable(LeftOut leftOut,
 
 void AddGameObjectTable()
 {
+    using namespace GameObjectWordsLocal;
     static const Script::ScriptClass kClass = {"GameObject", nullptr, &ResolveGameObject<GameObject>,
                                                kGameObjectWords, nullptr};
     Script::RegisterScriptClass(kClass);

@@ -11,6 +11,8 @@ namespace Zemira
 {
 namespace ScriptWords
 {
+namespace EmitterWordsLocal
+{
 namespace
 {
 using Script::ArgumentCount;
@@ -93,9 +95,11 @@ const Script::ScriptClass kEmitterClasses[] = {
     {"FilledRectangleEmitter", nullptr, &ResolveEmitter<FilledRectangleEmitter>, kEmitterWords, nullptr},
 };
 } // namespace
+} // namespace EmitterWordsLocal
 
 void AddEmitterTables()
 {
+    using namespace EmitterWordsLocal;
     for (const Script::ScriptClass& emitterClass : kEmitterClasses)
         Script::RegisterScriptClass(emitterClass);
 }

@@ -12,6 +12,8 @@ namespace Zemira
 {
 namespace ScriptWords
 {
+namespace ParticleSystemWordsLocal
+{
 namespace
 {
 using Script::ArgumentCount;
@@ -232,9 +234,11 @@ const Script::ScriptMethodEntry kParticleSystemWords[] = {
     {nullptr, nullptr},
 };
 } // namespace
+} // namespace ParticleSystemWordsLocal
 
 void AddParticleSystemTable()
 {
+    using namespace ParticleSystemWordsLocal;
     static const Script::ScriptClass kClass = {
         "ParticleSystem", nullptr, &ResolveGameObject<ParticleSystem>,
         ComposeGameObjectTable(LeftOut::NetworkOwnerAndCollidedData, kParticleSystemWords), nullptr};

@@ -7,6 +7,8 @@ namespace Zemira
 {
 namespace ScriptWords
 {
+namespace JukeBoxWordsLocal
+{
 namespace
 {
 using Script::ArgumentCount;
@@ -99,9 +101,11 @@ const Script::ScriptMethodEntry kJukeBoxWords[] = {
     {nullptr, nullptr},
 };
 } // namespace
+} // namespace JukeBoxWordsLocal
 
 void AddJukeBoxTable()
 {
+    using namespace JukeBoxWordsLocal;
     static const Script::ScriptClass kClass = {"JukeBox", nullptr, &Script::ResolveCounted<JukeBox>,
                                                kJukeBoxWords, nullptr};
     Script::RegisterScriptClass(kClass);

@@ -8,6 +8,8 @@ namespace Zemira
 {
 namespace ScriptWords
 {
+namespace SoundWordsLocal
+{
 namespace
 {
 using Script::ArgumentCount;
@@ -83,9 +85,11 @@ const Script::ScriptMethodEntry kSoundWords[] = {
     {nullptr, nullptr},
 };
 } // namespace
+} // namespace SoundWordsLocal
 
 void AddSoundTable()
 {
+    using namespace SoundWordsLocal;
     static const Script::ScriptClass kClass = {
         "Sound", nullptr, &ResolveGameObject<Sound>,
         ComposeGameObjectTable(LeftOut::NetworkOwnerAndCollidedData, kSoundWords), nullptr};

@@ -3,6 +3,8 @@
 
 namespace CollisionActors
 {
+namespace CollisionActors0Local
+{
 namespace
 {
 // 1 "yes", 2 "no".
@@ -38,9 +40,11 @@ constexpr Actor kSlots[] = {
     {kReticuleAnimation},         // 9 "reticule"
 };
 } // namespace
+} // namespace CollisionActors0Local
 
 std::span<const Actor> Slots0()
 {
+    using namespace CollisionActors0Local;
     return kSlots;
 }
 } // namespace CollisionActors

@@ -3,6 +3,8 @@
 
 namespace CollisionActors
 {
+namespace CollisionActors1Local
+{
 namespace
 {
 // 10 "room0": the walls of the four room layouts. The uneven end points
@@ -115,9 +117,11 @@ constexpr Actor kSlots[] = {
     {kCompassAnimation},    // 19 "compass"
 };
 } // namespace
+} // namespace CollisionActors1Local
 
 std::span<const Actor> Slots1()
 {
+    using namespace CollisionActors1Local;
     return kSlots;
 }
 } // namespace CollisionActors

@@ -3,6 +3,8 @@
 
 namespace CollisionActors
 {
+namespace CollisionActors2Local
+{
 namespace
 {
 // 20 "fadeOverlay" of the play level, the menu and the intro.
@@ -26,9 +28,11 @@ constexpr Actor kSlots[] = {
     {kNarrowButtonAnimation}, // 29 "controls"
 };
 } // namespace
+} // namespace CollisionActors2Local
 
 std::span<const Actor> Slots2()
 {
+    using namespace CollisionActors2Local;
     return kSlots;
 }
 } // namespace CollisionActors

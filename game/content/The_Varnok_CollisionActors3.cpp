@@ -4,6 +4,8 @@
 
 namespace CollisionActors
 {
+namespace CollisionActors3Local
+{
 namespace
 {
 // 32 the menu's "cursor".
@@ -29,9 +31,11 @@ constexpr Actor kSlots[] = {
     {kScreenAnimation},           // 39 "brasswick"
 };
 } // namespace
+} // namespace CollisionActors3Local
 
 std::span<const Actor> Slots3()
 {
+    using namespace CollisionActors3Local;
     return kSlots;
 }
 } // namespace CollisionActors

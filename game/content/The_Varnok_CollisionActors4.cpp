@@ -7,6 +7,8 @@
 
 namespace CollisionActors
 {
+namespace CollisionActors4Local
+{
 namespace
 {
 constexpr Frame kZemira[] = {{{90, -400, 400, -90}}};
@@ -40,14 +42,17 @@ Collision2D::CollisionFrame* BuildFrame(const Frame& frame)
     return built;
 }
 } // namespace
+} // namespace CollisionActors4Local
 
 std::span<const Actor> Slots4()
 {
+    using namespace CollisionActors4Local;
     return kSlots;
 }
 
 Collision2D::CollisionActor* BuildCollisionActor(const Actor& actor)
 {
+    using namespace CollisionActors4Local;
     Collision2D::CollisionActor* built = new (__FILE__, __LINE__) Collision2D::CollisionActor();
     for (const Animation& animation : actor.animations)
     {

@@ -8,6 +8,8 @@
 
 namespace LevelContent
 {
+namespace MyLevelFactory00Local
+{
 namespace
 {
 constexpr AnimationRow kRedGlow[] = {{"REDGLOW", 1, 1, 1, 1.0f}};
@@ -78,9 +80,11 @@ constexpr ObjectRow kRows[] = {
               .zOrder = 5.0f},
 };
 } // namespace
+} // namespace MyLevelFactory00Local
 
 LayerRows Level1HudLayer()
 {
+    using namespace MyLevelFactory00Local;
     return kRows;
 }
 } // namespace LevelContent

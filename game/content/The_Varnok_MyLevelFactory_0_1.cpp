@@ -21,6 +21,8 @@
 
 namespace LevelContent
 {
+namespace MyLevelFactory01Local
+{
 namespace
 {
 // Where the templates wait, out of sight.
@@ -263,9 +265,11 @@ constexpr ObjectRow kRows[] = {
                 .endingScale = {{0.001f, 0.001f}, {0.001f, 0.001f}}},
 };
 } // namespace
+} // namespace MyLevelFactory01Local
 
 LayerRows Level1Layer1()
 {
+    using namespace MyLevelFactory01Local;
     return kRows;
 }
 } // namespace LevelContent

@@ -4,6 +4,8 @@
 
 namespace LevelContent
 {
+namespace MyLevelFactory10Local
+{
 namespace
 {
 constexpr AnimationRow kFilmGrain[] = {{"FILMGRAIN", 2, 2, 4, 0.1f}};
@@ -20,9 +22,11 @@ constexpr ObjectRow kRows[] = {
               .zOrder = 0.1f},
 };
 } // namespace
+} // namespace MyLevelFactory10Local
 
 LayerRows MenuHudLayer()
 {
+    using namespace MyLevelFactory10Local;
     return kRows;
 }
 } // namespace LevelContent

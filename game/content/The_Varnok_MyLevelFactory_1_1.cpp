@@ -8,6 +8,8 @@
 
 namespace LevelContent
 {
+namespace MyLevelFactory11Local
+{
 namespace
 {
 constexpr AnimationRow kMenu[] = {{"MENU", 1, 1, 1, 1.0f}};
@@ -72,9 +74,11 @@ constexpr ObjectRow kRows[] = {
               .physics = true},
 };
 } // namespace
+} // namespace MyLevelFactory11Local
 
 LayerRows MenuLayer1()
 {
+    using namespace MyLevelFactory11Local;
     return kRows;
 }
 } // namespace LevelContent

@@ -4,6 +4,8 @@
 
 namespace LevelContent
 {
+namespace MyLevelFactory20Local
+{
 namespace
 {
 constexpr ObjectRow kRows[] = {
@@ -11,9 +13,11 @@ constexpr ObjectRow kRows[] = {
     TextRow{.name = "report", .make = &MakeText<Report>, .text = "", .position = {-200, 100}, .zOrder = 0.0f},
 };
 } // namespace
+} // namespace MyLevelFactory20Local
 
 LayerRows GameOverHudLayer()
 {
+    using namespace MyLevelFactory20Local;
     return kRows;
 }
 } // namespace LevelContent

@@ -6,6 +6,8 @@
 
 namespace LevelContent
 {
+namespace MyLevelFactory30Local
+{
 namespace
 {
 constexpr AnimationRow kTutorial4[] = {{"TUTORIAL4", 1, 1, 1, 1.0f}};
@@ -46,9 +48,11 @@ constexpr ObjectRow kRows[] = {
     Page("intro", kIntroduction, 38, {-2, 5}, 1.0f),
 };
 } // namespace
+} // namespace MyLevelFactory30Local
 
 LayerRows TutorialHudLayer()
 {
+    using namespace MyLevelFactory30Local;
     return kRows;
 }
 } // namespace LevelContent

@@ -7,6 +7,8 @@
 
 namespace LevelContent
 {
+namespace MyLevelFactory41Local
+{
 namespace
 {
 // The spacing of the story texts is part of their look.
@@ -65,9 +67,11 @@ constexpr ObjectRow kRows[] = {
     Splash("halvard", kHalvard, 41, 0.4f),
 };
 } // namespace
+} // namespace MyLevelFactory41Local
 
 LayerRows IntroLayer1()
 {
+    using namespace MyLevelFactory41Local;
     return kRows;
 }
 } // namespace LevelContent
