@@ -93,18 +93,24 @@ Matrix4 Matrix4::Orthographic(float left, float right, float bottom, float top)
 
 Matrix4 Matrix4::operator*(const Matrix4& other) const
 {
+    // Entry (r, c) is 0 + a(r,0) b(0,c) + a(r,1) b(1,c) + a(r,2) b(2,c) +
+    // a(r,3) b(3,c), added left to right, as a loop over k would. Both
+    // matrices are read once into locals: the scene graph multiplies many,
+    // and the sanitised builds check every array read.
+    const float a0 = m[0], a1 = m[1], a2 = m[2], a3 = m[3];
+    const float a4 = m[4], a5 = m[5], a6 = m[6], a7 = m[7];
+    const float a8 = m[8], a9 = m[9], a10 = m[10], a11 = m[11];
+    const float a12 = m[12], a13 = m[13], a14 = m[14], a15 = m[15];
     Matrix4 result;
     for (int c = 0; c < 4; ++c)
     {
-        for (int r = 0; r < 4; ++r)
-        {
-            float sum = 0.0f;
-            for (int k = 0; k < 4; ++k)
-            {
-                sum += m[4 * k + r] * other.m[4 * c + k];
-            }
-            result.m[4 * c + r] = sum;
-        }
+        const float b0 = other.m[4 * c], b1 = other.m[4 * c + 1], b2 = other.m[4 * c + 2],
+                    b3 = other.m[4 * c + 3];
+        float* out = result.m + 4 * c;
+        out[0] = 0.0f + a0 * b0 + a4 * b1 + a8 * b2 + a12 * b3;
+        out[1] = 0.0f + a1 * b0 + a5 * b1 + a9 * b2 + a13 * b3;
+        out[2] = 0.0f + a2 * b0 + a6 * b1 + a10 * b2 + a14 * b3;
+        out[3] = 0.0f + a3 * b0 + a7 * b1 + a11 * b2 + a15 * b3;
     }
     return result;
 }
