@@ -210,21 +210,43 @@ TEST(ImageScalingTest, ScaledAndConvertedBytesEqualThePlainAlgorithm)
 
 TEST(ImageScalingTest, EveryLevelIsScaledFromTheSourceItself)
 {
-    // 37 x 23 with mipmaps: 18 x 11, 9 x 5, 4 x 2, 2 x 1, 1 x 1, each from
-    // the decoded image (scaling a level down again gives other bytes).
-    const DecodedImage source = Noise(37, 23, 99);
-    std::vector<Core::Pointer<Renderer::Surface>> levels;
-    Renderer::BuildImageLevels(source, true, true, 4096, levels);
-    const auto sizes = Renderer::ComputeImageLevelSizes(37, 23, true, true, 4096);
-    ASSERT_EQ(levels.size(), sizes.size());
-    ASSERT_EQ(levels.size(), 6u);
-    for (size_t i = 0; i < levels.size(); ++i)
+    // Each level from the decoded image (scaling a level down again gives
+    // other bytes): fractional ratios (37 x 23, and 100 x 60 grown to 128 x
+    // 64 first), whole-ratio chains (square and oblong powers of two, one
+    // whose last levels stop halving one side, a strip, 48 x 24) and, with
+    // a clear left half, whole blocks with nothing visible, whose colour is
+    // the plain average.
+    const struct
     {
-        SCOPED_TRACE(testing::Message() << "level " << i);
-        EXPECT_EQ(levels[i]->GetWidth(), sizes[i].width);
-        EXPECT_EQ(levels[i]->GetHeight(), sizes[i].height);
-        EXPECT_TRUE(SurfaceBytes(*levels[i]) ==
-                    ReferenceSurfaceBytes(ReferenceScale(source, sizes[i].width, sizes[i].height)));
+        int32_t width, height;
+        bool nonPowerOfTwo, clearLeftHalf;
+        size_t levelCount;
+    } cases[] = {
+        {37, 23, true, false, 6}, {64, 64, true, false, 7},   {64, 64, true, true, 7},
+        {256, 32, true, true, 9}, {64, 8, false, false, 7},   {128, 1, true, false, 8},
+        {48, 24, true, false, 6}, {100, 60, false, false, 8},
+    };
+    uint32_t seed = 99;
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(testing::Message() << c.width << "x" << c.height);
+        DecodedImage source = Noise(c.width, c.height, seed++);
+        for (int32_t y = 0; c.clearLeftHalf && y < c.height; ++y)
+            for (int32_t x = 0; x < c.width / 2; ++x)
+                source.At(x, y)[3] = 0;
+        std::vector<Core::Pointer<Renderer::Surface>> levels;
+        Renderer::BuildImageLevels(source, true, c.nonPowerOfTwo, 4096, levels);
+        const auto sizes = Renderer::ComputeImageLevelSizes(c.width, c.height, true, c.nonPowerOfTwo, 4096);
+        ASSERT_EQ(levels.size(), sizes.size());
+        ASSERT_EQ(levels.size(), c.levelCount);
+        for (size_t i = 0; i < levels.size(); ++i)
+        {
+            SCOPED_TRACE(testing::Message() << "level " << i);
+            EXPECT_EQ(levels[i]->GetWidth(), sizes[i].width);
+            EXPECT_EQ(levels[i]->GetHeight(), sizes[i].height);
+            EXPECT_TRUE(SurfaceBytes(*levels[i]) ==
+                        ReferenceSurfaceBytes(ReferenceScale(source, sizes[i].width, sizes[i].height)));
+        }
     }
 }
 } // namespace
