@@ -1,10 +1,13 @@
 #!/usr/bin/env bash
 # fuzz-smoke.sh <fuzz build dir>: runs every fuzz target briefly from its
-# seeds, ENGINE_JOBS of them at a time (default: all cores).
+# seeds, ENGINE_JOBS of them at a time (default: all cores), FUZZ_SECONDS
+# each (default 5: in a run of 15 every target but one had reached 93 % or
+# more of its final coverage by then; the slow script target always runs all
+# its seeds first). Longer runs by hand: FUZZ_SECONDS=600.
 set -uo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 dir=$1
-seconds=${FUZZ_SECONDS:-15}
+seconds=${FUZZ_SECONDS:-5}
 jobs=${ENGINE_JOBS:-$(nproc)}
 results=$(mktemp -d)
 
