@@ -247,8 +247,8 @@ void CollisionEngine::Write(Core::File& file) const
 bool CollisionEngine::Read(Core::File& file)
 {
     const int32_t maximumInterpolation = EngineState::GetMaximumInterpolationValue();
-    ReadBudget budget(kMaxResultEntriesPerRead +
-                      kWorldEntriesPerByte * static_cast<int64_t>(file.GetRemaining()));
+    const uint64_t available = file.GetRemaining();
+    ReadBudget budget(kMaxResultEntriesPerRead + kWorldEntriesPerByte * static_cast<int64_t>(available));
     const int32_t count = file.ReadInt32();
     bool sound = !file.HasFailed() && count >= 0 && count <= kMaxLayers - GetLayerCount() &&
                  file.CanRead(static_cast<uint64_t>(count), CollisionLayer::kMinRecordSize);
@@ -258,6 +258,13 @@ bool CollisionEngine::Read(Core::File& file)
         read.push_back(new (__FILE__, __LINE__) CollisionLayer(0));
         sound = read.back()->Read(file, budget);
     }
+    // The entries a world makes are judged against its own bytes, not against
+    // whatever follows it in the stream: a world that loads writes a record
+    // that loads again.
+    if (sound)
+        sound = budget.Taken() <=
+                kMaxResultEntriesPerRead +
+                    kWorldEntriesPerByte * static_cast<int64_t>(available - file.GetRemaining());
     if (!sound)
     {
         for (CollisionLayer* layer : read)

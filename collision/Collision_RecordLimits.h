@@ -35,7 +35,7 @@ constexpr int64_t kWorldEntriesPerByte = 8;
 class ReadBudget
 {
 public:
-    explicit ReadBudget(int64_t entries = kMaxResultEntriesPerRead) : remaining(entries) {}
+    explicit ReadBudget(int64_t entries = kMaxResultEntriesPerRead) : initial(entries), remaining(entries) {}
 
     bool Take(int64_t entries)
     {
@@ -44,8 +44,11 @@ public:
         remaining -= entries;
         return true;
     }
+    // The entries taken so far.
+    int64_t Taken() const { return initial - remaining; }
 
 private:
+    int64_t initial;
     int64_t remaining;
 };
 } // namespace Collision2D

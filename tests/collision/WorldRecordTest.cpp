@@ -273,6 +273,13 @@ TEST_F(WorldRecordTest, DamagedWorldsClearTheEngine)
         {"a cell listing slot 0", patch(at("cell circles", 8), 0)},
         {"a grid of no rows", patch(at("grid", 16), 0)},
         {"a cell list holding more than its capacity", patch(at("cell circles"), 1)},
+        // What a world reserves is judged by its own bytes, however many follow it.
+        {"a cell list reserving more than the world's bytes allow",
+         [&](std::vector<uint8_t>& b)
+         {
+             patch(at("cell circles"), 300000)(b);
+             b.resize(b.size() + 100000, 0);
+         }},
     };
     for (size_t length = 0; length < record.bytes.size(); ++length)
         cases.push_back({"truncated to " + std::to_string(length), [length](auto& b) { b.resize(length); }});
