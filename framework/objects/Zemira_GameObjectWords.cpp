@@ -3,6 +3,7 @@
 #include <cmath>
 #include <cstring>
 #include <deque>
+#include <memory>
 #include <vector>
 
 #include "collision/Collision_DynamicObject.h"
@@ -347,7 +348,8 @@ int GetModulationColor(lua_State* state, GameObject& self)
 // The engine stores a copy of the object given: the script's object may be
 // another game object's, which the engine must not hold twice. A collision
 // object the game object had goes first, so that it never stays behind
-// naming this object as its owner.
+// naming this object as its owner. The copy is made before that: the object
+// given may be this object's own, which the removal frees.
 int AddCollision(lua_State* state, GameObject& self)
 {
     if (ArgumentCount(state) < 2)
@@ -356,9 +358,10 @@ int AddCollision(lua_State* state, GameObject& self)
     const uint32_t layerIndex = CheckUInt32(state, 2);
     if (!given)
         return 0;
+    std::unique_ptr<Collision2D::DynamicObject> copy(given->Clone());
     if (self.GetCollisionId() != 0)
         self.RemoveCollision();
-    self.AddCollision(given->Clone(), static_cast<uint8_t>(layerIndex));
+    self.AddCollision(copy.release(), static_cast<uint8_t>(layerIndex));
     return 0;
 }
 

@@ -1,16 +1,19 @@
 // Script values naming collision records that the engine has freed: every
 // word and property used on one raises a clear error and touches nothing,
-// and a word whose pushes run script code that frees its record hands out
-// what the record held when the word began.
+// a word whose pushes run script code that frees its record hands out what
+// the record held when the word began, and a list of records leaves out
+// those freed while it is built.
 #include <gtest/gtest.h>
 #include <lua.hpp>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "collision/Collision_DynamicObject.h"
 #include "collision/Collision_Engine.h"
 #include "script/Script_ClassTable.h"
+#include "script/Script_RecordList.h"
 #include "script/Script_State.h"
 #include "tests/script/CollisionSamples.h"
 #include "tests/script/ScriptTestSupport.h"
@@ -181,6 +184,102 @@ TEST_F(DeadRecordsTest, PushesCopyTheRecordBeforeAScriptConstructorRuns)
         EXPECT_EQ(Values(code), expected) << code;
         EXPECT_NE(Error("DynamicObject:GetBoundingRectangle()").find("no longer exists"), std::string::npos)
             << code << ": the constructor freed the object";
+    }
+}
+
+// Records of a list whose push runs the script's "OnPush" (as a constructor
+// does) before it leaves the record's number. Freeing one ends its life but
+// keeps its memory, so a push of a freed record shows in the table instead
+// of reading freed memory.
+struct ListedRecord
+{
+    int number = 0;
+    std::optional<Core::ScriptLifetime> lifetime;
+
+    Core::ScriptLifetime& GetScriptLifetime() { return *lifetime; }
+    void PushToLua(lua_State* state) const
+    {
+        lua_getglobal(state, "OnPush");
+        lua_pushnumber(state, number);
+        lua_call(state, 1, 0);
+        lua_pushnumber(state, number);
+    }
+};
+
+// "PushRecords()" makes a table of the three records through a record list;
+// "FreeRecord(n)" frees record n.
+class RecordListTest : public ScriptTest
+{
+protected:
+    void SetUp() override
+    {
+        ScriptTest::SetUp();
+        for (int i = 0; i < 3; ++i)
+        {
+            records[i].number = i + 1;
+            records[i].lifetime.emplace("listed record");
+        }
+        lua_pushlightuserdata(state, records);
+        lua_pushcclosure(state, &PushRecords, 1);
+        SetGlobalFromTop("PushRecords");
+        lua_pushlightuserdata(state, records);
+        lua_pushcclosure(state, &FreeRecord, 1);
+        SetGlobalFromTop("FreeRecord");
+    }
+
+    static int PushRecords(lua_State* state)
+    {
+        auto* listed = static_cast<ListedRecord*>(lua_touserdata(state, lua_upvalueindex(1)));
+        Script::RecordList::Push(state,
+                                 [listed](Script::RecordList& list)
+                                 {
+                                     for (int i = 0; i < 3; ++i)
+                                         list.Add(listed[i]);
+                                 });
+        return 1;
+    }
+
+    static int FreeRecord(lua_State* state)
+    {
+        auto* listed = static_cast<ListedRecord*>(lua_touserdata(state, lua_upvalueindex(1)));
+        listed[luaL_checkint(state, 1) - 1].lifetime.reset();
+        return 0;
+    }
+
+    ListedRecord records[3];
+};
+
+// The list is taken before anything is pushed; a record freed after that,
+// while an earlier record is pushed (by a constructor, or by a finaliser
+// that runs inside an allocation), is left out, and the records pushed
+// before it stay.
+TEST_F(RecordListTest, ARecordFreedWhileTheTableIsBuiltIsLeftOut)
+{
+    struct FreeRow
+    {
+        const char* how;
+        const char* code;
+        Strings table;
+    };
+    const FreeRow rows[] = {
+        {"nothing freed", "OnPush = function() end", {"3", "1", "2", "3"}},
+        {"by a constructor",
+         "OnPush = function(n) if n == 1 then FreeRecord(2) end end",
+         {"2", "1", "3", "nil"}},
+        {"by a finaliser",
+         "OnPush = function(n) if n == 1 then "
+         "  local p = newproxy(true) getmetatable(p).__gc = function() FreeRecord(2) end "
+         "  p = nil collectgarbage() end end",
+         {"2", "1", "3", "nil"}},
+        {"the last one", "OnPush = function(n) if n == 2 then FreeRecord(3) end end", {"2", "1", "2", "nil"}},
+    };
+    for (const FreeRow& row : rows)
+    {
+        SCOPED_TRACE(row.how);
+        for (ListedRecord& record : records)
+            record.lifetime.emplace("listed record");
+        Run(row.code);
+        EXPECT_EQ(Values("local t = PushRecords() return #t, t[1], t[2], t[3]"), row.table);
     }
 }
 

@@ -2,16 +2,21 @@
 // after RemoveCollision, after the owner's Destroy, after a level switch and
 // after the game's end, every word on a kept value raises a clear error; the
 // collision-result words hand out their record even when a script
-// constructor frees it, and a record freed by the collector in the middle of
-// a word is never touched.
+// constructor frees it, a record freed by the collector in the middle of a
+// word is never touched, and a word given a record that it frees itself
+// reads it first.
 #include <gtest/gtest.h>
+#include <lua.hpp>
 #include <string>
 #include <vector>
 
+#include "foundation/pal/PAL_Window.h"
 #include "framework/drawn/Zemira_Sprite.h"
 #include "framework/objects/Zemira_GameObject.h"
+#include "script/Script_ClassTable.h"
 #include "tests/framework/support/LiveLevelScriptTest.h"
 #include "tests/script/CollisionSamples.h"
+#include "tests/support/FrameworkSamples.h"
 
 namespace
 {
@@ -294,5 +299,116 @@ TEST_F(DeadRecordWordsTest, HooksThatFreeTheirObjectsCollisionGetErrorsFromWhatT
               std::string::npos)
         << errors[0];
     EXPECT_EQ(errors[1], "ok");
+}
+
+// AddCollision removes the collision object the object had before it adds
+// the copy of the one given: given its own, it copies it first.
+TEST_F(DeadRecordWordsTest, AnObjectGivenItsOwnCollisionObjectTakesACopyOfIt)
+{
+    const char* const describe = "local d = Sprite:GetCollisionObject() "
+                                 "return Sprite:GetCollisionId() ~= 0, d:GetCanCollid(0), #d:GetCircles(), "
+                                 "d:GetCircles()[1]:GetUserId()";
+    const Strings before = Values(describe);
+    ASSERT_EQ(before, (Strings{"true", "true", "1", "1"}));
+    Run("own = Sprite:GetCollisionObject() Sprite:AddCollision(own, Layer:GetCollisionId())");
+    EXPECT_EQ(Error("own:GetCanCollid(0)"), "test:1: GetCanCollid: the collision object no longer exists");
+    EXPECT_EQ(Values(describe), before);
+    // The copy collides as the object it was made from.
+    harness.RunFrames(2);
+    EXPECT_EQ(
+        Values("return Sprite:GetCollisionObject():GetBoundingRectangle().right, "
+               "Sprite:GetNumberOfCollidedSprites(true) > 0, Sprite:GetNumberOfCollidedLineSegments() > 0"),
+        (Strings{"8", "true", "true"}));
+}
+
+// Every word of the framework's tables given records that the word itself
+// may free or replace, fetched afresh for each call: the subject's own
+// collision object, a circle of its frame and its mass properties, the
+// plain object's tile map with a cell and a tile, the layer's collision
+// layer with its static shapes, and the game's collision actor. A game
+// object subject is a fresh copy for each word, with a collision object and
+// a body. Each call either works or raises; the sanitizers watch the rest.
+TEST_F(DeadRecordWordsTest, EveryWordGivenRecordsItMayFreeReadsThemFirst)
+{
+    Run(R"lua(
+        local objectClasses = { Sprite = true, Text = true, Sound = true, Camera = true, ParticleSystem = true }
+        -- The plain object's words run on a sprite's copy.
+        function Subject(className)
+            local s
+            if className == 'GameObject' then
+                s = Sprite:Clone()
+            elseif objectClasses[className] then
+                s = _G[className]:Clone()
+            else
+                return _G[className]
+            end
+            if s:GetCollisionId() == 0 then s:AddCollision(Sprite:GetCollisionObject(), Layer:GetCollisionId()) end
+            if s:GetPhysicsId() == 0 then s:AddPhysicalProperties(Sprite:GetMassProperties(), 0) end
+            return s
+        end
+        -- Another's records stand in for those a subject does not have.
+        function Records(s)
+            local r = {}
+            local owns = s.GetCollisionId and s:GetCollisionId() ~= 0
+            r.own = owns and s:GetCollisionObject() or Sprite:GetCollisionObject()
+            r.mass = s.GetPhysicsId and s:GetPhysicsId() ~= 0 and s:GetMassProperties() or Sprite:GetMassProperties()
+            r.frameCircle = r.own:GetCircles()[1]
+            r.map = GameObject:GetTileMapCollisionObject()
+            r.cell = r.map and r.map:GetCell(0, 0)
+            r.tile = r.cell and r.cell.MyTile
+            r.layer = Layer:GetLayerCollision()
+            r.circle = r.layer:GetCircles()[1]
+            r.segment = r.layer:GetLineSegments()[1]
+            r.actor = Game:GetCollisionAssets()[1]
+            return r
+        end
+        local argumentLists = {
+            function(r) return r.own, Layer:GetCollisionId() end,
+            function(r) return r.own end,
+            function(r) return r.map, 0 end,
+            function(r) return r.actor, 0, 0 end,
+            function(r) return r.mass, 0 end,
+            function(r) return r.frameCircle, r.cell, r.tile end,
+            function(r) return r.layer, r.circle, r.segment end,
+        }
+        function CallEveryWord(className, words)
+            local calls = 0
+            for _, word in ipairs(words) do
+                local s = Subject(className)
+                local f = _G[className][word]
+                for _, arguments in ipairs(argumentLists) do
+                    local ok, r = pcall(Records, s)
+                    if ok then pcall(f, s, arguments(r)) calls = calls + 1 end
+                end
+            end
+            return calls
+        end
+    )lua");
+    for (const std::string& className : ::Test::FrameworkSamples::ClassNames())
+    {
+        SCOPED_TRACE(className);
+        const Script::ScriptClass* scriptClass = Script::FindScriptClass(className.c_str());
+        ASSERT_NE(scriptClass, nullptr);
+        lua_newtable(state);
+        int count = 0;
+        for (const Script::ScriptClass* c = scriptClass; c;
+             c = c->baseName ? Script::FindScriptClass(c->baseName) : nullptr)
+            for (const Script::ScriptMethodEntry* word = c->methods; word && word->name; ++word)
+            {
+                lua_pushstring(state, word->name);
+                lua_rawseti(state, -2, ++count);
+            }
+        SetGlobalFromTop("words");
+        EXPECT_EQ(Values("return CallEveryWord('" + className + "', words)"),
+                  Strings{std::to_string(count * 7)});
+        // "Exit" asked the run loop to end; the next class gets a fresh level.
+        Run("collectgarbage()");
+        PAL::DiscardPendingMessages();
+        harness.ReleaseAllKeys();
+        game->RestartLevel();
+        ASSERT_EQ(harness.RunFrames(2), 2);
+        ::Test::FrameworkSamples::SetGlobals(state);
+        AddCollidingNeighbours();
+    }
 }
 } // namespace
