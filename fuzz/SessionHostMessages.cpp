@@ -3,6 +3,7 @@
 // Input: records of [selector, message id, length (2 bytes), payload]; the
 // selector picks the peer, the socket and now and then a closed connection.
 // The listener's own failure, which ends the hosting, is left to the tests.
+// A group of the host's own must come out of every input as it went in.
 #include <cstddef>
 #include <cstdint>
 #include <vector>
@@ -27,6 +28,11 @@ struct Host
         port = SessionFuzz::FreeDatagramPort();
         net.StartSession(true, &SessionFuzz::Accept, "fuzz", "pw", 5, 0, 60, port, 0);
         net.HostSession("host", 6, 3, 1.0f);
+        // A group of the host's own, which nothing a peer sends may change.
+        hostGroup = new (__FILE__, __LINE__) ZemGroup("host's", nullptr);
+        hostGroup->SetID(kHostGroupId);
+        hostGroup->AddPlayer(net.GetLocalPlayer());
+        net.CreateGroup(hostGroup.Get());
     }
     // Every input starts from the host alone, with the same next player id.
     // The session itself lives for the whole run: no thread starts while an
@@ -36,14 +42,24 @@ struct Host
         for (ZemPlayer* player : net.GetAllPlayers()->GetPlayers())
             if (player != net.GetLocalPlayer())
                 net.RemoveSessionPlayer(player);
-        while (net.GetGroups().size() > 1)
+        while (net.GetGroups().size() > 2)
             net.DestroyGroup(net.GetGroups().back().Get());
         if (net.GetLocalPlayer())
             ZemNet::nextPlayerID = net.GetLocalPlayer()->GetID();
     }
+    // The host's group is listed as it was made, and holds only the host.
+    bool HostGroupIsIntact() const
+    {
+        const auto& groups = net.GetGroups();
+        return groups.size() >= 2 && groups[1] == hostGroup && !hostGroup->GetOwner() &&
+               hostGroup->GetSize() == 1 && hostGroup->Contains(net.GetLocalPlayer());
+    }
+    // Small, so that inputs name it.
+    static constexpr uint32_t kHostGroupId = 2;
     Core::StartupRecord startup;
     uint16_t port = 0;
     ZemNet net;
+    Core::Pointer<ZemGroup> hostGroup;
 };
 } // namespace
 
@@ -77,5 +93,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         else
             Network::FreeFrame(frame);
     }
+    if (!host->HostGroupIsIntact())
+        __builtin_trap();
     return 0;
 }

@@ -177,7 +177,8 @@ private:
     // A remote player that leaves the host leaves its groups, and the groups
     // it owned go.
     void ForgetGroupsOf(ZemPlayer* player);
-    // The sender's own group of the id, else one owned by nobody.
+    // For a remote sender: its own group of the id, or everyone for
+    // everyone's id; never a group of the host's or of another player.
     ZemGroup* FindGroupOf(uint32_t id, ZemPlayer* sender) const;
 
     void HandleHostEvent(Network::NetworkEvent& event);

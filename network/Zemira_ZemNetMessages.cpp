@@ -76,17 +76,15 @@ void ZemNet::ForgetJoinWait(const Network::NetworkAddress& peer)
 
 ZemGroup* ZemNet::FindGroupOf(uint32_t id, ZemPlayer* sender) const
 {
-    ZemGroup* unowned = nullptr;
+    // The host's own groups have no owner and are the host's alone: a remote
+    // player that names one, or that kept a group the host refused it, finds
+    // nothing.
+    if (id == allPlayers->GetID())
+        return allPlayers.Get();
     for (const auto& group : groups)
-    {
-        if (group->GetID() != id)
-            continue;
-        if (group->GetOwner() == sender)
+        if (group->GetID() == id && group->GetOwner() == sender)
             return group.Get();
-        if (!group->GetOwner() && !unowned)
-            unowned = group.Get();
-    }
-    return unowned;
+    return nullptr;
 }
 
 bool ZemNet::OnHostMessage(Network::NetworkEvent* event)

@@ -76,6 +76,31 @@ protected:
         ::close(handle);
     }
 
+    // Ann texts everyone and the host and Bob are pumped until both have it:
+    // over Ann's connection it comes after everything she sent before.
+    bool HostAndBobHaveTheLastWordOfAnn()
+    {
+        if (!trio.clientA.SendTextMessage(true, "last word", false))
+            return false;
+        auto has = [](int peer)
+        {
+            for (const auto& text : LogOf(peer).Of(NetMessageKind::TextReceived))
+                if (text.text == "last word")
+                    return true;
+            return false;
+        };
+        return trio.PumpUntil([&] { return has(0) && has(2); });
+    }
+
+    // A group the host's application makes: it has no owner.
+    Core::Pointer<ZemGroup> HostGroupWithBob()
+    {
+        Core::Pointer<ZemGroup> group(new (__FILE__, __LINE__) ZemGroup("host and bob", nullptr));
+        group->AddPlayer(trio.host.GetLocalPlayer());
+        group->AddPlayer(bob);
+        return group;
+    }
+
     Trio trio;
     ZemPlayer* ann = nullptr;
     ZemPlayer* bob = nullptr;
@@ -123,7 +148,7 @@ TEST_F(Joined, TextToOnePlayer)
     EXPECT_EQ(LogOf(1).Count(NetMessageKind::TextReceived), 0u);
 
     // From a client, the player's id travels as a group id: the host relays it
-    // only to a group of that id owned by the sender or by nobody.
+    // only to a group of that id the sender owns.
     ZemPlayer* bobOnAnn = trio.clientA.FindPlayerByName("Bob");
     ASSERT_TRUE(trio.clientA.SendTextMessageToPlayer(true, "no such group", bobOnAnn, false));
     trio.Pump(100);
@@ -283,6 +308,61 @@ TEST_F(Joined, GroupRequestsThatWouldHarmOthersAreRefused)
     trio.Pump(150);
     EXPECT_EQ(trio.host.GetGroups().size(), 1 + ZemNet::kMaxGroupsPerPlayer);
     EXPECT_EQ(trio.host.FindGroupByID(1), trio.host.GetAllPlayers());
+}
+
+// The host's groups are the host's: a client that names one by its id
+// removes nothing, sends nobody anything and joins nothing.
+TEST_F(Joined, AClientCannotTouchAGroupOfTheHosts)
+{
+    Core::Pointer<ZemGroup> team = HostGroupWithBob();
+    ASSERT_TRUE(trio.host.CreateGroup(team.Get()));
+    const uint32_t teamId = team->GetID();
+    const uint32_t annId = trio.clientA.GetLocalPlayer()->GetID();
+    auto send = [&](NetPacketType type, const std::vector<uint8_t>& payload)
+    {
+        return trio.clientA.Send(static_cast<uint32_t>(type), payload.data(),
+                                 static_cast<uint32_t>(payload.size()), nullptr, true);
+    };
+    ASSERT_TRUE(send(NetPacketType::GroupText, Payload(annId, {teamId}, "into the host's group")));
+    ASSERT_TRUE(send(NetPacketType::GroupData, Payload(annId, {teamId, 7, 0})));
+    ASSERT_TRUE(send(NetPacketType::RemoveGroup, Payload(annId, {teamId})));
+    // A group of Ann's own with that id is hers alone; the host's stays as it was.
+    std::vector<uint8_t> join = Payload(annId, {teamId}, "ann joins");
+    PayloadWriter(join).U32(annId);
+    ASSERT_TRUE(send(NetPacketType::CreateGroup, join));
+    ASSERT_TRUE(send(NetPacketType::GroupText, Payload(annId, {teamId}, "to ann's own group")));
+    ASSERT_TRUE(HostAndBobHaveTheLastWordOfAnn());
+    for (int peer : {0, 2})
+    {
+        EXPECT_EQ(LogOf(peer).Count(NetMessageKind::TextReceived), 1u) << "only the last word";
+        EXPECT_EQ(LogOf(peer).Count(NetMessageKind::DataReceived), 0u);
+    }
+    EXPECT_EQ(trio.host.FindGroupByID(teamId), team.Get());
+    EXPECT_EQ(team->GetOwner(), nullptr);
+    ASSERT_EQ(team->GetSize(), 2u);
+    EXPECT_FALSE(team->Contains(ann));
+    ASSERT_EQ(trio.host.GetGroups().size(), 3u);
+    EXPECT_EQ(trio.host.GetGroups()[2]->GetOwner(), ann);
+}
+
+// A client keeps a group whose making the host refused; its id reaches no
+// group of the host's that happens to have it.
+TEST_F(Joined, AGroupTheHostRefusedReachesNoGroupOfTheHosts)
+{
+    Core::Pointer<ZemGroup> team = HostGroupWithBob();
+    ASSERT_TRUE(trio.host.CreateGroup(team.Get()));
+    // Refused by the host for its name, kept by Ann.
+    Core::Pointer<ZemGroup> refused(new (__FILE__, __LINE__) ZemGroup(
+        std::string(ZemNet::kMaxGroupNameLength + 1, 'n').c_str(), nullptr));
+    refused->SetID(team->GetID());
+    refused->AddPlayer(trio.clientA.GetLocalPlayer());
+    refused->AddPlayer(trio.clientA.FindPlayerByName("Bob"));
+    ASSERT_TRUE(trio.clientA.CreateGroup(refused.Get()));
+    ASSERT_TRUE(trio.clientA.SendTextMessageToGroup(true, "through a refused group", refused.Get(), false));
+    ASSERT_TRUE(HostAndBobHaveTheLastWordOfAnn());
+    EXPECT_EQ(LogOf(0).Count(NetMessageKind::TextReceived), 1u) << "only the last word";
+    EXPECT_EQ(LogOf(2).Count(NetMessageKind::TextReceived), 1u) << "only the last word";
+    EXPECT_EQ(trio.host.GetGroups().size(), 2u) << "everyone and the host's group";
 }
 
 TEST_F(Joined, InputReachesTheSendersNetworkDevicesOnlyFromItsOwnAddress)
