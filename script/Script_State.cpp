@@ -3,6 +3,7 @@
 #include <lua.hpp>
 
 #include "script/Lua_ScriptEngine.h"
+#include "script/Script_MathRandom.h"
 #include "script/Script_Metatables.h"
 #include "script/Script_Prelude.h"
 
@@ -57,7 +58,10 @@ int PrepareInProtection(lua_State* state)
     if (libraries & kStringLibrary)
         OpenLibrary(state, luaopen_string, LUA_STRLIBNAME);
     if (libraries & kMathLibrary)
+    {
         OpenLibrary(state, luaopen_math, LUA_MATHLIBNAME);
+        UseEngineRandomInMath(state);
+    }
     lua_settop(state, 0);
     RegisterMetatables(state);
     if (RunScriptPrelude(state) != 0)

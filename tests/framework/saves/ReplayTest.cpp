@@ -6,13 +6,18 @@
 #include <fstream>
 #include <iterator>
 #include <limits>
+#include <lua.hpp>
 #include <unistd.h>
 
 #include "foundation/core/Core_DiskFile.h"
 #include "foundation/core/Core_MemoryFile.h"
+#include "foundation/core/Core_Random.h"
 #include "foundation/input/Input_KeyTable.h"
+#include "framework/loop/Zemira_Layer.h"
 #include "framework/saves/Zemira_ReplayData.h"
+#include "script/Script_State.h"
 #include "tests/framework/saves/SaveGameTestSupport.h"
+#include "tests/framework/support/ScriptedTestSupport.h"
 #include "tests/support/ByteFixture.h"
 
 using FrameworkTest::ArenaTest;
@@ -285,4 +290,69 @@ TEST_F(ArenaTest, RecordingAndPlayingAReplay)
     ::rmdir(blocked.c_str());
     EXPECT_FALSE(game->IsPlaying());
     EXPECT_EQ(game->GetCurrentLevel(), running) << "the running game was not replaced";
+}
+
+namespace
+{
+// What the roller's script rolled, update by update.
+std::vector<double> scriptRolls;
+
+int NoteScriptRoll(lua_State* state)
+{
+    scriptRolls.push_back(luaL_checknumber(state, 1));
+    return 0;
+}
+
+// The shared script state for the length of a test body, closed before the
+// game ends (the game's scripts are let go of then).
+struct ReplayScriptState
+{
+    ReplayScriptState() : state(Script::CreateSharedState()) {}
+    ~ReplayScriptState() { Script::CloseSharedState(); }
+    lua_State* state;
+};
+} // namespace
+
+// In the arena's suite: its replays share the file of the game a replay
+// interrupts, so they run one after the other. That file keeps the roller
+// for whoever loads it next: the script stays in place and rolls harmlessly
+// without the test's "Rolled".
+TEST_F(ArenaTest, AScriptRollsOnPlaybackWhatItRolledWhileRecorded)
+{
+    ReplayScriptState scripts;
+    ASSERT_NE(scripts.state, nullptr);
+    lua_register(scripts.state, "Rolled", &NoteScriptRoll);
+    const std::string script = FrameworkTest::WriteGameScript(
+        "replay_roller.lua", "function Update(dt) local roll = math.random(1000000) "
+                             "if Rolled then Rolled(roll) end end\n");
+    harness.RunFrames(1);
+    auto* roller = new Zemira::GameObject();
+    roller->SetName("roller");
+    roller->SetScriptFileName(script.c_str());
+    roller->SetScriptEnabled(true);
+    Named("marker")->GetLayer()->AddGameObject(roller);
+    roller->RunScript(false);
+    scriptRolls.clear();
+    harness.RunFrames(3);
+    ASSERT_FALSE(scriptRolls.empty()) << "the roller runs";
+
+    // Six recorded updates: the first five are written.
+    const std::string name = Unique("rolls");
+    game->ReplayRecordingStart(name.c_str());
+    scriptRolls.clear();
+    harness.RunFrames(6);
+    game->ReplayRecordingStop();
+    ASSERT_EQ(scriptRolls.size(), 6u);
+    const std::vector<double> recorded(scriptRolls.begin(), scriptRolls.begin() + 5);
+    harness.RunFrames(1);
+
+    // The game rolls on elsewhere before the replay starts.
+    Core::RandomSeed(12345);
+    harness.RunFrames(2);
+    game->ReplayStart(name.c_str());
+    scriptRolls.clear();
+    for (int frame = 0; frame < 10 && game->IsPlaying(); ++frame)
+        harness.RunFrames(1);
+    ASSERT_FALSE(game->IsPlaying());
+    EXPECT_EQ(scriptRolls, recorded);
 }

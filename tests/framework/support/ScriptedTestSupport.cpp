@@ -10,7 +10,7 @@
 
 namespace FrameworkTest
 {
-std::string ScriptedTest::WriteScript(const std::string& name, const std::string& text)
+std::string WriteGameScript(const std::string& name, const std::string& text)
 {
     const std::filesystem::path folder =
         std::filesystem::path(PAL::GetExecutableDirectory()) / "Resources" / "Scripts";

@@ -11,11 +11,18 @@
 
 namespace FrameworkTest
 {
+// Writes <game directory>/Resources/Scripts/<name> whole (another process
+// never reads it cut short); returns the name.
+std::string WriteGameScript(const std::string& name, const std::string& text);
+
 class ScriptedTest : public ScriptTest
 {
 protected:
-    // Writes <game directory>/Resources/Scripts/<name>; returns the name.
-    std::string WriteScript(const std::string& name, const std::string& text);
+    // WriteGameScript.
+    std::string WriteScript(const std::string& name, const std::string& text)
+    {
+        return WriteGameScript(name, text);
+    }
     // A global of the script's own, as Describe writes it ("nil" when unset).
     static std::string Global(const LuaScript* script, const char* name);
     // Calls the script's global function of that name with no arguments;
