@@ -31,12 +31,11 @@ void CursorClass::Update(float)
         const Math::Point2D at = mouse->GetPosition();
         const Math::Point2D place(at.x - static_cast<float>(viewport->GetWidth()) * 0.5f,
                                   at.y - static_cast<float>(viewport->GetHeight()) * 0.5f);
+        // Put there, not moved there: the pointer hovers where it is, and a
+        // jump (a warp, a flick, the first place on a level) would sweep the
+        // collision rectangle over every button on the way.
         SetPosition(place);
-        if (!following)
-        {
-            SetOldPosition(place);
-            following = mouse->IsMoved();
-        }
+        SetOldPosition(place);
     }
     if (GUI::HUD* hud = GUI::HUD::GetInstance())
         hud->SetCursorVisible(false);

@@ -8,7 +8,9 @@
 //
 // It stands at the mouse, in the coordinates of viewport 0 with the origin
 // at the viewport's centre and y growing upward, and keeps the GUI's
-// pointer hidden.
+// pointer hidden. Its collision rectangle is where the pointer is each
+// frame, never swept along the pointer's path, so it touches only what lies
+// under the pointer.
 class CursorClass : public Zemira::Sprite
 {
 public:
@@ -24,13 +26,4 @@ public:
     const char* GetClassName() const override { return "CursorClass"; }
     uint32_t GetSize() const override { return sizeof(CursorClass); }
     void Update(float dt) override;
-
-private:
-    // Set once the pointer has moved on this level. Until then, that move
-    // included, the sprite is put where the pointer is rather than moved
-    // there: its first place on a level is not a path from where it was
-    // built, and neither is the pointer's jump when the mouse comes out of
-    // its wait after a level switch. A path would sweep its collision
-    // rectangle over every button between the two places.
-    bool following = false;
 };

@@ -7,6 +7,7 @@
 #include "framework/saves/Zemira_GameClock.h"
 #include "game/actors/The_Varnok_BulletClass.h"
 #include "game/actors/The_Varnok_Facing.h"
+#include "game/levels/The_Varnok_Level1.h"
 #include "game/levels/The_Varnok_MyGame.h"
 #include "game/levels/The_Varnok_PlayLayer.h"
 #include "physics/Physics_ConstantForce.h"
@@ -125,6 +126,9 @@ void PlayerClass::HandleInput()
     }
 
     if (!mouse->IsTriggered(Input::Mouse::kLeft) || game->conversationIndex < 2 || !game->mayShoot)
+        return;
+    // A click on a pause menu button is the menu's, "resumegame" included.
+    if (IsClickTakenByPauseMenu())
         return;
     if (static_cast<uint32_t>(Zemira::GameClock::GetMilliseconds() - lastShotTime) <=
         kFireIntervalMilliseconds)

@@ -38,6 +38,13 @@ void Show(Zemira::GameObject* object, bool visible)
 }
 } // namespace
 
+bool IsClickTakenByPauseMenu()
+{
+    const MyGame* game = GetGame();
+    const auto* level = game ? dynamic_cast<const Level1*>(game->GetCurrentLevel()) : nullptr;
+    return level && level->IsClickTakenByMenu();
+}
+
 Level1::Level1() = default;
 
 Level1::~Level1() = default;
@@ -98,6 +105,7 @@ void Level1::OnEnd()
 
 void Level1::Update(float)
 {
+    clickTakenByMenu = false;
     MyGame* game = GetGame();
     if (!game)
         return;
@@ -184,6 +192,7 @@ void Level1::UpdatePauseMenu()
         button->SetCurrentFrameIndex(hovered ? kButtonHovered : kButtonNormal, false);
         if (!hovered || !click)
             continue;
+        clickTakenByMenu = true;
 
         switch (i)
         {

@@ -62,6 +62,11 @@ public:
     // The centre of cell (column, row), both 0 to 8.
     static Math::Point2D GetCellCentre(int32_t column, int32_t row);
 
+    // A pause menu button took this frame's left click. The click is the
+    // menu's: the player, updated after the level, does not fire it too
+    // ("resumegame" has already closed the menu by then).
+    bool IsClickTakenByMenu() const { return clickTakenByMenu; }
+
     // The current objective of the time trial, multiples of 256 from -1024 to 1024.
     int32_t objectiveX = 0;
     int32_t objectiveY = 0;
@@ -82,4 +87,9 @@ private:
     void RestoreAfterLoad();
 
     bool restorePending = false;
+    bool clickTakenByMenu = false;
 };
+
+// Whether the current level is the play level and its pause menu took this
+// frame's left click.
+bool IsClickTakenByPauseMenu();

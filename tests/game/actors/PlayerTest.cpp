@@ -4,7 +4,9 @@
 #include <vector>
 
 #include "foundation/input/Input_KeyTable.h"
+#include "foundation/input/Input_Mouse.h"
 #include "foundation/math/Math_Vector2D.h"
+#include "framework/drawn/Zemira_Sprite.h"
 #include "framework/loop/Zemira_Layer.h"
 #include "game/actors/The_Varnok_Facing.h"
 #include "tests/game/support/PlayLevelSupport.h"
@@ -254,6 +256,46 @@ TEST(PlayerTest, HoldingTheButtonFiresOnce)
     EXPECT_EQ(player.lastShotTime, first);
     level.Harness().ReleaseButton(Input::Mouse::kLeft);
     level.RunFrames(1);
+    const uint32_t second = PlayLevel::NextFrameMilliseconds();
+    level.Click();
+    EXPECT_EQ(player.lastShotTime, second);
+}
+
+// A click that a pause menu button takes is the menu's: "resumegame" closes
+// the menu before the player's update, and the player fires nothing, in the
+// frame of the click or the next. Back in play, a click fires again.
+TEST(PlayerTest, AClickOnResumeGameIsNotAShot)
+{
+    PlayLevel level;
+    PlayerClass& player = level.Player();
+    ::Test::GameHarness& harness = level.Harness();
+    level.AllowFire();
+    // The HUD's (0, 200), where "resumegame" shows while paused.
+    level.AimAt(0, 200);
+    level.RunFrames(2);
+    const uint32_t first = PlayLevel::NextFrameMilliseconds();
+    level.Click();
+    ASSERT_EQ(player.lastShotTime, first) << "a click in play fires";
+    // Well past the least time between shots.
+    level.RunFrames(70);
+
+    harness.PressKey(Input::kKeyEscape);
+    level.RunFrames(1);
+    harness.ReleaseKey(Input::kKeyEscape);
+    level.RunFrames(2);
+    ASSERT_EQ(level.Game().paused, 1);
+    ASSERT_EQ(FindObject<Zemira::Sprite>("resumegame")->GetCurrentFrameIndex(), 1u);
+
+    harness.PressButton(Input::Mouse::kLeft);
+    level.RunFrames(1);
+    EXPECT_EQ(level.Game().paused, 0);
+    EXPECT_EQ(player.lastShotTime, first);
+    level.RunFrames(1);
+    harness.ReleaseButton(Input::Mouse::kLeft);
+    level.RunFrames(1);
+    EXPECT_EQ(player.lastShotTime, first);
+    EXPECT_EQ(level.Count("bullet"), 0u);
+
     const uint32_t second = PlayLevel::NextFrameMilliseconds();
     level.Click();
     EXPECT_EQ(player.lastShotTime, second);

@@ -466,4 +466,44 @@ TEST(Level1Test, ThePauseMenuOpensClosesAndConfirmsLeaving)
     EXPECT_EQ(state.paused, 0);
     EXPECT_EQ(state.timeAttack, 0);
 }
+// The pause menu's pointer hovers where it is, not along its way: a jump
+// from above "resumegame" to below "quitgame" crosses all four buttons and
+// lights none, and a click there presses none. Moving onto a button lights
+// it as soon as the collision results show it (two updates).
+TEST(Level1Test, APointerThatJumpsAcrossThePauseMenuPressesNothing)
+{
+    ShortStoryPlayLevel play(1024, 768);
+    ::Test::GameHarness& harness = play.running.harness;
+    MyGame& state = play.State();
+    play.Update(3);
+    auto frame = [](const char* name) { return FindObject<Zemira::Sprite>(name)->GetCurrentFrameIndex(); };
+    const char* const buttons[] = {"resumegame", "togglefullscreen", "togglesound", "quitgame"};
+    // Client pixels with y up: HUD (x, y) is (x + 512, y + 384).
+    harness.MoveMouse(512, 384 + 300);
+    harness.PressKey(Input::kKeyEscape);
+    play.Update();
+    harness.ReleaseKey(Input::kKeyEscape);
+    play.Update(2);
+    ASSERT_EQ(state.paused, 1);
+
+    // The click comes with the first update that sees the pointer's new
+    // place.
+    harness.MoveMouse(512, 384 - 300);
+    play.Update();
+    harness.PressButton(0);
+    play.Update();
+    for (const char* name : buttons)
+        EXPECT_EQ(frame(name), 0u) << name;
+    harness.ReleaseButton(0);
+    play.Update();
+    EXPECT_EQ(state.paused, 1);
+    EXPECT_FALSE(FindObject<Zemira::Sprite>("yes")->GetVisible());
+    EXPECT_EQ(state.GetMasterVolume(), 1.0f);
+    play.SaveScreenshot("pause-menu-after-a-jump");
+
+    harness.MoveMouse(512, 384);
+    play.Update(2);
+    EXPECT_EQ(frame("togglesound"), 1u);
+    EXPECT_EQ(frame("quitgame"), 0u);
+}
 } // namespace

@@ -319,6 +319,56 @@ TEST(MenuTest, AClickOnAButtonActivatesIt)
     EXPECT_EQ(m.menu->controlsPage, 1);
 }
 
+// Hovering is judged where the pointer is, not along its way: a jump from
+// "time trial" to the lower left corner crosses "controls", which stays
+// unlit and unselected; Enter, or a click (which starts the highlighted
+// button wherever the pointer is), then starts the time trial. Moving onto a
+// button lights it as soon as the collision results show it (two updates).
+TEST(MenuTest, APointerThatJumpsAcrossAButtonDoesNotHighlightIt)
+{
+    struct Row
+    {
+        const char* how;
+        bool click;
+    };
+    for (const Row row : {Row{"Enter", false}, Row{"click", true}})
+    {
+        SCOPED_TRACE(row.how);
+        Menu m;
+        ::Test::GameHarness& harness = m.running.harness;
+        // Client pixels, y up: the view's (x, y) is (x + 512, y + 384). Up
+        // the left edge, then across to "time trial".
+        harness.MoveMouse(0, 384 + 50);
+        harness.RunFrames(1);
+        harness.MoveMouse(512, 384 + 50);
+        harness.RunFrames(2);
+        ASSERT_EQ(m.menu->selection, 2);
+        ASSERT_EQ(m.Sprite("timetrial").GetCurrentFrameIndex(), 1u);
+
+        harness.MoveMouse(0, 0);
+        harness.RunFrames(3);
+        EXPECT_EQ(m.menu->selection, 2);
+        EXPECT_EQ(m.Sprite("controls").GetCurrentFrameIndex(), 0u);
+        EXPECT_EQ(m.Sprite("timetrial").GetCurrentFrameIndex(), 1u);
+
+        if (row.click)
+            harness.PressButton(Input::Mouse::kLeft);
+        else
+            harness.PressKey(Input::kKeyEnter);
+        harness.RunFrames(1);
+        EXPECT_EQ(m.menu->controlsPage, 0);
+        EXPECT_EQ(m.running.game->timeAttack, 1);
+        EXPECT_EQ(m.running.game->GetRequestedLevelIndex(), kTutorial);
+    }
+
+    // And straight onto a button.
+    Menu m;
+    m.running.harness.MoveMouse(512, 384 - 150);
+    m.running.harness.RunFrames(2);
+    EXPECT_EQ(m.menu->selection, 4);
+    EXPECT_EQ(m.Sprite("credits").GetCurrentFrameIndex(), 1u);
+}
+
 // The background scrolls toward the page's height; the buttons are pinned
 // to where it was before the update's scroll, one update behind.
 TEST(MenuTest, TheBackgroundScrollsToEachPageAndTheButtonsFollowAnUpdateLater)
