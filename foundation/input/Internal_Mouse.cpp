@@ -50,8 +50,10 @@ void MouseImp::ResetWaitPosition()
 
 void MouseImp::ReadCursor(int32_t& x, int32_t& y) const
 {
-    uint32_t pressed = 0;
-    PAL::GetBackend().GetCursorState(x, y, pressed);
+    // The position alone: the presses latched since the last update belong
+    // to the local mouse's next update, not to a mouse made or reset now
+    // (the host makes a remote mouse for every player who joins).
+    PAL::GetBackend().GetCursorPosition(x, y);
 }
 
 void MouseImp::Update()

@@ -411,6 +411,12 @@ void SDLBackend::GetCursorState(int32_t& x, int32_t& y, uint32_t& buttons)
     buttons = cursorButtonPresses.Read(buttons);
 }
 
+void SDLBackend::GetCursorPosition(int32_t& x, int32_t& y)
+{
+    uint32_t buttons = 0;
+    ReadPointer(x, y, buttons);
+}
+
 void SDLBackend::ReadPointer(int32_t& x, int32_t& y, uint32_t& buttons)
 {
     x = y = 0;

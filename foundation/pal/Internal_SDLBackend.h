@@ -35,6 +35,7 @@ public:
     void GetKeyboardState(uint8_t keys[256]) override;
     void GetLockStates(bool& capsLock, bool& numLock) override;
     void GetCursorState(int32_t& x, int32_t& y, uint32_t& buttons) override;
+    void GetCursorPosition(int32_t& x, int32_t& y) override;
     void SetCursorPosition(int32_t x, int32_t y) override;
     void SetCursorVisible(bool visible) override;
     bool IsCursorVisible() override;

@@ -117,8 +117,13 @@ public:
     virtual void GetKeyboardState(uint8_t keys[256]) = 0;
     virtual void GetLockStates(bool& capsLock, bool& numLock) = 0;
     // Cursor position in screen pixels and the buttons down now
-    // (bit 0 left, bit 1 middle, bit 2 right).
+    // (bit 0 left, bit 1 middle, bit 2 right). The read takes the button
+    // presses latched since the last one: only the local mouse's update
+    // makes it.
     virtual void GetCursorState(int32_t& x, int32_t& y, uint32_t& buttons) = 0;
+    // The cursor position alone; the latched presses wait for the next
+    // GetCursorState.
+    virtual void GetCursorPosition(int32_t& x, int32_t& y) = 0;
     virtual void SetCursorPosition(int32_t x, int32_t y) = 0;
     virtual void SetCursorVisible(bool visible) = 0;
     virtual bool IsCursorVisible() = 0;

@@ -223,6 +223,12 @@ void FakeBackend::GetCursorState(int32_t& x, int32_t& y, uint32_t& buttons)
     buttons = cursorButtonPresses.Read(mouseButtons);
 }
 
+void FakeBackend::GetCursorPosition(int32_t& x, int32_t& y)
+{
+    x = cursorX;
+    y = cursorY;
+}
+
 void FakeBackend::SetCursorPosition(int32_t x, int32_t y)
 {
     cursorX = x;

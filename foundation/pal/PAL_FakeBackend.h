@@ -84,6 +84,7 @@ public:
     void GetKeyboardState(uint8_t out[256]) override;
     void GetLockStates(bool& caps, bool& num) override;
     void GetCursorState(int32_t& x, int32_t& y, uint32_t& buttons) override;
+    void GetCursorPosition(int32_t& x, int32_t& y) override;
     void SetCursorPosition(int32_t x, int32_t y) override;
     void SetCursorVisible(bool visible) override { cursorVisible = visible; }
     bool IsCursorVisible() override { return cursorVisible; }

@@ -1,6 +1,7 @@
 // Taps shorter than a frame: a key or button pressed and let go between two
 // updates of the devices counts once, as a press in the next update and a
-// release in the one after, on the fake backend and on SDL's own events.
+// release in the one after, on the fake backend and on SDL's own events,
+// and whatever other mice are made meanwhile.
 #include <gtest/gtest.h>
 
 #include <SDL2/SDL.h>
@@ -78,6 +79,14 @@ void ExpectOnePressThenOneRelease(const Tap& tap, Input::Keyboard& keyboard, Inp
         EXPECT_FALSE(mouse.IsPressed(button) || mouse.IsUp(button)) << button;
 }
 
+// What the host does for a player who joins: a remote mouse, fed later from
+// the network.
+void MakeRemoteMouse()
+{
+    Core::Pointer<Input::Mouse> remote = Input::MouseImp::CreateNetworkMouse();
+    ASSERT_NE(remote.Get(), nullptr);
+}
+
 // Devices on a window of the backend in use, past their first wait.
 struct Devices
 {
@@ -125,6 +134,23 @@ TEST(ShortPressTest, ATapBetweenTwoUpdatesCountsOnceOnTheFakeBackend)
         {"left button", button(Input::Mouse::kLeft), 0, Input::Mouse::kLeft},
         {"right button", button(Input::Mouse::kRight), 1, Input::Mouse::kRight},
         {"middle button", button(Input::Mouse::kMiddle), 3, Input::Mouse::kMiddle},
+        // A player who joins in the frame gets a remote mouse: making it
+        // leaves the local mouse's presses alone.
+        {"left button, then a remote mouse made",
+         [&]
+         {
+             button(Input::Mouse::kLeft)();
+             MakeRemoteMouse();
+         },
+         0, Input::Mouse::kLeft},
+        {"right button with a remote mouse made while it is down",
+         [&]
+         {
+             fake->PressButton(Input::Mouse::kRight, true);
+             MakeRemoteMouse();
+             fake->PressButton(Input::Mouse::kRight, false);
+         },
+         1, Input::Mouse::kRight},
     };
     for (const Tap& tap : taps)
         ExpectOnePressThenOneRelease(tap, *devices.keyboard, *devices.mouse);
@@ -191,6 +217,13 @@ TEST(ShortPressTest, ATapBetweenTwoUpdatesCountsOnceFromSDLEvents)
         {"left button", button(SDL_BUTTON_LEFT), 0, Input::Mouse::kLeft},
         {"middle button", button(SDL_BUTTON_MIDDLE), 3, Input::Mouse::kMiddle},
         {"right button", button(SDL_BUTTON_RIGHT), 1, Input::Mouse::kRight},
+        {"left button, then a remote mouse made",
+         [&]
+         {
+             button(SDL_BUTTON_LEFT)();
+             MakeRemoteMouse();
+         },
+         0, Input::Mouse::kLeft},
     };
     for (const Tap& tap : taps)
         ExpectOnePressThenOneRelease(tap, *devices.keyboard, *devices.mouse);

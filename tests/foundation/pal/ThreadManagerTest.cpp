@@ -107,6 +107,9 @@ TEST(ThreadManager, SleepThreadOfAStoppedThreadReturnsAtOnce)
 // and still ends as soon as the thread is told to stop.
 TEST(ThreadManager, SleepThreadRestsWholeAndWakesOnStop)
 {
+    // Twice the patience: only a stop that fails to wake the sleeper lets
+    // it run to its end, and that end comes well past the bound below.
+    static constexpr uint32_t kLongSleepMs = 2 * ::Test::kPatienceMs;
     struct Sleeper
     {
         std::atomic<long> wakeUps{-1};
@@ -122,15 +125,17 @@ TEST(ThreadManager, SleepThreadRestsWholeAndWakesOnStop)
         getrusage(RUSAGE_THREAD, &after);
         self->wakeUps.store(rested ? after.ru_nvcsw - before.ru_nvcsw : -2);
         self->inLongSleep.store(true);
-        self->longSleepResult.store(PAL::SleepThread(10 * 60 * 1000, thread) ? 1 : 0);
+        self->longSleepResult.store(PAL::SleepThread(kLongSleepMs, thread) ? 1 : 0);
     };
     ThreadManager manager;
     Thread* thread = manager.CreateThread(main, nullptr, &sleeper, PAL::ThreadPriority::Normal(), true);
     ASSERT_NE(thread, nullptr);
     while (!sleeper.inLongSleep.load())
         Core::SleepMilliseconds(1);
+    const double stopped = Now();
     manager.StopThread(thread, false);
     ASSERT_TRUE(manager.JoinThread(thread));
+    EXPECT_LT(Now() - stopped, double(::Test::kPatienceMs)) << "the stop wakes the sleeper";
     EXPECT_EQ(sleeper.longSleepResult.load(), 0) << "the stop ends the sleep";
     // A sleep in 1 ms steps would give the processor up about 200 times.
     EXPECT_GE(sleeper.wakeUps.load(), 0);
