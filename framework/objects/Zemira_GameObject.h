@@ -300,6 +300,10 @@ private:
     void TurnTo(float degrees, bool asOldOrientation);
     void MoveMounts(const Math::Point2D& pivot, const Math::Vector2D& offset, float angleChange);
     void SmoothTowardsReceivedPose(float dt);
+    // A failed load drops the plain links the object took from it (mounts,
+    // support, layer), and those of the managed objects it read, without
+    // reaching the objects they name: those may be gone already.
+    void ForgetLoadedLinks();
     void CallDestroyHook();
     // The beginning both network records share.
     void WriteNetworkPose(Core::File& file) const;
