@@ -136,7 +136,9 @@ public:
     // the cloned and constructed flags, then (with an enabled, constructed,
     // running script) the managed objects' records and the hook "Save".
     // Reading it takes the four fields back; ResumeScriptAfterLoad then
-    // restarts the script and reads the managed objects' records.
+    // restarts the script and reads the managed objects' records (inside a
+    // save game: once the whole file is accepted, see
+    // ManagedObjects::ResumeAfterLoad).
     void WriteScriptRecord(Core::File& file);
     void ReadScriptRecord(Core::File& file);
     void ResumeScriptAfterLoad(Core::File& file);
