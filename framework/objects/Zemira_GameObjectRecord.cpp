@@ -172,6 +172,7 @@ void GameObject::Load(Core::File& file)
     SetVisible(visible);
     ResumeScriptAfterLoad(file);
 }
+
 void GameObject::ForgetLoadedLinks()
 {
     // Managed objects read their records inside this one's and may name the

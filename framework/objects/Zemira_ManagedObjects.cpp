@@ -71,6 +71,7 @@ void ManagedObjects::LoadAll(Core::File& file) const
         if (object)
             object->Load(file);
 }
+
 void ManagedObjects::ResumeAfterLoad(Core::Object* holder, Core::File& file,
                                      std::function<LuaScript*()> start) const
 {

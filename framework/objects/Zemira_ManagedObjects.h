@@ -51,7 +51,10 @@ public:
     // their records (LoadAll) and its hook "Load" runs. While a save game is
     // read, nothing of it happens before the whole file is accepted (see
     // DeferredLoads), and no record is read then: while the file was read,
-    // the script had handed nothing over.
+    // the script had handed nothing over. (Which records follow is known
+    // only once the "Constructor" has run, so a save game whose scripts held
+    // managed objects is read out of step from there on, and refused as a
+    // rule.)
     void ResumeAfterLoad(Core::Object* holder, Core::File& file, std::function<LuaScript*()> start) const;
 
 private:
