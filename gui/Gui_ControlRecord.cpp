@@ -112,6 +112,15 @@ void Control::Load(Core::File& file)
         }
     };
 
+    // The parent and the two children below are named without being
+    // counted, and nothing answers for them until the whole load is checked.
+    file.ForgetLinkIfLoadFails(this,
+                               [this]
+                               {
+                                   parent = nullptr;
+                                   lastAddedChild = nullptr;
+                                   rememberedChild = nullptr;
+                               });
     position.Read(file);
     for (NRectangle* r : {&rectangle, &clientRectangle, &visibleRectangle, &visibleClientRectangle})
         r->Read(file);

@@ -1,6 +1,7 @@
 #include "foundation/core/Core_File.h"
 
 #include <cstring>
+#include <unordered_set>
 
 #include "foundation/core/Core_ClassRegistry.h"
 #include "foundation/core/Core_Object.h"
@@ -100,8 +101,15 @@ void File::BeginLoad()
     if (loadNesting++ == 0)
     {
         loadedObjects.clear();
+        plainLinks.clear();
         loadTableStart = objectTable.size();
     }
+}
+
+void File::ForgetLinkIfLoadFails(Object* object, std::function<void()> forget)
+{
+    if (loadNesting != 0)
+        plainLinks.push_back({object, std::move(forget)});
 }
 
 void File::KeepLoadedObject(Object* object)
@@ -116,6 +124,8 @@ Object* File::EndLoad(Object* result)
         return HasFailed() ? nullptr : result;
     std::vector<Object*> loaded;
     loaded.swap(loadedObjects);
+    std::vector<PlainLink> links;
+    links.swap(plainLinks);
     if (!HasFailed())
     {
         for (Object* object : loaded)
@@ -125,6 +135,20 @@ Object* File::EndLoad(Object* result)
     // Forget the ids first: a freed address may come back for a new object.
     if (objectTable.size() > loadTableStart)
         objectTable.resize(loadTableStart);
+    // The rule for plain links: an object of a load may name another one
+    // without counting it (a mount support, a parent, an owner), and nothing
+    // makes the other side name it back until the whole load is checked. A
+    // destructor that follows such a link (to take itself out of the other
+    // object's list) would reach freed memory whenever the other went first,
+    // in whatever order the objects go. So every object the load made first
+    // forgets the plain links it took, while all of them are still alive;
+    // only then does any of them go.
+    const std::unordered_set<const Object*> made(loaded.begin(), loaded.end());
+    for (const PlainLink& link : links)
+    {
+        if (made.count(link.object))
+            link.forget();
+    }
     // Newest first; an object whose count falls to 0 is deleted and releases
     // what it holds. Every object is still kept alive by us until its turn.
     for (auto it = loaded.rbegin(); it != loaded.rend(); ++it)

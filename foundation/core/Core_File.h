@@ -2,6 +2,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <vector>
 
 #include "foundation/core/Core_Pointer.h"
@@ -71,6 +72,12 @@ public:
         return EndLoad(object) ? typed : nullptr;
     }
 
+    // For an object the current load made and that keeps a plain (uncounted)
+    // link to another object: `forget` clears the link should the load fail
+    // (see EndLoad). Outside a load, and for objects the load did not make,
+    // it is not kept.
+    void ForgetLinkIfLoadFails(Object* object, std::function<void()> forget);
+
     // Groups the reads of a record that is not itself an object (such as the
     // GUI's HUD) into one load: every object any of them makes is kept until
     // the scope ends, and all are released when the stream has failed by
@@ -95,10 +102,11 @@ protected:
     // A load: object readers (this one and those of derived streams) open a
     // load, keep every object they make with KeepLoadedObject, and close it
     // with EndLoad. Loads nest; when the outermost one ends on a failed
-    // stream, each kept object is released (objects that only others of the
-    // load held go with them) and their ids are forgotten. Otherwise the
-    // objects stay, at the counts their holders gave them. EndLoad returns
-    // the result, or null when the stream has failed.
+    // stream, every kept object first forgets the plain links it took, then
+    // each is released (objects that only others of the load held go with
+    // them) and their ids are forgotten. Otherwise the objects stay, at the
+    // counts their holders gave them. EndLoad returns the result, or null
+    // when the stream has failed.
     void BeginLoad();
     void KeepLoadedObject(Object* object);
     Object* EndLoad(Object* result);
@@ -113,6 +121,12 @@ private:
     };
     std::vector<Entry> objectTable;
     std::vector<Object*> loadedObjects;
+    struct PlainLink
+    {
+        Object* object;
+        std::function<void()> forget;
+    };
+    std::vector<PlainLink> plainLinks;
     std::size_t loadTableStart = 0;
     uint32_t loadNesting = 0;
     uint32_t lastId = 0;

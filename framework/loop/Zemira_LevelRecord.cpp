@@ -99,11 +99,11 @@ void Level::Load(Core::File& file)
     // again read their records back, then its "Load" runs.
     if (file.HasFailed() || scriptFile.empty())
         return;
-    RunScript();
-    if (ScriptCalls::IsRunning(scriptEngine))
-    {
-        managed.LoadAll(file);
-        ScriptCalls::CallHook(scriptEngine, "Load");
-    }
+    managed.ResumeAfterLoad(this, file,
+                            [this]
+                            {
+                                RunScript();
+                                return scriptEngine;
+                            });
 }
 } // namespace Zemira

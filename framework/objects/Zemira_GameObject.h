@@ -136,7 +136,9 @@ public:
     // the cloned and constructed flags, then (with an enabled, constructed,
     // running script) the managed objects' records and the hook "Save".
     // Reading it takes the four fields back; ResumeScriptAfterLoad then
-    // restarts the script and reads the managed objects' records.
+    // restarts the script and reads the managed objects' records (inside a
+    // save game: once the whole file is accepted, see
+    // ManagedObjects::ResumeAfterLoad).
     void WriteScriptRecord(Core::File& file);
     void ReadScriptRecord(Core::File& file);
     void ResumeScriptAfterLoad(Core::File& file);
@@ -300,6 +302,10 @@ private:
     void TurnTo(float degrees, bool asOldOrientation);
     void MoveMounts(const Math::Point2D& pivot, const Math::Vector2D& offset, float angleChange);
     void SmoothTowardsReceivedPose(float dt);
+    // A failed load drops the plain links the object took from it (mounts,
+    // support, layer), and those of the managed objects it read, without
+    // reaching the objects they name: those may be gone already.
+    void ForgetLoadedLinks();
     void CallDestroyHook();
     // The beginning both network records share.
     void WriteNetworkPose(Core::File& file) const;

@@ -163,6 +163,8 @@ void GameObject::Load(Core::File& file)
     destroyRequested = flags[1];
     transformEnabled = flags[2];
     detached = flags[3];
+    // Nothing answers for the links until the whole load is checked.
+    file.ForgetLinkIfLoadFails(this, [this] { ForgetLoadedLinks(); });
 
     ReadScriptRecord(file);
     if (file.HasFailed())
@@ -170,6 +172,27 @@ void GameObject::Load(Core::File& file)
     SetVisible(visible);
     ResumeScriptAfterLoad(file);
 }
+
+void GameObject::ForgetLoadedLinks()
+{
+    // Managed objects read their records inside this one's and may name the
+    // same objects; a script may hand over an object (even this one) twice.
+    std::unordered_set<GameObject*> seen;
+    std::vector<GameObject*> open{this};
+    while (!open.empty())
+    {
+        GameObject* object = open.back();
+        open.pop_back();
+        if (!object || !seen.insert(object).second)
+            continue;
+        object->mounts.clear();
+        object->mountSupport = nullptr;
+        object->layer = nullptr;
+        for (size_t i = 0; i < object->managed.GetCount(); ++i)
+            open.push_back(dynamic_cast<GameObject*>(object->managed.GetObject(i)));
+    }
+}
+
 bool AreMountLinksWhole(const std::vector<GameObject*>& objects)
 {
     const std::unordered_set<const GameObject*> members(objects.begin(), objects.end());

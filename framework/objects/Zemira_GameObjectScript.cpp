@@ -130,11 +130,11 @@ void GameObject::ResumeScriptAfterLoad(Core::File& file)
 {
     if (file.HasFailed() || !scriptEnabled || scriptFileName.empty() || !scriptConstructed)
         return;
-    RunScript(false);
-    if (!IsScriptRunning())
-        return;
-    // Only the objects the "Constructor" handed over again exist now.
-    managed.LoadAll(file);
-    ScriptCalls::CallHook(script, "Load");
+    managed.ResumeAfterLoad(this, file,
+                            [this]
+                            {
+                                RunScript(false);
+                                return script;
+                            });
 }
 } // namespace Zemira

@@ -2,6 +2,7 @@
 
 #include <utility>
 
+#include "framework/saves/Zemira_DeferredLoads.h"
 #include "framework/scripting/Zemira_ScriptCalls.h"
 
 namespace Zemira
@@ -69,5 +70,23 @@ void ManagedObjects::LoadAll(Core::File& file) const
     for (Core::Object* object : objects)
         if (object)
             object->Load(file);
+}
+
+void ManagedObjects::ResumeAfterLoad(Core::Object* holder, Core::File& file,
+                                     std::function<LuaScript*()> start) const
+{
+    if (DeferredLoads::IsCollecting())
+    {
+        DeferredLoads::Add(
+            holder, [start = std::move(start)] { ScriptCalls::CallHook(start(), "Load"); },
+            DeferredLoads::Stage::Accepted);
+        return;
+    }
+    LuaScript* script = start();
+    if (!ScriptCalls::IsRunning(script))
+        return;
+    // Only the objects the "Constructor" handed over again exist now.
+    LoadAll(file);
+    ScriptCalls::CallHook(script, "Load");
 }
 } // namespace Zemira

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <vector>
 
 #include "foundation/core/Core_Object.h"
@@ -44,6 +45,17 @@ public:
     // Each object's own record (no object-graph header), in list order.
     void SaveAll(Core::File& file) const;
     void LoadAll(Core::File& file) const;
+
+    // The holder's script starts again after a load: `start` starts it and
+    // gives it; when it runs, the objects its "Constructor" handed over read
+    // their records (LoadAll) and its hook "Load" runs. While a save game is
+    // read, nothing of it happens before the whole file is accepted (see
+    // DeferredLoads), and no record is read then: while the file was read,
+    // the script had handed nothing over. (Which records follow is known
+    // only once the "Constructor" has run, so a save game whose scripts held
+    // managed objects is read out of step from there on, and refused as a
+    // rule.)
+    void ResumeAfterLoad(Core::Object* holder, Core::File& file, std::function<LuaScript*()> start) const;
 
 private:
     std::vector<Core::Object*> objects;

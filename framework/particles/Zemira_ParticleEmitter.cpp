@@ -92,12 +92,12 @@ void ParticleEmitter::Load(Core::File& file)
     sourceScript = nullptr;
     if (file.HasFailed() || !scriptConstructed || scriptName.empty() || !scriptEnabled)
         return;
-    StartScript();
-    if (!ScriptCalls::IsRunning(ownScript))
-        return;
-    // Only the objects the "Constructor" handed over again exist now.
-    managed.LoadAll(file);
-    ScriptCalls::CallHook(ownScript, "Load");
+    managed.ResumeAfterLoad(this, file,
+                            [this]
+                            {
+                                StartScript();
+                                return ownScript;
+                            });
 }
 
 void ParticleEmitter::GetPositionAndDirection(float dt, Math::Point2D& position, Math::Vector2D& direction)

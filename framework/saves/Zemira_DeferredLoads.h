@@ -9,13 +9,28 @@
 namespace Zemira
 {
 // Work that a loaded object must not do while a save game is being read. The
-// game reads the whole file before it ends the running level, and ending a
-// level unloads every sound, so sounds and music load their data (and start
-// playing) only once the loaded level has taken over. Outside the reading of
-// a save game the work runs at once.
+// game reads the whole file before it takes anything of it, and a file it
+// refuses must leave the running game as it was, so two kinds of work wait:
+// - the scripts of the objects read (game objects, levels, particle
+//   emitters): a script starts against the running game (its level, the
+//   game, the scripts' shared state), so none starts before the whole file is
+//   accepted, and none at all for a file that is refused. They start once it
+//   is accepted, in the order the objects were read, before the running level
+//   ends, which is when they started while the file was read;
+// - sounds and music: ending a level unloads every sound, so they load their
+//   data (and start playing) only once the loaded level has taken over.
+// Outside the reading of a save game the work runs at once.
 class DeferredLoads
 {
 public:
+    enum class Stage
+    {
+        // Once the whole file is accepted, before it takes over.
+        Accepted,
+        // Once the loaded state has taken over.
+        TakenOver,
+    };
+
     // Collects from now on (the collector made last collects).
     DeferredLoads();
     // What was neither run nor dropped is dropped.
@@ -23,13 +38,16 @@ public:
     DeferredLoads(const DeferredLoads&) = delete;
     DeferredLoads& operator=(const DeferredLoads&) = delete;
 
+    // Whether a collector keeps the work added now.
+    static bool IsCollecting();
     // Runs the work now when nothing collects; otherwise the collector keeps
     // it, and a reference to the object, until it runs or drops it.
-    static void Add(Core::Object* object, std::function<void()> work);
+    static void Add(Core::Object* object, std::function<void()> work, Stage stage = Stage::TakenOver);
 
-    // Runs the work of every object that `wanted` accepts, in the order it
-    // was added, then lets go of every object.
-    void Run(const std::function<bool(const Core::Object*)>& wanted);
+    // Runs the work of that stage in the order it was added, then lets go of
+    // its objects. Work of the same stage that it adds runs too; once the
+    // last stage has run, nothing more is collected (later work runs at once).
+    void Run(Stage stage);
     void Drop();
 
 private:
@@ -37,6 +55,7 @@ private:
     {
         Core::Pointer<Core::Object> object;
         std::function<void()> work;
+        Stage stage;
     };
     std::vector<Entry> entries;
     DeferredLoads* previous;

@@ -151,6 +151,10 @@ bool Game::LoadSaveGame(Core::File& file)
     const bool read = ReadSaveGame(file, *staged);
     if (read)
     {
+        // The file is accepted: the scripts of the objects read start now,
+        // as they did while it was read (the staged engines stand in, and
+        // the running level still runs).
+        deferred.Run(DeferredLoads::Stage::Accepted);
         staged->collisionCounters = CollisionCounters();
         staged->physicsValues = Physics2D::PhysicsEngine::GetEngineWideValues();
     }
@@ -158,7 +162,7 @@ bool Game::LoadSaveGame(Core::File& file)
     {
         // What a refused load built goes now, from the engines it was built
         // in: its handles, body ids and layer ids are the running level's
-        // own numbers.
+        // own numbers. No script of it has started.
         deferred.Drop();
         staged->ReleaseObjects();
     }
@@ -178,7 +182,7 @@ bool Game::LoadSaveGame(Core::File& file)
     running.Restore();
     TakeSaveGame(*staged);
     // Sounds and music load now that the new level runs.
-    deferred.Run([](const Core::Object*) { return true; });
+    deferred.Run(DeferredLoads::Stage::TakenOver);
     return true;
 }
 

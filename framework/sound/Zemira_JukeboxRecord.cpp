@@ -178,6 +178,8 @@ void Playlist::Load(Core::File& file)
         return;
     name = newName;
     owner = newOwner;
+    // Not counted: a failed load must not leave it naming a freed jukebox.
+    file.ForgetLinkIfLoadFails(this, [this] { owner = nullptr; });
     storedTracks.insert(storedTracks.end(), read.begin(), read.end());
     // An owner still loading matches them when it has found its files.
     if (!owner || !owner->IsLoadPending())

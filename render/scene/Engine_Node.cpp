@@ -62,6 +62,8 @@ void Node::Load(Core::File& file)
 {
     Math::ReadMatrix4(file, worldMatrix);
     parent = file.ReadObjectAs<Group>();
+    // Not counted: a failed load must not leave it naming a freed group.
+    file.ForgetLinkIfLoadFails(this, [this] { parent = nullptr; });
     saved = file.ReadBool();
     propagateBounds = file.ReadBool();
     showBoundingVolume = file.ReadBool();

@@ -125,4 +125,66 @@ TEST(MountRecordTest, ALevelKeepsItsOwnLinksAndRefusesLinksLeavingIt)
     EXPECT_TRUE(failed);
     car->UnMount(rider);
 }
+
+// An object (`id`) riding on a support read inside its record (`supportId`)
+// that does not list it.
+ByteFixture RiderOnNewerSupport(uint32_t id, uint32_t supportId)
+{
+    const ByteFixture support = Ref(supportId).Then(ObjectRecord(0, ByteFixture(), ByteFixture().Null()));
+    return Ref(id).Then(ObjectRecord(0, ByteFixture(), support));
+}
+
+// An object (`id`) listing a rider read inside its record (`riderId`) that
+// does not name it.
+ByteFixture SupportOfNewerRider(uint32_t id, uint32_t riderId)
+{
+    const ByteFixture rider = Ref(riderId).Then(ObjectRecord(0, ByteFixture(), ByteFixture().Null()));
+    return Ref(id).Then(ObjectRecord(1, rider, ByteFixture().Null()));
+}
+
+// An object (id 1) whose record stops after its mount list.
+ByteFixture CutAfterMounts(const ByteFixture& mount)
+{
+    return Ref(1).Floats({0, 0, 0, 0, 0}).U32(1).Then(mount);
+}
+
+// A level (id 1) whose record stops after its layer (id 2), which holds one
+// object (read as `object`) and is whole.
+ByteFixture CutAfterLayer(const ByteFixture& object)
+{
+    ByteFixture f;
+    f.Ref("Zemira::Level", 1).U32(1).Ref("Zemira::Layer", 2);
+    f.Str("layer").Floats({0, 1, 1, 0}).U32(0).U8(0).U8(0);        // name, z, scale, rotation, index, flags
+    f.U32(0).U32(1).U32(0).Then(object);                           // no names, one id: object 0
+    f.U32(0).U32(0).U8(0).U8(0);                                   // no adds or removals; display flags
+    f.Floats({0, 0, 0, 0, 0, 0, 0, 0, 0, 0}).I32(0).I32(0).I32(0); // colours, grid
+    return f;
+}
+
+// Records that make objects linked by plain pointers (a rider and its
+// support, a layer and what it holds), one side of the link not naming the
+// other, and then fail. The failed load frees its objects newest first;
+// none of them may reach one freed before it, in whatever order they go
+// (the sanitised build tells).
+TEST(MountRecordTest, AFailedLoadLeavesNoLinkToAnObjectItFreed)
+{
+    struct Case
+    {
+        const char* what;
+        ByteFixture stream;
+    };
+    const Case cases[] = {
+        {"a support newer than its rider", CutAfterMounts(RiderOnNewerSupport(2, 3))},
+        {"a rider newer than its support", CutAfterMounts(SupportOfNewerRider(2, 3))},
+        {"a layer holding a rider of a newer support", CutAfterLayer(RiderOnNewerSupport(3, 4))},
+        {"a layer holding the support of a newer rider", CutAfterLayer(SupportOfNewerRider(3, 4))},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        bool failed = false;
+        EXPECT_EQ(FrameworkTest::ReadObjectBytes<Core::Object>(c.stream.data, &failed), nullptr);
+        EXPECT_TRUE(failed);
+    }
+}
 } // namespace

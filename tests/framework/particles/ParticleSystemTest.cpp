@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <fstream>
+#include <iterator>
 #include <vector>
 
 #include "foundation/core/Core_File.h"
@@ -559,5 +561,19 @@ TEST(ParticleSystemTest, DamagedRecordsFailTheLoad)
         EXPECT_FALSE(ReadObjectBytes<ParticleSystem>(c.make(), &failed)) << c.name;
         EXPECT_TRUE(failed) << c.name;
     }
+}
+
+// Found by fuzzing: a record whose mount support is a particle system read
+// inside it, whose own mount list does not name the outer one, and that
+// fails further on. The failed load frees the newer support first; the outer
+// system, freed after it, must not reach it to leave its mount list.
+TEST(ParticleSystemTest, AFailedLoadFreesASupportItsRiderNamesWithoutTheRiderReachingIt)
+{
+    std::ifstream in(FUZZ_CORPUS_DIR "/ParticleSystemRecord/support-freed-on-failure", std::ios::binary);
+    const Bytes seed{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    ASSERT_EQ(seed.size(), 496u);
+    bool failed = false;
+    EXPECT_FALSE(ReadObjectBytes<ParticleSystem>(seed, &failed));
+    EXPECT_TRUE(failed);
 }
 } // namespace
