@@ -1,9 +1,28 @@
 #include "collision/Collision_ContactRecords.h"
 
+#include <cmath>
+
 #include "collision/Collision_RecordIO.h"
 
 namespace Collision2D
 {
+namespace ContactRecordsLocal
+{
+namespace
+{
+// What the sweeps record: the points and normals a contact uses and its
+// depth are finite, so those read from a record are too.
+bool HasFiniteContact(const ShapeContact_C& c)
+{
+    for (int32_t i = 0; i < c.GetPointCount(); ++i)
+        if (!std::isfinite(c.contactPoint[i].x) || !std::isfinite(c.contactPoint[i].y) ||
+            !std::isfinite(c.normal[i].x) || !std::isfinite(c.normal[i].y))
+            return false;
+    return std::isfinite(c.penetrationDistance);
+}
+} // namespace
+} // namespace ContactRecordsLocal
+
 void COLLISION_C::WriteCommon(Core::File& file) const
 {
     file.WriteUInt32(id);
@@ -66,7 +85,8 @@ bool ShapeContact_C::Read(Core::File& file)
     }
     staged.numberOfIntersectedPoints = file.ReadInt32();
     staged.userId = file.ReadUInt32();
-    if (file.HasFailed() || staged.numberOfIntersectedPoints < 0 || staged.numberOfIntersectedPoints > 4)
+    if (file.HasFailed() || staged.numberOfIntersectedPoints < 0 || staged.numberOfIntersectedPoints > 4 ||
+        !ContactRecordsLocal::HasFiniteContact(staged))
     {
         file.SetFailed();
         return false;

@@ -63,7 +63,8 @@ public:
     int32_t GetPointCount() const { return std::clamp(numberOfIntersectedPoints, 0, 4); }
 
     void Write(Core::File& file) const override;
-    // Also refuses a point count outside 0 to 4.
+    // Also refuses a point count outside 0 to 4, and a point or normal in
+    // that count, or a depth, that is not finite.
     bool Read(Core::File& file) override;
 
     static constexpr uint32_t kRecordSize = 124;

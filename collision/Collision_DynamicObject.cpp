@@ -1,5 +1,7 @@
 #include "collision/Collision_DynamicObject.h"
 
+#include <cmath>
+
 #include "collision/Collision_Actor.h"
 #include "collision/Collision_Frame.h"
 #include "collision/Collision_PoseTransform.h"
@@ -263,6 +265,18 @@ Math::Point2D DynamicObject::MotionAt(const Math::Point2D& p, float t) const
 Math::Point2D DynamicObject::InverseMotionAt(const Math::Point2D& p, float t) const
 {
     return TurnAndMove(p, -(orientationDelta * t), -(motionDelta.x * t), -(motionDelta.y * t));
+}
+
+Math::Point2D DynamicObject::ContactPositionAt(float t) const
+{
+    const Math::Point2D p = PositionAt(Math::Point2D(), t);
+    return std::isfinite(p.x) && std::isfinite(p.y) ? p : oldPosition;
+}
+
+float DynamicObject::ContactOrientationAt(float t) const
+{
+    const float angle = OrientationAt(t);
+    return std::isfinite(angle) ? angle : oldOrientation;
 }
 
 void DynamicObject::SetGridRange(int32_t minX, int32_t maxX, int32_t minY, int32_t maxY)

@@ -206,6 +206,11 @@ public:
     Math::Point2D InverseMotionAt(const Math::Point2D& p, float t) const;
     // orientationDelta t + oldOrientation.
     float OrientationAt(float t) const { return orientationDelta * t + oldOrientation; }
+    // The pose at t that a contact record carries: the collision origin and
+    // the orientation at t. A motion or turn near the float maximum can
+    // overflow them; what overflows is taken from the start of the step.
+    Math::Point2D ContactPositionAt(float t) const;
+    float ContactOrientationAt(float t) const;
 
     // ---- broadphase bookkeeping
 

@@ -18,6 +18,8 @@ using Sweep::OwnShape;
 void Record(Sweep::Side& side, const CircleApproach& c, float f, const Math::Point2D& point,
             const Math::Vector2D& normal, float penetration)
 {
+    if (!Sweep::IsFiniteContact(1, &point, &normal, penetration))
+        return;
     if (ShapeContact_C* slot = Sweep::RecordSlot(side, ContactList::Circles, f))
         Sweep::FillContact(*slot, 1, &point, &normal, penetration, c.targetUserId, OwnShape::Circle,
                            c.userId);

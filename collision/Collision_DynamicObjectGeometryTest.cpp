@@ -11,8 +11,8 @@ namespace
 void SetPoseAt(DynamicObject& object, float t)
 {
     DGEO_C& entry = object.GetCollisionResults()->CurrentDynamicGeometry();
-    entry.contactPosition = object.PositionAt(Math::Point2D(), t);
-    entry.contactOrientation = object.GetOrientationDelta() * t + object.GetOldOrientation();
+    entry.contactPosition = object.ContactPositionAt(t);
+    entry.contactOrientation = object.ContactOrientationAt(t);
 }
 
 void SetOldPose(DynamicObject& object)

@@ -24,6 +24,16 @@ struct Touch
     Math::Vector2D normal;
 };
 
+// A touch whose points or normal are not finite is no touch: near the float
+// maximum the intersection arithmetic overflows (see Sweep::IsFiniteContact).
+Touch Finite(Touch touch)
+{
+    const Math::Vector2D normals[2] = {touch.normal, touch.normal};
+    if (!Sweep::IsFiniteContact(touch.count, touch.points, normals, 0.0f))
+        touch.count = 0;
+    return touch;
+}
+
 Math::Vector2D Direction(const Math::LineSegment2D& s)
 {
     Math::Vector2D u = s.b - s.a;
@@ -63,7 +73,7 @@ Touch SegmentAgainstSegment(const Math::LineSegment2D& own, const Math::LineSegm
         return touch;
     }
     touch.normal = LeftNormalOf(partner);
-    return touch;
+    return Finite(touch);
 }
 
 // Segment against circle and circle against segment share the points; the
@@ -92,7 +102,7 @@ Touch SegmentAgainstCircle(const Math::LineSegment2D& own, const Math::Circle2D&
     Math::Point2D second;
     Touch touch = SegmentCircleTouch(own.ClassifyToCircle(partner, first, second), first, second);
     touch.normal = RightNormalOf(own);
-    return touch;
+    return Finite(touch);
 }
 
 Touch CircleAgainstSegment(const Math::Circle2D& own, const Math::LineSegment2D& partner)
@@ -101,7 +111,7 @@ Touch CircleAgainstSegment(const Math::Circle2D& own, const Math::LineSegment2D&
     Math::Point2D second;
     Touch touch = SegmentCircleTouch(own.ClassifyToLineSegment(partner, first, second), first, second);
     touch.normal = LeftNormalOf(partner);
-    return touch;
+    return Finite(touch);
 }
 
 Touch CircleAgainstCircle(const Math::Circle2D& own, const Math::Circle2D& partner)
@@ -126,7 +136,7 @@ Touch CircleAgainstCircle(const Math::Circle2D& own, const Math::Circle2D& partn
     }
     touch.normal = own.center - partner.center;
     touch.normal.Normalize();
-    return touch;
+    return Finite(touch);
 }
 
 ShapeContact_C& CurrentSlot(DGEO_C& entry, ContactList list)

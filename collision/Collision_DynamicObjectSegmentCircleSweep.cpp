@@ -22,6 +22,8 @@ using Sweep::OwnShape;
 void RecordCircleContact(Sweep::Side& side, const SegmentCirclePair& pair, float f,
                          const Math::Point2D& point, const Math::Vector2D& normal, float penetration)
 {
+    if (!Sweep::IsFiniteContact(1, &point, &normal, penetration))
+        return;
     if (ShapeContact_C* slot = Sweep::RecordSlot(side, ContactList::Circles, f))
         Sweep::FillContact(*slot, 1, &point, &normal, penetration, pair.circleUserId, OwnShape::LineSegment,
                            pair.segmentUserId);
@@ -30,6 +32,8 @@ void RecordCircleContact(Sweep::Side& side, const SegmentCirclePair& pair, float
 void RecordSegmentContact(Sweep::Side& side, const SegmentCirclePair& pair, float f,
                           const Math::Point2D& point, const Math::Vector2D& normal, float penetration)
 {
+    if (!Sweep::IsFiniteContact(1, &point, &normal, penetration))
+        return;
     if (ShapeContact_C* slot = Sweep::RecordSlot(side, ContactList::LineSegments, f))
         Sweep::FillContact(*slot, 1, &point, &normal, penetration, pair.segmentUserId, OwnShape::Circle,
                            pair.circleUserId);

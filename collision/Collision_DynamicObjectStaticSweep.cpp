@@ -134,8 +134,8 @@ void DynamicObject::TestStaticLineSegmentSwept(const StaticCollisionLineSegment&
             const float t = t0 + stepLength * earliest;
             entry.id = EncodeCollisionHandle(static_cast<uint32_t>(shape.GetId()) + kStaticLineSegmentBase,
                                              layerIndex, shape.GetZ_Collision());
-            entry.contactPosition = PositionAt(origin, t);
-            entry.contactOrientation = oldOrientation + orientationDelta * t;
+            entry.contactPosition = ContactPositionAt(t);
+            entry.contactOrientation = ContactOrientationAt(t);
             entry.userId = shape.GetUserId();
             entry.otherOwner = shape.GetOwner();
             GetCollisionResults()->NextLineSegment();
@@ -212,8 +212,8 @@ void DynamicObject::TestStaticCircleSwept(const StaticCollisionCircle& shape, ui
             const float t = t0 + stepLength * earliest;
             entry.id = EncodeCollisionHandle(static_cast<uint32_t>(shape.GetId()) + kStaticCircleBase,
                                              layerIndex, shape.GetZ_Collision());
-            entry.contactPosition = PositionAt(origin, t);
-            entry.contactOrientation = oldOrientation + orientationDelta * t;
+            entry.contactPosition = ContactPositionAt(t);
+            entry.contactOrientation = ContactOrientationAt(t);
             entry.userId = shape.GetUserId();
             entry.otherOwner = shape.GetOwner();
             GetCollisionResults()->NextCircle();

@@ -251,6 +251,8 @@ private:
     void Record(float f, int32_t count, const Math::Point2D* points, const Math::Vector2D* normals,
                 float penetration)
     {
+        if (!IsFiniteContact(count, points, normals, penetration))
+            return;
         if (ShapeContact_C* slot = RecordSlot(side, ContactList::LineSegments, f))
             FillContact(*slot, count, points, normals, penetration, t.userId, OwnShape::LineSegment,
                         m.userId);
@@ -258,6 +260,8 @@ private:
 
     void RecordEnd(const Math::Point2D& point, const Math::Vector2D& normal, float penetration)
     {
+        if (!IsFiniteContact(1, &point, &normal, penetration))
+            return;
         ShapeContact_C* slot = EndContactSlot(side, ContactList::LineSegments);
         FillContact(*slot, 1, &point, &normal, penetration, t.userId, OwnShape::LineSegment, m.userId);
     }

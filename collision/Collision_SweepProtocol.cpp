@@ -1,6 +1,7 @@
 #include "collision/Collision_SweepProtocol.h"
 
 #include <cassert>
+#include <cmath>
 
 #include "collision/Collision_DynamicObject.h"
 
@@ -93,6 +94,16 @@ ShapeContact_C* EndContactSlot(Side& side, ContactList list)
     return &AppendSlot(side, list);
 }
 
+bool IsFiniteContact(int32_t count, const Math::Point2D* points, const Math::Vector2D* normals,
+                     float penetration)
+{
+    for (int32_t i = 0; i < count; ++i)
+        if (!std::isfinite(points[i].x) || !std::isfinite(points[i].y) || !std::isfinite(normals[i].x) ||
+            !std::isfinite(normals[i].y))
+            return false;
+    return std::isfinite(StoredDepth(penetration));
+}
+
 void FillContact(ShapeContact_C& slot, int32_t count, const Math::Point2D* points,
                  const Math::Vector2D* normals, float penetration, uint32_t otherUserId, OwnShape own,
                  uint32_t ownUserId)
@@ -104,7 +115,7 @@ void FillContact(ShapeContact_C& slot, int32_t count, const Math::Point2D* point
         slot.contactPoint[i] = points[i];
         slot.normal[i] = normals[i];
     }
-    slot.penetrationDistance = penetration > 0.0f ? penetration : 0.0f;
+    slot.penetrationDistance = StoredDepth(penetration);
     slot.userId = otherUserId;
     OwnId(slot, own) = static_cast<int32_t>(ownUserId);
     OwnId(slot, Opposite(own)) = kUnsetUserId;

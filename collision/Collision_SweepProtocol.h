@@ -77,10 +77,25 @@ ShapeContact_C* RecordSlot(Side& side, ContactList list, float f);
 // end is recorded, and appends otherwise.
 ShapeContact_C* EndContactSlot(Side& side, ContactList list);
 
-// Fills a record with one or two points (normals per point), the
-// penetration (a negative or undefined depth is stored as 0), the other
-// shape's id and the recording shape's own id; the unused own-id of
-// element 0 reads unset.
+// The depth a record stores for a penetration: a negative or undefined one
+// is stored as 0.
+inline float StoredDepth(float penetration)
+{
+    return penetration > 0.0f ? penetration : 0.0f;
+}
+
+// Whether a contact can be recorded: its points, its normals and the depth
+// it stores are all finite. Shapes, poses or motions near the float maximum
+// overflow the tests' arithmetic (a squared radius, a distance between far
+// points) into infinities and NaNs; such a contact says nothing about where
+// the shapes meet and is not recorded. The test still counts as a hit, as
+// for a later contact than one already recorded.
+bool IsFiniteContact(int32_t count, const Math::Point2D* points, const Math::Vector2D* normals,
+                     float penetration);
+
+// Fills a record with one or two points (normals per point), the stored
+// depth of the penetration, the other shape's id and the recording shape's
+// own id; the unused own-id of element 0 reads unset.
 void FillContact(ShapeContact_C& slot, int32_t count, const Math::Point2D* points,
                  const Math::Vector2D* normals, float penetration, uint32_t otherUserId, OwnShape own,
                  uint32_t ownUserId);

@@ -1,8 +1,9 @@
 // Fuzzes the readers of the collision records: result containers and their
 // records, the broadphase grid, collision actors and frames, static shapes
 // and dynamic objects. The first byte picks the record; a record that loads
-// must satisfy the list invariants, survive a step of recording, and write
-// back to the same bytes it was read from.
+// must satisfy the list invariants, hold only finite contacts, survive a step
+// of recording, and write back to the same bytes it was read from.
+#include <cmath>
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
@@ -33,6 +34,22 @@ template <class T> void CheckList(const std::vector<T>& list, int32_t buffer, in
     Check(buffer >= 1 && current >= 0 && current < buffer && list.size() >= static_cast<size_t>(buffer));
 }
 
+// What a contact uses is finite in every record a reader takes.
+void CheckContacts(const std::vector<CIR_C>& circles, const std::vector<LNS_C>& segments)
+{
+    auto check = [](const ShapeContact_C& c)
+    {
+        for (int32_t i = 0; i < c.GetPointCount(); ++i)
+            Check(std::isfinite(c.contactPoint[i].x) && std::isfinite(c.contactPoint[i].y) &&
+                  std::isfinite(c.normal[i].x) && std::isfinite(c.normal[i].y));
+        Check(std::isfinite(c.penetrationDistance));
+    };
+    for (const CIR_C& c : circles)
+        check(c);
+    for (const LNS_C& c : segments)
+        check(c);
+}
+
 void CheckResults(const CollisionResults& r)
 {
     CheckList(r.boundingRectangles, r.buffer_BoundingRectangles, r.currentBoundingRectanglesNumber);
@@ -53,6 +70,13 @@ void CheckResults(const CollisionResults& r)
         CheckList(t.staticEntries, t.buffer_StaticIds, t.currentStaticIdsNumber);
         Check(t.deltaBuffer >= 1);
     }
+}
+
+void CheckContacts(const CollisionResults& r)
+{
+    CheckContacts(r.circles, r.lineSegments);
+    for (const DGEO_C& g : r.dynamicGeometries)
+        CheckContacts(g.circles, g.lineSegments);
 }
 
 // One step of recording on a loaded container, as the collision update does.
@@ -203,6 +227,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
             [](CollisionResults& r)
             {
                 CheckResults(r);
+                CheckContacts(r);
                 Record(r);
             });
         CheckResults(results);
@@ -217,6 +242,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
             {
                 CheckList(r.lineSegments, r.buffer_LineSegments, r.currentLineSegmentsNumber);
                 CheckList(r.circles, r.buffer_Circles, r.currentCirclesNumber);
+                CheckContacts(r.circles, r.lineSegments);
                 r.NextCircle();
                 r.NextLineSegment();
             });

@@ -102,9 +102,9 @@ void CheckContact(const ShapeContact_C& c, int32_t maxPoints)
     Check(c.numberOfIntersectedPoints >= 1 && c.numberOfIntersectedPoints <= maxPoints);
     Check(c.userId != kPoisonId);
     for (int32_t i = 0; i < c.numberOfIntersectedPoints; ++i)
-        Check(!std::isnan(c.contactPoint[i].x) && !std::isnan(c.contactPoint[i].y) &&
-              !std::isnan(c.normal[i].x) && !std::isnan(c.normal[i].y));
-    Check(c.penetrationDistance >= 0.0f);
+        Check(std::isfinite(c.contactPoint[i].x) && std::isfinite(c.contactPoint[i].y) &&
+              std::isfinite(c.normal[i].x) && std::isfinite(c.normal[i].y));
+    Check(c.penetrationDistance >= 0.0f && std::isfinite(c.penetrationDistance));
 }
 
 void CheckCommitted(DynamicObject& object)

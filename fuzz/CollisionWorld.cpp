@@ -2,7 +2,9 @@
 // leaves the engine cleared (no layer, counters restarted, the maximum
 // interpolation value as it was). A world that loads writes a record that
 // reads back to the same bytes, every occupied slot is named by its handle,
-// and once its objects are bound to an actor and moved it runs updates.
+// and once its objects are bound to an actor and moved it runs updates whose
+// contacts are all finite.
+#include <cmath>
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
@@ -43,6 +45,41 @@ void CheckHandles(const CollisionEngine& engine, const CollisionSlots<T>& slots,
                                                               0)) == slots.Get(slot));
 }
 
+bool IsFinite(const Math::Point2D& p)
+{
+    return std::isfinite(p.x) && std::isfinite(p.y);
+}
+
+// The points, normals and depth of a committed contact reach the physics
+// contacts: whatever the world, they are finite. So is the pose an entry
+// was met at, where the object's pose at the start of the step was.
+void CheckContact(const ShapeContact_C& c, bool finiteStart)
+{
+    Check(c.numberOfIntersectedPoints >= 0 && c.numberOfIntersectedPoints <= 4);
+    for (int32_t i = 0; i < c.numberOfIntersectedPoints; ++i)
+        Check(IsFinite(c.contactPoint[i]) && std::isfinite(c.normal[i].x) && std::isfinite(c.normal[i].y));
+    Check(std::isfinite(c.penetrationDistance));
+    Check(!finiteStart || (IsFinite(c.contactPosition) && std::isfinite(c.contactOrientation)));
+}
+
+void CheckCommitted(const DynamicObject& object, bool finiteStart)
+{
+    const CollisionResults& results = *object.GetCollisionResults();
+    for (int32_t g = 0; g < results.currentDynamicGeometriesNumber; ++g)
+    {
+        const DGEO_C& entry = results.dynamicGeometries[static_cast<size_t>(g)];
+        Check(!finiteStart || (IsFinite(entry.contactPosition) && std::isfinite(entry.contactOrientation)));
+        for (int32_t i = 0; i < entry.currentLineSegmentsNumber; ++i)
+            CheckContact(entry.lineSegments[static_cast<size_t>(i)], false);
+        for (int32_t i = 0; i < entry.currentCirclesNumber; ++i)
+            CheckContact(entry.circles[static_cast<size_t>(i)], false);
+    }
+    for (int32_t i = 0; i < results.currentLineSegmentsNumber; ++i)
+        CheckContact(results.lineSegments[static_cast<size_t>(i)], finiteStart);
+    for (int32_t i = 0; i < results.currentCirclesNumber; ++i)
+        CheckContact(results.circles[static_cast<size_t>(i)], finiteStart);
+}
+
 // Binds every dynamic object to a small actor, moves it and runs updates.
 void Run(CollisionEngine& engine)
 {
@@ -69,7 +106,25 @@ void Run(CollisionEngine& engine)
                     object->SetPosition(
                         Math::Point2D(object->GetPosition().x + 3.0f, object->GetPosition().y - 2.0f));
         }
+        // Where each object starts the step (slot by slot, layer by layer).
+        std::vector<bool> finiteStart;
+        for (int32_t l = 0; l < engine.GetLayerCount(); ++l)
+        {
+            const CollisionSlots<DynamicObject>& slots = engine.GetLayer(l)->GetDynamicObjectSlots();
+            for (int32_t slot = 1; slot < slots.count; ++slot)
+                if (const DynamicObject* object = slots.Get(slot))
+                    finiteStart.push_back(IsFinite(object->GetOldPosition()) &&
+                                          std::isfinite(object->GetOldOrientation()));
+        }
         engine.Update(0.05f);
+        size_t next = 0;
+        for (int32_t l = 0; l < engine.GetLayerCount(); ++l)
+        {
+            const CollisionSlots<DynamicObject>& slots = engine.GetLayer(l)->GetDynamicObjectSlots();
+            for (int32_t slot = 1; slot < slots.count; ++slot)
+                if (const DynamicObject* object = slots.Get(slot))
+                    CheckCommitted(*object, finiteStart[next++]);
+        }
     }
     // The objects point into the actor: the world goes before it.
     engine.Clear();

@@ -2,6 +2,7 @@
 
 #include <cstring>
 #include <functional>
+#include <limits>
 #include <vector>
 
 #include "RecordBytes.h"
@@ -489,5 +490,61 @@ TEST(ResultRecordsTest, EveryTruncationOfASoundRecordFails)
         CollisionResults back;
         EXPECT_FALSE(back.Read(truncated)) << length;
         ExpectSound(back);
+    }
+}
+
+// The sweeps record only finite points, normals and depths: a record that
+// holds another one in what a contact uses is refused, as a container that
+// holds it; a value outside the point count is kept as it stands.
+TEST(ResultRecordsTest, AContactThatIsNotFiniteIsRefused)
+{
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    const float inf = std::numeric_limits<float>::infinity();
+    struct Case
+    {
+        const char* name;
+        std::function<void(ShapeContact_C&)> damage;
+        bool refused;
+    };
+    const std::vector<Case> cases = {
+        {"first point x NaN", [&](ShapeContact_C& c) { c.contactPoint[0].x = nan; }, true},
+        {"last counted point y infinite", [&](ShapeContact_C& c) { c.contactPoint[2].y = -inf; }, true},
+        {"normal x NaN", [&](ShapeContact_C& c) { c.normal[1].x = nan; }, true},
+        {"normal y infinite", [&](ShapeContact_C& c) { c.normal[0].y = inf; }, true},
+        {"depth NaN", [&](ShapeContact_C& c) { c.penetrationDistance = nan; }, true},
+        {"depth infinite", [&](ShapeContact_C& c) { c.penetrationDistance = inf; }, true},
+        {"point past the count NaN", [&](ShapeContact_C& c) { c.contactPoint[3].x = nan; }, false},
+        {"normal past the count infinite", [&](ShapeContact_C& c) { c.normal[3].y = inf; }, false},
+        {"pose not finite", [&](ShapeContact_C& c) { c.contactPosition.x = nan; }, false},
+        {"largest finite values",
+         [&](ShapeContact_C& c)
+         {
+             c.contactPoint[0].x = std::numeric_limits<float>::max();
+             c.normal[2].y = -std::numeric_limits<float>::max();
+             c.penetrationDistance = std::numeric_limits<float>::max();
+         },
+         false},
+    };
+    for (const Case& c : cases)
+    {
+        CIR_C contact = SampleCircleContact();
+        c.damage(contact);
+        Core::MemoryFile file;
+        contact.Write(file);
+        CIR_C back = SampleCircleContact();
+        back.userId = 5;
+        EXPECT_EQ(back.Read(file), !c.refused) << c.name;
+        EXPECT_EQ(file.HasFailed(), c.refused) << c.name;
+        EXPECT_EQ(back.userId, c.refused ? 5u : contact.userId) << c.name;
+
+        CollisionResults results;
+        static_cast<ShapeContact_C&>(results.dynamicGeometries[0].lineSegments[0]) = contact;
+        results.dynamicGeometries[0].NextLineSegment();
+        results.NextDynamicGeometry();
+        Core::MemoryFile containerFile;
+        results.Write(containerFile);
+        CollisionResults container;
+        EXPECT_EQ(container.Read(containerFile), !c.refused) << c.name;
+        ExpectSound(container);
     }
 }
