@@ -23,7 +23,7 @@ bool IsFinitePoint(const Point2D& p)
     return std::isfinite(p.x) && std::isfinite(p.y);
 }
 
-bool IsFiniteContact(const ShapeContact_C& contact)
+bool HasFiniteContact(const ShapeContact_C& contact)
 {
     for (int32_t i = 0; i < contact.numberOfIntersectedPoints && i < 4; ++i)
         if (!IsFinitePoint(contact.contactPoint[i]) || !std::isfinite(contact.normal[i].x) ||
@@ -48,30 +48,30 @@ void ExpectFiniteResults(const Scenario& scene, const DynamicObject& object)
         const DGEO_C& entry = results.dynamicGeometries[static_cast<size_t>(g)];
         finite = finite && IsFinitePose(entry);
         for (int32_t i = 0; i < entry.currentLineSegmentsNumber; ++i)
-            finite = finite && IsFiniteContact(entry.lineSegments[static_cast<size_t>(i)]);
+            finite = finite && HasFiniteContact(entry.lineSegments[static_cast<size_t>(i)]);
         for (int32_t i = 0; i < entry.currentCirclesNumber; ++i)
-            finite = finite && IsFiniteContact(entry.circles[static_cast<size_t>(i)]);
+            finite = finite && HasFiniteContact(entry.circles[static_cast<size_t>(i)]);
     }
     for (int32_t i = 0; i < results.currentLineSegmentsNumber; ++i)
         finite = finite && IsFinitePose(results.lineSegments[static_cast<size_t>(i)]) &&
-                 IsFiniteContact(results.lineSegments[static_cast<size_t>(i)]);
+                 HasFiniteContact(results.lineSegments[static_cast<size_t>(i)]);
     for (int32_t i = 0; i < results.currentCirclesNumber; ++i)
         finite = finite && IsFinitePose(results.circles[static_cast<size_t>(i)]) &&
-                 IsFiniteContact(results.circles[static_cast<size_t>(i)]);
+                 HasFiniteContact(results.circles[static_cast<size_t>(i)]);
     EXPECT_TRUE(finite) << scene.Dump(object);
 }
 
-FrameSpec Circle(const Point2D& center, float radius, int32_t userId)
+FrameSpec LoneCircleFrame(const Point2D& center, float radius, int32_t userId)
 {
     return FrameSpec{.circles = {CircleSpec{center, radius, userId}}};
 }
 
-FrameSpec Segment(const Point2D& a, const Point2D& b, int32_t userId)
+FrameSpec LoneSegmentFrame(const Point2D& a, const Point2D& b, int32_t userId)
 {
     return FrameSpec{.segments = {SegmentSpec{a, b, userId}}};
 }
 
-ObjectOptions Idle()
+ObjectOptions GeometricIdle()
 {
     ObjectOptions options = Geometric();
     options.updateOnIdle = true;
@@ -94,7 +94,7 @@ TEST(ExtremeShapeTest, CirclesNearTheFloatMaximumGiveNoContactThatIsNotFinite)
     DynamicObject& a = scene.Add("A", scene.MakeActor(aFrame), Point2D(0, 0), options);
     options.thickness = 2.4457860e38f;
     options.orientation = 4.1136239e21f;
-    DynamicObject& b = scene.Add("B", scene.MakeActor(Circle(Point2D(23.75f, 30.25f), 25.25f, 250)),
+    DynamicObject& b = scene.Add("B", scene.MakeActor(LoneCircleFrame(Point2D(23.75f, 30.25f), 25.25f, 250)),
                                  Point2D(10.5f, 13.75f), options);
     a.SetCurrentCollisionFrame(0, 0, true, true);
     scene.Move(a, Point2D(27.5f, 27.75f), a.GetOrientation() - 0.25f);
@@ -122,61 +122,65 @@ TEST(ExtremeShapeTest, EveryKindOfTestGivesFiniteContactsAndPoses)
         {"segments of two moving objects, one swept across the float range",
          [](Scenario& scene)
          {
-             DynamicObject& a = scene.Add("A", scene.MakeActor(Segment(Point2D(-2, h), Point2D(-h, -2), 1)),
-                                          Point2D(4, 2), Geometric());
-             DynamicObject& b = scene.Add("B", scene.MakeActor(Segment(Point2D(-h, 4), Point2D(-h, 0), 2)),
-                                          Point2D(3, 0), Geometric());
+             DynamicObject& a =
+                 scene.Add("A", scene.MakeActor(LoneSegmentFrame(Point2D(-2, h), Point2D(-h, -2), 1)),
+                           Point2D(4, 2), Geometric());
+             DynamicObject& b =
+                 scene.Add("B", scene.MakeActor(LoneSegmentFrame(Point2D(-h, 4), Point2D(-h, 0), 2)),
+                           Point2D(3, 0), Geometric());
              scene.Move(a, Point2D(-h, 4));
              scene.Move(b, Point2D(0, 4));
          }},
         {"a circle swept across the float range against a segment that stood still",
          [](Scenario& scene)
          {
-             DynamicObject& a = scene.Add("A", scene.MakeActor(Circle(Point2D(3, -2), 4, 1)), Point2D(4, 4),
-                                          Geometric(kHugeThickness));
-             scene.Add("B", scene.MakeActor(Segment(Point2D(4, 4), Point2D(4, -2), 2)), Point2D(3, 0),
-                       Geometric());
+             DynamicObject& a = scene.Add("A", scene.MakeActor(LoneCircleFrame(Point2D(3, -2), 4, 1)),
+                                          Point2D(4, 4), Geometric(kHugeThickness));
+             scene.Add("B", scene.MakeActor(LoneSegmentFrame(Point2D(4, 4), Point2D(4, -2), 2)),
+                       Point2D(3, 0), Geometric());
              scene.Move(a, Point2D(-h, 3));
          }},
         {"two idle circles",
          [](Scenario& scene)
          {
-             scene.Add("A", scene.MakeActor(Circle(Point2D(0, 0), h, 1)), Point2D(0, 0), Idle());
-             scene.Add("B", scene.MakeActor(Circle(Point2D(0, 0), h, 2)), Point2D(1, 1), Idle());
+             scene.Add("A", scene.MakeActor(LoneCircleFrame(Point2D(0, 0), h, 1)), Point2D(0, 0),
+                       GeometricIdle());
+             scene.Add("B", scene.MakeActor(LoneCircleFrame(Point2D(0, 0), h, 2)), Point2D(1, 1),
+                       GeometricIdle());
          }},
         {"two idle segments",
          [](Scenario& scene)
          {
-             scene.Add("A", scene.MakeActor(Segment(Point2D(-3, -h), Point2D(3, -1), 1)), Point2D(1, 3),
-                       Idle());
-             scene.Add("B", scene.MakeActor(Segment(Point2D(0, -h), Point2D(h, -2), 2)), Point2D(-h, -h),
-                       Idle());
+             scene.Add("A", scene.MakeActor(LoneSegmentFrame(Point2D(-3, -h), Point2D(3, -1), 1)),
+                       Point2D(1, 3), GeometricIdle());
+             scene.Add("B", scene.MakeActor(LoneSegmentFrame(Point2D(0, -h), Point2D(h, -2), 2)),
+                       Point2D(-h, -h), GeometricIdle());
          }},
         {"a circle of huge radius against a static circle",
          [](Scenario& scene)
          {
              scene.AddStaticCircle("C", Point2D(3, 0), 4, 7);
-             DynamicObject& a = scene.Add("A", scene.MakeActor(Circle(Point2D(1, 0), h, 1)), Point2D(-1, 2),
-                                          Geometric(kHugeThickness));
+             DynamicObject& a = scene.Add("A", scene.MakeActor(LoneCircleFrame(Point2D(1, 0), h, 1)),
+                                          Point2D(-1, 2), Geometric(kHugeThickness));
              scene.Move(a, Point2D(h, 2));
          }},
         {"a circle swept across the float range against a static segment",
          [](Scenario& scene)
          {
              scene.AddStaticSegment("S", Point2D(4, 3), Point2D(-4, 1), 8);
-             DynamicObject& a = scene.Add("A", scene.MakeActor(Circle(Point2D(-4, 1), 4, 1)), Point2D(4, -3),
-                                          Geometric(kHugeThickness));
+             DynamicObject& a = scene.Add("A", scene.MakeActor(LoneCircleFrame(Point2D(-4, 1), 4, 1)),
+                                          Point2D(4, -3), Geometric(kHugeThickness));
              scene.Move(a, Point2D(7, h));
          }},
         {"a turn past the float maximum against a moving circle",
          [](Scenario& scene)
          {
-             DynamicObject& a =
-                 scene.Add("A", scene.MakeActor(Circle(Point2D(0, 0), 1, 1)), Point2D(0, 0), Geometric());
+             DynamicObject& a = scene.Add("A", scene.MakeActor(LoneCircleFrame(Point2D(0, 0), 1, 1)),
+                                          Point2D(0, 0), Geometric());
              ObjectOptions turning = Geometric();
              turning.orientation = -h;
-             DynamicObject& b =
-                 scene.Add("B", scene.MakeActor(Circle(Point2D(0, 0), 1, 2)), Point2D(2.125f, 0), turning);
+             DynamicObject& b = scene.Add("B", scene.MakeActor(LoneCircleFrame(Point2D(0, 0), 1, 2)),
+                                          Point2D(2.125f, 0), turning);
              scene.Move(a, Point2D(4, 0));
              scene.Move(b, Point2D(2.125f, 0), h);
          }},
