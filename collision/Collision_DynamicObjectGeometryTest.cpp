@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "collision/Collision_DynamicObject.h"
+#include "collision/Collision_SweepProtocol.h"
 
 namespace Collision2D
 {
@@ -85,14 +86,14 @@ void DynamicObject::TestDynamicGeometry(DynamicObject& other, uint8_t layerIndex
             const float t0 = (k - 1.0f) * stepLength;
             if (thisHit)
             {
-                const float tHit = t0 + stepLength * thisFraction;
+                const float tHit = Sweep::HitTime(t0, stepLength, thisFraction);
                 SetPoseAt(*this, tHit);
                 if (!otherHit)
                     SetPoseAt(other, tHit);
             }
             if (otherHit)
             {
-                const float tHit = t0 + stepLength * otherFraction;
+                const float tHit = Sweep::HitTime(t0, stepLength, otherFraction);
                 SetPoseAt(other, tHit);
                 if (!thisHit)
                     SetPoseAt(*this, tHit);
@@ -123,7 +124,7 @@ void DynamicObject::TestDynamicGeometry(DynamicObject& other, uint8_t layerIndex
             const bool d = TestCirclesCirclesSwept(other, layerIndex, stepLength, k, fraction);
             if (a || b || c || d)
             {
-                SetPoseAt(*this, (k - 1.0f) * stepLength + stepLength * fraction);
+                SetPoseAt(*this, Sweep::HitTime((k - 1.0f) * stepLength, stepLength, fraction));
                 SetOldPose(other);
                 Finish(*this, other, layerIndex);
                 return;

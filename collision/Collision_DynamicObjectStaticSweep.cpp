@@ -128,6 +128,10 @@ void DynamicObject::TestStaticLineSegmentSwept(const StaticCollisionLineSegment&
 
         if (hit)
         {
+            // A hit whose every contact was dropped has nothing to gather:
+            // the shape gets no entry.
+            if (!Sweep::RecordedAny(earliest))
+                break;
             LNS_C& entry = GetCollisionResults()->CurrentLineSegment();
             Gather(scratch, ContactList::LineSegments, entry);
             scratch.RestartContacts();
@@ -206,6 +210,10 @@ void DynamicObject::TestStaticCircleSwept(const StaticCollisionCircle& shape, ui
 
         if (hit)
         {
+            // A hit whose every contact was dropped has nothing to gather:
+            // the shape gets no entry.
+            if (!Sweep::RecordedAny(earliest))
+                break;
             CIR_C& entry = GetCollisionResults()->CurrentCircle();
             Gather(scratch, ContactList::Circles, entry);
             scratch.RestartContacts();

@@ -12,6 +12,7 @@
 // contact than one already recorded); the flag still drives the contact
 // time, but no entry of an earlier step is ever passed off as this one's.
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 
@@ -76,6 +77,23 @@ ShapeContact_C* RecordSlot(Side& side, ContactList list, float f);
 // earlier ones: it restarts the lists only when nothing at or before the
 // end is recorded, and appends otherwise.
 ShapeContact_C* EndContactSlot(Side& side, ContactList list);
+
+// Whether a side recorded a contact in its sub-step. A hit whose every
+// contact was dropped (not finite, or found at no fraction at all) leaves the
+// earliest fraction at its start value 2.
+inline bool RecordedAny(float earliest)
+{
+    return earliest <= 1.0f;
+}
+
+// The time of a hit found in the sub-step that starts at t0, at the earliest
+// fraction. A hit that recorded nothing keeps its fraction 2, a sub-step
+// later, but is never timed past the end of the motion.
+inline float HitTime(float t0, float stepLength, float earliest)
+{
+    const float t = t0 + stepLength * earliest;
+    return RecordedAny(earliest) ? t : std::min(t, 1.0f);
+}
 
 // The depth a record stores for a penetration: a negative or undefined one
 // is stored as 0.

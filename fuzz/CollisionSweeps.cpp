@@ -1,9 +1,12 @@
 // Swept shape-pair tests on scenes read from the input: two objects with
-// segments and circles, poses, motions and thicknesses. Whatever the
-// geometry (degenerate segments, coincident centres, huge or tiny values),
-// every committed contact must be one written in this step, finite, with a
-// depth of at least 0, and the copy a resting object receives must carry
-// exactly negated normals.
+// segments and circles, poses, motions and thicknesses, then a static
+// segment and circle. Whatever the geometry (degenerate segments, coincident
+// centres, huge or tiny values), every committed contact must be one written
+// in this step, finite, with a depth of at least 0, and the copy a resting
+// object receives must carry exactly negated normals. Every committed pose
+// lies within the object's motion, and every entry for a static shape holds
+// a contact.
+#include <algorithm>
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
@@ -107,6 +110,46 @@ void CheckContact(const ShapeContact_C& c, int32_t maxPoints)
     Check(c.penetrationDistance >= 0.0f && std::isfinite(c.penetrationDistance));
 }
 
+// Whether value lies between the start of a motion and where the motion
+// ends, allowing for the rounding of the sub-step times (t may exceed 1 by a
+// few ulps); a hit posed a sub-step or more past the end lies outside.
+bool WithinMotion(float start, float delta, float value)
+{
+    // Over a motion that is not finite every pose is its start (a pose that
+    // overflows is taken from there), or says nothing.
+    if (!std::isfinite(start) || !std::isfinite(delta))
+        return true;
+    const float end = start + delta * 1.00001f;
+    return value == start || (value >= std::min(start, end) && value <= std::max(start, end));
+}
+
+template <class Entry> void CheckPose(const DynamicObject& object, const Entry& entry)
+{
+    const Point2D& old = object.GetOldPosition();
+    Check(WithinMotion(old.x, object.GetMotionDelta().x, entry.contactPosition.x));
+    Check(WithinMotion(old.y, object.GetMotionDelta().y, entry.contactPosition.y));
+    Check(WithinMotion(object.GetOldOrientation(), object.GetOrientationDelta(), entry.contactOrientation));
+}
+
+// The poses of the pair entries, and the entries for static shapes with
+// their contacts and poses.
+void CheckPosesAndStaticEntries(DynamicObject& object)
+{
+    const CollisionResults& results = *object.GetCollisionResults();
+    for (int32_t g = 0; g < results.currentDynamicGeometriesNumber; ++g)
+        CheckPose(object, results.dynamicGeometries[static_cast<size_t>(g)]);
+    for (int32_t i = 0; i < results.currentLineSegmentsNumber; ++i)
+    {
+        CheckContact(results.lineSegments[static_cast<size_t>(i)], 4);
+        CheckPose(object, results.lineSegments[static_cast<size_t>(i)]);
+    }
+    for (int32_t i = 0; i < results.currentCirclesNumber; ++i)
+    {
+        CheckContact(results.circles[static_cast<size_t>(i)], 4);
+        CheckPose(object, results.circles[static_cast<size_t>(i)]);
+    }
+}
+
 void CheckCommitted(DynamicObject& object)
 {
     const CollisionResults& results = *object.GetCollisionResults();
@@ -185,6 +228,30 @@ void RunScene(Input& in)
     b.GetCollisionResults()->NextDynamicGeometry();
     CheckCommitted(a);
     CheckCommitted(b);
+
+    // The same motions committed as the layer commits them: the pair through
+    // its dispatch, then each moving object against the static shapes.
+    for (DynamicObject* object : {&a, &b})
+    {
+        object->GetCollisionResults()->Reset();
+        Poison(*object);
+    }
+    a.TestDynamicGeometry(b, 0);
+    const Point2D wallA(in.Value(), in.Value());
+    const Point2D wallB(in.Value(), in.Value());
+    const Point2D postAt(in.Value(), in.Value());
+    StaticCollisionLineSegment& wall = scene.AddStaticSegment("S", wallA, wallB, 300);
+    StaticCollisionCircle& post = scene.AddStaticCircle("C", postAt, std::fabs(in.Value()), 350);
+    for (DynamicObject* object : {&a, &b})
+    {
+        if (object->HasMoved())
+        {
+            object->TestStaticLineSegmentSwept(wall, 0);
+            object->TestStaticCircleSwept(post, 0);
+        }
+        CheckCommitted(*object);
+        CheckPosesAndStaticEntries(*object);
+    }
 }
 } // namespace
 

@@ -130,6 +130,9 @@ public:
     ZemGroup* FindGroupByName(const Core::String& name, ZemPlayer* owner = nullptr) const;
     bool SendTextMessage(bool reliable, const Core::String& text, bool echo);
     bool SendTextMessageToGroup(bool reliable, const Core::String& text, ZemGroup* group, bool echo);
+    // Host: straight to the player. Client: through the host, and false
+    // without a send when the player's id names a group this client knows
+    // (everyone's, or one it made), which the host would relay to.
     bool SendTextMessageToPlayer(bool reliable, const Core::String& text, ZemPlayer* player, bool echo);
 
     // Pings, the announcement and the discovered sessions.

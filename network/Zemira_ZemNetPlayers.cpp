@@ -237,6 +237,13 @@ bool ZemNet::SendTextMessageToPlayer(bool reliable, const Core::String& text, Ze
 {
     if (!localPlayer || !player)
         return false;
+    // From a client the text goes to the host, which reads the player's id
+    // as a group id: an id that names everyone (the host's own player has
+    // it) or a group of this client's would take the text to all of that
+    // group. The message cannot say "this player alone", so such a text is
+    // not sent.
+    if (!isHost && FindGroupByID(player->GetID()))
+        return false;
     Core::Pointer<ZemPlayer> sender = localPlayer;
     WriteText(sendBuffer, sender->GetID(), player->GetID(), text);
     bool sent = SendToPlayer(static_cast<uint32_t>(NetPacketType::GroupText), sendBuffer.data(),

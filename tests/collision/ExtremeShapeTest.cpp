@@ -195,3 +195,76 @@ TEST(ExtremeShapeTest, EveryKindOfTestGivesFiniteContactsAndPoses)
             ExpectFiniteResults(scene, *object);
     }
 }
+
+// Sweeps whose only contact is dropped. Over a short motion (one sub-step),
+// a circle resting against a circle of huge radius gets a contact point that
+// overflows; a point-like segment that barely moves onto a static segment of
+// zero length finds a crossing at no fraction (0 over a length that
+// underflows to 0). A static shape then gets no entry, and a pair, which
+// still meets, is posed at the end of the motion: not at fraction 2 of its
+// sub-step, which lies past it.
+TEST(ExtremeShapeTest, ASweepWhoseOnlyContactIsDroppedCommitsNothingPastTheMotion)
+{
+    constexpr float h = kHuge;
+    struct Case
+    {
+        const char* name;
+        std::function<void(Scenario&)> run;
+        const char* dumpOfA;
+    } cases[] = {
+        {"a circle against a static circle of huge radius",
+         [](Scenario& scene)
+         {
+             StaticCollisionCircle& post = scene.AddStaticCircle("C", Point2D(3, 0), h, 7);
+             DynamicObject& a = scene.Add("A", scene.MakeActor(LoneCircleFrame(Point2D(0, 0), 1, 1)),
+                                          Point2D(-1, 2), Geometric(kHugeThickness));
+             scene.Move(a, Point2D(-0.75f, 2));
+             scene.Refresh();
+             a.TestStaticCircleSwept(post, scene.LayerIndex());
+         },
+         ""},
+        {"a point-like segment against a static segment of zero length",
+         [](Scenario& scene)
+         {
+             StaticCollisionLineSegment& wall = scene.AddStaticSegment("S", Point2D(0, 0), Point2D(0, 0), 7);
+             DynamicObject& a =
+                 scene.Add("A", scene.MakeActor(LoneSegmentFrame(Point2D(0, 0), Point2D(0, 0), 1)),
+                           Point2D(0, 0), Geometric(0.25f));
+             a.SetCurrentCollisionFrame(0, 0, true, true);
+             scene.Move(a, Point2D(3.57e-43f, 0), 30.25f);
+             scene.Refresh();
+             a.TestStaticLineSegmentSwept(wall, scene.LayerIndex());
+         },
+         ""},
+        {"a circle against a circle of huge radius that stood still",
+         [](Scenario& scene)
+         {
+             DynamicObject& a = scene.Add("A", scene.MakeActor(LoneCircleFrame(Point2D(0, 0), 1, 1)),
+                                          Point2D(-1, 2), Geometric(kHugeThickness));
+             scene.Add("B", scene.MakeActor(LoneCircleFrame(Point2D(0, 0), h, 2)), Point2D(3, 0),
+                       Geometric());
+             scene.Move(a, Point2D(-0.75f, 2));
+             scene.Step();
+         },
+         "DGEO id=dyn2/L0/z0 at=(-0.75, 2) ori=0 pen=0 other=B\n"},
+        {"a circle against a moving circle of huge radius",
+         [](Scenario& scene)
+         {
+             DynamicObject& a = scene.Add("A", scene.MakeActor(LoneCircleFrame(Point2D(0, 0), 1, 1)),
+                                          Point2D(-1, 2), Geometric(kHugeThickness));
+             DynamicObject& b = scene.Add("B", scene.MakeActor(LoneCircleFrame(Point2D(0, 0), h, 2)),
+                                          Point2D(3, 0), Geometric());
+             scene.Move(a, Point2D(-0.75f, 2));
+             scene.Move(b, Point2D(3.25f, 0));
+             scene.Step();
+         },
+         "DGEO id=dyn2/L0/z0 at=(-0.75, 2) ori=0 pen=0 other=B\n"},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        Scenario scene;
+        c.run(scene);
+        EXPECT_EQ(scene.Dump(scene.Object("A")), c.dumpOfA);
+    }
+}

@@ -105,6 +105,18 @@ protected:
     ZemPlayer* ann = nullptr;
     ZemPlayer* bob = nullptr;
 };
+
+// As in a process's first session: the host's own player has id 1, which is
+// also the id of everyone.
+class JoinedFirst : public Joined
+{
+protected:
+    void SetUp() override
+    {
+        ZemNet::nextPlayerID = 0;
+        Joined::SetUp();
+    }
+};
 } // namespace
 
 TEST_F(Joined, TextToEveryoneReachesEveryPeerButComesBackToNoSender)
@@ -153,6 +165,33 @@ TEST_F(Joined, TextToOnePlayer)
     ASSERT_TRUE(trio.clientA.SendTextMessageToPlayer(true, "no such group", bobOnAnn, false));
     trio.Pump(100);
     EXPECT_EQ(LogOf(2).Count(NetMessageKind::TextReceived), 1u);
+}
+
+// A client's text to one player carries the player's id where a group id
+// goes, and the host reads it as one. For the host's player (id 1, everyone)
+// or a player whose id is also one of the client's groups, the text would
+// reach that whole group, so it is not sent at all.
+TEST_F(JoinedFirst, AClientsTextForOnePlayerReachesNoGroup)
+{
+    ZemPlayer* hostOnAnn = trio.clientA.FindPlayerByName("Hoster");
+    ZemPlayer* bobOnAnn = trio.clientA.FindPlayerByName("Bob");
+    ASSERT_EQ(hostOnAnn->GetID(), trio.clientA.GetAllPlayers()->GetID());
+    Core::Pointer<ZemGroup> withHost(new (__FILE__, __LINE__) ZemGroup("ann and the host", nullptr));
+    withHost->SetID(bobOnAnn->GetID());
+    withHost->AddPlayer(trio.clientA.GetLocalPlayer());
+    withHost->AddPlayer(hostOnAnn);
+    ASSERT_TRUE(trio.clientA.CreateGroup(withHost.Get()));
+    ASSERT_TRUE(trio.PumpUntil([&] { return trio.host.GetGroups().size() == 2; }));
+
+    for (bool reliable : {true, false})
+    {
+        EXPECT_FALSE(trio.clientA.SendTextMessageToPlayer(reliable, "for the host alone", hostOnAnn, true));
+        EXPECT_FALSE(trio.clientA.SendTextMessageToPlayer(reliable, "for bob alone", bobOnAnn, true));
+    }
+    EXPECT_EQ(LogOf(1).Count(NetMessageKind::TextReceived), 0u) << "nothing sent, nothing echoed";
+    ASSERT_TRUE(HostAndBobHaveTheLastWordOfAnn());
+    for (int peer : {0, 2})
+        EXPECT_EQ(LogOf(peer).Count(NetMessageKind::TextReceived), 1u) << "only the last word";
 }
 
 TEST_F(Joined, GroupsAddressTheirMembersOnly)

@@ -80,6 +80,34 @@ TEST_F(MathRandomTest, RollsAreTheEnginesDrawsAndComeBackWithItsState)
     EXPECT_EQ(Core::GetRandomState(), 2u);
 }
 
+// The highest roll: both draws 32767 make 2^30 - 1 of the 2^30 steps, which
+// stays below 1 and at the top of every interval.
+TEST_F(MathRandomTest, TheHighestDrawsStayInsideEveryInterval)
+{
+    constexpr uint32_t kBeforeTwoHighestDraws = 0x5A925805u;
+    Core::SetRandomState(kBeforeTwoHighestDraws);
+    ASSERT_EQ(Core::RandomNext(), Core::kRandomMax);
+    ASSERT_EQ(Core::RandomNext(), Core::kRandomMax);
+
+    const struct
+    {
+        const char* code;
+        double expected;
+    } rolls[] = {
+        {"return math.random()", 1073741823.0 / 1073741824.0},
+        {"return math.random(6)", 6},
+        {"return math.random(-3, 3)", 3},
+        {"return math.random(2^30)", 1073741824.0},
+    };
+    for (const auto& roll : rolls)
+    {
+        Core::SetRandomState(kBeforeTwoHighestDraws);
+        EXPECT_EQ(Number(roll.code), roll.expected) << roll.code;
+    }
+    Core::SetRandomState(kBeforeTwoHighestDraws);
+    EXPECT_LT(Number("return math.random()"), 1.0);
+}
+
 TEST_F(MathRandomTest, ArgumentsKeepLuasRules)
 {
     Core::RandomSeed(1);
