@@ -3,6 +3,8 @@
 // prototypes of its own, is fed frames (mostly object messages) as if from
 // the host, and now and then from a stranger.
 // Input: records of [selector, message id, length (2 bytes), payload].
+// After every record the layers file each copy under its own name; after
+// the input every copy is let go (see NetworkObjectsFuzzSupport.h).
 #include <cstddef>
 #include <cstdint>
 
@@ -51,15 +53,12 @@ struct Peers
     ZemNet client;
     NetworkObjectsFuzz::ObjectLevel objects;
 };
-} // namespace
 
-extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
+void Feed(Peers& peers, const uint8_t* data, size_t size)
 {
-    static Peers* peers = new Peers();
-    peers->Reset();
-    Network::Zem_Session* session = peers->client.GetSession();
-    if (!session || !peers->client.IsConnected())
-        return 0;
+    Network::Zem_Session* session = peers.client.GetSession();
+    if (!session || !peers.client.IsConnected())
+        return;
     size_t position = 0;
     SessionFuzz::Record record;
     while (SessionFuzz::NextRecord(data, size, position, record))
@@ -67,7 +66,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         // Mostly the host; now and then a stranger.
         Network::NetworkAddress from = (record.selector & 0x30) == 0x30
                                            ? Network::NetworkAddress("127.0.0.1", 40009)
-                                           : peers->client.GetHostAddress();
+                                           : peers.client.GetHostAddress();
         const int32_t id = NetworkObjectsFuzz::MessageId(record.selector, record.messageId);
         uint8_t* frame = Network::MakeFrame(id, record.payload, record.length);
         Network::NetworkEvent event(Network::NetworkEventKind::DataReceived, session,
@@ -77,8 +76,18 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
             event.FreeFrame();
         else
             Network::FreeFrame(frame);
-        if (!peers->client.IsConnected())
-            return 0;
+        peers.objects.CheckNameIndexes();
+        if (!peers.client.IsConnected())
+            return;
     }
+}
+} // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
+{
+    static Peers* peers = new Peers();
+    peers->Reset();
+    Feed(*peers, data, size);
+    peers->objects.EmptyAndCheck();
     return 0;
 }

@@ -3,6 +3,8 @@
 // host and of each player is fed frames (mostly object messages) from the
 // players' and from strangers' addresses, with send ticks and departures.
 // Input: records of [selector, message id, length (2 bytes), payload].
+// After every record the layers file each object under its own name; after
+// the input every object is let go (see NetworkObjectsFuzzSupport.h).
 #include <cstddef>
 #include <cstdint>
 
@@ -32,7 +34,6 @@ struct Host
     // one object of the host and one of each player, with the same ids.
     void Reset()
     {
-        objects.Empty();
         for (ZemPlayer* player : net.GetAllPlayers()->GetPlayers())
             if (player != net.GetLocalPlayer())
                 net.RemoveSessionPlayer(player);
@@ -46,7 +47,8 @@ struct Host
         NetworkObjects::nextObjectID = 0;
         for (uint32_t owner = 1; owner <= 3; ++owner)
         {
-            Core::Pointer<GameObject> object = new (__FILE__, __LINE__) GameObject();
+            Core::Pointer<GameObject> object =
+                new (__FILE__, __LINE__) NetworkObjectsFuzz::Counted<GameObject>();
             object->SetNetworkTypeName("Ball");
             if (objects.objects.CreateNetworkObject(object.Get(), owner % 2, net.FindPlayerByID(owner)))
                 objects.level->GetLayer(owner % 2)->InsertGameObject(object.Get());
@@ -57,15 +59,10 @@ struct Host
     ZemNet net;
     NetworkObjectsFuzz::ObjectLevel objects;
 };
-} // namespace
 
-extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
+void Feed(Host& host, const uint8_t* data, size_t size)
 {
-    static Host* host = new Host();
-    Network::Zem_Session* session = host->net.GetSession();
-    if (!session || !host->net.IsHosting())
-        return 0;
-    host->Reset();
+    Network::Zem_Session* session = host.net.GetSession();
     size_t position = 0;
     SessionFuzz::Record record;
     while (SessionFuzz::NextRecord(data, size, position, record))
@@ -77,21 +74,35 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
             Network::NetworkEvent closed(Network::NetworkEventKind::ConnectionClosed, session,
                                          &ZemNet::OnHostMessage, 2, nullptr, peer, nullptr, 0);
             ZemNet::OnHostMessage(&closed);
-            continue;
         }
-        if (record.selector >= 0xE0)
+        else if (record.selector >= 0xE0)
         {
-            host->objects.objects.OnSendTick();
-            continue;
+            host.objects.objects.OnSendTick();
         }
-        const int32_t id = NetworkObjectsFuzz::MessageId(record.selector, record.messageId);
-        uint8_t* frame = Network::MakeFrame(id, record.payload, record.length);
-        Network::NetworkEvent event(Network::NetworkEventKind::DataReceived, session, &ZemNet::OnHostMessage,
-                                    (record.selector & 4) ? 4 : 2, nullptr, peer, frame, 0);
-        if (ZemNet::OnHostMessage(&event))
-            event.FreeFrame();
         else
-            Network::FreeFrame(frame);
+        {
+            const int32_t id = NetworkObjectsFuzz::MessageId(record.selector, record.messageId);
+            uint8_t* frame = Network::MakeFrame(id, record.payload, record.length);
+            Network::NetworkEvent event(Network::NetworkEventKind::DataReceived, session,
+                                        &ZemNet::OnHostMessage, (record.selector & 4) ? 4 : 2, nullptr, peer,
+                                        frame, 0);
+            if (ZemNet::OnHostMessage(&event))
+                event.FreeFrame();
+            else
+                Network::FreeFrame(frame);
+        }
+        host.objects.CheckNameIndexes();
     }
+}
+} // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
+{
+    static Host* host = new Host();
+    if (!host->net.GetSession() || !host->net.IsHosting())
+        return 0;
+    host->Reset();
+    Feed(*host, data, size);
+    host->objects.EmptyAndCheck();
     return 0;
 }

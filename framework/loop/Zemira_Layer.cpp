@@ -69,7 +69,12 @@ void Layer::InsertGameObject(GameObject* object)
 void Layer::EraseGameObject(GameObject* object)
 {
     pendingRemovals.push_back(object);
-    RemoveFromNameList(object, object->GetName());
+    // From every list, not only its name's: a loaded layer files its objects
+    // under the names its own record gives, which may be read before the
+    // objects' names are, so nothing checks the two against each other. A
+    // list still holding the object would keep it as long as the layer lives.
+    for (auto& [objectName, list] : objectsByName)
+        std::erase(list, object);
 }
 
 bool Layer::RemoveFromNameList(GameObject* object, const Core::String& objectName)

@@ -86,7 +86,8 @@ public:
     // On a host: a clone of the network prototype of that type name, added
     // as networked. Null otherwise.
     GameObject* AddNetworkGameObject(const Core::String& typeName, NetObjectID* id);
-    // The plain queue operations.
+    // The plain queue operations. An erased object leaves every list of the
+    // by-name index.
     void InsertGameObject(GameObject* object);
     void EraseGameObject(GameObject* object);
     // Moves the object from the old name's list to the new name's; the old

@@ -86,16 +86,6 @@ void GameObject::SetIdCounter(uint32_t value)
     idCounter = value;
 }
 
-void GameObject::SetName(const Core::String& newName)
-{
-    if (newName == name)
-        return;
-    // The layer refiles the object under the new name first.
-    if (layer)
-        layer->RenameGameObject(this, name, newName);
-    name = newName;
-}
-
 bool GameObject::IsRemoteCopy() const
 {
     ZemNet* network = CurrentNetwork();

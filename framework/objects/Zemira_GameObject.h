@@ -13,6 +13,7 @@
 #include "framework/objects/Zemira_CollisionData.h"
 #include "framework/objects/Zemira_ManagedObjects.h"
 #include "framework/objects/Zemira_NetObjectID.h"
+#include "framework/objects/Zemira_ObjectName.h"
 #include "framework/objects/Zemira_ZemComponentManager.h"
 #include "network/Zemira_ZemNet.h"
 #include "physics/Physics_MassProperties.h"
@@ -148,9 +149,10 @@ public:
     static uint32_t GetIdCounter();
     static void SetIdCounter(uint32_t value);
 
-    // Plain state.
-    void SetName(const Core::String& newName);
-    const Core::String& GetName() const { return name; }
+    // Plain state. Every change of the name (records, scripts, game code)
+    // comes here, so the layer's by-name index follows it.
+    void SetName(const Core::String& newName) { name.Change(*this, newName); }
+    const Core::String& GetName() const { return name.Get(); }
     uint32_t GetID() const { return id; }
     Layer* GetLayer() const { return layer; }
     // Set by the layer that takes the object; cleared at detach.
@@ -331,7 +333,7 @@ private:
     std::vector<GameObject*> mounts;
     GameObject* mountSupport = nullptr;
     Layer* layer = nullptr;
-    Core::String name;
+    ObjectName name;
     float scaleX = 1.0f;
     float scaleY = 1.0f;
     float opacity = 1.0f;

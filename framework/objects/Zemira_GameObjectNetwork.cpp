@@ -64,8 +64,8 @@ struct Pose
 
 void GameObject::WriteNetworkPose(Core::File& file) const
 {
-    Pose{name, position, center, rotationAngle, scaleX, scaleY, static_cast<uint8_t>(GetVisible() ? 1 : 0)}
-        .Write(file);
+    const uint8_t visible = GetVisible() ? 1 : 0;
+    Pose{GetName(), position, center, rotationAngle, scaleX, scaleY, visible}.Write(file);
 }
 
 void GameObject::NetworkSave(Core::File& file)
@@ -94,7 +94,7 @@ void GameObject::NetworkSave(Core::File& file)
 void GameObject::NetworkLoad(Core::File& file)
 {
     Pose pose;
-    pose.name = name;
+    pose.name = GetName();
     pose.Read(file);
     const float newLifeTime = file.ReadFloat();
     const float newAge = file.ReadFloat();
@@ -117,8 +117,7 @@ void GameObject::NetworkLoad(Core::File& file)
     if (file.HasFailed())
         return;
 
-    // The name is stored as it is: the layer's name index is not told.
-    name = pose.name;
+    SetName(pose.name);
     position = lastReceivedPosition = pose.position;
     center = pose.center;
     rotationAngle = lastReceivedAngle = pose.angle;
@@ -166,7 +165,7 @@ void GameObject::NetworkSyncSend(Core::File& file)
 void GameObject::NetworkSyncReceive(Core::File& file)
 {
     Pose pose;
-    pose.name = name;
+    pose.name = GetName();
     pose.Read(file);
     const Math::Vector4D newColor = ReadColor(file);
     const uint8_t newScriptEnabled = file.ReadByte();
@@ -177,7 +176,9 @@ void GameObject::NetworkSyncReceive(Core::File& file)
     if (file.HasFailed())
         return;
 
-    name = pose.name;
+    // A host renames its objects: the copy is refiled in its layer's index,
+    // or the layer would hold it under the old name after it is gone.
+    SetName(pose.name);
     // The copy moves towards the received pose a part each frame; only the
     // first record after a full one puts it there at once.
     lastReceivedPosition = pose.position;

@@ -79,7 +79,7 @@ void GameObject::Save(Core::File& file)
         WriteObjectToFile(file, mounted);
     WriteObjectToFile(file, mountSupport);
     WriteObjectToFile(file, layer);
-    Core::WriteCoreString(file, name);
+    Core::WriteCoreString(file, GetName());
     file.WriteFloat(scaleX);
     file.WriteFloat(scaleY);
     file.WriteFloat(opacity);
@@ -106,7 +106,7 @@ void GameObject::Load(Core::File& file)
     ReadGameObjectList(file, newMounts);
     GameObject* newSupport = file.ReadObjectAs<GameObject>();
     Layer* newLayer = file.ReadObjectAs<Layer>();
-    Core::String newName = name;
+    Core::String newName = GetName();
     Core::ReadCoreString(file, newName);
     const float newScaleX = file.ReadFloat();
     const float newScaleY = file.ReadFloat();
@@ -147,8 +147,10 @@ void GameObject::Load(Core::File& file)
     rotationAngle = newAngle;
     mounts = std::move(newMounts);
     mountSupport = newSupport;
+    // Refiled in the layer the object is in now, if any, before it takes
+    // the one the record names.
+    SetName(newName);
     layer = newLayer;
-    name = newName;
     scaleX = newScaleX;
     scaleY = newScaleY;
     opacity = newOpacity;

@@ -9,6 +9,7 @@
 #include <unistd.h>
 
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "foundation/core/Core_Stopwatch.h"
@@ -18,12 +19,14 @@
 #include "framework/network/Zemira_NetworkObjects.h"
 #include "framework/objects/Zemira_GameObject.h"
 #include "network/Zemira_NetPacketType.h"
+#include "tests/framework/support/FrameworkTestSupport.h"
 #include "tests/network/SessionLayerSupport.h"
 #include "tests/support/ByteFixture.h"
 #include "tests/support/Patience.h"
 
 namespace
 {
+using FrameworkTest::NamesFiling;
 using Test::ByteFixture;
 using Zemira::GameObject;
 using Zemira::NetPacketType;
@@ -261,6 +264,34 @@ TEST(NetworkObjectsTest, UpdatesAndRemovalsReachEveryCopy)
         copy->GetLayer()->Update(0.0f);
         EXPECT_TRUE(copy->IsDestroyed());
     }
+}
+
+// A host renames its object in an update: the client's layer files the copy
+// under the new name. When the host then destroys it, the copy leaves the
+// client's layer and nothing there holds it any more.
+TEST(NetworkObjectsTest, ACopyRenamedByItsHostIsLetGoWhenTheHostDestroysIt)
+{
+    ObjectSession session;
+    ASSERT_TRUE(session.Start());
+    session.a.RegisterPrototype("Ball");
+    ASSERT_TRUE(session.MakeReady());
+    GameObject* ball = session.Make("Ball", 1);
+    ASSERT_NE(ball, nullptr);
+    ASSERT_TRUE(session.Pump([&] { return session.a.Copies().size() == 1; }));
+    Core::Pointer<GameObject> copy = session.a.Copies()[0];
+    const Zemira::Layer& layer = *session.a.level->GetLayer(1);
+    EXPECT_EQ(NamesFiling(layer, copy.Get()), std::vector<std::string>{"Ball"});
+
+    ball->SetName("Renamed");
+    ASSERT_TRUE(session.Pump([&] { return copy->GetName() == "Renamed"; }));
+    EXPECT_EQ(NamesFiling(layer, copy.Get()), std::vector<std::string>{"Renamed"});
+
+    EXPECT_TRUE(session.host.objects->DestroyNetworkObject(ball));
+    ASSERT_TRUE(session.Pump([&] { return session.a.Copies().empty(); }));
+    session.a.level->GetLayer(1)->Update(0.0f);
+    EXPECT_TRUE(copy->IsDestroyed());
+    EXPECT_TRUE(NamesFiling(layer, copy.Get()).empty());
+    EXPECT_EQ(copy->GetReferenceCount(), 1) << "held by this test alone";
 }
 
 // Only the host makes networked objects, once each, and only in a session.

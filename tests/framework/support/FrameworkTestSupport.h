@@ -184,6 +184,22 @@ inline Zemira::Layer* AddGridLayer(Zemira::Level& level)
     return layer;
 }
 
+// The names under which the layer's by-name index files the object, in
+// name order (none once it has left the layer).
+inline std::vector<std::string> NamesFiling(const Zemira::Layer& layer, const Zemira::GameObject* object)
+{
+    std::vector<std::string> names;
+    for (const auto& [name, list] : layer.GetObjectsByName())
+    {
+        for (const Core::Pointer<Zemira::GameObject>& filed : list)
+        {
+            if (filed.Get() == object)
+                names.push_back(name.ToStdString());
+        }
+    }
+    return names;
+}
+
 // Entries of the journal that start with a prefix, in order.
 inline std::vector<std::string> Only(const Journal& journal, const std::string& prefix)
 {
