@@ -1,5 +1,6 @@
 #include "sound/Sound_Engine.h"
 
+#include <atomic>
 #include <cstring>
 
 #include "sound/Sound_ALError.h"
@@ -22,9 +23,15 @@ Core::String ALText(ALenum name)
     const ALchar* text = alGetString(name);
     return Core::String(text ? text : "");
 }
+
+uint64_t NextLoadNumber()
+{
+    static std::atomic<uint64_t> last{0};
+    return ++last;
+}
 } // namespace
 
-SoundEngine::SoundEngine()
+SoundEngine::SoundEngine() : loadNumber(NextLoadNumber())
 {
     // The device list is a run of zero-ended names, ended by an empty name.
     const ALCchar* names = alcGetString(nullptr, ALC_DEVICE_SPECIFIER);
@@ -406,5 +413,6 @@ void SoundEngine::UnloadAll()
     }
     RemoveAllSources();
     FreeSoundData();
+    loadNumber = NextLoadNumber();
     PAL::ThreadManager::UnlockMutex(engineLock);
 }

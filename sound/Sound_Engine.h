@@ -55,8 +55,16 @@ public:
     bool IsStarted(SoundSource* source);
     SoundSource* CreateSource(SoundData* data, bool relative, bool looping);
     bool RemoveSource(SoundSource* source);
-    // Removes every source and frees every sound: every pointer held is invalid afterwards.
+    // Removes every source and frees every sound: every pointer held is
+    // invalid afterwards, and a new load begins.
     void UnloadAll();
+    // Every sound and source the engine hands out belongs to its current
+    // load, which ends at UnloadAll or with the engine. Load numbers are
+    // unique in the process (a new engine starts a new one), so a caller
+    // that keeps the number beside its pointers can tell, without touching
+    // them, whether they still name anything: they do while the running
+    // engine's number is the same.
+    uint64_t GetLoadNumber() const { return loadNumber; }
 
     // The whole sound in one buffer, or in two when split is not 0 (the first
     // part plays once, the second repeats); cached by name and split value.
@@ -123,4 +131,5 @@ private:
     // A list keeps each source at its address while callers hold it.
     std::list<SoundSource> sources;
     int32_t streamInterval = 1;
+    uint64_t loadNumber;
 };

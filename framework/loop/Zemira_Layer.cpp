@@ -100,7 +100,9 @@ void Layer::RenameGameObject(GameObject* object, const Core::String& oldName, co
 
 void Layer::AddGameObject(GameObject* object, bool networked, NetObjectID* id)
 {
-    if (!object || object->GetLayer() || object->IsDestroyed())
+    // A destroyed layer would never file the object, and the object would
+    // keep naming the layer after its level has freed it.
+    if (!object || object->GetLayer() || object->IsDestroyed() || destroyed)
         return;
     const Collision2D::CollisionHandle handle = object->GetCollisionId();
     if (Collision2D::CollisionEngine* collision = CurrentCollisionEngine())
@@ -260,6 +262,14 @@ void Layer::Destroy()
         return;
     for (const auto& [objectId, object] : objectsById)
         object->Detach();
+    // Objects still waiting to be filed name this layer too, and a script
+    // may keep one after the layer is freed: they leave with it (never
+    // started, they are not ended either).
+    for (size_t i = 0; i < pendingAdds.size(); ++i)
+    {
+        Core::Pointer<GameObject> object = pendingAdds[i];
+        object->Detach();
+    }
     if (Collision2D::CollisionEngine* collision = CurrentCollisionEngine())
         collision->ClearStaticShapes(collisionId);
     destroyed = 1;

@@ -50,8 +50,9 @@ public:
 
     // Called by Update between the queues and the objects.
     virtual void OnUpdate(float) {}
-    // Once: detaches every object (a virtual call, so derived detach steps
-    // run) and deletes the static shapes of its collision layer.
+    // Once: detaches every object, those still waiting to be filed too (a
+    // virtual call, so derived detach steps run), and deletes the static
+    // shapes of its collision layer.
     virtual void Destroy();
 
     void SetName(const Core::String& value) { name = value; }
@@ -76,8 +77,8 @@ public:
 
     // Queues the object for adding, after moving its collision object to the
     // object's pose and restarting its motion there. Ignores null objects,
-    // objects already in a layer and destroyed ones. A networked object is
-    // first created on every peer.
+    // objects already in a layer and destroyed ones, and takes none once
+    // destroyed itself. A networked object is first created on every peer.
     void AddGameObject(GameObject* object, bool networked = false, NetObjectID* id = nullptr);
     // Queues the removal of one of this layer's objects; a networked object
     // is removed by the session's host on every peer, and not at all on a

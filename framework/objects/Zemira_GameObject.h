@@ -175,6 +175,8 @@ public:
     bool IsDestroyed() const { return destroyed != 0; }
     bool IsDestroyRequested() const { return destroyRequested != 0; }
     bool IsDetached() const { return detached != 0; }
+    // Destroyed or detached: out of every layer, for good.
+    bool HasLeftTheWorld() const { return destroyed != 0 || detached != 0; }
     Collision2D::CollisionHandle GetCollisionId() const { return collisionHandle; }
     uint32_t GetPhysicsId() const { return physicsId; }
     const Core::Pointer<Engine::TransformationGroup>& GetSceneNode() const { return sceneNode; }
@@ -252,15 +254,18 @@ public:
     void SetTransformEnabled(bool on) { transformEnabled = on ? 1 : 0; }
     bool IsTransformEnabled() const { return transformEnabled != 0; }
 
-    // Mounted objects follow this one's moves and turns.
-    void Mount(GameObject* object);
+    // Mounted objects follow this one's moves and turns. False, and nothing
+    // linked, for null, this object itself, one that carries this one, and
+    // when either side has left the world.
+    bool Mount(GameObject* object);
     void UnMount(GameObject* object);
     GameObject* GetMountSupport() const { return mountSupport; }
     const std::vector<GameObject*>& GetMounts() const { return mounts; }
 
     // Collision. The descriptor's owner becomes this object and it enters
     // the collision engine at this position; a previous collision object is
-    // not removed. A descriptor the engine refuses is deleted.
+    // not removed. A descriptor the engine refuses is deleted, as is one
+    // given to an object that has left the world.
     void AddCollision(Collision2D::MainCollisionObject* descriptor, uint8_t collisionLayer);
     void RemoveCollision();
     CollisionData GetCollisionData() const;
@@ -271,7 +276,8 @@ public:
 
     // Physics. A body moves the object through OnRigidBodyMoved after every
     // integration and corrects its previous-step state through
-    // OnRigidBodyCollided after the post-collision solve.
+    // OnRigidBodyCollided after the post-collision solve. False for a second
+    // body and for an object that has left the world.
     bool AddPhysicalProperties(const Physics2D::MassProperties& massProperties, int32_t solverKind);
     bool RemovePhysicalProperties();
     static void OnRigidBodyMoved(Physics2D::RigidBody* body, void* object);

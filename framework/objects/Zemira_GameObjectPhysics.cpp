@@ -51,6 +51,13 @@ void GameObject::AddCollision(Collision2D::MainCollisionObject* descriptor, uint
 {
     if (!descriptor)
         return;
+    // An object that has left the world never removes a collision object
+    // again: one added now would name it as its owner after it is freed.
+    if (HasLeftTheWorld())
+    {
+        DeleteRefused(descriptor);
+        return;
+    }
     descriptor->SetOwner(this);
     Collision2D::CollisionEngine* collision = CurrentCollisionEngine();
     const Collision2D::CollisionHandle handle =
@@ -105,7 +112,9 @@ bool GameObject::ObjectInCollision() const
 bool GameObject::AddPhysicalProperties(const Physics2D::MassProperties& massProperties, int32_t solverKind)
 {
     Physics2D::PhysicsEngine* physics = CurrentPhysicsEngine();
-    if (physicsId != 0 || !physics)
+    // As for collision objects: a body would call back into the object
+    // after it is freed.
+    if (physicsId != 0 || !physics || HasLeftTheWorld())
         return false;
     Core::Pointer<Physics2D::RigidBody> body = new (__FILE__, __LINE__) Physics2D::RigidBody(
         massProperties, solverKind, &GameObject::OnRigidBodyMoved, &GameObject::OnRigidBodyCollided, this);

@@ -111,15 +111,20 @@ void GameObject::UpdateTransform()
     sceneNode->SetTransformation(matrix);
 }
 
-void GameObject::Mount(GameObject* object)
+bool GameObject::Mount(GameObject* object)
 {
     if (!object || object == this)
-        return;
+        return false;
+    // An object lets go of its mounts when it leaves the world, once: linked
+    // after that, it would never let go, and the other side would name it
+    // after it is freed.
+    if (HasLeftTheWorld() || object->HasLeftTheWorld())
+        return false;
     // An object that carries this one, directly or through others, cannot
     // ride on it: moving either would move the other without end.
     for (const GameObject* carrier = mountSupport; carrier; carrier = carrier->mountSupport)
         if (carrier == object)
-            return;
+            return false;
     // An object rides on one support at a time: an earlier support lets go
     // of it, or its list would keep the object after it is gone (the object
     // takes itself out only of its current support's list).
@@ -127,6 +132,7 @@ void GameObject::Mount(GameObject* object)
         std::erase(object->mountSupport->mounts, object);
     mounts.push_back(object);
     object->mountSupport = this;
+    return true;
 }
 
 void GameObject::UnMount(GameObject* object)

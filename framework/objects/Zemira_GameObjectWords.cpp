@@ -71,8 +71,12 @@ int RunScript(lua_State*, GameObject& self)
 
 int Mount(lua_State* state, GameObject& self)
 {
-    if (GameObject* object = ArgumentCount(state) >= 1 ? ToCounted<GameObject>(state, 1) : nullptr)
-        self.Mount(object);
+    GameObject* object = ArgumentCount(state) >= 1 ? ToCounted<GameObject>(state, 1) : nullptr;
+    if (!object)
+        return 0;
+    if (self.HasLeftTheWorld() || object->HasLeftTheWorld())
+        return luaL_error(state, "Mount: a destroyed object can neither carry nor ride");
+    self.Mount(object);
     return 0;
 }
 
@@ -358,6 +362,8 @@ int AddCollision(lua_State* state, GameObject& self)
     const uint32_t layerIndex = CheckUInt32(state, 2);
     if (!given)
         return 0;
+    if (self.HasLeftTheWorld())
+        return luaL_error(state, "AddCollision: a destroyed object takes no collision object");
     std::unique_ptr<Collision2D::DynamicObject> copy(given->Clone());
     if (self.GetCollisionId() != 0)
         self.RemoveCollision();

@@ -18,21 +18,26 @@ JukeBox::JukeBox(const std::vector<Core::String>& fileNames)
     Init(fileNames);
 }
 
+SoundData* JukeBox::FindOrLoad(SoundEngine* engine, const Core::String& fileName)
+{
+    if (!engine)
+        return nullptr;
+    // A file already loaded whole is shared.
+    SoundData* data = engine->FindSoundData(fileName.c_str(), 0.0f);
+    return data ? data : engine->LoadSoundOrStream(fileName.c_str(), kStreamThreshold);
+}
+
 void JukeBox::Init(const std::vector<Core::String>& fileNames)
 {
-    SoundEngine* engine = CurrentSoundEngine();
+    FollowCurrentLoad();
+    SoundEngine* engine = load.Current();
     for (const Core::String& name : fileNames)
     {
-        SoundData* data = nullptr;
-        if (engine)
+        if (SoundData* data = FindOrLoad(engine, name))
         {
-            // A file already loaded whole is shared.
-            data = engine->FindSoundData(name.c_str(), 0.0f);
-            if (!data)
-                data = engine->LoadSoundOrStream(name.c_str(), kStreamThreshold);
-        }
-        if (data)
+            soundFiles.push_back(name);
             sounds.push_back(data);
+        }
     }
     currentPlaylist = nullptr;
     currentTrack = -1;
@@ -40,10 +45,9 @@ void JukeBox::Init(const std::vector<Core::String>& fileNames)
     Playlist* list = CreatePlaylist("Default");
     for (const Core::String& name : fileNames)
     {
-        auto found = std::find_if(sounds.begin(), sounds.end(),
-                                  [&name](const SoundData* data) { return data->GetFileName() == name; });
-        if (found != sounds.end())
-            list->AddTrack(Track{name, *found, 0, false});
+        auto found = std::find(soundFiles.begin(), soundFiles.end(), name);
+        if (found != soundFiles.end())
+            list->AddTrack(Track{name, sounds[static_cast<size_t>(found - soundFiles.begin())], 0, false});
     }
     targetVolume = 1.0f;
     currentSource = nullptr;
@@ -54,6 +58,34 @@ void JukeBox::Init(const std::vector<Core::String>& fileNames)
     repeat = false;
     shuffle = false;
     elapsed = 0.0f;
+}
+
+void JukeBox::FollowCurrentLoad()
+{
+    if (load.IsCurrent())
+        return;
+    // Freed with the load they came from: forgotten, never looked at.
+    currentSource = nullptr;
+    fadingSource = nullptr;
+    SoundEngine* engine = load.Take();
+    for (size_t i = 0; i < soundFiles.size(); ++i)
+        sounds[i] = FindOrLoad(engine, soundFiles[i]);
+    for (const Core::Pointer<Playlist>& list : playlists)
+    {
+        for (uint32_t i = 0; i < list->GetTrackCount(); ++i)
+        {
+            Track* track = list->GetTrack(static_cast<int32_t>(i));
+            auto found = std::find(soundFiles.begin(), soundFiles.end(), track->fileName);
+            track->data =
+                found != soundFiles.end() ? sounds[static_cast<size_t>(found - soundFiles.begin())] : nullptr;
+        }
+    }
+}
+
+const std::vector<SoundData*>& JukeBox::GetSounds()
+{
+    FollowCurrentLoad();
+    return sounds;
 }
 
 Playlist* JukeBox::CreatePlaylist(const Core::String& name)
@@ -130,6 +162,7 @@ void JukeBox::StartFadingOut(float time)
 
 bool JukeBox::PlayMusic(int32_t index)
 {
+    FollowCurrentLoad();
     SoundEngine* engine = CurrentSoundEngine();
     if (!currentPlaylist || currentPlaylist->GetTrackCount() == 0 || !engine)
         return false;
@@ -158,6 +191,7 @@ bool JukeBox::PlayMusic(int32_t index)
 
 void JukeBox::StopMusic()
 {
+    FollowCurrentLoad();
     StartFadingOut(fadeTime);
     if (currentPlaylist)
         currentPlaylist->ClearPlayed();
@@ -169,6 +203,7 @@ void JukeBox::StopMusic()
 
 void JukeBox::Update(float dt)
 {
+    FollowCurrentLoad();
     SoundEngine* engine = CurrentSoundEngine();
     if (!engine)
         return;
@@ -296,12 +331,14 @@ void JukeBox::FadeOut(float dt)
 
 void JukeBox::PauseMusic()
 {
+    FollowCurrentLoad();
     if (SoundEngine* engine = CurrentSoundEngine(); engine && currentSource)
         engine->Pause(currentSource);
 }
 
 void JukeBox::RewindMusic()
 {
+    FollowCurrentLoad();
     SoundEngine* engine = CurrentSoundEngine();
     if (!engine || !currentSource)
         return;
@@ -311,12 +348,13 @@ void JukeBox::RewindMusic()
 
 bool JukeBox::IsPlaying() const
 {
-    SoundEngine* engine = CurrentSoundEngine();
+    SoundEngine* engine = load.Current();
     return engine && engine->IsPlaying(currentSource);
 }
 
 void JukeBox::SetMusicVolume(float volume, float time)
 {
+    FollowCurrentLoad();
     if (!currentSource)
         return;
     targetVolume = volume;
@@ -325,7 +363,8 @@ void JukeBox::SetMusicVolume(float volume, float time)
 
 float JukeBox::GetMusicVolume() const
 {
-    return currentSource ? currentSource->GetGain() : 0.0f;
+    const SoundSource* current = GetCurrentSource();
+    return current ? current->GetGain() : 0.0f;
 }
 
 void JukeBox::NextTrack()

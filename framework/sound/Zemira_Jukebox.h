@@ -8,8 +8,10 @@
 #include "foundation/core/Core_Pointer.h"
 #include "foundation/core/Core_String.h"
 #include "framework/sound/Zemira_Playlist.h"
+#include "framework/sound/Zemira_SoundLoad.h"
 
 class SoundData;
+class SoundEngine;
 class SoundSource;
 
 namespace Zemira
@@ -23,6 +25,12 @@ namespace Zemira
 // with RemoveSource): the current track, and the previous one while it fades
 // out. A fading source of the same sound data as the new current one is
 // removed at once instead of fading against itself.
+//
+// Sources and sound data go when the engine unloads (at every level
+// switch), while a jukebox may outlive its level in a script. One that has
+// forgets the sources and data of its level's load unread (it is stopped,
+// as its level left it) and finds its files again in the current load when
+// it is used.
 class JukeBox : public Core::Object
 {
 public:
@@ -61,7 +69,10 @@ public:
     bool SetCurrentPlaylist(const Core::String& name);
     Playlist* GetCurrentPlaylist() const { return currentPlaylist; }
     const std::vector<Core::Pointer<Playlist>>& GetPlaylists() const { return playlists; }
-    const std::vector<SoundData*>& GetSounds() const { return sounds; }
+    // The files that loaded when the jukebox was made, and the data of each
+    // in the engine's current load (null for one that no longer loads).
+    const std::vector<Core::String>& GetSoundFiles() const { return soundFiles; }
+    const std::vector<SoundData*>& GetSounds();
 
     // Starts track index (out of range: a random unplayed one with shuffle,
     // else track 0), ramping up from silence over the fade time while the
@@ -100,10 +111,17 @@ public:
     int32_t GetRepetitionsPlayed() const { return repetitions; }
     float GetTargetVolume() const { return targetVolume; }
     float GetElapsed() const { return elapsed; }
-    SoundSource* GetCurrentSource() const { return currentSource; }
-    SoundSource* GetFadingSource() const { return fadingSource; }
+    // Null once the engine has unloaded them.
+    SoundSource* GetCurrentSource() const { return load.IsCurrent() ? currentSource : nullptr; }
+    SoundSource* GetFadingSource() const { return load.IsCurrent() ? fadingSource : nullptr; }
 
 private:
+    // After the engine has unloaded what this jukebox held: no sources, and
+    // the data of its files (and of their tracks) from the current load.
+    void FollowCurrentLoad();
+    // The file's data in the current load, cached or loaded (null when it
+    // fails).
+    static SoundData* FindOrLoad(SoundEngine* engine, const Core::String& fileName);
     // The current track still has repetitions to play.
     bool RepetitionPending();
     // A track not played in this pass, drawn raw from the engine generator;
@@ -137,6 +155,8 @@ private:
     void CompleteLoad();
     std::unique_ptr<StoredState> stored;
 
+    SoundLoad load;
+    std::vector<Core::String> soundFiles;
     std::vector<SoundData*> sounds;
     std::vector<Core::Pointer<Playlist>> playlists;
     Playlist* currentPlaylist = nullptr;

@@ -39,9 +39,9 @@ Core::String SoundPath(const Core::String& stored)
 
 void JukeBox::Save(Core::File& file)
 {
-    file.WriteUInt32(static_cast<uint32_t>(sounds.size()));
-    for (const SoundData* data : sounds)
-        Core::WriteCoreString(file, StoredSoundName(data->GetFileName()));
+    file.WriteUInt32(static_cast<uint32_t>(soundFiles.size()));
+    for (const Core::String& fileName : soundFiles)
+        Core::WriteCoreString(file, StoredSoundName(fileName));
     file.WriteUInt32(static_cast<uint32_t>(playlists.size()));
     for (const Core::Pointer<Playlist>& list : playlists)
         file.WriteObject(list.Get());
@@ -192,25 +192,25 @@ void Playlist::ResolveStoredTracks()
     read.swap(storedTracks);
     if (!owner)
         return;
+    const std::vector<SoundData*>& sounds = owner->GetSounds();
+    const std::vector<Core::String>& files = owner->GetSoundFiles();
     for (const auto& stored : read)
     {
         const Core::String& fileName = stored.first;
-        const std::vector<SoundData*>& sounds = owner->GetSounds();
-        auto found =
-            std::find_if(sounds.begin(), sounds.end(),
-                         [&fileName](const SoundData* data) { return data->GetFileName() == fileName; });
+        auto found = std::find(files.begin(), files.end(), fileName);
         // Tracks name their files whole. Saved under another game folder (a
         // moved installation), they find them as the jukebox's own files do:
         // from their "\Resources" folder on.
-        if (found == sounds.end())
+        if (found == files.end())
         {
             const Core::String storedName = StoredSoundName(fileName);
-            found = std::find_if(sounds.begin(), sounds.end(),
-                                 [&storedName](const SoundData* data)
-                                 { return StoredSoundName(data->GetFileName()) == storedName; });
+            found = std::find_if(files.begin(), files.end(),
+                                 [&storedName](const Core::String& file)
+                                 { return StoredSoundName(file) == storedName; });
         }
-        if (found != sounds.end())
-            tracks.push_back(Track{(*found)->GetFileName(), *found, std::max(stored.second, 0), false});
+        const size_t index = static_cast<size_t>(found - files.begin());
+        if (found != files.end() && sounds[index])
+            tracks.push_back(Track{*found, sounds[index], std::max(stored.second, 0), false});
     }
 }
 } // namespace Zemira

@@ -27,24 +27,35 @@ void Sound::LoadData(const Core::String& path, uint32_t positioningMode, float s
                      float splitFraction, bool whole)
 {
     fileName = path;
-    data = nullptr;
-    if (SoundEngine* engine = CurrentSoundEngine())
-    {
-        data = engine->FindSoundData(path.c_str(), splitFraction);
-        if (!data)
-            data = splitFraction != 0.0f || whole ? engine->LoadSound(path.c_str(), splitFraction)
-                                                  : engine->LoadSoundOrStream(path.c_str(), kStreamThreshold);
-    }
-    if (data)
-        fileName = data->GetFileName();
+    split = splitFraction;
+    loadWhole = whole ? 1 : 0;
+    FindData();
     positioning = positioningMode;
     intensity = sourceIntensity;
     looping = loop ? 1 : 0;
-    split = splitFraction;
-    loadWhole = whole ? 1 : 0;
     volume = 1.0f;
     pitch = 1.0f;
+}
+
+void Sound::FindData()
+{
+    data = nullptr;
     source = nullptr;
+    if (SoundEngine* engine = load.Take())
+    {
+        data = engine->FindSoundData(fileName.c_str(), split);
+        if (!data)
+            data = split != 0.0f || loadWhole ? engine->LoadSound(fileName.c_str(), split)
+                                              : engine->LoadSoundOrStream(fileName.c_str(), kStreamThreshold);
+    }
+    if (data)
+        fileName = data->GetFileName();
+}
+
+void Sound::FollowCurrentLoad()
+{
+    if (!load.IsCurrent())
+        FindData();
 }
 
 Core::Object* Sound::Clone() const
@@ -75,6 +86,7 @@ void Sound::Destroy()
 void Sound::UpdateInternal(float dt)
 {
     GameObject::UpdateInternal(dt);
+    FollowCurrentLoad();
     SoundEngine* engine = CurrentSoundEngine();
     if (!source || !engine)
         return;
@@ -97,6 +109,7 @@ void Sound::PlaceSource()
 
 void Sound::Play(bool restart)
 {
+    FollowCurrentLoad();
     SoundEngine* engine = CurrentSoundEngine();
     if (!engine)
         return;
@@ -119,25 +132,28 @@ void Sound::Play(bool restart)
 
 void Sound::Stop()
 {
+    FollowCurrentLoad();
     if (SoundEngine* engine = CurrentSoundEngine(); engine && source)
         engine->Stop(source);
 }
 
 void Sound::Pause()
 {
+    FollowCurrentLoad();
     if (SoundEngine* engine = CurrentSoundEngine(); engine && source)
         engine->Pause(source);
 }
 
 void Sound::Rewind()
 {
+    FollowCurrentLoad();
     if (SoundEngine* engine = CurrentSoundEngine(); engine && source)
         engine->Rewind(source);
 }
 
 bool Sound::IsPlaying() const
 {
-    SoundEngine* engine = CurrentSoundEngine();
+    SoundEngine* engine = load.Current();
     return engine && engine->IsPlaying(source);
 }
 
@@ -145,6 +161,7 @@ void Sound::SetVolume(float value)
 {
     if (value < 0.0f)
         return;
+    FollowCurrentLoad();
     volume = value;
     if (source)
         source->SetGain(value);
@@ -154,6 +171,7 @@ void Sound::SetPitch(float value)
 {
     if (value <= 0.0f)
         return;
+    FollowCurrentLoad();
     pitch = value;
     if (source)
         source->SetPitch(value);
@@ -161,6 +179,7 @@ void Sound::SetPitch(float value)
 
 void Sound::SetLooping(bool on)
 {
+    FollowCurrentLoad();
     looping = on ? 1 : 0;
     if (source)
         source->SetLooping(on);
@@ -168,11 +187,13 @@ void Sound::SetLooping(bool on)
 
 float Sound::GetVolume() const
 {
-    return source ? source->GetGain() : volume;
+    const SoundSource* live = GetSource();
+    return live ? live->GetGain() : volume;
 }
 
 float Sound::GetPitch() const
 {
-    return source ? source->GetPitch() : pitch;
+    const SoundSource* live = GetSource();
+    return live ? live->GetPitch() : pitch;
 }
 } // namespace Zemira

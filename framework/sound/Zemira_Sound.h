@@ -4,6 +4,7 @@
 
 #include "foundation/core/Core_String.h"
 #include "framework/objects/Zemira_GameObject.h"
+#include "framework/sound/Zemira_SoundLoad.h"
 
 class SoundData;
 class SoundSource;
@@ -17,7 +18,10 @@ namespace Zemira
 //
 // The engine's streaming thread only ever clears a source's started flag and
 // refills its buffers; the source itself is removed here, on the main
-// thread, and by the engine's unloading at a level switch.
+// thread, and by the engine's unloading at a level switch. A sound that
+// outlives its level (a script keeps it) forgets the source and data of
+// that level's load unread, and finds its file again in the current load
+// when it is used.
 class Sound : public GameObject
 {
 public:
@@ -91,18 +95,25 @@ public:
     float GetSplit() const { return split; }
     bool GetLoadWhole() const { return loadWhole != 0; }
     const Core::String& GetFileName() const { return fileName; }
-    SoundData* GetSoundData() const { return data; }
-    SoundSource* GetSource() const { return source; }
+    // Null once the engine has unloaded them.
+    SoundData* GetSoundData() const { return load.IsCurrent() ? data : nullptr; }
+    SoundSource* GetSource() const { return load.IsCurrent() ? source : nullptr; }
 
 private:
-    // The cached data of the file and split, else loaded: whole when split
-    // or asked to, otherwise whole or streamed by size. Stores the rest and
-    // starts without a source at volume and pitch 1.
+    // Stores the file and the way it is played and finds its data; starts
+    // without a source at volume and pitch 1.
     void LoadData(const Core::String& path, uint32_t positioningMode, float sourceIntensity, bool loop,
                   float splitFraction, bool whole);
+    // The file's data in the engine's current load: cached for the file and
+    // split, else loaded, whole when split or asked to, otherwise whole or
+    // streamed by size. No source.
+    void FindData();
+    // After the engine has unloaded what this sound held: its data again.
+    void FollowCurrentLoad();
     // The source's distance and, unless relative, its place from the object.
     void PlaceSource();
 
+    SoundLoad load;
     SoundData* data = nullptr;
     SoundSource* source = nullptr;
     Core::String fileName;

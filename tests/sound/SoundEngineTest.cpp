@@ -249,8 +249,13 @@ TEST_F(SoundEngineTest, UnloadAllEmptiesSourcesSoundsAndCache)
     SoundData* streamed = engine.LoadStream(WriteWav("unload2.wav", 1, 16, 20000).c_str(), 0.05f, 2);
     ASSERT_NE(engine.CreateSource(streamed, true, false), nullptr);
     EXPECT_EQ(engine.GetSourceCount(), 3u);
+    const uint64_t load = engine.GetLoadNumber();
 
     engine.UnloadAll();
+    // What a caller took in the old load is told apart from what it takes
+    // in the new one, and from what any other engine hands out.
+    EXPECT_NE(engine.GetLoadNumber(), load);
+    EXPECT_NE(SoundEngine().GetLoadNumber(), engine.GetLoadNumber());
     EXPECT_EQ(engine.GetSourceCount(), 0u);
     EXPECT_EQ(engine.GetReservedSource(), nullptr);
     EXPECT_EQ(engine.GetSoundDataCount(), 0u);

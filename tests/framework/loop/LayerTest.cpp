@@ -166,7 +166,9 @@ TEST_F(LayerQueueTest, TheNameIndexFollowsTheQueues)
 }
 
 // Destroy detaches through the virtual operation, so a camera hands the
-// active-listener role back when its layer goes.
+// active-listener role back when its layer goes. An object still waiting to
+// be filed leaves too: it names the layer, which may be freed while a
+// script keeps the object.
 TEST_F(LayerQueueTest, DestroyDetachesEveryObjectOnceThroughItsOwnDetach)
 {
     ProbeObject* a = Probe("a");
@@ -182,7 +184,8 @@ TEST_F(LayerQueueTest, DestroyDetachesEveryObjectOnceThroughItsOwnDetach)
     journal.clear();
     layer->Destroy();
     layer->Destroy();
-    EXPECT_EQ(journal, (Journal{"a:Detach"}));
+    EXPECT_EQ(journal, (Journal{"a:Detach", "pending:Detach"}));
+    EXPECT_EQ(pending->GetLayer(), nullptr);
     EXPECT_TRUE(camera->IsDestroyed());
     EXPECT_EQ(Zemira::Camera::GetActiveListener(), nullptr);
     EXPECT_TRUE(layer->IsDestroyed());

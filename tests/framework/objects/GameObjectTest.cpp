@@ -166,6 +166,32 @@ TEST(GameObjectMountTest, DetachLetsGoOfMountsOnBothSides)
     EXPECT_TRUE(support.GetMounts().empty());
 }
 
+// An object lets go of its mounts once, when it leaves the world: one that
+// has left (or a copy of it) is refused on either side, since nothing would
+// take it out of the live side's links when it is freed.
+TEST(GameObjectMountTest, AnObjectThatLeftTheWorldIsRefusedOnEitherSide)
+{
+    Zemira::GameObject live;
+    {
+        Zemira::GameObject gone;
+        gone.Detach();
+        Core::Pointer<Zemira::GameObject> copy = static_cast<Zemira::GameObject*>(gone.Clone());
+        for (Zemira::GameObject* ended : {&gone, copy.Get()})
+        {
+            EXPECT_FALSE(live.Mount(ended));
+            EXPECT_FALSE(ended->Mount(&live));
+            EXPECT_TRUE(ended->GetMounts().empty());
+            EXPECT_EQ(ended->GetMountSupport(), nullptr);
+        }
+    }
+    EXPECT_TRUE(live.GetMounts().empty());
+    EXPECT_EQ(live.GetMountSupport(), nullptr);
+    live.SetPosition(1, 1);
+
+    Zemira::GameObject rider;
+    EXPECT_TRUE(live.Mount(&rider));
+}
+
 // Mounts never form a circle (moving one object would move the others
 // without end), and an object rides on one support at a time, so no list
 // keeps an object that has left it.
