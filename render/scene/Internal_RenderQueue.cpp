@@ -97,6 +97,13 @@ void Prefetch(const RenderItem& item)
     __builtin_prefetch(bytes + sizeof(RenderItem) - 1);
 }
 
+// By ascending depth, with NaN after every number: NaN compares with
+// nothing, and a sort by < alone would then have no order at all.
+bool DrawnBefore(float depth, float other)
+{
+    return !std::isnan(depth) && (std::isnan(other) || depth < other);
+}
+
 void SwitchArraysOff(Renderer::IRenderer& renderer)
 {
     renderer.SetColorArray(nullptr);
@@ -463,7 +470,7 @@ void RenderQueue::DrawScreenObjects()
     Renderer::IRenderer& r = *renderer;
     std::stable_sort(screenObjects.begin(), screenObjects.end(),
                      [](const Core::Pointer<ScreenObject>& a, const Core::Pointer<ScreenObject>& b)
-                     { return a->GetDepth() < b->GetDepth(); });
+                     { return DrawnBefore(a->GetDepth(), b->GetDepth()); });
 
     const Renderer::DisplaySettings settings = r.GetDisplaySettings();
     const int32_t width = settings.width;
