@@ -286,9 +286,10 @@ void RenderQueue::DrawBackgrounds()
     const Math::Matrix4 savedView = r.GetViewMatrix();
     r.SetViewMatrix(Math::Matrix4());
     const Math::Matrix4 savedProjection = r.GetProjectionMatrix();
+    // The far edges in 64 bits: a rectangle may reach past the 32-bit limits.
     r.SetProjectionMatrix(Math::Matrix4::Orthographic(
-        static_cast<float>(viewport.x), static_cast<float>(viewport.x + viewport.width),
-        static_cast<float>(viewport.y), static_cast<float>(viewport.y + viewport.height)));
+        static_cast<float>(viewport.x), static_cast<float>(int64_t{viewport.x} + viewport.width),
+        static_cast<float>(viewport.y), static_cast<float>(int64_t{viewport.y} + viewport.height)));
 
     struct Binding
     {
