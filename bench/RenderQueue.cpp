@@ -4,12 +4,16 @@
 // 4 ranges; the rest are sprites at scattered depths, so both sorts work.
 // Time per iteration is time per frame; the 1k-100k sweep shows the growth
 // (the sorts make it n log n; the per-item draw is constant).
+// The depth sort alone is timed too, on lists below the radix threshold
+// (merge sort) and above it (radix sort), with scattered and sorted depths.
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <vector>
 
 #include "render/scene/Engine_SceneGraph.h"
+#include "render/scene/Internal_RenderOrder.h"
 #include "tests/support/RecordingRenderer.h"
 
 namespace
@@ -93,4 +97,28 @@ BENCHMARK(BM_RenderQueueFrame)
     ->Arg(10000)
     ->Unit(benchmark::kMillisecond)
     ->Complexity(benchmark::oNLogN);
+
+// range(0) items; range(1) 0 for scattered depths, 1 for depths already
+// back to front.
+void BM_DepthOrder(benchmark::State& state)
+{
+    std::vector<float> depths(static_cast<size_t>(state.range(0)));
+    uint32_t seed = 1;
+    for (float& depth : depths)
+    {
+        seed = seed * 1103515245u + 12345u;
+        depth = -static_cast<float>((seed >> 16) % 1000) * 0.25f;
+    }
+    if (state.range(1) == 1)
+        std::sort(depths.begin(), depths.end());
+    Engine::RenderOrder sorter;
+    std::vector<uint32_t> order;
+    for (auto _ : state)
+    {
+        sorter.ByDepth(depths, order);
+        benchmark::DoNotOptimize(order.data());
+    }
+    state.SetItemsProcessed(state.iterations() * state.range(0));
+}
+BENCHMARK(BM_DepthOrder)->ArgsProduct({{64, 250, 1000, 10000}, {0, 1}});
 } // namespace

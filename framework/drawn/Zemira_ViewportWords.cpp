@@ -1,5 +1,7 @@
 // The script words of viewports ("Viewport"). Positions and sizes are
-// integers: numbers are truncated toward zero, and a negative size becomes 0.
+// integers: numbers are truncated toward zero (NaN and infinities give 0,
+// numbers past the int range are reduced modulo 2^32), and a negative size
+// becomes 0. Positions are read back as held, not through a float.
 #include "framework/drawn/Zemira_Camera.h"
 #include "framework/drawn/Zemira_Viewport.h"
 #include "framework/objects/Zemira_ScriptWords.h"
@@ -40,9 +42,9 @@ int Set(lua_State* state, Viewport& self)
 
 int Get(lua_State* state, Viewport& self)
 {
-    const Math::Point2D position = self.GetPosition();
-    PushNumber(state, position.x);
-    PushNumber(state, position.y);
+    const Engine::Viewport& rectangle = *self.GetEngineViewport();
+    PushNumber(state, rectangle.x);
+    PushNumber(state, rectangle.y);
     PushNumber(state, self.GetWidth());
     PushNumber(state, self.GetHeight());
     return 4;
@@ -77,8 +79,9 @@ template <bool X> int SetPositionComponent(lua_State* state, Viewport& self)
     if (ArgumentCount(state) < 1)
         return 0;
     const int32_t value = CheckInt32(state, 1);
-    const Math::Point2D position = self.GetPosition();
-    self.SetPosition(X ? value : Core::ToInt32(position.x), X ? Core::ToInt32(position.y) : value);
+    // The other coordinate as held: a float would round it beyond 2^24.
+    const Engine::Viewport& rectangle = *self.GetEngineViewport();
+    self.SetPosition(X ? value : rectangle.x, X ? rectangle.y : value);
     return 0;
 }
 
@@ -91,8 +94,8 @@ int GetPosition(lua_State* state, Viewport& self)
 
 template <bool X> int GetPositionComponent(lua_State* state, Viewport& self)
 {
-    const Math::Point2D position = self.GetPosition();
-    return PushNumber(state, X ? position.x : position.y);
+    const Engine::Viewport& rectangle = *self.GetEngineViewport();
+    return PushNumber(state, X ? rectangle.x : rectangle.y);
 }
 
 int SetClearColor(lua_State* state, Viewport& self)

@@ -2,7 +2,9 @@
 // and sends them, whatever OpenGL holds already.
 #include <GL/gl.h>
 
+#include <algorithm>
 #include <array>
+#include <cstdint>
 
 #include "render/renderer/Internal_OGLRenderer.h"
 
@@ -84,6 +86,12 @@ void Enable(GLenum capability, bool on)
     else
         glDisable(capability);
 }
+
+// The size from position on, cut where it would pass the 32-bit limit.
+GLsizei SizeWithinLimit(int32_t position, int32_t size)
+{
+    return static_cast<GLsizei>(std::min<int64_t>(size, int64_t{INT32_MAX} - position));
+}
 } // namespace
 
 void OGLRenderer::SetAlphaBlending(const AlphaBlendingState& state)
@@ -97,7 +105,11 @@ void OGLRenderer::SetScissor(const ScissorState& state)
 {
     scissor = state;
     Enable(GL_SCISSOR_TEST, state.enabled);
-    glScissor(state.x, state.y, state.width, state.height);
+    // The driver adds the size to the corner in 32 bits, and a box reaching
+    // past that limit would come out empty: it is cut at the limit, beyond
+    // which nothing is ever on screen. The kept state is the box as given.
+    glScissor(state.x, state.y, SizeWithinLimit(state.x, state.width),
+              SizeWithinLimit(state.y, state.height));
 }
 
 void OGLRenderer::SetMaterial(const Material& state)

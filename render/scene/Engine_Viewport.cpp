@@ -44,8 +44,9 @@ void Viewport::DrawBackground()
     TextRenderContext quad;
     const float left = static_cast<float>(x);
     const float bottom = static_cast<float>(y);
-    const float right = static_cast<float>(x + width);
-    const float top = static_cast<float>(y + height);
+    // The far edges in 64 bits: a rectangle may reach past the 32-bit limits.
+    const float right = static_cast<float>(int64_t{x} + width);
+    const float top = static_cast<float>(int64_t{y} + height);
     quad.vertices[0] = Math::Vector3D(left, bottom, 0.0f);
     quad.vertices[1] = Math::Vector3D(right, bottom, 0.0f);
     quad.vertices[2] = Math::Vector3D(right, top, 0.0f);

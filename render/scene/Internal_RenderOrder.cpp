@@ -32,9 +32,11 @@ uint64_t Append(uint64_t key, uint64_t value, unsigned bits)
 }
 
 // Unsigned order of the result is the order of the floats by <, with -0 and
-// +0 equal. Not for NaN.
+// +0 equal, and every NaN after +infinity.
 uint32_t DepthKey(float depth)
 {
+    if (std::isnan(depth))
+        return UINT32_MAX; // above the key of +infinity, 0xFF800000
     const float zero = 0.0f;
     const uint32_t bits = std::bit_cast<uint32_t>(depth + zero); // -0 + 0 is +0
     return (bits & 0x80000000u) ? ~bits : bits | 0x80000000u;
@@ -96,24 +98,33 @@ void RenderOrder::ByGroup(const std::vector<GroupKey>& keys, std::vector<uint32_
 void RenderOrder::ByDepth(const std::vector<float>& depths, std::vector<uint32_t>& order)
 {
     const size_t count = depths.size();
-    bool packs = count >= kRadixThreshold;
-    uint32_t keyMin = UINT32_MAX, keyMax = 0;
-    if (packs)
+    if (count < kRadixThreshold)
     {
-        entries.resize(count);
-        for (size_t i = 0; i < count && packs; ++i)
+        order.resize(count);
+        bool anyNaN = false;
+        for (size_t i = 0; i < count; ++i)
         {
-            packs = !std::isnan(depths[i]);
-            const uint32_t key = DepthKey(depths[i]);
-            keyMin = std::min(keyMin, key);
-            keyMax = std::max(keyMax, key);
-            entries[i] = {key, static_cast<uint32_t>(i)};
+            order[i] = static_cast<uint32_t>(i);
+            anyNaN |= std::isnan(depths[i]);
         }
-    }
-    if (!packs)
-    {
-        MergeOrder(order, count, [&depths](uint32_t a, uint32_t b) { return depths[a] < depths[b]; });
+        // NaN compares with nothing, so a sort by < would have no order with
+        // one in the list: NaN items are first set behind the others.
+        auto numbered = order.end();
+        if (anyNaN)
+            numbered = std::stable_partition(order.begin(), order.end(),
+                                             [&depths](uint32_t i) { return !std::isnan(depths[i]); });
+        std::stable_sort(order.begin(), numbered,
+                         [&depths](uint32_t a, uint32_t b) { return depths[a] < depths[b]; });
         return;
+    }
+    uint32_t keyMin = UINT32_MAX, keyMax = 0;
+    entries.resize(count);
+    for (size_t i = 0; i < count; ++i)
+    {
+        const uint32_t key = DepthKey(depths[i]);
+        keyMin = std::min(keyMin, key);
+        keyMax = std::max(keyMax, key);
+        entries[i] = {key, static_cast<uint32_t>(i)};
     }
     for (Entry& entry : entries)
         entry.key -= keyMin;

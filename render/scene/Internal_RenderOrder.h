@@ -9,8 +9,8 @@ namespace Engine
 // The draw orders of the render queue's lists. Both are stable: items with
 // equal keys keep the order they were added in. Large lists are ordered by a
 // radix sort over packed keys, in time linear in the number of items; small
-// lists, and lists whose keys do not pack (a NaN depth, serials spread over
-// more than 64 bits), by a merge sort with the same comparison.
+// lists, and groups whose serials spread over more than 64 bits, by a merge
+// sort with the same comparison.
 class RenderOrder
 {
 public:
@@ -24,7 +24,8 @@ public:
 
     // By effect serial, then mesh serial, then range.
     void ByGroup(const std::vector<GroupKey>& keys, std::vector<uint32_t>& order);
-    // By depth, back (smallest) first.
+    // By depth, back (smallest) first; -0 and +0 are equal. NaN items come
+    // after all the others, in the order they were added.
     void ByDepth(const std::vector<float>& depths, std::vector<uint32_t>& order);
 
     // Below this many items the merge sort is the faster.

@@ -97,6 +97,13 @@ void Prefetch(const RenderItem& item)
     __builtin_prefetch(bytes + sizeof(RenderItem) - 1);
 }
 
+// By ascending depth, with NaN after every number: NaN compares with
+// nothing, and a sort by < alone would then have no order at all.
+bool DrawnBefore(float depth, float other)
+{
+    return !std::isnan(depth) && (std::isnan(other) || depth < other);
+}
+
 void SwitchArraysOff(Renderer::IRenderer& renderer)
 {
     renderer.SetColorArray(nullptr);
@@ -279,9 +286,10 @@ void RenderQueue::DrawBackgrounds()
     const Math::Matrix4 savedView = r.GetViewMatrix();
     r.SetViewMatrix(Math::Matrix4());
     const Math::Matrix4 savedProjection = r.GetProjectionMatrix();
+    // The far edges in 64 bits: a rectangle may reach past the 32-bit limits.
     r.SetProjectionMatrix(Math::Matrix4::Orthographic(
-        static_cast<float>(viewport.x), static_cast<float>(viewport.x + viewport.width),
-        static_cast<float>(viewport.y), static_cast<float>(viewport.y + viewport.height)));
+        static_cast<float>(viewport.x), static_cast<float>(int64_t{viewport.x} + viewport.width),
+        static_cast<float>(viewport.y), static_cast<float>(int64_t{viewport.y} + viewport.height)));
 
     struct Binding
     {
@@ -463,7 +471,7 @@ void RenderQueue::DrawScreenObjects()
     Renderer::IRenderer& r = *renderer;
     std::stable_sort(screenObjects.begin(), screenObjects.end(),
                      [](const Core::Pointer<ScreenObject>& a, const Core::Pointer<ScreenObject>& b)
-                     { return a->GetDepth() < b->GetDepth(); });
+                     { return DrawnBefore(a->GetDepth(), b->GetDepth()); });
 
     const Renderer::DisplaySettings settings = r.GetDisplaySettings();
     const int32_t width = settings.width;

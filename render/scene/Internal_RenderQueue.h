@@ -25,6 +25,8 @@ class Camera;
 // transparent items back to front by world z, and, in the last viewport of a
 // frame, the head-up overlay through a full-window camera. It also keeps the
 // screen objects the GUI draws over the whole window after every viewport.
+// In every list sorted by depth, items whose depth is NaN come last, in the
+// order they were added.
 class RenderQueue
 {
 public:

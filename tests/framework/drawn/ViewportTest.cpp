@@ -1,15 +1,20 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdint>
 #include <filesystem>
+#include <functional>
+#include <limits>
 #include <string>
 #include <unistd.h>
+#include <vector>
 
 #include "foundation/core/Core_ClassRegistry.h"
 #include "framework/drawn/Zemira_Sprite.h"
 #include "framework/drawn/Zemira_Viewport.h"
 #include "tests/framework/support/DrawnObjectsTestSupport.h"
 #include "tests/framework/support/ObjectStreams.h"
+#include "tests/framework/support/ScriptedTestSupport.h"
 
 using DrawnTest::DrawnLevel;
 
@@ -130,5 +135,113 @@ TEST(ViewportTest, ALoadedBackgroundComesFromItsLevelsFolder)
     EXPECT_EQ(::Test::PixelAt(pixels, scene.width, scene.width / 2, scene.height / 2),
               (::Test::RGB{0, 0, 255}));
     std::filesystem::remove_all(levelFolder);
+}
+
+// Rectangles out at the 32-bit limits, as a constructor, the script words
+// and a saved record give them, drawn with a background and without: the
+// far edges are computed without overflow, and a viewport that starts in
+// the window and runs to the limits covers the window from its corner on.
+// The script words take any number: truncated, NaN and infinities as 0,
+// numbers past the int range reduced modulo 2^32; setting one coordinate
+// keeps the other exactly, and the words read back what is held.
+class ViewportLimitsTest : public FrameworkTest::ScriptedTest
+{
+protected:
+    using Make = std::function<Core::Pointer<Zemira::Viewport>(ViewportLimitsTest&)>;
+
+    static Make Constructed(int32_t x, int32_t y, int32_t width, int32_t height)
+    {
+        return [=](ViewportLimitsTest&)
+        { return Core::Pointer<Zemira::Viewport>(new Zemira::Viewport(x, y, width, height)); };
+    }
+    static Make Scripted(const std::string& code)
+    {
+        return [=](ViewportLimitsTest& test)
+        {
+            Core::Pointer<Zemira::Viewport> viewport = new Zemira::Viewport(0, 0, 160, 120);
+            test.SetViewportGlobal(*viewport);
+            test.Run(code);
+            return viewport;
+        };
+    }
+    static Make Loaded(int32_t x, int32_t y, int32_t width, int32_t height)
+    {
+        return [=](ViewportLimitsTest&)
+        {
+            Core::Pointer<Zemira::Viewport> saved = new Zemira::Viewport(x, y, width, height);
+            return FrameworkTest::ReadObjectBytes<Zemira::Viewport>(
+                FrameworkTest::WriteObjectBytes(saved.Get()));
+        };
+    }
+    void SetViewportGlobal(Zemira::Viewport& viewport)
+    {
+        viewport.PushToLua(state);
+        SetGlobalFromTop("Viewport");
+    }
+};
+
+TEST_F(ViewportLimitsTest, FarEdgesPastTheLimitsDrawWithoutOverflow)
+{
+    const int32_t max = std::numeric_limits<int32_t>::max();
+    const int32_t min = std::numeric_limits<int32_t>::min();
+    struct Case
+    {
+        const char* name;
+        Make make;
+        int32_t x, y, width, height;
+        bool coversFromTheCorner; // from window pixel (10, 10) up and right
+    };
+    const Case cases[] = {
+        {"constructed past the limit", Constructed(max - 10, 0, 800, 600), max - 10, 0, 800, 600, false},
+        {"constructed to the limits", Constructed(10, 10, max, max), 10, 10, max, max, true},
+        {"positions at the limits", Scripted("Viewport:SetPosition(2147483647, -2147483648)"), max, min, 160,
+         120, false},
+        {"numbers past the int range",
+         Scripted("Viewport:SetPositionX(2^32 + 2147483647) Viewport:SetPositionY(-2^32 - 5.5)"), max, -5,
+         160, 120, false},
+        {"one coordinate keeps the other",
+         Scripted("Viewport:SetPosition(16777217, 2147483647) Viewport:SetPositionX(16777219) "
+                  "Viewport:SetPositionY(2147483646)"),
+         16777219, max - 1, 160, 120, false},
+        {"NaN and infinities", Scripted("Viewport:Set(50, 50, 4, 4) Viewport:SetPosition(0/0, 1/0)"), 0, 0, 4,
+         4, false},
+        {"a point table", Scripted("Viewport:SetPosition({ X = 2147483520.7, Y = -2147483648 })"), 2147483520,
+         min, 160, 120, false},
+        {"whole rectangle to the limits", Scripted("Viewport:Set(10, 10.5, 2147483647, 2^31 + 2^32 - 1)"), 10,
+         10, max, max, true},
+        {"record past the limits", Loaded(max, max - 5, 800, 600), max, max - 5, 800, 600, false},
+        {"record to the limits", Loaded(10, 10, max, max), 10, 10, max, max, true},
+    };
+    DrawnTest::DrawnLevel scene;
+    const std::string blue =
+        DrawnTest::WriteSheet(scene.folder, "LIMITS.png", 4, 4, 1, 1, {DrawnTest::kBlue});
+    for (const Case& c : cases)
+        for (const bool background : {false, true})
+        {
+            SCOPED_TRACE(testing::Message() << c.name << (background ? ", background" : ""));
+            Core::Pointer<Zemira::Viewport> viewport = c.make(*this);
+            ASSERT_NE(viewport, nullptr);
+            SetViewportGlobal(*viewport);
+            EXPECT_EQ(Values("return Viewport:Get()"),
+                      (std::vector<std::string>{std::to_string(c.x), std::to_string(c.y),
+                                                std::to_string(c.width), std::to_string(c.height)}));
+            EXPECT_EQ(Values("return Viewport:GetPositionX(), Viewport:GetPositionY()"),
+                      (std::vector<std::string>{std::to_string(c.x), std::to_string(c.y)}));
+
+            viewport->SetCamera(scene.camera);
+            viewport->SetClearColor(Math::Vector4D(1, 0, 0, 1));
+            if (background)
+                viewport->SetBackground(blue.c_str());
+            scene.level->AddViewport(viewport.Get());
+            scene.Update(1.0f / 60.0f);
+            const std::vector<uint8_t> pixels = scene.ReadPixels();
+            const ::Test::RGB shown = !c.coversFromTheCorner ? ::Test::RGB{0, 0, 0}
+                                      : background           ? ::Test::RGB{0, 0, 255}
+                                                             : ::Test::RGB{255, 0, 0};
+            EXPECT_EQ(::Test::PixelAt(pixels, scene.width, 40, 30), shown);
+            EXPECT_EQ(::Test::PixelAt(pixels, scene.width, 5, 5), (::Test::RGB{0, 0, 0}))
+                << "the level's own viewport";
+            EXPECT_TRUE(scene.level->RemoveViewport(viewport.Get()));
+        }
 }
 } // namespace

@@ -1,6 +1,8 @@
 #include <GL/gl.h>
 #include <gtest/gtest.h>
 
+#include <cstdint>
+#include <limits>
 #include <map>
 #include <string>
 #include <vector>
@@ -199,6 +201,30 @@ TEST_F(OGLRendererStatesTest, EverySetterReachesOpenGL)
         EXPECT_EQ(after.at(name), values)
             << name << " (was " << ::testing::PrintToString(before.at(name)) << ")";
     }
+    EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
+}
+
+// A scissor box reaching past the 32-bit limit still holds the window from
+// its corner on: OpenGL is given it cut at the limit, and the renderer keeps
+// it as it was set.
+TEST_F(OGLRendererStatesTest, AScissorBoxPastTheIntegerLimitHoldsTheWindowFromItsCorner)
+{
+    const int32_t max = std::numeric_limits<int32_t>::max();
+    const ScissorState box(10, 20, max, max - 5, true);
+    renderer->SetScissor(box);
+    EXPECT_EQ(Ints(GL_SCISSOR_BOX, 4), (std::vector<double>{10, 20, max - 10.0, max - 20.0}));
+    ScissorState kept;
+    renderer->GetScissor(kept);
+    EXPECT_EQ(kept, box);
+
+    renderer->Clear(Math::Vector4D(1, 0, 0, 1), 1.0f, 0);
+    const std::vector<uint8_t> pixels = Read();
+    EXPECT_EQ(At(pixels, 15, 25), (RGB{255, 0, 0})) << "inside the box";
+    EXPECT_NE(At(pixels, 5, 25), (RGB{255, 0, 0})) << "left of it";
+
+    // From a corner below 0 nothing passes the limit: sent as it is.
+    renderer->SetScissor(ScissorState(-5, -7, max, max, true));
+    EXPECT_EQ(Ints(GL_SCISSOR_BOX, 4), (std::vector<double>{-5, -7, max, max}));
     EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
 }
 

@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <cstdint>
+#include <limits>
+
 #include "render/scene/Engine_Camera.h"
 #include "render/scene/Engine_TransformationGroup.h"
 #include "render/scene/Engine_Viewport.h"
@@ -131,6 +134,59 @@ TEST_F(CameraViewportTest, BackgroundQuadCoversTheViewport)
     EXPECT_EQ(quad.textureCoordinates[2].x, 1.0f);
     EXPECT_EQ(quad.color.x, 1.0f);
     EXPECT_EQ(quad.GetEffect(), Queue().GetBackgroundEffect());
+}
+
+// Rectangles whose far edges lie past the 32-bit limits, drawn whole with a
+// background and without: the edges are reached exactly, with no sum
+// overflowing, and the renderer is given back as it was.
+TEST_F(CameraViewportTest, ViewportsAtTheIntegerLimitsReachTheirFarEdges)
+{
+    const int32_t max = std::numeric_limits<int32_t>::max();
+    const int32_t min = std::numeric_limits<int32_t>::min();
+    struct Case
+    {
+        int32_t x, y, width, height;
+    };
+    const Case cases[] = {
+        {max - 10, 0, 800, 600}, {0, max - 10, 800, 600}, {max, max, max, max}, {10, 10, max, max},
+        {min, min, max, max},    {min, min, -1, -1},      {min, max, max, -1},  {100, 50, 200, 100},
+    };
+    scene->AddChild(camera);
+    renderer->SetViewport({1, 2, 3, 4, 0, 1});
+    for (const Case& c : cases)
+        for (const bool background : {false, true})
+        {
+            SCOPED_TRACE(testing::Message() << c.x << ", " << c.y << ", " << c.width << " x " << c.height
+                                            << (background ? ", background" : ""));
+            Core::Pointer<Engine::Viewport> viewport =
+                new (__FILE__, __LINE__) Engine::Viewport(c.x, c.y, c.width, c.height, 0);
+            if (background)
+                viewport->SetBackground(new (__FILE__, __LINE__) FakeTexture());
+            renderer->draws.clear();
+            scene->RenderView(camera, viewport);
+
+            const float left = static_cast<float>(c.x);
+            const float bottom = static_cast<float>(c.y);
+            const float right = static_cast<float>(int64_t(c.x) + c.width);
+            const float top = static_cast<float>(int64_t(c.y) + c.height);
+            ASSERT_EQ(renderer->draws.size(), background ? 1u : 0u);
+            if (background)
+            {
+                // The background is projected onto the whole rectangle.
+                EXPECT_TRUE(SameMatrix(renderer->draws[0].projection,
+                                       Math::Matrix4::Orthographic(left, right, bottom, top)));
+                // Its quad reaches the far corner.
+                viewport->DrawBackground();
+                const Engine::TextRenderContext& quad = Queue().GetBackgrounds().at(0);
+                EXPECT_EQ(quad.vertices[0].x, left);
+                EXPECT_EQ(quad.vertices[0].y, bottom);
+                EXPECT_EQ(quad.vertices[2].x, right);
+                EXPECT_EQ(quad.vertices[2].y, top);
+                Queue().Clear();
+            }
+            EXPECT_EQ(renderer->GetViewport().x, 1);
+            EXPECT_EQ(renderer->GetViewport().height, 4);
+        }
 }
 
 TEST_F(CameraViewportTest, ShownBoundsAndFrustumAreQueuedAsTranslucentMeshes)

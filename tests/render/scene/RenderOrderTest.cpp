@@ -33,12 +33,14 @@ std::vector<uint32_t> ReferenceByGroup(const std::vector<RenderOrder::GroupKey>&
     return order;
 }
 
+// By depth, then every NaN after the numbers, in the order they came.
 std::vector<uint32_t> ReferenceByDepth(const std::vector<float>& depths)
 {
     std::vector<uint32_t> order(depths.size());
     std::iota(order.begin(), order.end(), 0u);
-    std::stable_sort(order.begin(), order.end(),
-                     [&](uint32_t a, uint32_t b) { return depths[a] < depths[b]; });
+    const auto numbers =
+        std::stable_partition(order.begin(), order.end(), [&](uint32_t i) { return !std::isnan(depths[i]); });
+    std::stable_sort(order.begin(), numbers, [&](uint32_t a, uint32_t b) { return depths[a] < depths[b]; });
     return order;
 }
 
@@ -120,6 +122,7 @@ TEST(RenderOrder, DepthOrderMatchesTheMergeSort)
         {"all distinct", {}, 30000},
         {"signed zeros and infinities", {0.0f, -0.0f, inf, -inf, 1e-40f, -1e-40f}, 50},
         {"one NaN", {nan}, 100},
+        {"NaNs of either sign among infinities", {nan, -nan, inf, -inf, -0.0f}, 100},
     };
     RenderOrder sorter;
     for (const Spread& spread : spreads)

@@ -1,7 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <functional>
+#include <limits>
+#include <utility>
+#include <vector>
 
 #include "render/renderer/Renderer_DepthBufferState.h"
 #include "render/renderer/Renderer_ParticleEffect.h"
@@ -187,6 +191,84 @@ TEST_F(RenderQueueTest, TransparentItemsDrawBackToFrontStably)
     Queue().Flush();
     EXPECT_EQ(DrawnIds(*renderer), (std::vector<float>{2, 5, 4, 1, 3, 6}));
     EXPECT_EQ(Queue().GetTransparentItems()[1].depth, -3.0f);
+}
+
+// An item whose world z is NaN has no place among the others: it is drawn
+// after every item with a depth (NaN items in the order they came), and the
+// rest stay back to front, in short lists and in long ones alike.
+TEST_F(RenderQueueTest, NaNDepthsDrawLastAndLeaveTheOthersBackToFront)
+{
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    const float inf = std::numeric_limits<float>::infinity();
+    // Long lists: depths from a fixed sequence, NaN at the given places.
+    auto longList = [](size_t count, size_t nanEvery, size_t firstNaN)
+    {
+        std::vector<float> zs;
+        uint32_t state = 11;
+        for (size_t i = 0; i < count; ++i)
+        {
+            state = state * 1103515245u + 12345u;
+            zs.push_back(static_cast<float>((state >> 16) % 500) - 250.0f);
+        }
+        for (size_t i = firstNaN; i < count; i += nanEvery)
+            zs[i] = std::numeric_limits<float>::quiet_NaN();
+        return zs;
+    };
+    struct Case
+    {
+        const char* name;
+        std::vector<float> zs;
+    };
+    const Case cases[] = {
+        {"one NaN among three", {1, 3, nan, 2}},
+        {"NaN first and last", {nan, 5, -1, 5, nan}},
+        {"NaNs of either sign", {-nan, 2, nan, -7, -nan, 0}},
+        {"among infinities and zeros", {inf, nan, -0.0f, -inf, 0.0f, nan}},
+        {"only NaNs", {nan, nan, nan}},
+        {"one NaN in a long list", longList(Engine::RenderOrder::kRadixThreshold + 44, 1000, 150)},
+        {"many NaNs in a long list", longList(3 * Engine::RenderOrder::kRadixThreshold, 7, 3)},
+    };
+    for (const Case& c : cases)
+        for (const bool overlay : {false, true})
+        {
+            SCOPED_TRACE(testing::Message() << c.name << (overlay ? ", overlay" : ", transparent"));
+            renderer->draws.clear();
+            const float line[6] = {0, 0, 0, 1, 1, 0};
+            std::vector<float> numbered, nans; // ids, in the order they must be drawn
+            std::vector<std::pair<float, float>> depthAndId;
+            float id = 1;
+            for (float z : c.zs)
+            {
+                Engine::RenderItem item = MakeItem(id);
+                item.worldMatrix = Math::Matrix4::Translation(3, 4, z);
+                if (overlay)
+                {
+                    item.spriteQuad = true;
+                    item.range = 0;
+                    item.overlay = true;
+                }
+                else
+                {
+                    item.primitiveType = 1;
+                    item.vertices = line;
+                    item.vertexCount = 2;
+                }
+                Queue().Add(item);
+                if (std::isnan(z))
+                    nans.push_back(id);
+                else
+                    depthAndId.push_back({z, id});
+                ++id;
+            }
+            std::stable_sort(depthAndId.begin(), depthAndId.end(),
+                             [](const auto& a, const auto& b) { return a.first < b.first; });
+            for (const auto& entry : depthAndId)
+                numbered.push_back(entry.second);
+            numbered.insert(numbered.end(), nans.begin(), nans.end());
+            Queue().Flush();
+            EXPECT_EQ(DrawnIds(*renderer), numbered);
+            Queue().Clear();
+        }
 }
 
 TEST_F(RenderQueueTest, FlushDrawsBackgroundThenOpaqueThenTransparentThenOverlay)

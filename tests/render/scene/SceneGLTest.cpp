@@ -6,6 +6,7 @@
 #include <GL/gl.h>
 #include <SDL.h>
 
+#include <limits>
 #include <memory>
 
 #include "foundation/pal/PAL_Window.h"
@@ -169,6 +170,47 @@ TEST_F(SceneGLTest, ViewportBackgroundItemsAndOverlayReachThePixels)
 
     viewport = nullptr;
     blue = nullptr;
+    scene = nullptr;
+}
+
+// Three overlapping sprites, red behind blue behind green, submitted out of
+// order with a sprite at a NaN depth among them: the three are still drawn
+// back to front, and the NaN one, drawn after them, leaves no mark.
+TEST_F(SceneGLTest, ANaNDepthLeavesTheOtherSpritesBackToFront)
+{
+    Core::Pointer<Engine::SceneGraph> scene = new (__FILE__, __LINE__) Engine::SceneGraph(renderer.Get());
+    Core::Pointer<Engine::Camera> camera = new (__FILE__, __LINE__) Engine::Camera(90.0f, 1.0f, 1000.0f);
+    scene->AddChild(camera);
+    auto addSprite = [&](float x, float z, const Math::Vector4D& color)
+    {
+        Engine::RenderItem sprite;
+        sprite.spriteQuad = true;
+        sprite.range = 0;
+        sprite.color = color;
+        sprite.worldMatrix = Math::Matrix4::Translation(x, 0, z) * Math::Matrix4::Scaling(8, 8, 1);
+        scene->AddChild(new (__FILE__, __LINE__) SceneTest::ItemNode(sprite));
+    };
+    addSprite(-3, -9, Math::Vector4D(1, 0, 0, 1));
+    addSprite(3, -7, Math::Vector4D(0, 1, 0, 1));
+    addSprite(0, std::numeric_limits<float>::quiet_NaN(), Math::Vector4D(1, 1, 1, 1));
+    addSprite(0, -8, Math::Vector4D(0, 0, 1, 1));
+    Core::Pointer<Engine::Viewport> viewport =
+        new (__FILE__, __LINE__) Engine::Viewport(0, 0, kWidth, kHeight, 0);
+
+    scene->UpdateScene(0.016f);
+    scene->viewportCount = 1;
+    scene->viewportIndex = 0;
+    scene->RenderView(camera, viewport);
+    const std::vector<uint8_t> pixels = renderer->ReadPixels();
+    ::Test::SaveFrameIfAsked(pixels, kWidth, kHeight, "SCENE_NAN_SCREENSHOT");
+    EXPECT_EQ(At(pixels, 16, 24), (RGB{255, 0, 0})) << "red alone";
+    EXPECT_EQ(At(pixels, 24, 24), (RGB{0, 0, 255})) << "blue over red";
+    EXPECT_EQ(At(pixels, 32, 24), (RGB{0, 255, 0})) << "green over blue and red";
+    EXPECT_EQ(At(pixels, 40, 24), (RGB{0, 255, 0})) << "green over blue";
+    EXPECT_EQ(At(pixels, 50, 24), (RGB{0, 255, 0})) << "green alone";
+    EXPECT_EQ(At(pixels, 2, 24), (RGB{0, 0, 0})) << "nothing";
+
+    viewport = nullptr;
     scene = nullptr;
 }
 

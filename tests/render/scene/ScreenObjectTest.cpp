@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <limits>
+#include <vector>
+
 #include "tests/render/scene/SceneTestSupport.h"
 
 using namespace SceneTest;
@@ -77,6 +80,21 @@ TEST_F(ScreenObjectTest, DrawsByAscendingDepthKeepingAdditionOrderForTies)
     renderer->ClearLog();
     Queue().DrawScreenObjects();
     EXPECT_TRUE(renderer->draws.empty());
+}
+
+// A NaN depth (a damaged record's depth counter) draws over the rest, and
+// the others keep their order.
+TEST_F(ScreenObjectTest, NaNDepthsDrawLastAndLeaveTheOthersInOrder)
+{
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    Add(1, 5);
+    Add(2, nan);
+    Add(3, 1);
+    Add(4, -nan);
+    Add(5, 5);
+    Add(6, -2);
+    Queue().DrawScreenObjects();
+    EXPECT_EQ(DrawnIds(*renderer), (std::vector<float>{6, 3, 1, 5, 2, 4}));
 }
 
 TEST_F(ScreenObjectTest, InvalidObjectsAreRefusedAndHoldNoReference)
