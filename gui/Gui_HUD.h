@@ -67,7 +67,8 @@ public:
     // destroys, the seven references, the controls' parents and remembered
     // children) only when they name a control the loaded forms hold, and
     // each control's parent only when it holds the control as a child.
-    // Anything else fails the stream and leaves the HUD as it was.
+    // Anything else fails the stream and leaves the HUD as it was. A last
+    // added or remembered child that is no child of its control is let go.
     void Load(Core::File& file);
     // The same in two steps, for a save game that reads its whole file before
     // it replaces anything: the part read and checked (null, with the stream
@@ -140,6 +141,9 @@ private:
     // Clears the seven control references.
     void ForgetAll();
 
+    // The forms are counted; the other links to controls are plain and
+    // cleared when a control leaves the HUD or is deleted (the rule written
+    // with the control's links, Gui_Control.h).
     std::vector<Core::Pointer<Control>> forms;
     std::vector<Core::Pointer<Control>> pendingFormRemovals;
     std::vector<Control*> registeredControls;
