@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "foundation/core/Core_Pointer.h"
+#include "foundation/core/Core_ScriptLifetime.h"
 #include "foundation/core/Core_String.h"
 #include "gui/Gui_Control.h"
 #include "gui/Gui_Cursor.h"
@@ -41,7 +42,8 @@ public:
     HUD& operator=(const HUD&) = delete;
 
     // Script hooks: no script engine of its own; a push hands the script the
-    // HUD under the table "HUD".
+    // HUD under the table "HUD". A script may keep it past the game's end: its
+    // words then raise an error and touch nothing.
     virtual void* GetScriptEngine() { return nullptr; }
     virtual void PushToLua(lua_State* state);
 
@@ -164,5 +166,6 @@ private:
     // Keeps the forms of the update alive while they run (a handler may
     // empty the HUD); its storage is reused from frame to frame.
     std::vector<Core::Pointer<Control>> formsInUpdate;
+    Core::ScriptLifetime scriptLifetime{"HUD"};
 };
 } // namespace GUI
