@@ -4,7 +4,9 @@
 // - a failed load leaves the HUD empty;
 // - a HUD that loads writes back, loads again and writes the same bytes;
 // - a loaded GUI survives frames of updates (every tree walk, hover, focus,
-//   destroys) and a clear.
+//   destroys) and a clear;
+// - what those frames leave (controls in their removal lists among it)
+//   writes only live objects and loads again.
 #include <cstddef>
 #include <cstdint>
 #include <vector>
@@ -36,6 +38,16 @@ void Reset(GUI::HUD& hud)
     hud.SetCursorVisible(true);
     GUI::HUD::SetDepthCounter(0.0f);
 }
+
+// What the HUD wrote loads again into an empty HUD, whole.
+void Reload(GUI::HUD& hud, const std::vector<uint8_t>& written)
+{
+    Reset(hud);
+    Core::MemoryFile file(written.data(), static_cast<uint32_t>(written.size()));
+    hud.Load(file);
+    if (file.HasFailed() || file.GetRemaining() != 0)
+        __builtin_trap();
+}
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
@@ -65,11 +77,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         }
     }
     const std::vector<uint8_t> first = Write(*hud);
-    Reset(*hud);
-    Core::MemoryFile again(first.data(), static_cast<uint32_t>(first.size()));
-    hud->Load(again);
-    if (again.HasFailed() || again.GetRemaining() != 0)
-        __builtin_trap();
+    Reload(*hud, first);
     if (Write(*hud) != first)
         __builtin_trap();
     for (int frame = 0; frame < 3; ++frame)
@@ -77,6 +85,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         hud->Update(1.0f / 60.0f);
         hud->Render();
     }
+    Reload(*hud, Write(*hud));
     Reset(*hud);
     return 0;
 }

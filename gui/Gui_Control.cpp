@@ -118,6 +118,12 @@ Control* Control::FindControl(const Core::String& wanted) const
     return nullptr;
 }
 
+bool Control::HasChild(const Control* control) const
+{
+    return std::any_of(children.begin(), children.end(),
+                       [control](const Core::Pointer<Control>& child) { return child.Get() == control; });
+}
+
 void Control::SetTabStop(bool value)
 {
     if (value == tabStop)
@@ -171,11 +177,20 @@ void Control::DetachTree()
     }
     if (HUD* hud = HUD::GetInstance())
         hud->UnregisterControl(this);
-    // The children leave the tree: none keeps a link to a parent that may go.
-    for (const Core::Pointer<Control>& child : children)
-        if (child->parent == this)
-            child->parent = nullptr;
-    children.clear();
+    // The tree below goes: no child keeps a link to a parent that may go, and
+    // no link of this control, which may still be saved from its removal
+    // list, names a child that may be freed now.
+    std::vector<Core::Pointer<Control>> released[3];
+    released[0].swap(children);
+    released[1].swap(pendingRemovals);
+    released[2].swap(tabStops);
+    for (const auto& list : released)
+        for (const Core::Pointer<Control>& child : list)
+            if (child->parent == this)
+                child->parent = nullptr;
+    lastAddedChild = nullptr;
+    rememberedChild = nullptr;
+    childToFront = nullptr;
 }
 
 void Control::ProcessPendingRemovals()
@@ -201,6 +216,13 @@ void Control::ProcessPendingRemovals()
         if (rememberedChild == entry.Get())
             rememberedChild = nullptr;
     }
+}
+
+void Control::ForgetFormerChildren()
+{
+    for (Control** link : {&lastAddedChild, &rememberedChild})
+        if (!HasChild(*link))
+            *link = nullptr;
 }
 
 // --- Geometry -----------------------------------------------------------

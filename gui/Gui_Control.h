@@ -140,6 +140,7 @@ public:
     const Core::Pointer<Control>& GetChildToFront() const { return childToFront; }
     // The first child of that name, or null.
     Control* FindControl(const Core::String& name) const;
+    bool HasChild(const Control* control) const;
     const std::vector<Core::Pointer<Control>>& GetTabStops() const { return tabStops; }
     void SetTabStop(bool value);
     bool GetTabStop() const { return tabStop; }
@@ -156,8 +157,14 @@ public:
     // parent drops it at its next update (the HUD drops a form at its next).
     void Destroy();
     void DestroyNow();
+    // Unregisters the control and its subtree and lets go of the whole tree
+    // below it: from then on it names no control it held.
     void DetachTree();
     void ProcessPendingRemovals();
+    // Clears the last added and the remembered child where they name no
+    // child (a state saved before a destroyed control let go of its whole
+    // tree): no child's leaving would clear them.
+    void ForgetFormerChildren();
 
     // Geometry.
     const Math::Point2D& GetPosition() const { return position; }
@@ -234,6 +241,9 @@ public:
     // listeners, the others one-argument ones.
     bool AddListener(ControlEvent event, std::unique_ptr<MemberFunctionBase1Param> listener);
     bool AddMouseListener(ControlEvent event, std::unique_ptr<MemberFunctionBase2Param> listener);
+    // Takes off the listener equal to the one given; false when there is none.
+    bool RemoveListener(ControlEvent event, const MemberFunctionBase1Param& listener);
+    bool RemoveListener(ControlEvent event, const MemberFunctionBase2Param& listener);
 
     // One frame of the control and its subtree.
     void UpdateControl(float dt);
@@ -300,6 +310,22 @@ private:
     void NotifyOpacityChanged();
     bool IsEligibleTabStop(int32_t index) const;
 
+    // Links between controls follow one rule. A control counts what hangs
+    // below it: its children, pending removals, tab stops and child to bring
+    // to front (a form also its close button); scripts count the controls
+    // they hold. Every other link to a control is plain, and the side that
+    // lets go of the control, or is deleted, clears it:
+    // - parent: cleared by the parent when it drops the child (a move to
+    //   another parent, ProcessPendingRemovals, DetachTree) or is deleted;
+    // - last added child, remembered child: only ever one of the children,
+    //   cleared by the same three drops;
+    // - the HUD's registered controls, pending destroys and seven references:
+    //   cleared when the control leaves the HUD, and by its destructor;
+    // - a listener bound to an object (Gui_Delegates.h): taken off by that
+    //   object before it goes, as a form takes its close listener off its
+    //   close button wherever the button went.
+    // So a destroyed control waiting in a removal list names nothing that may
+    // be freed, and a save writes only live controls.
     std::array<ListenerList, kControlEventCount> listeners;
     std::vector<Core::Pointer<Control>> children;
     std::vector<Core::Pointer<Control>> pendingRemovals;

@@ -40,34 +40,40 @@ bool ButtonWentUp(int32_t button)
     Input::Mouse* mouse = Input::Mouse::GetInstance();
     return mouse && mouse->IsUp(button);
 }
+
+// Whether the event has a list of listeners of that kind (with the mouse
+// event's arguments or without).
+bool IsListenerList(ControlEvent event, bool mouse)
+{
+    const int32_t index = static_cast<int32_t>(event);
+    return index >= 0 && index < kControlEventCount && IsMouseEvent(event) == mouse;
+}
 } // namespace
 
 // --- Listeners ----------------------------------------------------------
 
 bool Control::AddListener(ControlEvent event, std::unique_ptr<MemberFunctionBase1Param> listener)
 {
-    const int32_t index = static_cast<int32_t>(event);
-    if (!listener || index < 0 || index >= kControlEventCount || IsMouseEvent(event))
-        return false;
-    auto& list = listeners[index].plain;
-    for (const auto& existing : list)
-        if (existing->IsSameAs(*listener))
-            return false;
-    list.push_back(std::move(listener));
-    return true;
+    return IsListenerList(event, false) &&
+           AppendListener(listeners[static_cast<int32_t>(event)].plain, std::move(listener));
 }
 
 bool Control::AddMouseListener(ControlEvent event, std::unique_ptr<MemberFunctionBase2Param> listener)
 {
-    const int32_t index = static_cast<int32_t>(event);
-    if (!listener || index < 0 || index >= kControlEventCount || !IsMouseEvent(event))
-        return false;
-    auto& list = listeners[index].mouse;
-    for (const auto& existing : list)
-        if (existing->IsSameAs(*listener))
-            return false;
-    list.push_back(std::move(listener));
-    return true;
+    return IsListenerList(event, true) &&
+           AppendListener(listeners[static_cast<int32_t>(event)].mouse, std::move(listener));
+}
+
+bool Control::RemoveListener(ControlEvent event, const MemberFunctionBase1Param& listener)
+{
+    return IsListenerList(event, false) &&
+           EraseListener(listeners[static_cast<int32_t>(event)].plain, listener);
+}
+
+bool Control::RemoveListener(ControlEvent event, const MemberFunctionBase2Param& listener)
+{
+    return IsListenerList(event, true) &&
+           EraseListener(listeners[static_cast<int32_t>(event)].mouse, listener);
 }
 
 void Control::RaiseEvent(ControlEvent event)
@@ -407,10 +413,7 @@ void Control::RestoreSelected()
 {
     if (!rememberedChild)
         return;
-    auto it =
-        std::find_if(children.begin(), children.end(),
-                     [this](const Core::Pointer<Control>& child) { return child.Get() == rememberedChild; });
-    if (it == children.end())
+    if (!HasChild(rememberedChild))
     {
         rememberedChild = nullptr;
         return;

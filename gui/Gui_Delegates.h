@@ -1,5 +1,9 @@
 #pragma once
 
+#include <algorithm>
+#include <memory>
+#include <vector>
+
 #include "gui/Gui_MouseEventArgs.h"
 
 namespace GUI
@@ -7,6 +11,9 @@ namespace GUI
 class Control;
 
 // A listener of a control event: invoked with the control that raised it.
+// A listener bound to an object names it without counting it (the object
+// often holds the control): whoever adds one takes it off the control
+// (Control::RemoveListener) before the object goes.
 class MemberFunctionBase1Param
 {
 public:
@@ -64,4 +71,31 @@ private:
     T* object;
     Function function;
 };
+
+// Appends the listener unless an equal one (same object, same member
+// function) is in the list already; false when refused.
+template <class Listener>
+bool AppendListener(std::vector<std::unique_ptr<Listener>>& list, std::unique_ptr<Listener> listener)
+{
+    if (!listener)
+        return false;
+    for (const auto& existing : list)
+        if (existing->IsSameAs(*listener))
+            return false;
+    list.push_back(std::move(listener));
+    return true;
+}
+
+// Takes the listener equal to the one given off the list; false when there is none.
+template <class Listener>
+bool EraseListener(std::vector<std::unique_ptr<Listener>>& list, const Listener& listener)
+{
+    auto it = std::find_if(list.begin(), list.end(),
+                           [&listener](const std::unique_ptr<Listener>& existing)
+                           { return existing->IsSameAs(listener); });
+    if (it == list.end())
+        return false;
+    list.erase(it);
+    return true;
+}
 } // namespace GUI

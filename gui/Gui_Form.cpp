@@ -67,8 +67,7 @@ Form::Form() : Control(Math::Point2D(0.0f, 0.0f), 64.0f, 64.0f)
     closeButton->SetClippingMode(kClipToParent);
     closeButton->SetName("CloseCloseClose");
     closeButton->SetAcceptsEnter(false);
-    closeButton->AddListener(ControlEvent::Click,
-                             std::make_unique<MemberFunction1Param<Form>>(this, &Form::Close));
+    ListenToCloseButton(true);
     AddControl(closeButton);
 
     pictureName = GetOverlayFile("Gray.png");
@@ -87,7 +86,22 @@ Form::Form() : Control(Math::Point2D(0.0f, 0.0f), 64.0f, 64.0f)
     inactiveModulationColor = Color255(129, 169, 232, 255);
 }
 
-Form::~Form() = default;
+Form::~Form()
+{
+    // The close button, wherever it went, calls no form that is gone.
+    ListenToCloseButton(false);
+}
+
+void Form::ListenToCloseButton(bool listen)
+{
+    if (!closeButton)
+        return;
+    const MemberFunction1Param<Form> close(this, &Form::Close);
+    if (listen)
+        closeButton->AddListener(ControlEvent::Click, std::make_unique<MemberFunction1Param<Form>>(close));
+    else
+        closeButton->RemoveListener(ControlEvent::Click, close);
+}
 
 void Form::PlaceStrips()
 {
@@ -377,6 +391,7 @@ void Form::Load(Core::File& file)
     Core::ReadPointer(file, button);
     if (!button || !MayHold(button.Get()))
         file.SetFailed();
+    ListenToCloseButton(false);
     closeButton = file.HasFailed() ? nullptr : button;
     ReadStringField(file, pictureName);
     for (bool* flag : {&closeButtonVisible, &showOnlyControls, &flashing, &flashPhase, &modal})
@@ -391,8 +406,7 @@ void Form::Load(Core::File& file)
         return;
     pictureName = ResolveSavedResourcePath(pictureName, &GetOverlayFile);
     LoadPicture();
-    closeButton->AddListener(ControlEvent::Click,
-                             std::make_unique<MemberFunction1Param<Form>>(this, &Form::Close));
+    ListenToCloseButton(true);
 }
 
 void Form::Draw(float dt)

@@ -115,6 +115,11 @@ public:
     const Core::Pointer<Engine::TextRenderContext>& GetPictureItem() const { return pictureItem; }
 
 private:
+    // Adds or takes off Close as the close button's click listener. It names
+    // this form without counting it (the form holds the button), so the form
+    // takes it off when it goes. A button moved to another form keeps
+    // closing this one until then.
+    void ListenToCloseButton(bool listen);
     void LoadPicture();
     void PlaceStrips();
     void ApplyCloseButtonVisibility();

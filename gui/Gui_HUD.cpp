@@ -72,7 +72,7 @@ HUD::~HUD()
 
 void HUD::PushToLua(lua_State* state)
 {
-    Core::PushRecordToScript(state, this, "HUD");
+    Core::PushRecordToScript(state, this, "HUD", scriptLifetime);
 }
 
 HUD* HUD::GetInstance()

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "foundation/core/Core_Pointer.h"
+#include "foundation/core/Core_ScriptLifetime.h"
 #include "foundation/core/Core_String.h"
 #include "gui/Gui_Control.h"
 #include "gui/Gui_Cursor.h"
@@ -41,7 +42,8 @@ public:
     HUD& operator=(const HUD&) = delete;
 
     // Script hooks: no script engine of its own; a push hands the script the
-    // HUD under the table "HUD".
+    // HUD under the table "HUD". A script may keep it past the game's end: its
+    // words then raise an error and touch nothing.
     virtual void* GetScriptEngine() { return nullptr; }
     virtual void PushToLua(lua_State* state);
 
@@ -67,7 +69,8 @@ public:
     // destroys, the seven references, the controls' parents and remembered
     // children) only when they name a control the loaded forms hold, and
     // each control's parent only when it holds the control as a child.
-    // Anything else fails the stream and leaves the HUD as it was.
+    // Anything else fails the stream and leaves the HUD as it was. A last
+    // added or remembered child that is no child of its control is let go.
     void Load(Core::File& file);
     // The same in two steps, for a save game that reads its whole file before
     // it replaces anything: the part read and checked (null, with the stream
@@ -140,6 +143,9 @@ private:
     // Clears the seven control references.
     void ForgetAll();
 
+    // The forms are counted; the other links to controls are plain and
+    // cleared when a control leaves the HUD or is deleted (the rule written
+    // with the control's links, Gui_Control.h).
     std::vector<Core::Pointer<Control>> forms;
     std::vector<Core::Pointer<Control>> pendingFormRemovals;
     std::vector<Control*> registeredControls;
@@ -160,5 +166,6 @@ private:
     // Keeps the forms of the update alive while they run (a handler may
     // empty the HUD); its storage is reused from frame to frame.
     std::vector<Core::Pointer<Control>> formsInUpdate;
+    Core::ScriptLifetime scriptLifetime{"HUD"};
 };
 } // namespace GUI

@@ -1,6 +1,5 @@
 // The HUD's part of a save game, and the checks a loaded GUI passes before
 // it joins the HUD.
-#include <algorithm>
 #include <memory>
 #include <unordered_set>
 
@@ -65,9 +64,9 @@ struct HUD::LoadedRecord
 
     // The controls the loaded forms hold through counted references, the
     // forms included: only these stay alive once the load is taken.
-    std::unordered_set<const Control*> HeldControls() const
+    std::unordered_set<Control*> HeldControls() const
     {
-        std::unordered_set<const Control*> held;
+        std::unordered_set<Control*> held;
         std::vector<Control*> pending;
         for (const auto* list : {&forms, &pendingFormRemovals})
             for (const Core::Pointer<Control>& root : *list)
@@ -84,8 +83,8 @@ struct HUD::LoadedRecord
 
     bool IsSound() const
     {
-        const std::unordered_set<const Control*> held = HeldControls();
-        auto names = [&held](const Control* control) { return !control || held.count(control) != 0; };
+        const std::unordered_set<Control*> held = HeldControls();
+        auto names = [&held](Control* control) { return !control || held.count(control) != 0; };
         for (const auto* list : {&registeredControls, &pendingDestroys})
             for (const Core::Pointer<Control>& entry : *list)
                 if (!names(entry.Get()))
@@ -93,7 +92,7 @@ struct HUD::LoadedRecord
         for (const Core::Pointer<Control>& reference : references)
             if (!names(reference.Get()))
                 return false;
-        for (const Control* control : held)
+        for (Control* control : held)
         {
             Control* parent = control->GetParent();
             if (!names(parent) || !names(control->GetLastAddedChild()) ||
@@ -101,13 +100,8 @@ struct HUD::LoadedRecord
                 return false;
             // A parent clears its children's links when it goes; one that
             // does not hold the control would leave its link dangling.
-            if (parent)
-            {
-                const auto& siblings = parent->GetChildren();
-                if (std::none_of(siblings.begin(), siblings.end(),
-                                 [control](const Core::Pointer<Control>& c) { return c.Get() == control; }))
-                    return false;
-            }
+            if (parent && !parent->HasChild(control))
+                return false;
         }
         return true;
     }
@@ -155,6 +149,9 @@ std::shared_ptr<HUD::LoadedRecord> HUD::ReadRecord(Core::File& file)
         loaded->mouse.Read(file);
         if (!file.HasFailed() && !loaded->IsSound())
             file.SetFailed();
+        if (!file.HasFailed())
+            for (Control* control : loaded->HeldControls())
+                control->ForgetFormerChildren();
         // A failed read lets go of what it made while the load still holds it.
         if (file.HasFailed())
             loaded = nullptr;

@@ -63,13 +63,12 @@ void RadioButton::SetChecked(bool value)
 
 bool RadioButton::AddCheckedListener(std::unique_ptr<MemberFunctionBase1Param> listener)
 {
-    if (!listener)
-        return false;
-    for (const auto& existing : checkedListeners)
-        if (existing->IsSameAs(*listener))
-            return false;
-    checkedListeners.push_back(std::move(listener));
-    return true;
+    return AppendListener(checkedListeners, std::move(listener));
+}
+
+bool RadioButton::RemoveCheckedListener(const MemberFunctionBase1Param& listener)
+{
+    return EraseListener(checkedListeners, listener);
 }
 
 void RadioButton::OnChecked()

@@ -67,6 +67,7 @@ public:
     // Appended unless an equal listener (same object and member function) is
     // there already; false when refused.
     bool AddCheckedListener(std::unique_ptr<MemberFunctionBase1Param> listener);
+    bool RemoveCheckedListener(const MemberFunctionBase1Param& listener);
 
 private:
     // Shows the look, checked or not as the button is.

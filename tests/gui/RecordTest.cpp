@@ -654,6 +654,37 @@ TEST_F(RecordTest, AHUDRecordThatDoesNotHoldTogetherLoadsNothing)
     }
 }
 
+// A control's last added and remembered child name only its own children,
+// which clear them when they leave; a state saved with either naming another
+// control of the tree (as a destroyed control's once could) loads with the
+// link let go, so the other control's going leaves nothing to write.
+TEST_F(RecordTest, ALinkToAControlThatIsNoChildIsLetGoOnLoad)
+{
+    HUDParts parts;
+    parts.Wire();
+    parts.children[2].lastAddedChild = BackRef("GUI::Control", 4);
+    parts.children[2].rememberedChild = BackRef("GUI::Control", 5);
+    const Bytes bytes = parts.Serialize();
+    hud->Clear();
+    Core::MemoryFile in(bytes.data(), static_cast<uint32_t>(bytes.size()));
+    hud->Load(in);
+    ASSERT_FALSE(in.HasFailed());
+    Control* form = hud->GetForms()[0].Get();
+    Control* c3 = form->FindControl("c3");
+    ASSERT_TRUE(c3);
+    EXPECT_EQ(c3->GetLastAddedChild(), nullptr);
+    EXPECT_EQ(c3->GetRememberedChild(), nullptr);
+    EXPECT_EQ(NameOf(form->GetLastAddedChild()), "c5") << "a child's link stays";
+
+    form->FindControl("c1")->Destroy();
+    form->FindControl("c2")->Destroy();
+    Frames(2, 600, 10);
+    EXPECT_EQ(form->FindControl("c1"), nullptr);
+    Core::MemoryFile again;
+    hud->Save(again);
+    EXPECT_FALSE(again.HasFailed());
+}
+
 TEST_F(RecordTest, ControlsWhoseParentsCloseACircleAreRefused)
 {
     // A's parent is B, whose parent is A: no child lists at all.

@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 #include <lua.hpp>
 
+#include <string>
+
 #include "foundation/core/Core_ClassRegistry.h"
 #include "gui/Gui_Button.h"
 #include "gui/Gui_Form.h"
@@ -268,5 +270,16 @@ TEST_F(GuiTablesTest, FormHUDAndRectangleWords)
     Run("first:Close()");
     Frames(2, 600, 400);
     EXPECT_EQ(Values("return hud:GetForm(0):GetName(), hud:GetForm(1)"), Strings{"second"});
+}
+
+// A script that keeps the HUD past its end: the HUD's words raise an error
+// and read nothing; the forms the script holds live on without a HUD.
+TEST_F(GuiTablesTest, AHUDKeptPastItsEndRaisesAnError)
+{
+    Run("form = New('GUI::Form') form:SetName('kept') hud:AddForm(form)");
+    hud.reset();
+    for (const char* code : {"return hud:IsLoading()", "hud:AddForm(form)", "return hud:GetForm(0)"})
+        EXPECT_NE(Error(code).find("the HUD no longer exists"), std::string::npos) << code;
+    EXPECT_EQ(Values("form:Close() form:Destroy() return form:GetName()"), Strings{"kept"});
 }
 } // namespace
