@@ -107,7 +107,7 @@ protected:
     std::string saveName;
 };
 
-using Names = std::vector<std::string>;
+using ControlNames = std::vector<std::string>;
 
 // A form and a panel destroyed with the control words, whose children the
 // script does not keep: the game's save, taken while they wait in their
@@ -135,7 +135,7 @@ TEST_F(HUDWordsTest, DestroyedControlsSavedInTheirRemovalWindowLoadBack)
     )lua");
     harness.RunFrames(1);
     Run("collectgarbage()");
-    EXPECT_EQ(SavedAndLoaded(), (Names{"B", "B:CloseCloseClose"}));
+    EXPECT_EQ(SavedAndLoaded(), (ControlNames{"B", "B:CloseCloseClose"}));
 }
 
 // A close button moved to another form with GetControl and AddControl: once
@@ -152,11 +152,11 @@ TEST_F(HUDWordsTest, ACloseButtonMovedToAnotherFormCallsNoFormThatIsGone)
     )lua");
     harness.RunFrames(2);
     Run("collectgarbage()");
-    ASSERT_EQ(Tree(), (Names{"B", "B:CloseCloseClose", "B:CloseCloseClose"}));
+    ASSERT_EQ(Tree(), (ControlNames{"B", "B:CloseCloseClose", "B:CloseCloseClose"}));
     // A's button kept its place, (120, 90) in B's client area: (293, 108).
     ClickAt(303, 118);
-    EXPECT_EQ(Tree(), (Names{"B", "B:CloseCloseClose", "B:CloseCloseClose"}));
-    EXPECT_EQ(SavedAndLoaded(), (Names{"B", "B:CloseCloseClose", "B:CloseCloseClose"}));
+    EXPECT_EQ(Tree(), (ControlNames{"B", "B:CloseCloseClose", "B:CloseCloseClose"}));
+    EXPECT_EQ(SavedAndLoaded(), (ControlNames{"B", "B:CloseCloseClose", "B:CloseCloseClose"}));
 
     Run(R"lua(
       local button = MakeForm("C", 10, 10):GetControl("CloseCloseClose")
@@ -166,6 +166,6 @@ TEST_F(HUDWordsTest, ACloseButtonMovedToAnotherFormCallsNoFormThatIsGone)
     )lua");
     // At (183, 28) in the window.
     ClickAt(193, 38);
-    EXPECT_EQ(Tree(), (Names{"B", "B:CloseCloseClose", "B:CloseCloseClose", "B:moved"}));
+    EXPECT_EQ(Tree(), (ControlNames{"B", "B:CloseCloseClose", "B:CloseCloseClose", "B:moved"}));
 }
 } // namespace
