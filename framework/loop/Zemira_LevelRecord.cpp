@@ -96,7 +96,8 @@ void Level::Load(Core::File& file)
             sprite->ReadCollidedSpriteIds(file, *this);
     }
     // The script runs again; only the objects its "Constructor" handed over
-    // again read their records back, then its "Load" runs.
+    // again read their records back, then its "Load" runs (see
+    // ManagedObjects::ResumeAfterLoad).
     if (file.HasFailed() || scriptFile.empty())
         return;
     managed.ResumeAfterLoad(this, file,
