@@ -51,12 +51,13 @@ public:
     // list order, and its hook "Load" runs: at once, or, while a save game is
     // read, once the whole file is accepted (see DeferredLoads).
     //
-    // The "Constructor" is the one script call a save game makes while it is
-    // read, because only it says which records follow. It runs against the
-    // objects read so far (its holder among them) and the engines the file
-    // is read into, all of which a refused file throws away. Whatever else
-    // it reaches stays as it left it, refused file or not: through the
-    // script words of the game the running game (its level and objects, its
+    // Starting the script (its chunk, then its "Constructor") is the one
+    // script work a save game does while it is read, because only the
+    // "Constructor" says which records follow. It runs against the objects
+    // read so far (its holder among them) and the engines the file is read
+    // into, all of which a refused file throws away. Whatever else it
+    // reaches stays as it left it, refused file or not: through the script
+    // words of the game the running game (its level and objects, its
     // settings and requests, the HUD, the network session), the engine's
     // random numbers, and the state the scripts share.
     void ResumeAfterLoad(Core::Object* holder, Core::File& file,

@@ -52,26 +52,19 @@ template <class T> int PushNew(lua_State* state)
     return 1;
 }
 
-// The holder hands over a number, or a copy of the level's template sprite
+// The holder hands over a number, a copy of the level's template sprite
 // (found through the game's current level, which while a save game is read
-// is the level that runs).
-const char* const kKeepsNumber = R"lua(
-  function Constructor() kept = NewNumberKeepsake() self:AddManagedObject(kept, "kept") end
-)lua";
-const char* const kKeepsCopy = R"lua(
-  function Constructor()
-    copy = Game:GetCurrentLevel():GetGameObjectsByName("template")[1]:Clone()
-    self:AddManagedObject(copy, "copy")
-  end
-)lua";
-// Both, for the replay.
-const char* const kKeepsBoth = R"lua(
-  function Constructor()
-    kept = NewNumberKeepsake() self:AddManagedObject(kept, "kept")
-    copy = Game:GetCurrentLevel():GetGameObjectsByName("template")[1]:Clone()
-    self:AddManagedObject(copy, "copy")
-  end
-)lua";
+// is the level that runs), or both (for the replay).
+#define KEEPS_NUMBER "kept = NewNumberKeepsake() self:AddManagedObject(kept, 'kept')\n"
+#define KEEPS_COPY                                                                                           \
+    "copy = Game:GetCurrentLevel():GetGameObjectsByName('template')[1]:Clone()\n"                            \
+    "self:AddManagedObject(copy, 'copy')\n"
+const char* const kKeepsNumber = "function Constructor()\n" KEEPS_NUMBER "end\n";
+const char* const kKeepsCopy = "function Constructor()\n" KEEPS_COPY "end\n";
+const char* const kKeepsBoth = "function Constructor()\n" KEEPS_NUMBER KEEPS_COPY "end\n";
+#undef KEEPS_NUMBER
+#undef KEEPS_COPY
+
 // A game object and a scene node, each linked (by the test) to an object
 // that only its own record names, and an anchor that is not handed over.
 const char* const kKeepsLinked = R"lua(
@@ -489,7 +482,9 @@ TEST_F(ManagedSaveGameTest, ARefusedLoadLeavesNoHeldObjectLinkedToWhatItFreed)
                         EXPECT_TRUE(madeObject->GetMounts().empty());
                     }
                     if (const auto* madeNode = dynamic_cast<const Engine::Node*>(object.Get()))
+                    {
                         EXPECT_EQ(madeNode->parent, nullptr);
+                    }
                 }
                 // The objects go last: one still linked to a freed object
                 // would reach it now (the sanitised build tells).
