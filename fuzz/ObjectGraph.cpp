@@ -8,7 +8,6 @@
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
-#include <cstdlib>
 #include <cstring>
 #include <vector>
 
@@ -175,15 +174,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     if (size > 1u << 20)
         return 0;
-    static const bool scripted = []
-    {
-        if (!FuzzScriptedHolders::Start())
-            return false;
-        if (std::getenv("FUZZ_WRITE_SCRIPTED_SEED"))
-            FuzzScriptedHolders::WriteSeedIfAsked(ScriptedHolder());
-        return true;
-    }();
-    (void)scripted;
+    FuzzScriptedHolders::StartWithSeed(&ScriptedHolder);
     {
         Core::MemoryFile file(data, static_cast<uint32_t>(size));
         Pointer<Object> root(file.ReadObject());

@@ -9,7 +9,6 @@
 //   bytes that read again into the same bytes.
 #include <cstddef>
 #include <cstdint>
-#include <cstdlib>
 #include <vector>
 
 #include "foundation/core/Core_MemoryFile.h"
@@ -31,6 +30,7 @@ std::vector<uint8_t> Written(Zemira::ParticleSystem* system)
     file.WriteObject(system);
     return std::vector<uint8_t>(file.GetData(), file.GetData() + file.GetSize());
 }
+
 // A system whose own script and whose emitter's are the holder script, their
 // keepsakes changed as play would.
 std::vector<uint8_t> ScriptedSystem()
@@ -57,15 +57,7 @@ std::vector<uint8_t> ScriptedSystem()
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
-    static const bool scripted = []
-    {
-        if (!FuzzScriptedHolders::Start())
-            return false;
-        if (std::getenv("FUZZ_WRITE_SCRIPTED_SEED"))
-            FuzzScriptedHolders::WriteSeedIfAsked(ScriptedSystem());
-        return true;
-    }();
-    (void)scripted;
+    FuzzScriptedHolders::StartWithSeed(&ScriptedSystem);
     Core::MemoryFile in(data, static_cast<uint32_t>(size));
     Core::Pointer<Zemira::ParticleSystem> system = in.ReadObjectAs<Zemira::ParticleSystem>();
     if (!system)

@@ -89,4 +89,18 @@ inline void WriteSeedIfAsked(const std::vector<uint8_t>& bytes)
         std::ofstream(path, std::ios::binary | std::ios::trunc)
             .write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
 }
+
+// Start, then (once, when asked) the seed `seed` makes.
+template <class Seed> void StartWithSeed(Seed seed)
+{
+    static const bool started = [&seed]
+    {
+        if (!Start())
+            return false;
+        if (std::getenv("FUZZ_WRITE_SCRIPTED_SEED"))
+            WriteSeedIfAsked(seed());
+        return true;
+    }();
+    (void)started;
+}
 } // namespace FuzzScriptedHolders
