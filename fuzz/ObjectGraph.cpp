@@ -201,5 +201,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     BreakCyclesAndRelease();
     if (!Live().empty())
         __builtin_trap();
+    FuzzScriptedHolders::EndInput();
     return 0;
 }

@@ -53,15 +53,12 @@ std::vector<uint8_t> ScriptedSystem()
     FuzzScriptedHolders::ChangeKeepsake(system->GetManagedObjects().GetObject(0), 78);
     return Written(system.Get());
 }
-} // namespace
-
-extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
+void Run(const uint8_t* data, size_t size)
 {
-    FuzzScriptedHolders::StartWithSeed(&ScriptedSystem);
     Core::MemoryFile in(data, static_cast<uint32_t>(size));
     Core::Pointer<Zemira::ParticleSystem> system = in.ReadObjectAs<Zemira::ParticleSystem>();
     if (!system)
-        return 0;
+        return;
     Check(!in.HasFailed());
     Check(system->GetEmitter() != nullptr);
     Check(system->GetParticles().size() <= system->GetParticleCount());
@@ -73,5 +70,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 
     for (int i = 0; i < 3; ++i)
         system->UpdateInternal(0.05f);
+}
+} // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
+{
+    FuzzScriptedHolders::StartWithSeed(&ScriptedSystem);
+    Run(data, size);
+    FuzzScriptedHolders::EndInput();
     return 0;
 }

@@ -103,6 +103,7 @@ void File::BeginLoad()
         loadedObjects.clear();
         joinedObjects.clear();
         plainLinks.clear();
+        endings.clear();
         endChecks.clear();
         loadTableStart = objectTable.size();
     }
@@ -120,6 +121,12 @@ void File::ForgetLinkIfLoadFails(Object* object, std::function<void()> forget)
 {
     if (loadNesting != 0)
         plainLinks.push_back({object, std::move(forget)});
+}
+
+void File::EndIfLoadFails(Object* object, std::function<void()> end)
+{
+    if (loadNesting != 0)
+        endings.push_back({object, std::move(end)});
 }
 
 void File::CheckWhenLoadEnds(Object* object, std::function<bool()> check)
@@ -142,8 +149,10 @@ Object* File::EndLoad(Object* result)
     loaded.swap(loadedObjects);
     std::vector<Object*> joined;
     joined.swap(joinedObjects);
-    std::vector<PlainLink> links;
+    std::vector<FailureWork> links;
     links.swap(plainLinks);
+    std::vector<FailureWork> ends;
+    ends.swap(endings);
     std::vector<EndCheck> checks;
     checks.swap(endChecks);
     // The load's objects: those it made and those that joined it. Entries of
@@ -177,10 +186,18 @@ Object* File::EndLoad(Object* result)
     // in whatever order the objects go. So every object of the load first
     // forgets the plain links it took, while all of them are still alive;
     // only then does any of them go.
-    for (const PlainLink& link : links)
+    for (const FailureWork& link : links)
     {
         if (members.count(link.object))
-            link.forget();
+            link.work();
+    }
+    // An object that something outside the load still holds (a script's
+    // global, the object's own script) would outlive the release below and
+    // end later, among whatever is in place by then; it ends now instead.
+    for (const FailureWork& end : ends)
+    {
+        if (members.count(end.object))
+            end.work();
     }
     // Newest first; an object whose count falls to 0 is deleted and releases
     // what it holds. Every object is still kept alive by us until its turn.

@@ -85,6 +85,15 @@ public:
     // kept.
     void ForgetLinkIfLoadFails(Object* object, std::function<void()> forget);
 
+    // For an object of the current load that holds what only its end lets go
+    // of (a running script that holds the object itself, parts of an engine
+    // it was read into): `end` runs should the load fail, once every object
+    // of the load has forgotten its plain links and before any is released.
+    // So the object ends while the load's surroundings are still in place,
+    // whoever holds it on. Outside a load, and for objects not of the load,
+    // it is not kept.
+    void EndIfLoadFails(Object* object, std::function<void()> end);
+
     // For an object of the current load whose fields must agree with other
     // objects' once they are all read (each side of a link naming the other):
     // when the outermost load is about to end without a fault, every check
@@ -119,8 +128,9 @@ protected:
     // with EndLoad. Loads nest; when the outermost one ends, the checks of
     // its objects run first (unless the stream has failed already). When the
     // stream has failed by then, every object of the load first forgets the
-    // plain links it took, then each is released (objects that only others
-    // of the load held go with them) and their ids are forgotten. Otherwise
+    // plain links it took, then those that asked to end do, then each is
+    // released (objects that only others of the load held go with them) and
+    // their ids are forgotten. Otherwise
     // the objects stay, at the counts their holders gave them. EndLoad
     // returns the result, or null when the stream has failed.
     void BeginLoad();
@@ -138,12 +148,13 @@ private:
     std::vector<Entry> objectTable;
     std::vector<Object*> loadedObjects;
     std::vector<Object*> joinedObjects;
-    struct PlainLink
+    struct FailureWork
     {
         Object* object;
-        std::function<void()> forget;
+        std::function<void()> work;
     };
-    std::vector<PlainLink> plainLinks;
+    std::vector<FailureWork> plainLinks;
+    std::vector<FailureWork> endings;
     struct EndCheck
     {
         Object* object;

@@ -115,6 +115,10 @@ void GameObject::Save(Core::File& file)
 
 void GameObject::Load(Core::File& file)
 {
+    // A load that fails ends the object at once, in the engines it was read
+    // into: its script (which holds the object) and whatever holds it may
+    // keep it past the load.
+    file.EndIfLoadFails(this, [this] { Detach(); });
     Math::Point2D newPosition, newCenter;
     newPosition.Read(file);
     newCenter.Read(file);

@@ -14,6 +14,7 @@
 #include "framework/loop/Zemira_Game.h"
 #include "framework/particles/Zemira_ParticleSystem.h"
 #include "framework/saves/Zemira_DeferredLoads.h"
+#include "framework/scripting/Zemira_ScriptCalls.h"
 #include "physics/Physics_PhysicsEngine.h"
 #include "physics/Physics_RigidBody.h"
 
@@ -186,6 +187,9 @@ void Game::Load(Core::File& file)
 
 bool Game::LoadSaveGame(Core::File& file, SaveEnd end)
 {
+    // What the scripts let go of goes before the staged engines stand in
+    // (see below).
+    ScriptCalls::CollectGarbage();
     // Taken before the staged engines are made: making an engine changes them.
     const ProcessWideValues running;
     auto staged = std::make_unique<StagedSave>();
@@ -212,6 +216,10 @@ bool Game::LoadSaveGame(Core::File& file, SaveEnd end)
         // ManagedObjects::ResumeAfterLoad for what they reach).
         deferred.Drop();
         staged->ReleaseObjects();
+        // So do the objects that only its scripts' globals held (ones a
+        // "Constructor" made and kept for itself): they end in the engines
+        // they were made in, as the refused scripts are gone.
+        ScriptCalls::CollectGarbage();
     }
     ExchangeEngines(*staged);
     staged->stagingPhysics->Release();

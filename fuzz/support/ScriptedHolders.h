@@ -21,6 +21,7 @@
 #include "foundation/core/Core_Object.h"
 #include "foundation/pal/PAL_FileSystem.h"
 #include "framework/objects/Zemira_GameObject.h"
+#include "script/Lua_ScriptEngine.h"
 #include "script/Script_State.h"
 
 namespace FuzzScriptedHolders
@@ -47,18 +48,25 @@ inline int NewObject(lua_State* state)
     return 1;
 }
 
-// The shared state and the script, once per process; false when the state
-// cannot be made (the records then load without scripts).
+// The shared state with the two makers; false when it cannot be made (the
+// records then load without scripts).
+inline bool OpenState()
+{
+    lua_State* state =
+        Script::CreateSharedState(Script::kBaseLibrary | Script::kTableLibrary | Script::kMathLibrary);
+    if (!state)
+        return false;
+    lua_register(state, "NewFuzzKeepsake", &NewKeepsake);
+    lua_register(state, "NewFuzzObject", &NewObject);
+    return true;
+}
+
+// The script (written once per process) and the shared state (made anew
+// after EndInput closed it).
 inline bool Start()
 {
-    static const bool started = []
+    static const bool written = []
     {
-        lua_State* state =
-            Script::CreateSharedState(Script::kBaseLibrary | Script::kTableLibrary | Script::kMathLibrary);
-        if (!state)
-            return false;
-        lua_register(state, "NewFuzzKeepsake", &NewKeepsake);
-        lua_register(state, "NewFuzzObject", &NewObject);
         const std::filesystem::path folder =
             std::filesystem::path(PAL::GetExecutableDirectory()) / "Resources" / "Scripts";
         std::error_code ignored;
@@ -73,7 +81,19 @@ function Load() loads = (loads or 0) + 1 end
 )lua";
         return true;
     }();
-    return started;
+    (void)written;
+    return GetSharedScriptState() || OpenState();
+}
+
+// After an input of a target whose loaded objects are left to themselves: a
+// holder is held by its own script (its "self") until it ends, which nothing
+// there asks for, so now and then the state closes, which ends every script
+// and lets go of what they held.
+inline void EndInput()
+{
+    static unsigned inputs = 0;
+    if (++inputs % 256 == 0 && GetSharedScriptState())
+        Script::CloseSharedState();
 }
 
 // The holder's keepsake, given a value of its own, as play would.
@@ -93,14 +113,14 @@ inline void WriteSeedIfAsked(const std::vector<uint8_t>& bytes)
 // Start, then (once, when asked) the seed `seed` makes.
 template <class Seed> void StartWithSeed(Seed seed)
 {
-    static const bool started = [&seed]
+    if (!Start())
+        return;
+    static const bool seeded = [&seed]
     {
-        if (!Start())
-            return false;
         if (std::getenv("FUZZ_WRITE_SCRIPTED_SEED"))
             WriteSeedIfAsked(seed());
         return true;
     }();
-    (void)started;
+    (void)seeded;
 }
 } // namespace FuzzScriptedHolders

@@ -36,10 +36,14 @@ namespace ManagedSaveGameTestLocal
 class NumberKeepsake : public Core::Object
 {
 public:
+    NumberKeepsake() { ++alive; }
+    ~NumberKeepsake() override { --alive; }
     void Save(Core::File& file) override { file.WriteUInt32(value); }
     void Load(Core::File& file) override { value = file.ReadUInt32(); }
     uint32_t value = 5;
+    static int alive;
 };
+int NumberKeepsake::alive = 0;
 
 // What the scripts' object makers made, kept past a load that fails.
 std::vector<Core::Pointer<Core::Object>> made;
@@ -49,6 +53,13 @@ template <class T> int PushNew(lua_State* state)
     T* object = new (__FILE__, __LINE__) T();
     made.emplace_back(object);
     object->PushToLua(state);
+    return 1;
+}
+
+// Not among them: only the script holds it.
+int PushUnkeptKeepsake(lua_State* state)
+{
+    (new (__FILE__, __LINE__) NumberKeepsake())->PushToLua(state);
     return 1;
 }
 
@@ -72,6 +83,13 @@ const char* const kKeepsLinked = R"lua(
     held = NewLinkedObject() self:AddManagedObject(held, "held")
     node = NewLinkedNode() self:AddManagedObject(node, "node")
     anchor = NewLinkedObject()
+  end
+)lua";
+// A number handed over and one the script keeps for itself.
+const char* const kKeepsAndHides = R"lua(
+  function Constructor()
+    kept = NewUnkeptKeepsake() self:AddManagedObject(kept, "kept")
+    hidden = NewUnkeptKeepsake()
   end
 )lua";
 // A game object mounted, as it is made, on the hook of the running level.
@@ -116,11 +134,13 @@ protected:
         lua_register(state, "NewNumberKeepsake", &PushNew<NumberKeepsake>);
         lua_register(state, "NewLinkedObject", &PushNew<Zemira::GameObject>);
         lua_register(state, "NewLinkedNode", &PushNew<Engine::Node>);
+        lua_register(state, "NewUnkeptKeepsake", &PushUnkeptKeepsake);
         for (const auto& [name, text] : {std::pair{"keeps_number.lua", kKeepsNumber},
                                          {"keeps_copy.lua", kKeepsCopy},
                                          {"keeps_both.lua", kKeepsBoth},
                                          {"keeps_linked.lua", kKeepsLinked},
                                          {"mounts_on_hook.lua", kMountsOnHook},
+                                         {"keeps_and_hides.lua", kKeepsAndHides},
                                          {"flips.lua", kFlips},
                                          {"captions.lua", kCaptions},
                                          {"warms_up.lua", kWarmsUp}})
@@ -356,6 +376,24 @@ TEST_F(ManagedSaveGameTest, FieldsReadAfterTheConstructorKeepTheirSavedValues)
     EXPECT_FALSE(dynamic_cast<Zemira::Sprite*>(Named("hook"))->GetFlipHorizontal());
     EXPECT_EQ(dynamic_cast<Zemira::Text*>(Named("caption"))->GetText(), "Score: 12");
     EXPECT_EQ(particleAges(), ages);
+}
+
+// A refused load lets go at once of all it read and all its scripts made:
+// the holders (which their own scripts hold), the objects they handed over
+// and those a "Constructor" kept for itself.
+TEST_F(ManagedSaveGameTest, ARefusedLoadLetsGoOfWhatItsScriptsMade)
+{
+    for (const Holder holder : {Holder::Sprite, Holder::Level, Holder::Emitter})
+    {
+        SCOPED_TRACE(HolderName(holder));
+        StartHolder(holder, "keeps_and_hides.lua");
+        // What the level before left to the scripts' collector goes first.
+        Run("collectgarbage()");
+        const int alive = NumberKeepsake::alive;
+        const std::string save = Saved();
+        EXPECT_FALSE(Load(save.substr(0, save.size() - 1)));
+        EXPECT_EQ(NumberKeepsake::alive, alive);
+    }
 }
 
 // A "Constructor" run as the file is read may link what it makes to the
