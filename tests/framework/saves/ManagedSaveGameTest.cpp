@@ -24,6 +24,7 @@
 #include "physics/Physics_RigidBody.h"
 #include "render/scene/Engine_Group.h"
 #include "tests/framework/support/FrameworkTestSupport.h"
+#include "tests/framework/support/Keepsake.h"
 #include "tests/framework/support/ObjectStreams.h"
 #include "tests/framework/support/ScriptedTestSupport.h"
 #include "tests/support/ByteFixture.h"
@@ -32,18 +33,7 @@
 
 namespace ManagedSaveGameTestLocal
 {
-// A managed object whose record is one number.
-class NumberKeepsake : public Core::Object
-{
-public:
-    NumberKeepsake() { ++alive; }
-    ~NumberKeepsake() override { --alive; }
-    void Save(Core::File& file) override { file.WriteUInt32(value); }
-    void Load(Core::File& file) override { value = file.ReadUInt32(); }
-    uint32_t value = 5;
-    static int alive;
-};
-int NumberKeepsake::alive = 0;
+using FrameworkTest::Keepsake;
 
 // What the scripts' object makers made, kept past a load that fails.
 std::vector<Core::Pointer<Core::Object>> made;
@@ -56,17 +46,10 @@ template <class T> int PushNew(lua_State* state)
     return 1;
 }
 
-// Not among them: only the script holds it.
-int PushUnkeptKeepsake(lua_State* state)
-{
-    (new (__FILE__, __LINE__) NumberKeepsake())->PushToLua(state);
-    return 1;
-}
-
 // The holder hands over a number, a copy of the level's template sprite
 // (found through the game's current level, which while a save game is read
 // is the level that runs), or both (for the replay).
-#define KEEPS_NUMBER "kept = NewNumberKeepsake() self:AddManagedObject(kept, 'kept')\n"
+#define KEEPS_NUMBER "kept = NewKeepsake() self:AddManagedObject(kept, 'kept')\n"
 #define KEEPS_COPY                                                                                           \
     "copy = Game:GetCurrentLevel():GetGameObjectsByName('template')[1]:Clone()\n"                            \
     "self:AddManagedObject(copy, 'copy')\n"
@@ -131,10 +114,10 @@ protected:
     {
         ScriptedTest::SetUp();
         made.clear();
-        lua_register(state, "NewNumberKeepsake", &PushNew<NumberKeepsake>);
+        lua_register(state, "NewKeepsake", &PushNew<Keepsake>);
         lua_register(state, "NewLinkedObject", &PushNew<Zemira::GameObject>);
         lua_register(state, "NewLinkedNode", &PushNew<Engine::Node>);
-        lua_register(state, "NewUnkeptKeepsake", &PushUnkeptKeepsake);
+        lua_register(state, "NewUnkeptKeepsake", &FrameworkTest::NewKeepsake);
         for (const auto& [name, text] : {std::pair{"keeps_number.lua", kKeepsNumber},
                                          {"keeps_copy.lua", kKeepsCopy},
                                          {"keeps_both.lua", kKeepsBoth},
@@ -312,7 +295,7 @@ TEST_F(ManagedSaveGameTest, EveryHolderBringsBackWhatItsScriptHeldAsSaved)
             }
             else
             {
-                Held<NumberKeepsake>(holder, 0)->value = 77;
+                Held<Keepsake>(holder, 0)->value = 77;
             }
             const std::string first = Saved();
             ASSERT_TRUE(Load(first));
@@ -334,8 +317,8 @@ TEST_F(ManagedSaveGameTest, EveryHolderBringsBackWhatItsScriptHeldAsSaved)
             }
             else
             {
-                ASSERT_NE(Held<NumberKeepsake>(holder, 0), nullptr);
-                EXPECT_EQ(Held<NumberKeepsake>(holder, 0)->value, 77u);
+                ASSERT_NE(Held<Keepsake>(holder, 0), nullptr);
+                EXPECT_EQ(Held<Keepsake>(holder, 0)->value, 77u);
             }
             const std::string second = Saved();
             ASSERT_TRUE(Load(second));
@@ -389,10 +372,10 @@ TEST_F(ManagedSaveGameTest, ARefusedLoadLetsGoOfWhatItsScriptsMade)
         StartHolder(holder, "keeps_and_hides.lua");
         // What the level before left to the scripts' collector goes first.
         Run("collectgarbage()");
-        const int alive = NumberKeepsake::alive;
+        const int alive = Keepsake::alive;
         const std::string save = Saved();
         EXPECT_FALSE(Load(save.substr(0, save.size() - 1)));
-        EXPECT_EQ(NumberKeepsake::alive, alive);
+        EXPECT_EQ(Keepsake::alive, alive);
     }
 }
 
@@ -429,11 +412,11 @@ TEST_F(ManagedSaveGameTest, AHeldObjectsRecordReplacesTheLinksItsConstructorGave
 TEST_F(ManagedSaveGameTest, AReplayOfAGameWhoseScriptsHoldObjectsStartsAndPlays)
 {
     StartHolder(Holder::Sprite, "keeps_both.lua");
-    Held<NumberKeepsake>(Holder::Sprite, 0)->value = 9;
+    Held<Keepsake>(Holder::Sprite, 0)->value = 9;
     const std::string name = SaveName("replay");
     game->ReplayRecordingStart(name.c_str());
     harness.RunFrames(1);
-    Held<NumberKeepsake>(Holder::Sprite, 0)->value = 10;
+    Held<Keepsake>(Holder::Sprite, 0)->value = 10;
     harness.RunFrames(5);
     game->ReplayRecordingStop();
     harness.RunFrames(1);
@@ -441,13 +424,13 @@ TEST_F(ManagedSaveGameTest, AReplayOfAGameWhoseScriptsHoldObjectsStartsAndPlays)
     game->ReplayStart(name.c_str());
     harness.RunFrames(1);
     ASSERT_TRUE(game->IsPlaying());
-    EXPECT_EQ(Held<NumberKeepsake>(Holder::Sprite, 0)->value, 9u);
+    EXPECT_EQ(Held<Keepsake>(Holder::Sprite, 0)->value, 9u);
     for (int frame = 0; frame < 20 && game->IsPlaying(); ++frame)
         harness.RunFrames(1);
     EXPECT_FALSE(game->IsPlaying());
     harness.RunFrames(1);
     ASSERT_EQ(HeldBy(Holder::Sprite).GetCount(), 2u);
-    EXPECT_EQ(Held<NumberKeepsake>(Holder::Sprite, 0)->value, 10u);
+    EXPECT_EQ(Held<Keepsake>(Holder::Sprite, 0)->value, 10u);
 }
 
 // Objects a script handed over read links from their records: a game object
