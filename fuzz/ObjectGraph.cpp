@@ -1,6 +1,8 @@
 // Fuzz target: the object-graph reader over a memory stream, with a few
 // classes whose loads read plain fields, strings, counts and nested
-// references. Checks, beyond the sanitizers:
+// references, besides the engine's. Game objects may run the fuzz targets'
+// holder script, whose managed objects' records follow theirs (a seed of
+// such an object is written when asked). Checks, beyond the sanitizers:
 // - a failed load returns null and leaves nothing of itself unowned;
 // - a graph that loads writes back, reads again and writes the same bytes.
 #include <algorithm>
@@ -14,6 +16,7 @@
 #include "foundation/core/Core_Object.h"
 #include "foundation/core/Core_Pointer.h"
 #include "foundation/core/Core_String.h"
+#include "fuzz/support/ScriptedHolders.h"
 
 namespace
 {
@@ -155,10 +158,23 @@ const struct RegisterFuzzClasses
     }
 } registerFuzzClasses;
 
+// A game object running the holder script, its keepsake changed as play
+// would.
+std::vector<uint8_t> ScriptedHolder()
+{
+    Pointer<Zemira::GameObject> holder(new (__FILE__, __LINE__) Zemira::GameObject());
+    holder->SetScriptFileName(FuzzScriptedHolders::kScript);
+    holder->SetScriptEnabled(true);
+    holder->RunScript(false);
+    FuzzScriptedHolders::ChangeKeepsake(holder->GetManagedObjects().GetObject(0), 77);
+    return Write(holder.Get());
+}
+
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     if (size > 1u << 20)
         return 0;
+    FuzzScriptedHolders::StartWithSeed(&ScriptedHolder);
     {
         Core::MemoryFile file(data, static_cast<uint32_t>(size));
         Pointer<Object> root(file.ReadObject());
@@ -185,5 +201,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     BreakCyclesAndRelease();
     if (!Live().empty())
         __builtin_trap();
+    FuzzScriptedHolders::EndInput();
     return 0;
 }

@@ -1,15 +1,21 @@
 // Fuzz target: a save game loaded into the running game, with the game's own
 // level factory, so that the seeds (real saves of every level) load whole.
-// Checks, beyond the sanitizers: a refused file leaves the running game as
-// it was, all of it (the state a save writes, and the ties of bodies and
-// collision objects to their objects); a loaded game plays a few frames, and
-// the game it replaced comes back from its own save afterwards.
+// An object of the running level and the level itself run the fuzz targets'
+// holder script, so the running game's own save holds managed objects'
+// records (a seed of its own, written when asked). Checks, beyond the
+// sanitizers: a refused file leaves the running game as it was, all of it
+// (the state a save writes, and the ties of bodies and collision objects to
+// their objects); a loaded game plays a few frames, and the game it replaced
+// comes back from its own save afterwards.
 #include <cstddef>
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "foundation/core/Core_MemoryFile.h"
 #include "framework/loop/Zemira_Game.h"
+#include "framework/loop/Zemira_Layer.h"
+#include "fuzz/support/ScriptedHolders.h"
 #include "game/content/The_Varnok_MyLevelFactory.h"
 #include "game/levels/The_Varnok_MyGame.h"
 #include "tests/support/SavedGameState.h"
@@ -26,6 +32,26 @@ std::string Saved(Zemira::Game& game)
     return std::string(reinterpret_cast<const char*>(out.GetData()), out.GetSize());
 }
 
+void AddScriptedHolders(Zemira::Game& game)
+{
+    Zemira::Level* level = game.GetCurrentLevel();
+    Zemira::Layer* layer = level->GetLayer(0u);
+    if (!FuzzScriptedHolders::Start() || !layer)
+        return;
+    auto* holder = new Zemira::GameObject();
+    holder->SetName("fuzz holder");
+    holder->SetScriptFileName(FuzzScriptedHolders::kScript);
+    holder->SetScriptEnabled(true);
+    layer->AddGameObject(holder);
+    holder->RunScript(false);
+    level->SetScriptFile(FuzzScriptedHolders::kScript);
+    level->RunScript();
+    FuzzScriptedHolders::ChangeKeepsake(holder->GetManagedObjects().GetObject(0), 77);
+    FuzzScriptedHolders::ChangeKeepsake(level->GetManagedObjects().GetObject(0), 78);
+    // The layer takes the holder.
+    game.Update(1.0f / 60.0f);
+}
+
 Zemira::Game& RunningGame()
 {
     static Zemira::Game* game = []
@@ -38,6 +64,7 @@ Zemira::Game& RunningGame()
         auto* made = new MyGame(new MyLevelFactory(), settings, kRunningLevel);
         made->Step();
         made->Update(1.0f / 60.0f);
+        AddScriptedHolders(*made);
         return made;
     }();
     return *game;
@@ -50,7 +77,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     if (size > 8u << 20)
         return 0;
     Zemira::Game& game = RunningGame();
-    static const std::string baseline = Saved(game);
+    static const std::string baseline = []
+    {
+        const std::string saved = Saved(RunningGame());
+        FuzzScriptedHolders::WriteSeedIfAsked(std::vector<uint8_t>(saved.begin(), saved.end()));
+        return saved;
+    }();
     Zemira::Level* running = game.GetCurrentLevel();
     const std::string before = ::Test::WholeGameState(game);
     const uint32_t idCounter = Zemira::GameObject::GetIdCounter();

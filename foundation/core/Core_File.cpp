@@ -101,15 +101,38 @@ void File::BeginLoad()
     if (loadNesting++ == 0)
     {
         loadedObjects.clear();
+        joinedObjects.clear();
         plainLinks.clear();
+        endings.clear();
+        endChecks.clear();
         loadTableStart = objectTable.size();
     }
+}
+
+void File::JoinLoad(Object* object)
+{
+    if (loadNesting == 0 || !object)
+        return;
+    object->AddReference();
+    joinedObjects.push_back(object);
 }
 
 void File::ForgetLinkIfLoadFails(Object* object, std::function<void()> forget)
 {
     if (loadNesting != 0)
         plainLinks.push_back({object, std::move(forget)});
+}
+
+void File::EndIfLoadFails(Object* object, std::function<void()> end)
+{
+    if (loadNesting != 0)
+        endings.push_back({object, std::move(end)});
+}
+
+void File::CheckWhenLoadEnds(Object* object, std::function<bool()> check)
+{
+    if (loadNesting != 0)
+        endChecks.push_back({object, std::move(check)});
 }
 
 void File::KeepLoadedObject(Object* object)
@@ -124,12 +147,32 @@ Object* File::EndLoad(Object* result)
         return HasFailed() ? nullptr : result;
     std::vector<Object*> loaded;
     loaded.swap(loadedObjects);
-    std::vector<PlainLink> links;
+    std::vector<Object*> joined;
+    joined.swap(joinedObjects);
+    std::vector<FailureWork> links;
     links.swap(plainLinks);
+    std::vector<FailureWork> ends;
+    ends.swap(endings);
+    std::vector<EndCheck> checks;
+    checks.swap(endChecks);
+    // The load's objects: those it made and those that joined it. Entries of
+    // other objects (ones whose record was read into them directly) are not
+    // the load's business.
+    std::unordered_set<const Object*> members(loaded.begin(), loaded.end());
+    members.insert(joined.begin(), joined.end());
+    for (const EndCheck& entry : checks)
+    {
+        if (HasFailed())
+            break;
+        if (members.count(entry.object) && !entry.check())
+            SetFailed();
+    }
     if (!HasFailed())
     {
         for (Object* object : loaded)
             object->ReleaseKeepingAlive();
+        for (Object* object : joined)
+            object->Release();
         return result;
     }
     // Forget the ids first: a freed address may come back for a new object.
@@ -140,19 +183,28 @@ Object* File::EndLoad(Object* result)
     // makes the other side name it back until the whole load is checked. A
     // destructor that follows such a link (to take itself out of the other
     // object's list) would reach freed memory whenever the other went first,
-    // in whatever order the objects go. So every object the load made first
+    // in whatever order the objects go. So every object of the load first
     // forgets the plain links it took, while all of them are still alive;
     // only then does any of them go.
-    const std::unordered_set<const Object*> made(loaded.begin(), loaded.end());
-    for (const PlainLink& link : links)
+    for (const FailureWork& link : links)
     {
-        if (made.count(link.object))
-            link.forget();
+        if (members.count(link.object))
+            link.work();
+    }
+    // An object that something outside the load still holds (a script's
+    // global, the object's own script) would outlive the release below and
+    // end later, among whatever is in place by then; it ends now instead.
+    for (const FailureWork& end : ends)
+    {
+        if (members.count(end.object))
+            end.work();
     }
     // Newest first; an object whose count falls to 0 is deleted and releases
     // what it holds. Every object is still kept alive by us until its turn.
     for (auto it = loaded.rbegin(); it != loaded.rend(); ++it)
         (*it)->Release();
+    for (Object* object : joined)
+        object->Release();
     return nullptr;
 }
 

@@ -72,11 +72,35 @@ public:
         return EndLoad(object) ? typed : nullptr;
     }
 
-    // For an object the current load made and that keeps a plain (uncounted)
-    // link to another object: `forget` clears the link should the load fail
-    // (see EndLoad). Outside a load, and for objects the load did not make,
-    // it is not kept.
+    // An object that reads its record inside the current load without the
+    // load having made it (an object a holder's script made and handed over,
+    // whose record follows the holder's): from now on it counts among the
+    // load's objects, for the two calls below, and it is kept alive until
+    // the load ends. Outside a load it does nothing.
+    void JoinLoad(Object* object);
+
+    // For an object of the current load that keeps a plain (uncounted) link
+    // to another object: `forget` clears the link should the load fail (see
+    // EndLoad). Outside a load, and for objects not of the load, it is not
+    // kept.
     void ForgetLinkIfLoadFails(Object* object, std::function<void()> forget);
+
+    // For an object of the current load that holds what only its end lets go
+    // of (a running script that holds the object itself, parts of an engine
+    // it was read into): `end` runs should the load fail, once every object
+    // of the load has forgotten its plain links and before any is released.
+    // So the object ends while the load's surroundings are still in place,
+    // whoever holds it on. Outside a load, and for objects not of the load,
+    // it is not kept.
+    void EndIfLoadFails(Object* object, std::function<void()> end);
+
+    // For an object of the current load whose fields must agree with other
+    // objects' once they are all read (each side of a link naming the other):
+    // when the outermost load is about to end without a fault, every check
+    // runs, with all the load's objects alive, and one that gives false
+    // fails the stream, so the whole load is abandoned. Outside a load, and
+    // for objects not of the load, it is not kept.
+    void CheckWhenLoadEnds(Object* object, std::function<bool()> check);
 
     // Groups the reads of a record that is not itself an object (such as the
     // GUI's HUD) into one load: every object any of them makes is kept until
@@ -101,12 +125,14 @@ protected:
 
     // A load: object readers (this one and those of derived streams) open a
     // load, keep every object they make with KeepLoadedObject, and close it
-    // with EndLoad. Loads nest; when the outermost one ends on a failed
-    // stream, every kept object first forgets the plain links it took, then
-    // each is released (objects that only others of the load held go with
-    // them) and their ids are forgotten. Otherwise the objects stay, at the
-    // counts their holders gave them. EndLoad returns the result, or null
-    // when the stream has failed.
+    // with EndLoad. Loads nest; when the outermost one ends, the checks of
+    // its objects run first (unless the stream has failed already). When the
+    // stream has failed by then, every object of the load first forgets the
+    // plain links it took, then those that asked to end do, then each is
+    // released (objects that only others of the load held go with them) and
+    // their ids are forgotten. Otherwise
+    // the objects stay, at the counts their holders gave them. EndLoad
+    // returns the result, or null when the stream has failed.
     void BeginLoad();
     void KeepLoadedObject(Object* object);
     Object* EndLoad(Object* result);
@@ -121,12 +147,20 @@ private:
     };
     std::vector<Entry> objectTable;
     std::vector<Object*> loadedObjects;
-    struct PlainLink
+    std::vector<Object*> joinedObjects;
+    struct FailureWork
     {
         Object* object;
-        std::function<void()> forget;
+        std::function<void()> work;
     };
-    std::vector<PlainLink> plainLinks;
+    std::vector<FailureWork> plainLinks;
+    std::vector<FailureWork> endings;
+    struct EndCheck
+    {
+        Object* object;
+        std::function<bool()> check;
+    };
+    std::vector<EndCheck> endChecks;
     std::size_t loadTableStart = 0;
     uint32_t loadNesting = 0;
     uint32_t lastId = 0;

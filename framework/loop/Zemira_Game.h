@@ -250,10 +250,19 @@ private:
     // The staged load: read and check into staging objects, then (only when
     // all went well) close the running level and take the staged state.
     struct StagedSave;
-    bool LoadSaveGame(Core::File& file);
+    // Where the save's bytes end: a file of its own ends with them.
+    enum class SaveEnd
+    {
+        Anywhere,
+        AtTheEndOfTheFile,
+    };
+    bool LoadSaveGame(Core::File& file, SaveEnd end);
     // Puts the staged engines in the running ones' place, or back.
     void ExchangeEngines(StagedSave& staged);
-    bool ReadSaveGame(Core::File& file, StagedSave& staged);
+    // Reads the fields, then checks the whole read (the objects' links, and
+    // where it ended).
+    bool ReadSaveGame(Core::File& file, StagedSave& staged, SaveEnd end);
+    void ReadSaveGameFields(Core::File& file, StagedSave& staged);
     void TakeSaveGame(StagedSave& staged);
     // Ties every body and collision object to the object that holds it.
     void RelinkObjects();

@@ -129,7 +129,7 @@ bool Game::LoadFromFile(const Core::String& path)
         std::fprintf(stderr, "save game: \"%s\" cannot be opened\n", path.c_str());
         return false;
     }
-    if (!LoadSaveGame(file))
+    if (!LoadSaveGame(file, SaveEnd::AtTheEndOfTheFile))
         return false;
     lastTime = Core::GetTime();
     return true;

@@ -44,6 +44,14 @@ void Level::Save(Core::File& file)
 
 void Level::Load(Core::File& file)
 {
+    // A load that fails ends the level at once, in the engines it was read
+    // into: its script holds it, and so may a script's global.
+    file.EndIfLoadFails(this,
+                        [this]
+                        {
+                            unloaded = 0;
+                            Unload();
+                        });
     std::vector<Core::Pointer<Layer>> newLayers;
     ReadObjectList(file, newLayers);
     std::vector<Core::Pointer<Viewport>> newViewports;
@@ -96,7 +104,8 @@ void Level::Load(Core::File& file)
             sprite->ReadCollidedSpriteIds(file, *this);
     }
     // The script runs again; only the objects its "Constructor" handed over
-    // again read their records back, then its "Load" runs.
+    // again read their records back, then its "Load" runs (see
+    // ManagedObjects::ResumeAfterLoad).
     if (file.HasFailed() || scriptFile.empty())
         return;
     managed.ResumeAfterLoad(this, file,

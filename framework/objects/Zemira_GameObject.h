@@ -137,9 +137,9 @@ public:
     // the cloned and constructed flags, then (with an enabled, constructed,
     // running script) the managed objects' records and the hook "Save".
     // Reading it takes the four fields back; ResumeScriptAfterLoad then
-    // restarts the script and reads the managed objects' records (inside a
-    // save game: once the whole file is accepted, see
-    // ManagedObjects::ResumeAfterLoad).
+    // restarts the script (its "Constructor" runs) and reads the managed
+    // objects' records; its hook "Load" follows (inside a save game once the
+    // whole file is accepted, see ManagedObjects::ResumeAfterLoad).
     void WriteScriptRecord(Core::File& file);
     void ReadScriptRecord(Core::File& file);
     void ResumeScriptAfterLoad(Core::File& file);
@@ -310,10 +310,16 @@ private:
     void TurnTo(float degrees, bool asOldOrientation);
     void MoveMounts(const Math::Point2D& pivot, const Math::Vector2D& offset, float angleChange);
     void SmoothTowardsReceivedPose(float dt);
-    // A failed load drops the plain links the object took from it (mounts,
-    // support, layer), and those of the managed objects it read, without
-    // reaching the objects they name: those may be gone already.
-    void ForgetLoadedLinks();
+    // A save record read into an object that already lives (one a script
+    // made) takes the place of what the object had: it leaves its mount
+    // links on both sides and lets go of a collision object and a body the
+    // record does not name.
+    void GiveUpWhatTheRecordReplaces(Collision2D::CollisionHandle newHandle, uint32_t newPhysicsId);
+    // A failed load drops the plain links the object read (mounts, support,
+    // layer) without reaching the objects they name: those may be gone
+    // already.
+    void ForgetLoadedLinks(const std::vector<GameObject*>& readMounts, const GameObject* readSupport,
+                           const Layer* readLayer);
     void CallDestroyHook();
     // The beginning both network records share.
     void WriteNetworkPose(Core::File& file) const;

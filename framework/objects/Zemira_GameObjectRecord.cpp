@@ -5,10 +5,13 @@
 #include <algorithm>
 #include <unordered_set>
 
+#include "collision/Collision_Engine.h"
 #include "foundation/core/Core_File.h"
 #include "foundation/math/Math_Vector4D.h"
 #include "framework/loop/Zemira_Layer.h"
+#include "framework/objects/Zemira_EngineAccess.h"
 #include "framework/objects/Zemira_GameObject.h"
+#include "physics/Physics_PhysicsEngine.h"
 
 namespace Zemira
 {
@@ -29,6 +32,20 @@ bool CarriesThroughMounts(const std::vector<GameObject*>& start, const GameObjec
             open.insert(open.end(), next->GetMounts().begin(), next->GetMounts().end());
     }
     return false;
+}
+
+// Whether each side of every mount link of the object names the other: each
+// object it carries rides on it, and its support carries it.
+bool NamesBothSidesOfItsLinks(const GameObject* object)
+{
+    for (const GameObject* mounted : object->GetMounts())
+    {
+        if (mounted->GetMountSupport() != object)
+            return false;
+    }
+    const GameObject* support = object->GetMountSupport();
+    return !support || std::find(support->GetMounts().begin(), support->GetMounts().end(), object) !=
+                           support->GetMounts().end();
 }
 
 // Whether `object` is `support` or one of the supports below it.
@@ -98,6 +115,10 @@ void GameObject::Save(Core::File& file)
 
 void GameObject::Load(Core::File& file)
 {
+    // A load that fails ends the object at once, in the engines it was read
+    // into: its script (which holds the object) and whatever holds it may
+    // keep it past the load.
+    file.EndIfLoadFails(this, [this] { Detach(); });
     Math::Point2D newPosition, newCenter;
     newPosition.Read(file);
     newCenter.Read(file);
@@ -142,6 +163,7 @@ void GameObject::Load(Core::File& file)
         return;
     }
 
+    GiveUpWhatTheRecordReplaces(newHandle, newPhysicsId);
     position = newPosition;
     center = newCenter;
     rotationAngle = newAngle;
@@ -165,8 +187,13 @@ void GameObject::Load(Core::File& file)
     destroyRequested = flags[1];
     transformEnabled = flags[2];
     detached = flags[3];
-    // Nothing answers for the links until the whole load is checked.
-    file.ForgetLinkIfLoadFails(this, [this] { ForgetLoadedLinks(); });
+    // Nothing answers for the links until the whole load is checked: a load
+    // that fails makes the object forget the links it read, and one that
+    // goes well must find each side of every link naming the other.
+    file.ForgetLinkIfLoadFails(this,
+                               [this, readMounts = mounts, readSupport = mountSupport, readLayer = layer]
+                               { ForgetLoadedLinks(readMounts, readSupport, readLayer); });
+    file.CheckWhenLoadEnds(this, [this] { return NamesBothSidesOfItsLinks(this); });
 
     ReadScriptRecord(file);
     if (file.HasFailed())
@@ -175,24 +202,45 @@ void GameObject::Load(Core::File& file)
     ResumeScriptAfterLoad(file);
 }
 
-void GameObject::ForgetLoadedLinks()
+void GameObject::GiveUpWhatTheRecordReplaces(Collision2D::CollisionHandle newHandle, uint32_t newPhysicsId)
 {
-    // Managed objects read their records inside this one's and may name the
-    // same objects; a script may hand over an object (even this one) twice.
-    std::unordered_set<GameObject*> seen;
-    std::vector<GameObject*> open{this};
-    while (!open.empty())
+    // Mount links go on both sides: nothing may name the object as its
+    // rider or its support once the object names another.
+    for (GameObject* mounted : mounts)
     {
-        GameObject* object = open.back();
-        open.pop_back();
-        if (!object || !seen.insert(object).second)
-            continue;
-        object->mounts.clear();
-        object->mountSupport = nullptr;
-        object->layer = nullptr;
-        for (size_t i = 0; i < object->managed.GetCount(); ++i)
-            open.push_back(dynamic_cast<GameObject*>(object->managed.GetObject(i)));
+        if (mounted->mountSupport == this)
+            mounted->mountSupport = nullptr;
     }
+    mounts.clear();
+    if (mountSupport && mountSupport != this)
+        std::erase(mountSupport->mounts, this);
+    mountSupport = nullptr;
+    // The object's end lets go of the collision object and the body the
+    // record names, so those it held until now go here.
+    if (Collision2D::CollisionEngine* collision = CurrentCollisionEngine();
+        collision && collisionHandle != 0 && collisionHandle != newHandle)
+        collision->RemoveCollision(collisionHandle);
+    if (Physics2D::PhysicsEngine* physics = CurrentPhysicsEngine();
+        physics && physicsId != 0 && physicsId != newPhysicsId)
+        physics->RemoveRigidBody(physicsId);
+}
+
+void GameObject::ForgetLoadedLinks(const std::vector<GameObject*>& readMounts, const GameObject* readSupport,
+                                   const Layer* readLayer)
+{
+    // Only what the record gave, and without reaching the objects it names:
+    // links a script made meanwhile name the object back, and its end takes
+    // them with it.
+    for (const GameObject* read : readMounts)
+    {
+        const auto entry = std::find(mounts.begin(), mounts.end(), read);
+        if (entry != mounts.end())
+            mounts.erase(entry);
+    }
+    if (mountSupport == readSupport)
+        mountSupport = nullptr;
+    if (layer == readLayer)
+        layer = nullptr;
 }
 
 bool AreMountLinksWhole(const std::vector<GameObject*>& objects)
@@ -202,15 +250,14 @@ bool AreMountLinksWhole(const std::vector<GameObject*>& objects)
     {
         // Each side of a link names the other, so that whichever goes first
         // takes the link with it.
+        if (!NamesBothSidesOfItsLinks(object))
+            return false;
         for (const GameObject* mounted : object->GetMounts())
         {
-            if (!members.count(mounted) || mounted->GetMountSupport() != object)
+            if (!members.count(mounted))
                 return false;
         }
-        const GameObject* support = object->GetMountSupport();
-        if (support &&
-            (!members.count(support) || std::find(support->GetMounts().begin(), support->GetMounts().end(),
-                                                  object) == support->GetMounts().end()))
+        if (object->GetMountSupport() && !members.count(object->GetMountSupport()))
             return false;
     }
     return true;

@@ -2,6 +2,8 @@
 
 #include <utility>
 
+#include "foundation/core/Core_File.h"
+#include "foundation/core/Core_Pointer.h"
 #include "framework/saves/Zemira_DeferredLoads.h"
 #include "framework/scripting/Zemira_ScriptCalls.h"
 
@@ -67,26 +69,32 @@ void ManagedObjects::SaveAll(Core::File& file) const
 
 void ManagedObjects::LoadAll(Core::File& file) const
 {
-    for (Core::Object* object : objects)
-        if (object)
-            object->Load(file);
+    // Held meanwhile: a record may run scripts that hand the holder more.
+    const std::vector<Core::Pointer<Core::Object>> reading(objects.begin(), objects.end());
+    for (const Core::Pointer<Core::Object>& object : reading)
+    {
+        if (file.HasFailed())
+            return;
+        if (!object)
+            continue;
+        file.JoinLoad(object.Get());
+        object->Load(file);
+    }
 }
 
 void ManagedObjects::ResumeAfterLoad(Core::Object* holder, Core::File& file,
-                                     std::function<LuaScript*()> start) const
+                                     const std::function<LuaScript*()>& start) const
 {
-    if (DeferredLoads::IsCollecting())
-    {
-        DeferredLoads::Add(
-            holder, [start = std::move(start)] { ScriptCalls::CallHook(start(), "Load"); },
-            DeferredLoads::Stage::Accepted);
-        return;
-    }
     LuaScript* script = start();
     if (!ScriptCalls::IsRunning(script))
         return;
     // Only the objects the "Constructor" handed over again exist now.
     LoadAll(file);
-    ScriptCalls::CallHook(script, "Load");
+    if (file.HasFailed())
+        return;
+    DeferredLoads::Add(
+        holder,
+        [holder] { ScriptCalls::CallHook(static_cast<LuaScript*>(holder->GetScriptEngine()), "Load"); },
+        DeferredLoads::Stage::Accepted);
 }
 } // namespace Zemira

@@ -44,20 +44,32 @@ public:
     void CloneFrom(const ManagedObjects& source, LuaScript* script);
     // Each object's own record (no object-graph header), in list order.
     void SaveAll(Core::File& file) const;
-    void LoadAll(Core::File& file) const;
 
-    // The holder's script starts again after a load: `start` starts it and
-    // gives it; when it runs, the objects its "Constructor" handed over read
-    // their records (LoadAll) and its hook "Load" runs. While a save game is
-    // read, nothing of it happens before the whole file is accepted (see
-    // DeferredLoads), and no record is read then: while the file was read,
-    // the script had handed nothing over. (Which records follow is known
-    // only once the "Constructor" has run, so a save game whose scripts held
-    // managed objects is read out of step from there on, and refused as a
-    // rule.)
-    void ResumeAfterLoad(Core::Object* holder, Core::File& file, std::function<LuaScript*()> start) const;
+    // The holder's script starts again as the holder's record is read:
+    // `start` starts it (its "Constructor" runs) and gives it. When it runs,
+    // the objects its "Constructor" handed over again read their records, in
+    // list order, and its hook "Load" runs: at once, or, while a save game is
+    // read, once the whole file is accepted (see DeferredLoads).
+    //
+    // Starting the script (its chunk, then its "Constructor") is the one
+    // script work a save game does while it is read, because only the
+    // "Constructor" says which records follow. It runs against the objects
+    // read so far (its holder among them) and the engines the file is read
+    // into, all of which a refused file throws away. Whatever else it
+    // reaches stays as it left it, refused file or not: through the script
+    // words of the game the running game (its level and objects, its
+    // settings and requests, the HUD, the network session), the engine's
+    // random numbers, and the state the scripts share.
+    void ResumeAfterLoad(Core::Object* holder, Core::File& file,
+                         const std::function<LuaScript*()>& start) const;
 
 private:
+    // Each object reads its record into itself. The objects were made by the
+    // script, not by the file, so each joins the file's load: a load that
+    // fails makes them forget the links their records gave them, before any
+    // object of the load goes, whichever kind of holder keeps them.
+    void LoadAll(Core::File& file) const;
+
     std::vector<Core::Object*> objects;
     std::vector<Core::String> names;
 };

@@ -85,6 +85,13 @@ void ParticleEmitter::Save(Core::File& file)
 
 void ParticleEmitter::Load(Core::File& file)
 {
+    // A load that fails ends the script at once: it holds the emitter.
+    file.EndIfLoadFails(this,
+                        [this]
+                        {
+                            ScriptCalls::Release(ownScript);
+                            managed.ReleaseAll();
+                        });
     scriptConstructed = file.ReadBool() ? 1 : 0;
     Core::ReadCoreString(file, scriptName);
     scriptCloned = file.ReadBool() ? 1 : 0;

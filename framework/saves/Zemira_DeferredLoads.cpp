@@ -22,11 +22,6 @@ DeferredLoads::~DeferredLoads()
         collector = previous;
 }
 
-bool DeferredLoads::IsCollecting()
-{
-    return collector != nullptr;
-}
-
 void DeferredLoads::Add(Core::Object* object, std::function<void()> work, Stage stage)
 {
     if (!collector)

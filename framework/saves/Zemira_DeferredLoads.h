@@ -11,12 +11,13 @@ namespace Zemira
 // Work that a loaded object must not do while a save game is being read. The
 // game reads the whole file before it takes anything of it, and a file it
 // refuses must leave the running game as it was, so two kinds of work wait:
-// - the scripts of the objects read (game objects, levels, particle
-//   emitters): a script starts against the running game (its level, the
-//   game, the scripts' shared state), so none starts before the whole file is
-//   accepted, and none at all for a file that is refused. They start once it
-//   is accepted, in the order the objects were read, before the running level
-//   ends, which is when they started while the file was read;
+// - the hooks of the scripts read (game objects, levels, particle emitters):
+//   a hook runs against the running game (its level, the game, the scripts'
+//   shared state), so none runs before the whole file is accepted, and none
+//   at all for a file that is refused. They run once it is accepted, in the
+//   order the objects were read, before the running level ends. (Each
+//   script's "Constructor" runs where its holder's record is read: the
+//   records that follow depend on it; see ManagedObjects::ResumeAfterLoad.)
 // - sounds and music: ending a level unloads every sound, so they load their
 //   data (and start playing) only once the loaded level has taken over.
 // Outside the reading of a save game the work runs at once.
@@ -38,8 +39,6 @@ public:
     DeferredLoads(const DeferredLoads&) = delete;
     DeferredLoads& operator=(const DeferredLoads&) = delete;
 
-    // Whether a collector keeps the work added now.
-    static bool IsCollecting();
     // Runs the work now when nothing collects; otherwise the collector keeps
     // it, and a reference to the object, until it runs or drops it.
     static void Add(Core::Object* object, std::function<void()> work, Stage stage = Stage::TakenOver);

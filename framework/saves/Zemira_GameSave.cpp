@@ -3,6 +3,7 @@
 // level keeps running; only a stream read without fault ends that level and
 // swaps the new state in.
 #include <cstdio>
+#include <unordered_set>
 
 #include "collision/Collision_Actor.h"
 #include "collision/Collision_Engine.h"
@@ -11,7 +12,9 @@
 #include "foundation/core/Core_File.h"
 #include "framework/drawn/Zemira_Camera.h"
 #include "framework/loop/Zemira_Game.h"
+#include "framework/particles/Zemira_ParticleSystem.h"
 #include "framework/saves/Zemira_DeferredLoads.h"
+#include "framework/scripting/Zemira_ScriptCalls.h"
 #include "physics/Physics_PhysicsEngine.h"
 #include "physics/Physics_RigidBody.h"
 
@@ -38,6 +41,49 @@ struct CollisionCounters
         Collision2D::EngineState::SetTileMapIdCounter(tileMap);
     }
 };
+
+// The objects a holder's script handed over.
+const ManagedObjects* HeldBy(Core::Object* holder)
+{
+    if (auto* level = dynamic_cast<Level*>(holder))
+        return &level->GetManagedObjects();
+    if (auto* object = dynamic_cast<GameObject*>(holder))
+        return &object->GetManagedObjects();
+    if (auto* emitter = dynamic_cast<ParticleEmitter*>(holder))
+        return &emitter->GetManagedObjects();
+    return nullptr;
+}
+
+// Adds to the level's objects the game objects that the scripts of the level,
+// of those objects and of their emitters handed over, at any depth (an
+// object handed over may hold more); no layer lists them.
+void AddHeldGameObjects(Level& level, std::vector<GameObject*>& objects)
+{
+    std::unordered_set<const Core::Object*> listed(objects.begin(), objects.end());
+    std::unordered_set<const Core::Object*> visited;
+    std::vector<Core::Object*> open(objects.begin(), objects.end());
+    open.push_back(&level);
+    while (!open.empty())
+    {
+        Core::Object* holder = open.back();
+        open.pop_back();
+        if (!visited.insert(holder).second)
+            continue;
+        if (auto* system = dynamic_cast<ParticleSystem*>(holder); system && system->GetEmitter())
+            open.push_back(system->GetEmitter());
+        const ManagedObjects* held = HeldBy(holder);
+        for (size_t i = 0; held && i < held->GetCount(); ++i)
+        {
+            Core::Object* object = held->GetObject(i);
+            if (!object)
+                continue;
+            auto* gameObject = dynamic_cast<GameObject*>(object);
+            if (gameObject && listed.insert(gameObject).second)
+                objects.push_back(gameObject);
+            open.push_back(object);
+        }
+    }
+}
 
 // Every process-wide value that reading a save game changes.
 struct ProcessWideValues
@@ -135,12 +181,15 @@ void Game::Save(Core::File& file)
 
 void Game::Load(Core::File& file)
 {
-    if (!LoadSaveGame(file))
+    if (!LoadSaveGame(file, SaveEnd::Anywhere))
         file.SetFailed();
 }
 
-bool Game::LoadSaveGame(Core::File& file)
+bool Game::LoadSaveGame(Core::File& file, SaveEnd end)
 {
+    // What the scripts let go of goes before the staged engines stand in
+    // (see below).
+    ScriptCalls::CollectGarbage();
     // Taken before the staged engines are made: making an engine changes them.
     const ProcessWideValues running;
     auto staged = std::make_unique<StagedSave>();
@@ -148,12 +197,12 @@ bool Game::LoadSaveGame(Core::File& file)
     ExchangeEngines(*staged);
     // The stream is read as into an engine just cleared.
     Collision2D::EngineState::ResetCounters();
-    const bool read = ReadSaveGame(file, *staged);
+    const bool read = ReadSaveGame(file, *staged, end);
     if (read)
     {
-        // The file is accepted: the scripts of the objects read start now,
-        // as they did while it was read (the staged engines stand in, and
-        // the running level still runs).
+        // The file is accepted: the hooks of the scripts read ("Load") run
+        // now, in read order, while the staged engines still stand in and
+        // the running level still runs.
         deferred.Run(DeferredLoads::Stage::Accepted);
         staged->collisionCounters = CollisionCounters();
         staged->physicsValues = Physics2D::PhysicsEngine::GetEngineWideValues();
@@ -162,9 +211,15 @@ bool Game::LoadSaveGame(Core::File& file)
     {
         // What a refused load built goes now, from the engines it was built
         // in: its handles, body ids and layer ids are the running level's
-        // own numbers. No script of it has started.
+        // own numbers. No hook of its scripts has run: only their
+        // "Constructor"s did, as the file was read (see
+        // ManagedObjects::ResumeAfterLoad for what they reach).
         deferred.Drop();
         staged->ReleaseObjects();
+        // So do the objects that only its scripts' globals held (ones a
+        // "Constructor" made and kept for itself): they end in the engines
+        // they were made in, as the refused scripts are gone.
+        ScriptCalls::CollectGarbage();
     }
     ExchangeEngines(*staged);
     staged->stagingPhysics->Release();
@@ -193,9 +248,26 @@ void Game::ExchangeEngines(StagedSave& staged)
     std::swap(physicsEngine, staged.stagingPhysics);
 }
 
-bool Game::ReadSaveGame(Core::File& file, StagedSave& staged)
+bool Game::ReadSaveGame(Core::File& file, StagedSave& staged, SaveEnd end)
 {
-    Core::File::LoadScope scope(file);
+    {
+        // The checks of the objects read run as the scope ends.
+        Core::File::LoadScope scope(file);
+        ReadSaveGameFields(file, staged);
+        // A read that does not end where the save does went out of step.
+        if (end == SaveEnd::AtTheEndOfTheFile && !file.HasFailed() && file.GetRemaining() != 0)
+            file.SetFailed();
+    }
+    // A load that goes well hands the engine over uncounted (the game takes
+    // its own reference); a failed one deleted it as the scope ended.
+    const bool whole = !file.HasFailed();
+    if (!whole)
+        staged.physics = nullptr;
+    return whole;
+}
+
+void Game::ReadSaveGameFields(Core::File& file, StagedSave& staged)
+{
     const uint32_t assetCount = file.ReadUInt32();
     if (!file.HasFailed() && (assetCount > kMaxCollisionAssets || !file.CanRead(assetCount, 4)))
         file.SetFailed();
@@ -235,12 +307,6 @@ bool Game::ReadSaveGame(Core::File& file, StagedSave& staged)
     staged.physics = file.ReadObjectAs<Physics2D::PhysicsEngine>();
     if (!staged.physics)
         file.SetFailed();
-    // A load that goes well hands the engine over uncounted (the game takes
-    // its own reference); a failed one deletes it as the scope ends.
-    const bool whole = !file.HasFailed();
-    if (!whole)
-        staged.physics = nullptr;
-    return whole;
 }
 
 void Game::TakeSaveGame(StagedSave& staged)
@@ -291,6 +357,7 @@ void Game::RelinkObjects()
         for (const Core::Pointer<GameObject>& pending : currentLevel->GetLayer(i)->GetPendingAdds())
             objects.push_back(pending.Get());
     }
+    AddHeldGameObjects(*currentLevel, objects);
     for (GameObject* object : objects)
     {
         // Bodies and collision objects name their objects by address, which

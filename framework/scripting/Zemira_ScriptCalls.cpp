@@ -233,6 +233,12 @@ void Release(LuaScript*& script)
     script = nullptr;
 }
 
+void CollectGarbage()
+{
+    if (lua_State* state = GetSharedScriptState())
+        lua_gc(state, LUA_GCCOLLECT, 0);
+}
+
 void Start(LuaScript* script, LuaScript* source, const Core::String& path)
 {
     // A script's chunk that runs scripts nests like a hook that calls hooks.

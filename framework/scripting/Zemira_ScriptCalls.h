@@ -48,6 +48,10 @@ void SetGlobal(LuaScript* script, const char* name, Core::Object* object);
 // holder, which then has none.
 void Release(LuaScript*& script);
 
+// A full collection of the shared state: every object that no script holds
+// any more is let go of now (nothing without a shared state).
+void CollectGarbage();
+
 // Starts the script from the source's compiled chunk, or from the file when
 // there is no source.
 void Start(LuaScript* script, LuaScript* source, const Core::String& path);

@@ -62,6 +62,35 @@ TEST(MountRecordTest, LinksThatLeadBackToTheObjectAreRefused)
     }
 }
 
+// Records read whole whose links only one side names are refused once the
+// whole load is read, wherever in the record the other side comes (links
+// both sides name load: see the level below).
+TEST(MountRecordTest, ALinkOnlyOneSideNamesIsRefusedOnceTheWholeLoadIsRead)
+{
+    const ByteFixture alone = ObjectRecord(0, ByteFixture(), ByteFixture().Null());
+    const ByteFixture carriesTwo = ObjectRecord(1, Ref(2), ByteFixture().Null());
+    struct Case
+    {
+        const char* what;
+        ByteFixture stream;
+    };
+    const Case cases[] = {
+        {"a rider its support does not list",
+         Ref(1).Then(ObjectRecord(0, ByteFixture(), Ref(2).Then(alone)))},
+        {"a mount riding on nothing", Ref(1).Then(ObjectRecord(1, Ref(2).Then(alone), ByteFixture().Null()))},
+        {"a mount riding on another",
+         Ref(1).Then(ObjectRecord(1, Ref(2).Then(ObjectRecord(0, ByteFixture(), Ref(3).Then(carriesTwo))),
+                                  ByteFixture().Null()))},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        bool failed = false;
+        EXPECT_EQ(FrameworkTest::ReadObjectBytes<Zemira::GameObject>(c.stream.data, &failed), nullptr);
+        EXPECT_TRUE(failed);
+    }
+}
+
 // A level whose objects carry one another loads with its links; one that
 // carries an object of another level, or whose link only one side names,
 // is refused whole.

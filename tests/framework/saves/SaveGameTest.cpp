@@ -130,6 +130,9 @@ TEST_F(ArenaTest, DamagedSaveFilesLeaveTheRunningLevelRunning)
         {"last byte missing", whole.substr(0, whole.size() - 1)},
         {"huge asset count", noLevel},
         {"byte flipped", flipped},
+        // A read that stops before the end of the file went out of step.
+        {"a byte past its end", whole + '\0'},
+        {"another save after it", whole + whole},
     };
     for (const auto& file : damaged)
     {

@@ -1,7 +1,8 @@
 // Save games of a level whose objects, and the level itself, have scripts
-// with every hook. A load the game refuses starts none of the scripts it
-// read; one it accepts starts each of them once, in the order they were
-// read, before the running level ends.
+// with every hook. Reading a file runs each script's "Constructor" where its
+// holder's record is read, and nothing more: a load the game refuses runs
+// no other hook; one it accepts runs each "Load" once, in the order the
+// scripts were read, before the running level ends.
 #include <gtest/gtest.h>
 #include <lua.hpp>
 
@@ -121,8 +122,9 @@ protected:
 
 // Cut anywhere after the scripted objects have been read, up to the last
 // byte (the physics world, read last, fails): no hook of any script the load
-// read runs, and the running game is byte for byte what it was.
-TEST_F(ScriptedSaveGameTest, ARefusedLoadRunsNoHookOfTheScriptsItRead)
+// read runs but the "Constructor"s of those read before the cut, and the
+// running game is byte for byte what it was.
+TEST_F(ScriptedSaveGameTest, ARefusedLoadRunsNoHookButTheConstructorsOfTheScriptsItRead)
 {
     const std::string whole = Saved();
     const std::string before = ::Test::WholeGameState(*game);
@@ -135,7 +137,8 @@ TEST_F(ScriptedSaveGameTest, ARefusedLoadRunsNoHookOfTheScriptsItRead)
     {
         SCOPED_TRACE("cut at " + std::to_string(cut) + " of " + std::to_string(whole.size()));
         bool accepted = true;
-        EXPECT_EQ(Load(whole.substr(0, cut), accepted), Strings{});
+        for (const std::string& hook : Load(whole.substr(0, cut), accepted))
+            EXPECT_TRUE(hook.ends_with(" Constructor")) << hook;
         ASSERT_FALSE(accepted);
         ASSERT_EQ(game->GetCurrentLevel(), running);
         const std::string after = ::Test::WholeGameState(*game);
@@ -143,10 +146,10 @@ TEST_F(ScriptedSaveGameTest, ARefusedLoadRunsNoHookOfTheScriptsItRead)
     }
 }
 
-// A whole file: each script read starts once, "Constructor" then "Load", in
-// the order the file holds them (the objects, then their level), while the
-// running level still runs; then the running level ends. The loaded scripts
-// run on from there.
+// A whole file: each script read runs its "Constructor" as it is read and
+// its "Load" once the file is accepted, each in the order the file holds
+// them (the objects, then their level), while the running level still runs;
+// then the running level ends. The loaded scripts run on from there.
 TEST_F(ScriptedSaveGameTest, AnAcceptedLoadStartsEachScriptItReadOnceInReadOrder)
 {
     const std::string whole = Saved();
@@ -154,9 +157,9 @@ TEST_F(ScriptedSaveGameTest, AnAcceptedLoadStartsEachScriptItReadOnceInReadOrder
     bool accepted = false;
     const Strings hooks = Load(whole, accepted);
     ASSERT_TRUE(accepted);
-    EXPECT_EQ(hooks, (Strings{"mover Constructor", "mover Load", "watcher Constructor", "watcher Load",
-                              "scripted Constructor", "scripted Load", "mover OnEnd", "watcher OnEnd",
-                              "scripted OnEnd"}));
+    EXPECT_EQ(hooks,
+              (Strings{"mover Constructor", "watcher Constructor", "scripted Constructor", "mover Load",
+                       "watcher Load", "scripted Load", "mover OnEnd", "watcher OnEnd", "scripted OnEnd"}));
     ASSERT_NE(game->GetCurrentLevel(), running);
     Zemira::GameObject* mover = Named("mover");
     ASSERT_NE(mover, nullptr);

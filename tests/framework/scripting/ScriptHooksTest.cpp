@@ -8,11 +8,14 @@
 #include "foundation/core/Core_MemoryFile.h"
 #include "framework/drawn/Zemira_Sprite.h"
 #include "framework/objects/Zemira_GameObject.h"
+#include "tests/framework/support/Keepsake.h"
 #include "tests/framework/support/ScriptedTestSupport.h"
 #include "tests/support/ByteFixture.h"
 
 namespace
 {
+using FrameworkTest::Keepsake;
+using FrameworkTest::NewKeepsake;
 using FrameworkTest::ScriptedTest;
 
 const char* const kJournalingHooks = R"lua(
@@ -26,25 +29,6 @@ const char* const kJournalingHooks = R"lua(
   function Save() note("Save") end
   function Load() note("Load") end
 )lua";
-
-// An engine object whose record is one number, counted while it lives.
-class Keepsake : public Core::Object
-{
-public:
-    Keepsake() { ++alive; }
-    ~Keepsake() override { --alive; }
-    void Save(Core::File& file) override { file.WriteUInt32(value); }
-    void Load(Core::File& file) override { value = file.ReadUInt32(); }
-    uint32_t value = 0;
-    static int alive;
-};
-int Keepsake::alive = 0;
-
-int NewKeepsake(lua_State* state)
-{
-    (new (__FILE__, __LINE__) Keepsake())->PushToLua(state);
-    return 1;
-}
 
 class ScriptHooksTest : public ScriptedTest
 {
