@@ -105,6 +105,7 @@ void File::BeginLoad()
         plainLinks.clear();
         endings.clear();
         endChecks.clear();
+        completions.clear();
         loadTableStart = objectTable.size();
     }
 }
@@ -135,6 +136,27 @@ void File::CheckWhenLoadEnds(Object* object, std::function<bool()> check)
         endChecks.push_back({object, std::move(check)});
 }
 
+void File::CompleteWhenLoadEnds(Object* object, std::function<void()> complete)
+{
+    if (loadNesting != 0)
+        completions.push_back({object, std::move(complete)});
+}
+
+void File::TakeTablePlace(Object* object)
+{
+    objectTable.push_back({++lastId, object});
+}
+
+uint32_t File::GetTablePlace(const Object* object) const
+{
+    for (const Entry& entry : objectTable)
+    {
+        if (entry.object == object)
+            return entry.id;
+    }
+    return 0;
+}
+
 void File::KeepLoadedObject(Object* object)
 {
     object->AddReference();
@@ -155,11 +177,20 @@ Object* File::EndLoad(Object* result)
     ends.swap(endings);
     std::vector<EndCheck> checks;
     checks.swap(endChecks);
+    std::vector<FailureWork> completing;
+    completing.swap(completions);
     // The load's objects: those it made and those that joined it. Entries of
     // other objects (ones whose record was read into them directly) are not
     // the load's business.
     std::unordered_set<const Object*> members(loaded.begin(), loaded.end());
     members.insert(joined.begin(), joined.end());
+    for (const FailureWork& entry : completing)
+    {
+        if (HasFailed())
+            break;
+        if (members.count(entry.object))
+            entry.work();
+    }
     for (const EndCheck& entry : checks)
     {
         if (HasFailed())
@@ -263,6 +294,10 @@ Object* File::ReadReference()
         return nullptr;
     }
     KeepLoadedObject(object);
+    // Places taken without a header (TakeTablePlace) come after the ids
+    // read so far, as the writer gave them.
+    if (id > lastId)
+        lastId = id;
     // The entry exists before the fields are read, so back references inside
     // them resolve to the object being loaded.
     objectTable.push_back({id, object});

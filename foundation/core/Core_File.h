@@ -102,6 +102,24 @@ public:
     // for objects not of the load, it is not kept.
     void CheckWhenLoadEnds(Object* object, std::function<bool()> check);
 
+    // For an object of the current load whose record names links that the
+    // other side may have left to it (see GameObject's mount links): when
+    // the outermost load is about to end without a fault, `complete` runs
+    // before any check, with all the load's objects alive. Outside a load,
+    // and for objects not of the load, it is not kept.
+    void CompleteWhenLoadEnds(Object* object, std::function<void()> complete);
+
+    // A record written or read without an object header (one a holder's
+    // script made and handed over, which its holder's record carries) still
+    // takes the next place in the object table, on both sides alike: later
+    // references to the object, its own record's included, name it. A
+    // reader's places follow the ids the stream has shown so far.
+    void TakeTablePlace(Object* object);
+    // Whether the object has a place in the table (writing: its record is
+    // written or being written), and the id of its first place (0 without).
+    bool HasTablePlace(const Object* object) const { return GetTablePlace(object) != 0; }
+    uint32_t GetTablePlace(const Object* object) const;
+
     // Groups the reads of a record that is not itself an object (such as the
     // GUI's HUD) into one load: every object any of them makes is kept until
     // the scope ends, and all are released when the stream has failed by
@@ -155,6 +173,7 @@ private:
     };
     std::vector<FailureWork> plainLinks;
     std::vector<FailureWork> endings;
+    std::vector<FailureWork> completions;
     struct EndCheck
     {
         Object* object;

@@ -106,7 +106,14 @@ public:
     NetworkObjects* GetNetworkObjects() const { return networkObjects; }
     GUI::HUD* GetHUD() const { return hud; }
     Engine::SceneGraph* GetSceneGraph() const { return sceneGraph.Get(); }
-    Level* GetCurrentLevel() const { return currentLevel.Get(); }
+    // While a save game is read, the level being read (null until the
+    // reader has made it): what a script run by the read looks up, adds or
+    // changes through the current level belongs to what is loaded, and goes
+    // with it if the file is refused. The running level otherwise.
+    Level* GetCurrentLevel() const { return readingSaveGame ? levelBeingRead : currentLevel.Get(); }
+    // Called by every level whose record is read: the first one a save game
+    // reads is its level.
+    void NoteLevelRead(Level* level);
     uint32_t GetCurrentLevelIndex() const { return currentLevelIndex; }
     uint32_t GetStartingLevelIndex() const { return startingLevelIndex; }
     LevelFactory* GetLevelFactory() const { return levelFactory.Get(); }
@@ -289,6 +296,8 @@ private:
     std::vector<ZemBroadcast> onlineSessions;
     uint16_t discoveryPort = 3000;
     Core::Pointer<Level> currentLevel;
+    bool readingSaveGame = false;
+    Level* levelBeingRead = nullptr;
     double lastTime = 0.0;
     double frameTime = 0.0;
     int32_t width = 0;

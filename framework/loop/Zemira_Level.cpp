@@ -71,7 +71,8 @@ void Level::AddLayer(Layer* layer)
         return;
     layer->SetIndex(static_cast<uint32_t>(layers.size()));
     layers.push_back(layer);
-    if (Engine::SceneGraph* scene = CurrentSceneGraph())
+    Engine::SceneGraph* scene = CurrentSceneGraph();
+    if (scene && sceneJoined)
         scene->AddChild(layer->GetNode());
 }
 

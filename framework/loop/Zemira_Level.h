@@ -64,7 +64,8 @@ public:
     bool IsUnloaded() const { return unloaded != 0; }
 
     // The layer's index becomes the number of layers before it, and its node
-    // joins the game's scene graph. A layer added twice is held twice.
+    // joins the game's scene graph (once the level has joined it, see
+    // JoinScene). A layer added twice is held twice.
     void AddLayer(Layer* layer);
     // A loaded level keeps its layers out of the scene graph (a save game is
     // read while another level runs) until the game joins them to it, once
@@ -89,6 +90,10 @@ public:
 
     // Every layer's live objects, layer by layer, each in ascending id.
     void GetGameObjects(std::vector<GameObject*>& out) const;
+    // Every game object the level keeps: the layers' live objects, then
+    // those waiting to join a layer, then those the scripts of the level, of
+    // those objects and of their emitters handed over, at any depth.
+    void GetEveryGameObject(std::vector<GameObject*>& out) const;
     // The objects of that name, layer by layer, each in the order filed.
     void GetGameObjectsByName(const Core::String& objectName, std::vector<GameObject*>& out) const;
 

@@ -1,12 +1,13 @@
 // A level's part of a save game: layers, viewports, clear colour, name,
 // jukebox, flags, the script file, then the ids of the objects each sprite's
 // collision results name, then the script's part. Mount links must stay
-// among the level's own objects. A loaded level stays out of the scene graph until
-// the game joins it (see JoinScene).
+// among the objects the level keeps. A loaded level stays out of the scene
+// graph until the game joins it (see JoinScene).
 #include <unordered_map>
 
 #include "foundation/core/Core_File.h"
 #include "framework/drawn/Zemira_Sprite.h"
+#include "framework/loop/Zemira_Game.h"
 #include "framework/loop/Zemira_Level.h"
 #include "framework/objects/Zemira_ObjectLists.h"
 #include "framework/scripting/Zemira_ScriptCalls.h"
@@ -52,6 +53,13 @@ void Level::Load(Core::File& file)
                             unloaded = 0;
                             Unload();
                         });
+    // A level the reader made has joined no scene graph: neither its end
+    // after a failed read nor a layer a script adds to it as it is read
+    // touches the one of the level that runs.
+    if (layers.empty())
+        sceneJoined = false;
+    if (Game* game = Game::GetInstance())
+        game->NoteLevelRead(this);
     std::vector<Core::Pointer<Layer>> newLayers;
     ReadObjectList(file, newLayers);
     std::vector<Core::Pointer<Viewport>> newViewports;
@@ -69,7 +77,6 @@ void Level::Load(Core::File& file)
         return;
 
     // The layers join the scene graph only when the game swaps this level in.
-    sceneJoined = layers.empty() ? false : sceneJoined;
     for (const Core::Pointer<Layer>& layer : newLayers)
     {
         layer->SetIndex(static_cast<uint32_t>(layers.size()));
@@ -84,20 +91,27 @@ void Level::Load(Core::File& file)
     clearBackBuffer = newClearBackBuffer;
     scriptFile = newScriptFile;
 
-    std::vector<GameObject*> objects;
-    GetGameObjects(objects);
-    // Objects waiting to join their layer may carry or ride on the others.
-    std::vector<GameObject*> members = objects;
-    for (const Core::Pointer<Layer>& layer : layers)
-    {
-        for (const Core::Pointer<GameObject>& pending : layer->GetPendingAdds())
-            members.push_back(pending.Get());
-    }
-    if (!AreMountLinksWhole(members))
+    // Mount links stay among the objects the level keeps (those waiting to
+    // join a layer and those scripts handed over included): an object only
+    // a link names would be let go of with the load. Checked now, and again
+    // once the whole file is read, when the scripts' objects have read their
+    // records and their links are complete.
+    std::vector<GameObject*> members;
+    GetEveryGameObject(members);
+    if (!AreMountLinksAmong(members))
     {
         file.SetFailed();
         return;
     }
+    file.CheckWhenLoadEnds(this,
+                           [this]
+                           {
+                               std::vector<GameObject*> kept;
+                               GetEveryGameObject(kept);
+                               return AreMountLinksWhole(kept);
+                           });
+    std::vector<GameObject*> objects;
+    GetGameObjects(objects);
     for (GameObject* object : objects)
     {
         if (Sprite* sprite = dynamic_cast<Sprite*>(object))

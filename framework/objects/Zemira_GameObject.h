@@ -134,13 +134,17 @@ public:
     void StartCopiedScript();
 
     // The script part of the save record: the enabled flag, the file name,
-    // the cloned and constructed flags, then (with an enabled, constructed,
-    // running script) the managed objects' records and the hook "Save".
+    // the cloned and constructed flags, then (when ScriptResumesOnLoad, and
+    // the script runs) the managed objects' records and the hook "Save".
     // Reading it takes the four fields back; ResumeScriptAfterLoad then
     // restarts the script (its "Constructor" runs) and reads the managed
     // objects' records; its hook "Load" follows (inside a save game once the
     // whole file is accepted, see ManagedObjects::ResumeAfterLoad).
     void WriteScriptRecord(Core::File& file);
+    // Whether a record with these script fields starts the script again
+    // when it is read into this object (and so carries the managed objects'
+    // records): the one rule both sides follow.
+    bool ScriptResumesOnLoad(uint8_t enabled, const Core::String& fileName, uint8_t constructed) const;
     void ReadScriptRecord(Core::File& file);
     void ResumeScriptAfterLoad(Core::File& file);
 
@@ -320,6 +324,14 @@ private:
     // already.
     void ForgetLoadedLinks(const std::vector<GameObject*>& readMounts, const GameObject* readSupport,
                            const Layer* readLayer);
+    // After the whole load went well: a mount link that the record names
+    // and the other side's record left out (the writer leaves a link to the
+    // record written later) is taken up by the other side.
+    void CompleteLinksNamedOnOneSide(const Core::File& file);
+    // A failed load ends the object whatever its record said: it leaves the
+    // world (if it had not) and lets go of its script and what the script
+    // handed over, which may have started again as the record was read.
+    void EndAfterFailedLoad();
     void CallDestroyHook();
     // The beginning both network records share.
     void WriteNetworkPose(Core::File& file) const;
@@ -376,4 +388,7 @@ void ReadGameObjectList(Core::File& file, std::vector<GameObject*>& list);
 // of every link names the other: a link to an object outside the list, or
 // named from one side only, would outlive the object it points to.
 bool AreMountLinksWhole(const std::vector<GameObject*>& objects);
+// Whether every mount link of the objects joins two of them (whether or not
+// both sides name it yet).
+bool AreMountLinksAmong(const std::vector<GameObject*>& objects);
 } // namespace Zemira

@@ -11,6 +11,7 @@
 #include "framework/loop/Zemira_Layer.h"
 #include "framework/objects/Zemira_EngineAccess.h"
 #include "framework/objects/Zemira_GameObject.h"
+#include "framework/scripting/Zemira_ScriptCalls.h"
 #include "physics/Physics_PhysicsEngine.h"
 
 namespace Zemira
@@ -46,6 +47,18 @@ bool NamesBothSidesOfItsLinks(const GameObject* object)
     const GameObject* support = object->GetMountSupport();
     return !support || std::find(support->GetMounts().begin(), support->GetMounts().end(), object) !=
                            support->GetMounts().end();
+}
+
+// Whether a mount link to `other` is written from this side. An object that
+// no layer holds and that is not written yet is written, if at all, later:
+// as a record its holder's script handed over, which has no object header.
+// A reference here would write it once more, as an object of its own that
+// the reader makes apart from the one the script makes again. So the link
+// is left to the other object's record, which names this one, and the
+// reader completes it from there (CompleteLinksNamedOnOneSide).
+bool WritesLinkTo(const Core::File& file, const GameObject* other)
+{
+    return other->GetLayer() || file.HasTablePlace(other);
 }
 
 // Whether `object` is `support` or one of the supports below it.
@@ -91,10 +104,16 @@ void GameObject::Save(Core::File& file)
     position.Write(file);
     center.Write(file);
     file.WriteFloat(rotationAngle);
-    file.WriteUInt32(static_cast<uint32_t>(mounts.size()));
+    std::vector<GameObject*> writtenMounts;
     for (GameObject* mounted : mounts)
+    {
+        if (WritesLinkTo(file, mounted))
+            writtenMounts.push_back(mounted);
+    }
+    file.WriteUInt32(static_cast<uint32_t>(writtenMounts.size()));
+    for (GameObject* mounted : writtenMounts)
         WriteObjectToFile(file, mounted);
-    WriteObjectToFile(file, mountSupport);
+    WriteObjectToFile(file, mountSupport && WritesLinkTo(file, mountSupport) ? mountSupport : nullptr);
     WriteObjectToFile(file, layer);
     Core::WriteCoreString(file, GetName());
     file.WriteFloat(scaleX);
@@ -118,7 +137,7 @@ void GameObject::Load(Core::File& file)
     // A load that fails ends the object at once, in the engines it was read
     // into: its script (which holds the object) and whatever holds it may
     // keep it past the load.
-    file.EndIfLoadFails(this, [this] { Detach(); });
+    file.EndIfLoadFails(this, [this] { EndAfterFailedLoad(); });
     Math::Point2D newPosition, newCenter;
     newPosition.Read(file);
     newCenter.Read(file);
@@ -163,6 +182,10 @@ void GameObject::Load(Core::File& file)
         return;
     }
 
+    // A record of an object that ended makes this one end as it did (its
+    // script, what the script handed over, its links), if it has not.
+    if (flags[3])
+        Detach();
     GiveUpWhatTheRecordReplaces(newHandle, newPhysicsId);
     position = newPosition;
     center = newCenter;
@@ -193,6 +216,7 @@ void GameObject::Load(Core::File& file)
     file.ForgetLinkIfLoadFails(this,
                                [this, readMounts = mounts, readSupport = mountSupport, readLayer = layer]
                                { ForgetLoadedLinks(readMounts, readSupport, readLayer); });
+    file.CompleteWhenLoadEnds(this, [this, &file] { CompleteLinksNamedOnOneSide(file); });
     file.CheckWhenLoadEnds(this, [this] { return NamesBothSidesOfItsLinks(this); });
 
     ReadScriptRecord(file);
@@ -243,15 +267,52 @@ void GameObject::ForgetLoadedLinks(const std::vector<GameObject*>& readMounts, c
         layer = nullptr;
 }
 
+void GameObject::CompleteLinksNamedOnOneSide(const Core::File& file)
+{
+    // Only what the writer leaves out (WritesLinkTo): a link to this object,
+    // which no layer holds, at the side whose record came first, when this
+    // one had no place in the file yet. Any other link that one side alone
+    // names stays so, and the load is refused.
+    const uint32_t place = file.GetTablePlace(this);
+    if (layer || place == 0)
+        return;
+    auto leftItOut = [&file, place](const GameObject* other) { return file.GetTablePlace(other) < place; };
+    if (mountSupport && mountSupport != this && leftItOut(mountSupport) &&
+        std::find(mountSupport->mounts.begin(), mountSupport->mounts.end(), this) ==
+            mountSupport->mounts.end())
+        mountSupport->mounts.push_back(this);
+    for (GameObject* mounted : mounts)
+    {
+        // Never a support of its own supports: moving it would move it again.
+        if (!mounted->mountSupport && mounted != this && leftItOut(mounted) && !RidesOn(this, mounted))
+            mounted->mountSupport = this;
+    }
+}
+
+void GameObject::EndAfterFailedLoad()
+{
+    Detach();
+    // An object whose record said it had ended has left the world already,
+    // but its script may have started again as the record was read.
+    ScriptCalls::Release(script);
+    ManagedObjects released = std::move(managed);
+    released.ReleaseAll();
+}
+
 bool AreMountLinksWhole(const std::vector<GameObject*>& objects)
+{
+    // Each side of a link names the other, so that whichever goes first
+    // takes the link with it.
+    return AreMountLinksAmong(objects) &&
+           std::all_of(objects.begin(), objects.end(),
+                       [](const GameObject* object) { return NamesBothSidesOfItsLinks(object); });
+}
+
+bool AreMountLinksAmong(const std::vector<GameObject*>& objects)
 {
     const std::unordered_set<const GameObject*> members(objects.begin(), objects.end());
     for (const GameObject* object : objects)
     {
-        // Each side of a link names the other, so that whichever goes first
-        // takes the link with it.
-        if (!NamesBothSidesOfItsLinks(object))
-            return false;
         for (const GameObject* mounted : object->GetMounts())
         {
             if (!members.count(mounted))

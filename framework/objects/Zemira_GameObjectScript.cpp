@@ -97,13 +97,26 @@ void GameObject::CallNetworkHook(const char* name, bool enabled, bool constructe
         ScriptCalls::CallHook(script, name);
 }
 
+bool GameObject::ScriptResumesOnLoad(uint8_t enabled, const Core::String& fileName, uint8_t constructed) const
+{
+    // An object that ended has no script any more; it comes back ended.
+    return enabled && !fileName.empty() && constructed && !detached;
+}
+
 void GameObject::WriteScriptRecord(Core::File& file)
 {
+    // The reader decides from the bytes written here whether the script
+    // starts again and the managed objects' records follow, so the records
+    // follow exactly then. A script that would start again on reading but
+    // does not run now (a copy whose script never started) is written as
+    // not constructed: no records follow, and none are looked for.
+    const bool resumes = ScriptResumesOnLoad(scriptEnabled, scriptFileName, scriptConstructed);
+    const bool recordsFollow = resumes && IsScriptRunning();
     file.WriteByte(scriptEnabled);
     Core::WriteCoreString(file, scriptFileName);
     file.WriteByte(scriptCloned);
-    file.WriteByte(scriptConstructed);
-    if (scriptEnabled && scriptConstructed && IsScriptRunning())
+    file.WriteByte(resumes && !recordsFollow ? 0 : scriptConstructed);
+    if (recordsFollow)
     {
         managed.SaveAll(file);
         ScriptCalls::CallHook(script, "Save");
@@ -128,7 +141,7 @@ void GameObject::ReadScriptRecord(Core::File& file)
 
 void GameObject::ResumeScriptAfterLoad(Core::File& file)
 {
-    if (file.HasFailed() || !scriptEnabled || scriptFileName.empty() || !scriptConstructed)
+    if (file.HasFailed() || !ScriptResumesOnLoad(scriptEnabled, scriptFileName, scriptConstructed))
         return;
     managed.ResumeAfterLoad(this, file,
                             [this]

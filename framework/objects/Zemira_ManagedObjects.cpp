@@ -62,6 +62,14 @@ void ManagedObjects::CloneFrom(const ManagedObjects& source, LuaScript* script)
 
 void ManagedObjects::SaveAll(Core::File& file) const
 {
+    // Every object takes its place in the object table before any record
+    // is written, so a link from one to another (or back to an object
+    // written earlier) is written as a reference to it, never as a second
+    // copy; the reader gives the same places to the objects the
+    // "Constructor" hands over.
+    for (Core::Object* object : objects)
+        if (object)
+            file.TakeTablePlace(object);
     for (Core::Object* object : objects)
         if (object)
             object->Save(file);
@@ -73,12 +81,17 @@ void ManagedObjects::LoadAll(Core::File& file) const
     const std::vector<Core::Pointer<Core::Object>> reading(objects.begin(), objects.end());
     for (const Core::Pointer<Core::Object>& object : reading)
     {
-        if (file.HasFailed())
-            return;
         if (!object)
             continue;
         file.JoinLoad(object.Get());
-        object->Load(file);
+        file.TakeTablePlace(object.Get());
+    }
+    for (const Core::Pointer<Core::Object>& object : reading)
+    {
+        if (file.HasFailed())
+            return;
+        if (object)
+            object->Load(file);
     }
 }
 

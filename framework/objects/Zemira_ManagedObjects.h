@@ -42,7 +42,9 @@ public:
     // The source's objects cloned into this list, in order; each clone that
     // exists becomes the script global of its name.
     void CloneFrom(const ManagedObjects& source, LuaScript* script);
-    // Each object's own record (no object-graph header), in list order.
+    // Each object's own record (no object-graph header), in list order;
+    // first every object takes its place in the file's object table, as
+    // LoadAll gives the objects the "Constructor" hands over again.
     void SaveAll(Core::File& file) const;
 
     // The holder's script starts again as the holder's record is read:
@@ -53,13 +55,16 @@ public:
     //
     // Starting the script (its chunk, then its "Constructor") is the one
     // script work a save game does while it is read, because only the
-    // "Constructor" says which records follow. It runs against the objects
-    // read so far (its holder among them) and the engines the file is read
-    // into, all of which a refused file throws away. Whatever else it
-    // reaches stays as it left it, refused file or not: through the script
-    // words of the game the running game (its level and objects, its
-    // settings and requests, the HUD, the network session), the engine's
-    // random numbers, and the state the scripts share.
+    // "Constructor" says which records follow. It runs against what is being
+    // loaded: the objects read so far (its holder among them), the engines
+    // the file is read into, and, through the game's words for the current
+    // level, the level being read (none before the reader has made it), its
+    // layers and objects. A refused file throws all of that away, with what
+    // the scripts made. What it reaches otherwise stays as it left it,
+    // refused file or not: objects of the running game that scripts kept in
+    // their globals before, the game's settings and requests, the HUD, the
+    // network session, the engine's random numbers, and the state the
+    // scripts share.
     void ResumeAfterLoad(Core::Object* holder, Core::File& file,
                          const std::function<LuaScript*()>& start) const;
 

@@ -3,7 +3,6 @@
 // level keeps running; only a stream read without fault ends that level and
 // swaps the new state in.
 #include <cstdio>
-#include <unordered_set>
 
 #include "collision/Collision_Actor.h"
 #include "collision/Collision_Engine.h"
@@ -41,49 +40,6 @@ struct CollisionCounters
         Collision2D::EngineState::SetTileMapIdCounter(tileMap);
     }
 };
-
-// The objects a holder's script handed over.
-const ManagedObjects* HeldBy(Core::Object* holder)
-{
-    if (auto* level = dynamic_cast<Level*>(holder))
-        return &level->GetManagedObjects();
-    if (auto* object = dynamic_cast<GameObject*>(holder))
-        return &object->GetManagedObjects();
-    if (auto* emitter = dynamic_cast<ParticleEmitter*>(holder))
-        return &emitter->GetManagedObjects();
-    return nullptr;
-}
-
-// Adds to the level's objects the game objects that the scripts of the level,
-// of those objects and of their emitters handed over, at any depth (an
-// object handed over may hold more); no layer lists them.
-void AddHeldGameObjects(Level& level, std::vector<GameObject*>& objects)
-{
-    std::unordered_set<const Core::Object*> listed(objects.begin(), objects.end());
-    std::unordered_set<const Core::Object*> visited;
-    std::vector<Core::Object*> open(objects.begin(), objects.end());
-    open.push_back(&level);
-    while (!open.empty())
-    {
-        Core::Object* holder = open.back();
-        open.pop_back();
-        if (!visited.insert(holder).second)
-            continue;
-        if (auto* system = dynamic_cast<ParticleSystem*>(holder); system && system->GetEmitter())
-            open.push_back(system->GetEmitter());
-        const ManagedObjects* held = HeldBy(holder);
-        for (size_t i = 0; held && i < held->GetCount(); ++i)
-        {
-            Core::Object* object = held->GetObject(i);
-            if (!object)
-                continue;
-            auto* gameObject = dynamic_cast<GameObject*>(object);
-            if (gameObject && listed.insert(gameObject).second)
-                objects.push_back(gameObject);
-            open.push_back(object);
-        }
-    }
-}
 
 // Every process-wide value that reading a save game changes.
 struct ProcessWideValues
@@ -185,6 +141,12 @@ void Game::Load(Core::File& file)
         file.SetFailed();
 }
 
+void Game::NoteLevelRead(Level* level)
+{
+    if (readingSaveGame && !levelBeingRead)
+        levelBeingRead = level;
+}
+
 bool Game::LoadSaveGame(Core::File& file, SaveEnd end)
 {
     // What the scripts let go of goes before the staged engines stand in
@@ -195,6 +157,10 @@ bool Game::LoadSaveGame(Core::File& file, SaveEnd end)
     auto staged = std::make_unique<StagedSave>();
     DeferredLoads deferred;
     ExchangeEngines(*staged);
+    // From here until the staged engines step back, the current level is
+    // the one the file holds.
+    readingSaveGame = true;
+    levelBeingRead = nullptr;
     // The stream is read as into an engine just cleared.
     Collision2D::EngineState::ResetCounters();
     const bool read = ReadSaveGame(file, *staged, end);
@@ -215,12 +181,15 @@ bool Game::LoadSaveGame(Core::File& file, SaveEnd end)
         // "Constructor"s did, as the file was read (see
         // ManagedObjects::ResumeAfterLoad for what they reach).
         deferred.Drop();
+        levelBeingRead = nullptr;
         staged->ReleaseObjects();
         // So do the objects that only its scripts' globals held (ones a
         // "Constructor" made and kept for itself): they end in the engines
         // they were made in, as the refused scripts are gone.
         ScriptCalls::CollectGarbage();
     }
+    readingSaveGame = false;
+    levelBeingRead = nullptr;
     ExchangeEngines(*staged);
     staged->stagingPhysics->Release();
     staged->stagingPhysics = nullptr;
@@ -351,13 +320,7 @@ void Game::RelinkObjects()
     const std::vector<Core::Pointer<Physics2D::RigidBody>>& bodies = physicsEngine->GetRigidBodyList();
     GameObject::RebindRigidBodyCallbacks(bodies);
     std::vector<GameObject*> objects;
-    currentLevel->GetGameObjects(objects);
-    for (uint32_t i = 0; i < currentLevel->GetLayersCount(); ++i)
-    {
-        for (const Core::Pointer<GameObject>& pending : currentLevel->GetLayer(i)->GetPendingAdds())
-            objects.push_back(pending.Get());
-    }
-    AddHeldGameObjects(*currentLevel, objects);
+    currentLevel->GetEveryGameObject(objects);
     for (GameObject* object : objects)
     {
         // Bodies and collision objects name their objects by address, which

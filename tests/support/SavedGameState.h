@@ -3,6 +3,7 @@
 // The whole state of a running game, to tell whether anything of it changed.
 
 #include <algorithm>
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -12,13 +13,15 @@
 #include "framework/loop/Zemira_Game.h"
 #include "physics/Physics_PhysicsEngine.h"
 #include "physics/Physics_RigidBody.h"
+#include "render/scene/Engine_SceneGraph.h"
 
 namespace Test
 {
 // The game as a save writes it (the collision world with every static shape
 // and collision object, the level with every object's handle, body id and
 // pose, the HUD, the physics world with every body), then the ties of bodies
-// and collision objects to their objects, which no save holds.
+// and collision objects to their objects, which no save holds, and the scene
+// graph the game draws.
 inline std::string WholeGameState(Zemira::Game& game)
 {
     Core::MemoryFile file;
@@ -33,6 +36,14 @@ inline std::string WholeGameState(Zemira::Game& game)
         state += std::string("|") + object->GetName().c_str() + (body ? " body" : "") +
                  (body && body->GetData() == object ? " tied" : "") + (shape ? " shape" : "") +
                  (shape && shape->GetOwner() == object ? " owned" : "");
+    }
+    // The scene graph the game draws: its nodes, and how many each carries.
+    state += "|scene";
+    for (const Core::Pointer<Engine::Node>& node : game.GetSceneGraph()->GetChildren())
+    {
+        const auto* group = dynamic_cast<const Engine::Group*>(node.Get());
+        state += " " + std::to_string(reinterpret_cast<uintptr_t>(node.Get())) + ":" +
+                 std::to_string(group ? group->GetChildren().size() : 0);
     }
     return state;
 }

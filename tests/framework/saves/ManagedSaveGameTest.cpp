@@ -6,11 +6,13 @@
 #include <gtest/gtest.h>
 #include <lua.hpp>
 
+#include <algorithm>
 #include <cstdio>
 #include <string>
 #include <unistd.h>
 #include <vector>
 
+#include "collision/Collision_DynamicObject.h"
 #include "collision/Collision_Engine.h"
 #include "collision/Collision_MainCollisionObject.h"
 #include "foundation/core/Core_MemoryFile.h"
@@ -23,6 +25,7 @@
 #include "physics/Physics_PhysicsEngine.h"
 #include "physics/Physics_RigidBody.h"
 #include "render/scene/Engine_Group.h"
+#include "script/Lua_ScriptEngine.h"
 #include "tests/framework/support/FrameworkTestSupport.h"
 #include "tests/framework/support/Keepsake.h"
 #include "tests/framework/support/ObjectStreams.h"
@@ -46,13 +49,39 @@ template <class T> int PushNew(lua_State* state)
     return 1;
 }
 
-// The holder hands over a number, a copy of the level's template sprite
-// (found through the game's current level, which while a save game is read
-// is the level that runs), or both (for the replay).
+// A game object that only the script holds.
+int NewObject(lua_State* state)
+{
+    (new (__FILE__, __LINE__) Zemira::GameObject())->PushToLua(state);
+    return 1;
+}
+
+// The collision layer of the level's layer, the same in a save of it.
+uint8_t collisionLayer = 0;
+
+// A sprite like the level's template: a collision circle (the game's first
+// collision asset) and a body, in the engines the game uses as it is made
+// (while a save game is read, those it is read into).
+int NewCopy(lua_State* state)
+{
+    Zemira::Game* game = Zemira::Game::GetInstance();
+    auto* copy =
+        new (__FILE__, __LINE__) Zemira::Sprite(std::vector<Core::Pointer<Zemira::SpriteAnimation>>());
+    copy->SetName("copy");
+    auto* shape = new (__FILE__, __LINE__) Collision2D::DynamicObject();
+    shape->SetCollisionType(1);
+    shape->SetCanCollid(0, true);
+    shape->AddCollisionData(game->GetCollisionAssets().front(), 0, 0);
+    copy->AddCollision(shape, collisionLayer);
+    copy->AddPhysicalProperties(Physics2D::MassProperties(1.0f, 1.0f, Math::Point2D(0, 0)), 0);
+    copy->PushToLua(state);
+    return 1;
+}
+
+// The holder hands over a number, a sprite like the level's template, or
+// both (for the replay).
 #define KEEPS_NUMBER "kept = NewKeepsake() self:AddManagedObject(kept, 'kept')\n"
-#define KEEPS_COPY                                                                                           \
-    "copy = Game:GetCurrentLevel():GetGameObjectsByName('template')[1]:Clone()\n"                            \
-    "self:AddManagedObject(copy, 'copy')\n"
+#define KEEPS_COPY "copy = NewCopy() self:AddManagedObject(copy, 'copy')\n"
 const char* const kKeepsNumber = "function Constructor()\n" KEEPS_NUMBER "end\n";
 const char* const kKeepsCopy = "function Constructor()\n" KEEPS_COPY "end\n";
 const char* const kKeepsBoth = "function Constructor()\n" KEEPS_NUMBER KEEPS_COPY "end\n";
@@ -66,6 +95,27 @@ const char* const kKeepsLinked = R"lua(
     held = NewLinkedObject() self:AddManagedObject(held, "held")
     node = NewLinkedNode() self:AddManagedObject(node, "node")
     anchor = NewLinkedObject()
+  end
+)lua";
+// Two game objects handed over.
+const char* const kKeepsTwo = R"lua(
+  function Constructor()
+    a = NewObject() self:AddManagedObject(a, "a")
+    b = NewObject() self:AddManagedObject(b, "b")
+  end
+)lua";
+// A level whose "Constructor" puts a copy of the current level's template
+// into the current level's first layer.
+const char* const kCopiesIntoTheLevel = R"lua(
+  function Constructor()
+    local level = Game:GetCurrentLevel()
+    local template = level and level:GetGameObjectsByName("template")[1]
+    local layer = level and level:GetLayer(0)
+    if template and layer then
+      local copy = template:Clone()
+      copy:SetName("copy")
+      layer:AddGameObject(copy)
+    end
   end
 )lua";
 // A number handed over and one the script keeps for itself.
@@ -118,10 +168,14 @@ protected:
         lua_register(state, "NewLinkedObject", &PushNew<Zemira::GameObject>);
         lua_register(state, "NewLinkedNode", &PushNew<Engine::Node>);
         lua_register(state, "NewUnkeptKeepsake", &FrameworkTest::NewKeepsake);
+        lua_register(state, "NewObject", &NewObject);
+        lua_register(state, "NewCopy", &NewCopy);
         for (const auto& [name, text] : {std::pair{"keeps_number.lua", kKeepsNumber},
                                          {"keeps_copy.lua", kKeepsCopy},
                                          {"keeps_both.lua", kKeepsBoth},
                                          {"keeps_linked.lua", kKeepsLinked},
+                                         {"keeps_two.lua", kKeepsTwo},
+                                         {"copies_into_the_level.lua", kCopiesIntoTheLevel},
                                          {"mounts_on_hook.lua", kMountsOnHook},
                                          {"keeps_and_hides.lua", kKeepsAndHides},
                                          {"flips.lua", kFlips},
@@ -180,6 +234,9 @@ protected:
         smoke->SetEmitter(emitter);
         layer->AddGameObject(smoke);
         layer->AddGameObject(NewSprite("hook"));
+        // Filed before the holder, where "hook" comes after it.
+        layer->AddGameObject(NewSprite("anvil"));
+        collisionLayer = layer->GetCollisionId();
     }
 
     static Zemira::Sprite* NewSprite(const char* name)
@@ -329,6 +386,296 @@ TEST_F(ManagedSaveGameTest, EveryHolderBringsBackWhatItsScriptHeldAsSaved)
     }
 }
 
+// How the two objects a holder's script handed over are linked in play.
+enum class Links
+{
+    OnEachOther,
+    OnTheHolder,
+    OnLevelObjects,
+    CarryingLevelObjects,
+    EndedInPlay,
+};
+
+const char* LinksName(Links links)
+{
+    switch (links)
+    {
+    case Links::OnEachOther:
+        return "riding on each other";
+    case Links::OnTheHolder:
+        return "riding on the holder";
+    case Links::OnLevelObjects:
+        return "riding on objects of the level";
+    case Links::CarryingLevelObjects:
+        return "carrying objects of the level";
+    default:
+        return "one ended in play";
+    }
+}
+
+// Game objects a holder's script handed over, mounted on each other, on
+// their holder (the particle system of an emitter), on objects of the level
+// or carrying them (one filed before the holder, one after it), or one that
+// ended in play after its own script handed it something: every save of such
+// a game loads, each link whole (the rider's support is the very object the
+// holder lists, and it lists the rider back), and the loaded game's save
+// loads again into the same bytes.
+TEST_F(ManagedSaveGameTest, EverySaveOfLinkedOrEndedHeldObjectsLoadsWhole)
+{
+    templateCollides = false;
+    auto expectOnly = [](const Zemira::GameObject* support, const Zemira::GameObject* rider)
+    {
+        ASSERT_NE(support, nullptr);
+        ASSERT_NE(rider, nullptr);
+        EXPECT_EQ(rider->GetMountSupport(), support);
+        EXPECT_EQ(std::count(support->GetMounts().begin(), support->GetMounts().end(), rider), 1);
+    };
+    for (const Holder holder : {Holder::Sprite, Holder::Level, Holder::Emitter})
+    {
+        for (const Links links : {Links::OnEachOther, Links::OnTheHolder, Links::OnLevelObjects,
+                                  Links::CarryingLevelObjects, Links::EndedInPlay})
+        {
+            // The level is no game object: nothing rides on it.
+            if (holder == Holder::Level && links == Links::OnTheHolder)
+                continue;
+            SCOPED_TRACE(std::string(HolderName(holder)) + ", " + LinksName(links));
+            StartHolder(holder, "keeps_two.lua");
+            auto* a = Held<Zemira::GameObject>(holder, 0);
+            auto* b = Held<Zemira::GameObject>(holder, 1);
+            ASSERT_NE(a, nullptr);
+            ASSERT_NE(b, nullptr);
+            Zemira::GameObject* carrier = holder == Holder::Emitter ? Smoke() : Named("holder");
+            switch (links)
+            {
+            case Links::OnEachOther:
+                ASSERT_TRUE(b->Mount(a));
+                break;
+            case Links::OnTheHolder:
+                ASSERT_TRUE(carrier->Mount(a));
+                ASSERT_TRUE(carrier->Mount(b));
+                break;
+            case Links::OnLevelObjects:
+                ASSERT_TRUE(Named("hook")->Mount(a));
+                ASSERT_TRUE(Named("anvil")->Mount(b));
+                break;
+            case Links::CarryingLevelObjects:
+                ASSERT_TRUE(a->Mount(Named("hook")));
+                ASSERT_TRUE(b->Mount(Named("anvil")));
+                break;
+            case Links::EndedInPlay:
+                // Its own script hands it a number; it ends in play and
+                // lets go of its script, and stays in its holder's list.
+                a->SetScriptFileName("keeps_number.lua");
+                a->SetScriptEnabled(true);
+                a->RunScript(false);
+                ASSERT_EQ(a->GetManagedObjects().GetCount(), 1u);
+                game->GetCurrentLevel()->GetLayer(0u)->AddGameObject(a);
+                harness.RunFrames(1);
+                a->Destroy();
+                harness.RunFrames(2);
+                ASSERT_TRUE(a->IsDetached());
+                break;
+            }
+            const std::string first = Saved();
+            ASSERT_TRUE(Load(first));
+
+            a = Held<Zemira::GameObject>(holder, 0);
+            b = Held<Zemira::GameObject>(holder, 1);
+            ASSERT_NE(a, nullptr);
+            ASSERT_NE(b, nullptr);
+            carrier = holder == Holder::Emitter ? Smoke() : Named("holder");
+            switch (links)
+            {
+            case Links::OnEachOther:
+                expectOnly(b, a);
+                break;
+            case Links::OnTheHolder:
+                expectOnly(carrier, a);
+                expectOnly(carrier, b);
+                break;
+            case Links::OnLevelObjects:
+                expectOnly(Named("hook"), a);
+                expectOnly(Named("anvil"), b);
+                break;
+            case Links::CarryingLevelObjects:
+                expectOnly(a, Named("hook"));
+                expectOnly(b, Named("anvil"));
+                break;
+            case Links::EndedInPlay:
+                EXPECT_TRUE(a->IsDetached());
+                EXPECT_FALSE(a->IsScriptRunning());
+                EXPECT_EQ(a->GetManagedObjects().GetCount(), 0u);
+                break;
+            }
+            harness.RunFrames(1);
+            const std::string second = Saved();
+            ASSERT_TRUE(Load(second));
+            const std::string third = Saved();
+            EXPECT_TRUE(third == second) << ::Test::FirstStateDifference(third, second);
+            harness.RunFrames(1);
+        }
+    }
+}
+
+// A sprite whose script hands over a copy and mounts it on the sprite
+// itself, saved to a file through the game's requests and loaded from it.
+TEST_F(ManagedSaveGameTest, ASavedFileOfASpriteCarryingItsOwnCopyLoads)
+{
+    WriteScript("carries_copy.lua",
+                "function Constructor() copy = NewCopy() self:AddManagedObject(copy, 'copy') "
+                "self:Mount(copy) end");
+    StartHolder(Holder::Sprite, "carries_copy.lua");
+    auto* copy = Held<Zemira::Sprite>(Holder::Sprite, 0);
+    ASSERT_NE(copy, nullptr);
+    ASSERT_EQ(copy->GetMountSupport(), Named("holder"));
+    copy->SetOpacity(0.5f);
+    const std::string name = SaveName("carried");
+    ASSERT_TRUE(game->RequestSave(name.c_str()));
+    harness.RunFrames(1);
+    Zemira::Level* running = game->GetCurrentLevel();
+    ASSERT_TRUE(game->RequestLoad(name.c_str()));
+    harness.RunFrames(1);
+    ASSERT_NE(game->GetCurrentLevel(), running);
+    copy = Held<Zemira::Sprite>(Holder::Sprite, 0);
+    ASSERT_NE(copy, nullptr);
+    EXPECT_EQ(copy->GetOpacity(), 0.5f);
+    EXPECT_EQ(copy->GetMountSupport(), Named("holder"));
+    EXPECT_EQ(Named("holder")->GetMounts(), std::vector<Zemira::GameObject*>{copy});
+    Named("holder")->SetPosition(Math::Point2D(3, 4));
+    EXPECT_EQ(copy->GetPosition(), Math::Point2D(3, 4));
+}
+
+// A game object's save record at the origin with the given name, id and
+// links, without layer, in its default look; then its script part.
+::Test::ByteFixture ObjectRecord(const std::string& name, uint32_t id, uint32_t mountCount,
+                                 const ::Test::ByteFixture& mounts, const ::Test::ByteFixture& support,
+                                 const ::Test::ByteFixture& script)
+{
+    ::Test::ByteFixture f;
+    f.Floats({0, 0, 0, 0, 0}).U32(mountCount).Then(mounts).Then(support); // position, centre, angle
+    f.Null().Str(name);                                                   // layer, name
+    f.Floats({1, 1, 1, 1, 1, 1, 1}).U8(1);                                // scale, opacity, colour, visible
+    f.Floats({0, 0, 0}).U32(id).U32(0).U32(0);                            // life, age, z; id, handle, body
+    f.U8(0).U8(0).U8(1).U8(0);                                            // the four life flags
+    return f.Then(script);
+}
+
+// The objects a holder's script handed over take the next places in the
+// file's object table, without bytes of their own, before their records:
+// a link from one to another is a reference to its place. Pinned both ways:
+// written from a holder whose first object rides on its second, and read
+// back into the same links.
+TEST_F(ManagedSaveGameTest, HeldObjectsTakeTheNextPlacesInTheObjectTable)
+{
+    const ::Test::ByteFixture noScript = ::Test::ByteFixture().U8(0).Str("").U8(0).U8(0);
+    const ::Test::ByteFixture holderScript = ::Test::ByteFixture().U8(1).Str("keeps_two.lua").U8(0).U8(1);
+    const ::Test::ByteFixture expected =
+        ::Test::ByteFixture()
+            .Ref("Zemira::GameObject", 1)
+            .Then(ObjectRecord("holder", 40, 0, {}, ::Test::ByteFixture().Null(), holderScript))
+            // a (place 2) rides on b (place 3), which lists it.
+            .Then(ObjectRecord("", 41, 0, {}, ::Test::ByteFixture().Ref("Zemira::GameObject", 3), noScript))
+            .Then(ObjectRecord("", 42, 1, ::Test::ByteFixture().Ref("Zemira::GameObject", 2),
+                               ::Test::ByteFixture().Null(), noScript));
+
+    Zemira::GameObject::SetIdCounter(40);
+    Core::Pointer<Zemira::GameObject> holder(new Zemira::GameObject());
+    holder->SetName("holder");
+    holder->SetScriptFileName("keeps_two.lua");
+    holder->SetScriptEnabled(true);
+    holder->RunScript(false);
+    auto* a = dynamic_cast<Zemira::GameObject*>(holder->GetManagedObjects().GetObject(0));
+    auto* b = dynamic_cast<Zemira::GameObject*>(holder->GetManagedObjects().GetObject(1));
+    ASSERT_TRUE(b->Mount(a));
+    const FrameworkTest::Bytes written = FrameworkTest::WriteObjectBytes(holder.Get());
+    EXPECT_EQ(written, expected.data);
+    holder->Detach();
+
+    bool failed = true;
+    Core::Pointer<Zemira::GameObject> read =
+        FrameworkTest::ReadObjectBytes<Zemira::GameObject>(expected.data, &failed);
+    ASSERT_NE(read, nullptr);
+    EXPECT_FALSE(failed);
+    ASSERT_EQ(read->GetManagedObjects().GetCount(), 2u);
+    a = dynamic_cast<Zemira::GameObject*>(read->GetManagedObjects().GetObject(0));
+    b = dynamic_cast<Zemira::GameObject*>(read->GetManagedObjects().GetObject(1));
+    EXPECT_EQ(a->GetID(), 41u);
+    EXPECT_EQ(a->GetMountSupport(), b);
+    EXPECT_EQ(b->GetMounts(), std::vector<Zemira::GameObject*>{a});
+    read->Detach();
+}
+
+// A record that says its object ended, with the script part of one that
+// ran, cut short: the load fails and leaves nothing of it alive, neither the
+// object nor a script nor what a script would hand over.
+TEST_F(ManagedSaveGameTest, AFailedRecordOfAnEndedObjectLeavesNothingOfItAlive)
+{
+    auto* sprite = NewSprite("ended");
+    Core::Pointer<Zemira::GameObject> kept(sprite);
+    sprite->SetScriptFileName("keeps_number.lua");
+    sprite->SetScriptEnabled(true);
+    sprite->RunScript(false);
+    ASSERT_EQ(sprite->GetManagedObjects().GetCount(), 1u);
+    sprite->Detach();
+    const FrameworkTest::Bytes record = FrameworkTest::WriteObjectBytes(sprite);
+    kept = nullptr;
+    Run("collectgarbage()");
+    const size_t scripts = GetScripts().size();
+    const int keepsakes = Keepsake::alive;
+
+    for (const size_t cut : {size_t{1}, size_t{9}, record.size() / 2})
+    {
+        SCOPED_TRACE(cut);
+        bool failed = false;
+        const FrameworkTest::Bytes bytes(record.begin(), record.end() - cut);
+        EXPECT_EQ(FrameworkTest::ReadObjectBytes<Zemira::GameObject>(bytes, &failed), nullptr);
+        EXPECT_TRUE(failed);
+        EXPECT_EQ(GetScripts().size(), scripts);
+        EXPECT_EQ(Keepsake::alive, keepsakes);
+        Run("collectgarbage()");
+        EXPECT_EQ(GetScripts().size(), scripts);
+        EXPECT_EQ(Keepsake::alive, keepsakes);
+    }
+}
+
+// A level whose "Constructor" copies the current level's template into the
+// current level, read from its save cut short: the "Constructor" works on
+// the level being read and its copy goes with it. The running level keeps
+// its objects, its scene graph and its save, and an object the running game
+// makes next keeps its collision object when the level's copies go.
+TEST_F(ManagedSaveGameTest, ARefusedSavesConstructorLeavesTheRunningGameAsItWas)
+{
+    StartHolder(Holder::Level, "copies_into_the_level.lua");
+    harness.RunFrames(1);
+    std::vector<Zemira::GameObject*> copies;
+    game->GetCurrentLevel()->GetGameObjectsByName("copy", copies);
+    ASSERT_EQ(copies.size(), 1u);
+    const std::string save = Saved();
+    for (const size_t cut : {size_t{1}, save.size() / 2})
+    {
+        SCOPED_TRACE(cut);
+        const std::string before = ::Test::WholeGameState(*game);
+        EXPECT_FALSE(Load(save.substr(0, save.size() - cut)));
+        const std::string after = ::Test::WholeGameState(*game);
+        EXPECT_TRUE(after == before) << ::Test::FirstStateDifference(after, before);
+        harness.RunFrames(2);
+        game->GetCurrentLevel()->GetGameObjectsByName("copy", copies);
+        EXPECT_EQ(copies.size(), 1u);
+    }
+
+    auto* newcomer = dynamic_cast<Zemira::GameObject*>(Named("template")->Clone());
+    newcomer->SetName("newcomer");
+    game->GetCurrentLevel()->GetLayer(0u)->AddGameObject(newcomer);
+    harness.RunFrames(1);
+    game->GetCurrentLevel()->GetGameObjectsByName("copy", copies);
+    for (Zemira::GameObject* copy : copies)
+        copy->Destroy();
+    harness.RunFrames(2);
+    const auto* shape = game->GetCollisionEngine()->GetCollisionObject(newcomer->GetCollisionId());
+    ASSERT_NE(shape, nullptr);
+    EXPECT_EQ(shape->GetOwner(), newcomer);
+}
+
 // What a class reads after its object's own part wins over what the
 // "Constructor" set: a sprite's flip, a text's string, a particle system's
 // particles (its "Constructor" warms it up).
@@ -436,10 +783,11 @@ TEST_F(ManagedSaveGameTest, AReplayOfAGameWhoseScriptsHoldObjectsStartsAndPlays)
 // Objects a script handed over read links from their records: a game object
 // riding on an object of the level or on one only its record names, a node
 // in a group only its record names. Loads of such games that fail (cut
-// short), or that would hold a link only one side names, are refused, and
-// leave the objects the scripts made linked to nothing the load freed,
-// whichever holder keeps them and whichever of the two goes first. Through
-// the save game and through the holder's record alone.
+// short) are refused, and leave the objects the scripts made linked to
+// nothing the load freed, whichever holder keeps them and whichever of the
+// two goes first, through the save game and through the holder's record
+// alone. The whole save loads: the link to the level's object whole, the
+// one to an object that nothing the save keeps left out.
 TEST_F(ManagedSaveGameTest, ARefusedLoadLeavesNoHeldObjectLinkedToWhatItFreed)
 {
     templateCollides = false;
@@ -473,9 +821,8 @@ TEST_F(ManagedSaveGameTest, ARefusedLoadLeavesNoHeldObjectLinkedToWhatItFreed)
                 bool saveGame;
                 size_t cut;
             } loads[] = {
-                {"whole save game", true, 0},
                 {"save game cut short", true, 1},
-                {"whole record", false, 0},
+                {"save game cut in the middle", true, save.size() / 2},
                 {"record cut short", false, 1},
             };
             for (const auto& load : loads)
@@ -514,6 +861,17 @@ TEST_F(ManagedSaveGameTest, ARefusedLoadLeavesNoHeldObjectLinkedToWhatItFreed)
             }
             group->RemoveAllChildren();
             (onTheLevel ? Named("hook") : anchor)->UnMount(held);
+
+            ASSERT_TRUE(Load(save));
+            EXPECT_NE(game->GetCurrentLevel(), running);
+            ASSERT_EQ(made.size(), 3u);
+            held = dynamic_cast<Zemira::GameObject*>(made[0].Get());
+            EXPECT_EQ(held->GetMountSupport(), onTheLevel ? Named("hook") : nullptr);
+            EXPECT_EQ(Named("hook")->GetMounts(), onTheLevel ? std::vector<Zemira::GameObject*>{held}
+                                                             : std::vector<Zemira::GameObject*>{});
+            EXPECT_TRUE(dynamic_cast<Zemira::GameObject*>(made[2].Get())->GetMounts().empty());
+            made.clear();
+            harness.RunFrames(1);
         }
     }
 }

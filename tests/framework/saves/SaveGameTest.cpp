@@ -8,6 +8,7 @@
 #include <string>
 #include <unistd.h>
 
+#include "collision/Collision_Actor.h"
 #include "collision/Collision_Engine.h"
 #include "collision/Collision_MainCollisionObject.h"
 #include "foundation/core/Core_MemoryFile.h"
@@ -15,6 +16,7 @@
 #include "physics/Physics_PhysicsEngine.h"
 #include "physics/Physics_RigidBody.h"
 #include "tests/framework/saves/SaveGameTestSupport.h"
+#include "tests/framework/support/ObjectStreams.h"
 #include "tests/support/SavedGameState.h"
 
 using FrameworkTest::ArenaTest;
@@ -158,8 +160,8 @@ TEST_F(ArenaTest, DamagedSaveFilesLeaveTheRunningLevelRunning)
 }
 
 // A load refused anywhere in the file, cut short or with a byte flipped,
-// leaves the running game exactly as it was, and it plays on: the ball sent
-// at the wall still stops there.
+// leaves the running game exactly as it was (its scene graph included), and
+// it plays on: the ball sent at the wall still stops there.
 TEST_F(ArenaTest, ARefusedLoadLeavesTheRunningGameWholeWhereverTheFileBreaks)
 {
     harness.RunFrames(3);
@@ -191,10 +193,24 @@ TEST_F(ArenaTest, ARefusedLoadLeavesTheRunningGameWholeWhereverTheFileBreaks)
         const std::string after = ::Test::WholeGameState(*game);
         ASSERT_TRUE(after == before) << what << ": " << ::Test::FirstStateDifference(after, before);
     };
-    // Cuts all through the file, and every one near its end, where the
-    // level has been read whole and the physics world has not.
+    // Cuts all through the file, every one inside the level's record (the
+    // level, its layers and their objects: written first after the
+    // collision world, the same bytes as the level written alone), and every
+    // one near its end, where the level has been read whole and the physics
+    // world has not.
+    Core::MemoryFile head;
+    head.WriteUInt32(static_cast<uint32_t>(game->GetCollisionAssets().size()));
+    for (const Collision2D::CollisionActor* actor : game->GetCollisionAssets())
+        actor->Write(head);
+    game->GetCollisionEngine()->Write(head);
+    const size_t levelStart = head.GetSize();
+    const FrameworkTest::Bytes levelRecord = FrameworkTest::WriteObjectBytes(running);
+    ASSERT_EQ(
+        real.compare(levelStart, levelRecord.size(), std::string(levelRecord.begin(), levelRecord.end())), 0);
     std::vector<size_t> cuts;
     for (size_t cut = 0; cut < real.size(); cut += real.size() / 200)
+        cuts.push_back(cut);
+    for (size_t cut = levelStart; cut < levelStart + levelRecord.size(); ++cut)
         cuts.push_back(cut);
     for (size_t cut = real.size() - 64; cut < real.size(); ++cut)
         cuts.push_back(cut);

@@ -31,7 +31,8 @@ int NoteHook(lua_State* state)
 }
 
 // Each hook notes its holder's name and its own. "Load" also moves the
-// object of its holder's name in the level the game runs, as a script may.
+// object of its holder's name in the game's current level, which while a
+// file is read is the level read from it.
 const char* const kEveryHook = R"lua(
   local function note(hook) NoteHook(self:GetName() .. " " .. hook) end
   function Constructor() note("Constructor") end
@@ -148,8 +149,9 @@ TEST_F(ScriptedSaveGameTest, ARefusedLoadRunsNoHookButTheConstructorsOfTheScript
 
 // A whole file: each script read runs its "Constructor" as it is read and
 // its "Load" once the file is accepted, each in the order the file holds
-// them (the objects, then their level), while the running level still runs;
-// then the running level ends. The loaded scripts run on from there.
+// them (the objects, then their level), while the running level still runs
+// (their words name the level being loaded, not it); then the running level
+// ends. The loaded scripts run on from there.
 TEST_F(ScriptedSaveGameTest, AnAcceptedLoadStartsEachScriptItReadOnceInReadOrder)
 {
     const std::string whole = Saved();
@@ -163,7 +165,7 @@ TEST_F(ScriptedSaveGameTest, AnAcceptedLoadStartsEachScriptItReadOnceInReadOrder
     ASSERT_NE(game->GetCurrentLevel(), running);
     Zemira::GameObject* mover = Named("mover");
     ASSERT_NE(mover, nullptr);
-    EXPECT_EQ(mover->GetPositionX(), runningX) << "the loaded mover's Load moved the running one";
+    EXPECT_EQ(mover->GetPositionX(), runningX + 100) << "the loaded mover's Load did not reach it";
     EXPECT_TRUE(mover->IsScriptRunning());
 
     hooksRun.clear();
