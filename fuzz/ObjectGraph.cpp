@@ -167,6 +167,7 @@ std::vector<uint8_t> ScriptedHolder()
     holder->SetScriptEnabled(true);
     holder->RunScript(false);
     FuzzScriptedHolders::ChangeKeepsake(holder->GetManagedObjects().GetObject(0), 77);
+    holder->Mount(FuzzScriptedHolders::HeldObject(holder->GetManagedObjects()));
     return Write(holder.Get());
 }
 

@@ -51,6 +51,8 @@ std::vector<uint8_t> ScriptedSystem()
     system->RunScript(false);
     FuzzScriptedHolders::ChangeKeepsake(emitter->GetManagedObjects().GetObject(0), 77);
     FuzzScriptedHolders::ChangeKeepsake(system->GetManagedObjects().GetObject(0), 78);
+    system->Mount(FuzzScriptedHolders::HeldObject(system->GetManagedObjects()));
+    system->Mount(FuzzScriptedHolders::HeldObject(emitter->GetManagedObjects()));
     return Written(system.Get());
 }
 void Run(const uint8_t* data, size_t size)

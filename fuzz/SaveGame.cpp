@@ -5,8 +5,9 @@
 // records (a seed of its own, written when asked). Checks, beyond the
 // sanitizers: a refused file leaves the running game as it was, all of it
 // (the state a save writes, and the ties of bodies and collision objects to
-// their objects); a loaded game plays a few frames, and the game it replaced
-// comes back from its own save afterwards.
+// their objects, and the scene graph the game draws); a loaded game plays a
+// few frames, and the game it replaced comes back from its own save
+// afterwards.
 #include <cstddef>
 #include <cstdint>
 #include <string>
@@ -48,6 +49,13 @@ void AddScriptedHolders(Zemira::Game& game)
     level->RunScript();
     FuzzScriptedHolders::ChangeKeepsake(holder->GetManagedObjects().GetObject(0), 77);
     FuzzScriptedHolders::ChangeKeepsake(level->GetManagedObjects().GetObject(0), 78);
+    // The holder carries what it handed over; an object of the level
+    // carries what the level's script did.
+    holder->Mount(FuzzScriptedHolders::HeldObject(holder->GetManagedObjects()));
+    std::vector<Zemira::GameObject*> objects;
+    level->GetGameObjects(objects);
+    if (!objects.empty())
+        objects.front()->Mount(FuzzScriptedHolders::HeldObject(level->GetManagedObjects()));
     // The layer takes the holder.
     game.Update(1.0f / 60.0f);
 }

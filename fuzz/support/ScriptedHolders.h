@@ -4,7 +4,9 @@
 // script state, a holder script in the game's scripts folder, and the two
 // makers it calls. Every object that starts that script (a game object, a
 // level, a particle emitter) hands over a keepsake whose record is one number
-// and a plain game object, whose records follow the holder's. With
+// and two plain game objects, the second riding on the first, whose records
+// follow the holder's (the seeds also mount the first on an object of the
+// record: mount links among records with and without headers). With
 // FUZZ_WRITE_SCRIPTED_SEED naming a file, a target writes a seed of its own
 // there: a record that holds such a holder.
 
@@ -75,6 +77,8 @@ inline bool Start()
 function Constructor()
   kept = NewFuzzKeepsake() self:AddManagedObject(kept, "kept")
   held = NewFuzzObject() self:AddManagedObject(held, "held")
+  rider = NewFuzzObject() self:AddManagedObject(rider, "rider")
+  held:Mount(rider)
 end
 function Save() saves = (saves or 0) + 1 end
 function Load() loads = (loads or 0) + 1 end
@@ -94,6 +98,12 @@ inline void EndInput()
     static unsigned inputs = 0;
     if (++inputs % 256 == 0 && GetSharedScriptState())
         Script::CloseSharedState();
+}
+
+// The first game object the holder's script handed over.
+inline Zemira::GameObject* HeldObject(const Zemira::ManagedObjects& held)
+{
+    return held.GetCount() > 1 ? dynamic_cast<Zemira::GameObject*>(held.GetObject(1)) : nullptr;
 }
 
 // The holder's keepsake, given a value of its own, as play would.
