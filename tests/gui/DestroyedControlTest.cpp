@@ -11,6 +11,8 @@
 #include "foundation/core/Core_MemoryFile.h"
 #include "gui/Gui_Form.h"
 #include "gui/Gui_RadioButton.h"
+#include "gui/Gui_ResourcePaths.h"
+#include "tests/gui/GuiRecordBytes.h"
 #include "tests/gui/GuiTestSupport.h"
 
 namespace
@@ -45,6 +47,29 @@ std::set<std::string> HeldNames(const GUI::HUD& hud)
         control->AppendHeldControls(pending);
     }
     return names;
+}
+
+// The fields of a form record (no object header: it is read into a live
+// form) whose one child is its own close button. The button names no parent,
+// since the form it is read into is not in the stream.
+std::vector<uint8_t> DestroyedFormFields()
+{
+    GuiImageRecord image;
+    image.values = {1, 0, 0, 0};
+    auto writeImage = [image](RecordBytes& out) { image.Write(out); };
+    ButtonRecord close;
+    close.control.name = "read close button";
+    close.skin = NewRef("GUI::GuiImage", 2, writeImage);
+    FormRecord form;
+    form.control.name = "read form";
+    form.control.children = {NewRef("GUI::Button", 1, [close](RecordBytes& out) { close.Write(out); })};
+    for (uint32_t k = 0; k < 4; ++k)
+        form.strips[k] = NewRef("GUI::GuiImage", 3 + k, writeImage);
+    form.closeButton = BackRef("GUI::Button", 1);
+    form.picture = GUI::GetOverlayFile("Gray.png");
+    RecordBytes out;
+    form.Write(out);
+    return out.data;
 }
 
 // Counts the events it hears.
@@ -185,6 +210,91 @@ TEST_F(DestroyedControlTest, ACloseButtonMovedToAnotherFormOutlivesItsFirstForm)
         {
             EXPECT_EQ(a->GetReferenceCount(), 1) << what << ": closed and out of the HUD";
         }
+    }
+}
+
+// A child is destroyed, then its panel before the update that would drop
+// the child from the panel's removal list: the panel lets go of the child
+// there with the rest of its tree. In the panel's own removal window nothing
+// but the test holds the child, and a save of the HUD writes no destroyed
+// control and loads back to the same bytes.
+TEST_F(DestroyedControlTest, APanelDestroyedWhileItsChildWaitsInItsRemovalListLetsGoOfTheChild)
+{
+    Core::Pointer<GUI::Form> form = AddForm("form", 100, 100, 300, 250);
+    Core::Pointer<Control> panel = AddChild(*form, "panel", 10, 10, 200, 150);
+    Core::Pointer<Control> child = AddChild(*panel, "destroyed child", 20, 20, 60, 30);
+    Frame(600, 10);
+    // Both destroys run at the end of the next update, the child's first:
+    // it goes to the panel's removal list, and then the panel to the form's.
+    child->Destroy();
+    panel->Destroy();
+    Frame(600, 10);
+    ASSERT_EQ(form->GetPendingRemovals().size(), 1u);
+    ASSERT_EQ(form->GetPendingRemovals()[0].Get(), panel.Get()) << "the panel's removal window";
+    EXPECT_TRUE(panel->GetPendingRemovals().empty());
+    EXPECT_EQ(child->GetParent(), nullptr);
+    EXPECT_EQ(child->GetReferenceCount(), 1) << "held by the test alone";
+
+    const std::set<std::string> held = HeldNames(*hud);
+    EXPECT_EQ(held.count("panel"), 1u);
+    EXPECT_EQ(held.count("destroyed child"), 0u);
+    const DestroyedBytes saved = SavedHUD(*hud);
+    const std::string name = "destroyed child";
+    EXPECT_EQ(std::search(saved.begin(), saved.end(), name.begin(), name.end()), saved.end())
+        << "the save names the destroyed child";
+    hud->Clear();
+    Core::MemoryFile in(saved.data(), static_cast<uint32_t>(saved.size()));
+    hud->Load(in);
+    ASSERT_FALSE(in.HasFailed());
+    EXPECT_EQ(SavedHUD(*hud), saved);
+}
+
+// A form's close button moved to another form, then a form record read into
+// the first form: the form takes its listener off the button it had and
+// puts it on the one it read. A click on the moved button does not close the
+// form, and once the form is freed it reaches nothing of it (the sanitised
+// build stops on the call) and closes no other form.
+TEST_F(DestroyedControlTest, AFormReadFromARecordLetsGoOfItsFormerCloseButton)
+{
+    const std::vector<uint8_t> record = DestroyedFormFields();
+    for (bool formLives : {true, false})
+    {
+        const char* what = formLives ? "form lives" : "form freed";
+        hud->Clear();
+        Core::Pointer<GUI::Form> a = AddForm("A", 20, 20, 200, 150);
+        Core::Pointer<GUI::Form> b = AddForm("B", 300, 50, 250, 200);
+        Core::Pointer<Control> moved = a->FindControl("CloseCloseClose");
+        ASSERT_TRUE(moved) << what;
+        b->AddControl(moved);
+        Frame(600, 10);
+        Core::MemoryFile in(record.data(), static_cast<uint32_t>(record.size()));
+        a->Load(in);
+        ASSERT_FALSE(in.HasFailed()) << what;
+        EXPECT_EQ(in.GetRemaining(), 0u) << what;
+        ASSERT_TRUE(a->GetCloseButton()) << what;
+        ASSERT_EQ(a->GetCloseButton()->GetName(), "read close button") << what;
+        Frame(600, 10);
+        const Control* formA = a.Get();
+        if (!formLives)
+        {
+            a->Destroy();
+            Frames(2, 600, 10);
+            ASSERT_EQ(a->GetReferenceCount(), 1) << what;
+            a = nullptr;
+        }
+
+        const GUI::NRectangle& r = moved->GetRectangle();
+        const float x = r.GetLeft() + r.GetWidth() / 2, y = r.GetBottom() + r.GetHeight() / 2;
+        ClickAt(x, y);
+        Frame(x, y);
+        const auto& forms = hud->GetForms();
+        EXPECT_EQ(std::count_if(forms.begin(), forms.end(),
+                                [formA](const Core::Pointer<Control>& form) { return form.Get() == formA; }),
+                  formLives ? 1 : 0)
+            << what << ": the click closed the form read into";
+        EXPECT_EQ(forms.size(), formLives ? 2u : 1u) << what;
+        EXPECT_TRUE(hud->GetPendingDestroys().empty()) << what;
+        EXPECT_EQ(moved->GetParent(), b.Get()) << what;
     }
 }
 

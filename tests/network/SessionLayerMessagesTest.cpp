@@ -194,6 +194,32 @@ TEST_F(JoinedFirst, AClientsTextForOnePlayerReachesNoGroup)
         EXPECT_EQ(LogOf(peer).Count(NetMessageKind::TextReceived), 1u) << "only the last word";
 }
 
+// The host sends a text for one player straight to him: group and player ids
+// come from separate counters, so a group of the host's may well have the
+// player's id, and that group has nothing to do with the text.
+TEST_F(Joined, TheHostsTextForAPlayerWhoseIdIsAGroupOfItsReachesHimAlone)
+{
+    Core::Pointer<ZemGroup> withAnn(new (__FILE__, __LINE__) ZemGroup("host and ann", nullptr));
+    withAnn->SetID(bob->GetID());
+    withAnn->AddPlayer(trio.host.GetLocalPlayer());
+    withAnn->AddPlayer(ann);
+    ASSERT_TRUE(trio.host.CreateGroup(withAnn.Get()));
+    ASSERT_EQ(trio.host.FindGroupByID(bob->GetID()), withAnn.Get());
+
+    ASSERT_TRUE(trio.host.SendTextMessageToPlayer(true, "bob alone", bob, false));
+    ASSERT_TRUE(trio.PumpUntil([&] { return LogOf(2).Count(NetMessageKind::TextReceived) == 1; }));
+    // Over Ann's connection a text the host sends her later comes after
+    // anything it sent her before.
+    ASSERT_TRUE(trio.host.SendTextMessageToPlayer(true, "ann alone", ann, false));
+    ASSERT_TRUE(trio.PumpUntil([&] { return LogOf(1).Count(NetMessageKind::TextReceived) == 1; }));
+    trio.Pump(50);
+    EXPECT_EQ(LogOf(2).Count(NetMessageKind::TextReceived), 1u) << "once";
+    EXPECT_EQ(LogOf(2).Of(NetMessageKind::TextReceived)[0].text, "bob alone");
+    EXPECT_EQ(LogOf(2).Of(NetMessageKind::TextReceived)[0].player, "Hoster");
+    EXPECT_EQ(LogOf(1).Of(NetMessageKind::TextReceived)[0].text, "ann alone") << "only her own";
+    EXPECT_EQ(LogOf(0).Count(NetMessageKind::TextReceived), 0u) << "nothing comes back to the host";
+}
+
 TEST_F(Joined, GroupsAddressTheirMembersOnly)
 {
     Core::Pointer<ZemGroup> pair(new (__FILE__, __LINE__) ZemGroup("pair", nullptr));

@@ -123,6 +123,41 @@ TEST_F(KeptSoundTest, KeptMusicAndSoundWorkAgainAfterEachSwitch)
     }
 }
 
+// Played while no level runs it, the kept jukebox's source is one of the
+// next switch's load: that switch unloads it, and the jukebox forgets it
+// unread and plays again.
+TEST_F(KeptSoundTest, KeptMusicPlayedUnderNoLevelPlaysAgainAfterTheNextSwitch)
+{
+    SwitchTo("second");
+    ASSERT_EQ(Values("jb:PlayMusic(0) return jb:IsPlaying()"), Strings{"true"});
+    harness.RunFrames(2);
+    SwitchTo("first");
+    ExpectRows({
+        {"return jb:IsPlaying(), jb:GetMusicVolume()", {"false", "0"}},
+        {"jb:PlayMusic(0) return jb:IsPlaying(), jb:GetCurrentTrack()", {"true", "0"}},
+    });
+    harness.RunFrames(2);
+    ExpectRows({{"jb:StopMusic() return jb:IsPlaying()", {"false"}}});
+}
+
+// A copy of the level's sound, played outside every layer, joins a layer of
+// the next level: its updates there find its file in the new load and touch
+// nothing the switch unloaded, and it is not playing.
+TEST_F(KeptSoundTest, ASoundPlayedOutsideEveryLayerJoinsALayerOfTheNextLevel)
+{
+    ASSERT_EQ(Values("copy = tone:Clone() copy:Play() return copy:IsPlaying()"), Strings{"true"});
+    SwitchTo("second");
+    Run("here:GetLayer():AddGameObject(copy)");
+    harness.RunFrames(3);
+    ExpectRows({
+        // The copy has the name of the sound it copies.
+        {"return #Game:GetCurrentLevel():GetGameObjectsByName('tone'), copy:IsPlaying()", {"2", "false"}},
+        {"copy:Play() return copy:IsPlaying()", {"true"}},
+    });
+    harness.RunFrames(2);
+    ExpectRows({{"copy:Stop() return copy:IsPlaying()", {"false"}}});
+}
+
 // Handed to the next level, the kept jukebox is saved with it from what it
 // knows of its files, not from what the switch freed.
 TEST_F(KeptSoundTest, KeptMusicIsSavedWithTheNextLevel)
