@@ -117,7 +117,9 @@ void Game::PushToLua(lua_State* state)
 
 void Game::AddManagedObject(Core::Object* object, const Core::String& globalName)
 {
-    managed.Add(object, globalName);
+    // What a script hands the game as a save game is read belongs to that
+    // file: the game takes it once the file is accepted (see LoadSaveGame).
+    (readingSaveGame ? managedWhileReading : managed).Add(object, globalName);
 }
 
 void Game::ReleasePhysicsEngine()

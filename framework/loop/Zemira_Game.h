@@ -286,6 +286,8 @@ private:
 
     LuaScript* scriptEngine = nullptr;
     ManagedObjects managed;
+    // Handed to the game by scripts run as a save game is read.
+    ManagedObjects managedWhileReading;
     Core::Pointer<LevelFactory> levelFactory;
     Core::Pointer<Engine::SceneGraph> sceneGraph;
     Collision2D::CollisionEngine* collisionEngine = nullptr;

@@ -182,6 +182,7 @@ bool Game::LoadSaveGame(Core::File& file, SaveEnd end)
         // ManagedObjects::ResumeAfterLoad for what they reach).
         deferred.Drop();
         levelBeingRead = nullptr;
+        managedWhileReading.ReleaseAll();
         staged->ReleaseObjects();
         // So do the objects that only its scripts' globals held (ones a
         // "Constructor" made and kept for itself): they end in the engines
@@ -205,6 +206,9 @@ bool Game::LoadSaveGame(Core::File& file, SaveEnd end)
     }
     running.Restore();
     TakeSaveGame(*staged);
+    for (size_t i = 0; i < managedWhileReading.GetCount(); ++i)
+        managed.Add(managedWhileReading.GetObject(i), managedWhileReading.GetName(i));
+    managedWhileReading.ReleaseAll();
     // Sounds and music load now that the new level runs.
     deferred.Run(DeferredLoads::Stage::TakenOver);
     return true;

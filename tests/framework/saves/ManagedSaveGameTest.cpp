@@ -104,10 +104,11 @@ const char* const kKeepsTwo = R"lua(
     b = NewObject() self:AddManagedObject(b, "b")
   end
 )lua";
-// A level whose "Constructor" puts a copy of the current level's template
-// into the current level's first layer.
+// A level whose "Constructor" hands the game a number and puts a copy of
+// the current level's template into the current level's first layer.
 const char* const kCopiesIntoTheLevel = R"lua(
   function Constructor()
+    Game:AddManagedObject(NewUnkeptKeepsake(), "given")
     local level = Game:GetCurrentLevel()
     local template = level and level:GetGameObjectsByName("template")[1]
     local layer = level and level:GetLayer(0)
@@ -639,10 +640,11 @@ TEST_F(ManagedSaveGameTest, AFailedRecordOfAnEndedObjectLeavesNothingOfItAlive)
 }
 
 // A level whose "Constructor" copies the current level's template into the
-// current level, read from its save cut short: the "Constructor" works on
-// the level being read and its copy goes with it. The running level keeps
-// its objects, its scene graph and its save, and an object the running game
-// makes next keeps its collision object when the level's copies go.
+// current level and hands the game a number, read from its save cut short:
+// the "Constructor" works on the level being read, and its copy and its
+// number go with it. The running level keeps its objects, its scene graph
+// and its save, the game what it held, and an object the running game makes
+// next keeps its collision object when the level's copies go.
 TEST_F(ManagedSaveGameTest, ARefusedSavesConstructorLeavesTheRunningGameAsItWas)
 {
     StartHolder(Holder::Level, "copies_into_the_level.lua");
@@ -655,9 +657,15 @@ TEST_F(ManagedSaveGameTest, ARefusedSavesConstructorLeavesTheRunningGameAsItWas)
     {
         SCOPED_TRACE(cut);
         const std::string before = ::Test::WholeGameState(*game);
+        const size_t given = game->GetManagedObjects().GetCount();
+        Run("collectgarbage()");
+        const int keepsakes = Keepsake::alive;
         EXPECT_FALSE(Load(save.substr(0, save.size() - cut)));
         const std::string after = ::Test::WholeGameState(*game);
         EXPECT_TRUE(after == before) << ::Test::FirstStateDifference(after, before);
+        EXPECT_EQ(game->GetManagedObjects().GetCount(), given);
+        Run("collectgarbage()");
+        EXPECT_EQ(Keepsake::alive, keepsakes);
         harness.RunFrames(2);
         game->GetCurrentLevel()->GetGameObjectsByName("copy", copies);
         EXPECT_EQ(copies.size(), 1u);
