@@ -1,7 +1,7 @@
 #include "foundation/core/Core_File.h"
 
 #include <cstring>
-#include <unordered_set>
+#include <unordered_map>
 
 #include "foundation/core/Core_ClassRegistry.h"
 #include "foundation/core/Core_Object.h"
@@ -107,6 +107,7 @@ void File::BeginLoad()
         endChecks.clear();
         completions.clear();
         loadTableStart = objectTable.size();
+        loadLastId = lastId;
     }
 }
 
@@ -140,6 +141,19 @@ void File::CompleteWhenLoadEnds(Object* object, std::function<void()> complete)
 {
     if (loadNesting != 0)
         completions.push_back({object, std::move(complete)});
+}
+
+bool File::IsOfTheEndingLoad(const Object* object) const
+{
+    return endingLoad && endingLoad->count(object) != 0;
+}
+
+bool File::IsHeldBeyondTheLoad(const Object* object) const
+{
+    if (!endingLoad)
+        return true;
+    const auto entry = endingLoad->find(object);
+    return entry == endingLoad->end() || object->GetReferenceCount() > entry->second;
 }
 
 void File::TakeTablePlace(Object* object)
@@ -182,8 +196,13 @@ Object* File::EndLoad(Object* result)
     // The load's objects: those it made and those that joined it. Entries of
     // other objects (ones whose record was read into them directly) are not
     // the load's business.
-    std::unordered_set<const Object*> members(loaded.begin(), loaded.end());
-    members.insert(joined.begin(), joined.end());
+    // Each with the number of references the load holds to it.
+    std::unordered_map<const Object*, int32_t> members;
+    for (const Object* object : loaded)
+        ++members[object];
+    for (const Object* object : joined)
+        ++members[object];
+    endingLoad = &members;
     for (const FailureWork& entry : completing)
     {
         if (HasFailed())
@@ -198,6 +217,7 @@ Object* File::EndLoad(Object* result)
         if (members.count(entry.object) && !entry.check())
             SetFailed();
     }
+    endingLoad = nullptr;
     if (!HasFailed())
     {
         for (Object* object : loaded)
@@ -209,6 +229,7 @@ Object* File::EndLoad(Object* result)
     // Forget the ids first: a freed address may come back for a new object.
     if (objectTable.size() > loadTableStart)
         objectTable.resize(loadTableStart);
+    lastId = loadLastId;
     // The rule for plain links: an object of a load may name another one
     // without counting it (a mount support, a parent, an owner), and nothing
     // makes the other side name it back until the whole load is checked. A

@@ -3,6 +3,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <functional>
+#include <unordered_map>
 #include <vector>
 
 #include "foundation/core/Core_Pointer.h"
@@ -105,9 +106,17 @@ public:
     // For an object of the current load whose record names links that the
     // other side may have left to it (see GameObject's mount links): when
     // the outermost load is about to end without a fault, `complete` runs
-    // before any check, with all the load's objects alive. Outside a load,
-    // and for objects not of the load, it is not kept.
+    // before any check, with all the load's objects alive. Should a check
+    // fail after all, what it linked is let go of as the load's objects end.
+    // Outside a load, and for objects not of the load, it is not kept.
     void CompleteWhenLoadEnds(Object* object, std::function<void()> complete);
+    // While the completions and checks of the outermost load run: whether
+    // the object is one of that load's objects (false at any other time),
+    // and whether anything besides the load holds it (true for an object not
+    // of the load). An object of the load that nothing else holds goes with
+    // the load's end unless its receiver takes it.
+    bool IsOfTheEndingLoad(const Object* object) const;
+    bool IsHeldBeyondTheLoad(const Object* object) const;
 
     // A record written or read without an object header (one a holder's
     // script made and handed over, which its holder's record carries) still
@@ -174,6 +183,9 @@ private:
     std::vector<FailureWork> plainLinks;
     std::vector<FailureWork> endings;
     std::vector<FailureWork> completions;
+    // The ending load's objects, each with the number of references the
+    // load holds to it.
+    const std::unordered_map<const Object*, int32_t>* endingLoad = nullptr;
     struct EndCheck
     {
         Object* object;
@@ -181,6 +193,7 @@ private:
     };
     std::vector<EndCheck> endChecks;
     std::size_t loadTableStart = 0;
+    uint32_t loadLastId = 0;
     uint32_t loadNesting = 0;
     uint32_t lastId = 0;
     uint32_t depth = 0;

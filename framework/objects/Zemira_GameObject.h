@@ -326,7 +326,8 @@ private:
                            const Layer* readLayer);
     // After the whole load went well: a mount link that the record names
     // and the other side's record left out (the writer leaves a link to the
-    // record written later) is taken up by the other side.
+    // record written later) is taken up by the other side (every object of
+    // a load refused after all ends, and lets go of it then).
     void CompleteLinksNamedOnOneSide(const Core::File& file);
     // A failed load ends the object whatever its record said: it leaves the
     // world (if it had not) and lets go of its script and what the script

@@ -61,6 +61,17 @@ bool WritesLinkTo(const Core::File& file, const GameObject* other)
     return other->GetLayer() || file.HasTablePlace(other);
 }
 
+// Whether something besides the load holds each object the object's mount
+// links name (a layer, a script's list): one only such a plain link named
+// would stay behind, held by nothing, once the load ends.
+bool AreItsLinksHeld(const Core::File& file, const GameObject* object)
+{
+    const GameObject* support = object->GetMountSupport();
+    return (!support || file.IsHeldBeyondTheLoad(support)) &&
+           std::all_of(object->GetMounts().begin(), object->GetMounts().end(),
+                       [&file](const GameObject* mounted) { return file.IsHeldBeyondTheLoad(mounted); });
+}
+
 // Whether `object` is `support` or one of the supports below it.
 bool RidesOn(const GameObject* support, const GameObject* object)
 {
@@ -165,10 +176,10 @@ void GameObject::Load(Core::File& file)
         flag = file.ReadByte();
     if (file.HasFailed())
         return;
-    // Detaching lets go of the collision object and the body; a detached
-    // object never removes either again, so one that names them would leave
-    // them behind with an owner that may be gone.
-    if (flags[3] && (newHandle != 0 || newPhysicsId != 0))
+    // Detaching lets go of the collision object, the body and the mount
+    // links; a detached object never lets go of them again, so one that
+    // names them would leave them behind, naming it after it is gone.
+    if (flags[3] && (newHandle != 0 || newPhysicsId != 0 || !newMounts.empty() || newSupport))
     {
         file.SetFailed();
         return;
@@ -217,7 +228,8 @@ void GameObject::Load(Core::File& file)
                                [this, readMounts = mounts, readSupport = mountSupport, readLayer = layer]
                                { ForgetLoadedLinks(readMounts, readSupport, readLayer); });
     file.CompleteWhenLoadEnds(this, [this, &file] { CompleteLinksNamedOnOneSide(file); });
-    file.CheckWhenLoadEnds(this, [this] { return NamesBothSidesOfItsLinks(this); });
+    file.CheckWhenLoadEnds(this, [this, &file]
+                           { return NamesBothSidesOfItsLinks(this) && AreItsLinksHeld(file, this); });
 
     ReadScriptRecord(file);
     if (file.HasFailed())
@@ -274,9 +286,11 @@ void GameObject::CompleteLinksNamedOnOneSide(const Core::File& file)
     // one had no place in the file yet. Any other link that one side alone
     // names stays so, and the load is refused.
     const uint32_t place = file.GetTablePlace(this);
-    if (layer || place == 0)
+    if (layer || detached || place == 0)
         return;
-    auto leftItOut = [&file, place](const GameObject* other) { return file.GetTablePlace(other) < place; };
+    // An object that left the world takes no link (it would never let go).
+    auto leftItOut = [&file, place](const GameObject* other)
+    { return !other->detached && file.IsOfTheEndingLoad(other) && file.GetTablePlace(other) < place; };
     if (mountSupport && mountSupport != this && leftItOut(mountSupport) &&
         std::find(mountSupport->mounts.begin(), mountSupport->mounts.end(), this) ==
             mountSupport->mounts.end())

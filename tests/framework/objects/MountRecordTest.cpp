@@ -17,14 +17,15 @@ const char* const kObject = "Zemira::GameObject";
 // A game object's save record at the origin, without layer, name or script,
 // carrying the given mounts and riding on the given support (references as
 // the fixture writes them: the record follows the first one of an object).
-ByteFixture ObjectRecord(uint32_t mountCount, const ByteFixture& mounts, const ByteFixture& support)
+ByteFixture ObjectRecord(uint32_t mountCount, const ByteFixture& mounts, const ByteFixture& support,
+                         bool detached = false)
 {
     ByteFixture f;
     f.Floats({0, 0, 0, 0, 0}).U32(mountCount).Then(mounts).Then(support); // position, centre, angle
     f.Null().Str("");                                                     // layer, name
     f.Floats({1, 1, 1, 1, 1, 1, 1}).U8(1);                                // scale, opacity, colour, visible
     f.Floats({0, 0, 0}).U32(0).U32(0).U32(0);                             // life, age, z; id, handle, body
-    f.U8(0).U8(0).U8(1).U8(0);                                            // the four life flags
+    f.U8(detached).U8(0).U8(1).U8(detached);                              // the four life flags
     f.U8(0).Str("").U8(0).U8(0);                                          // no script
     return f;
 }
@@ -62,9 +63,9 @@ TEST(MountRecordTest, LinksThatLeadBackToTheObjectAreRefused)
     }
 }
 
-// Records read whole whose links only one side names are refused once the
-// whole load is read, wherever in the record the other side comes (links
-// both sides name load: see the level below).
+// Records read whole whose links only one side names, or whose links name
+// an object that left the world, are refused, wherever in the record the
+// other side comes (links both sides name load: see the level below).
 TEST(MountRecordTest, ALinkOnlyOneSideNamesIsRefusedOnceTheWholeLoadIsRead)
 {
     const ByteFixture alone = ObjectRecord(0, ByteFixture(), ByteFixture().Null());
@@ -75,6 +76,13 @@ TEST(MountRecordTest, ALinkOnlyOneSideNamesIsRefusedOnceTheWholeLoadIsRead)
         ByteFixture stream;
     };
     const Case cases[] = {
+        // An object that left the world never lets go of a link again.
+        {"an ended object carrying another",
+         Ref(1).Then(ObjectRecord(1, Ref(2).Then(ObjectRecord(0, ByteFixture(), Ref(1))),
+                                  ByteFixture().Null(), true))},
+        {"an ended object riding on another",
+         Ref(1).Then(ObjectRecord(1, Ref(2).Then(ObjectRecord(0, ByteFixture(), Ref(1), true)),
+                                  ByteFixture().Null()))},
         {"a rider its support does not list",
          Ref(1).Then(ObjectRecord(0, ByteFixture(), Ref(2).Then(alone)))},
         {"a mount riding on nothing", Ref(1).Then(ObjectRecord(1, Ref(2).Then(alone), ByteFixture().Null()))},
@@ -87,6 +95,23 @@ TEST(MountRecordTest, ALinkOnlyOneSideNamesIsRefusedOnceTheWholeLoadIsRead)
         SCOPED_TRACE(c.what);
         bool failed = false;
         EXPECT_EQ(FrameworkTest::ReadObjectBytes<Zemira::GameObject>(c.stream.data, &failed), nullptr);
+        EXPECT_TRUE(failed);
+    }
+}
+
+// An object read with a rider (or a support) that nothing keeps but that
+// link, no layer and no script's list: the other object would stay behind,
+// held by nothing, once the load ends; the record is refused.
+TEST(MountRecordTest, ALinkToAnObjectNothingKeepsIsRefused)
+{
+    const ByteFixture carriesOne = Ref(1).Then(
+        ObjectRecord(1, Ref(2).Then(ObjectRecord(0, ByteFixture(), Ref(1))), ByteFixture().Null()));
+    const ByteFixture ridesOnOne = Ref(1).Then(
+        ObjectRecord(0, ByteFixture(), Ref(2).Then(ObjectRecord(1, Ref(1), ByteFixture().Null()))));
+    for (const ByteFixture* stream : {&carriesOne, &ridesOnOne})
+    {
+        bool failed = false;
+        EXPECT_EQ(FrameworkTest::ReadObjectBytes<Zemira::GameObject>(stream->data, &failed), nullptr);
         EXPECT_TRUE(failed);
     }
 }

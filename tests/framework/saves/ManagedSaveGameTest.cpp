@@ -119,6 +119,13 @@ const char* const kCopiesIntoTheLevel = R"lua(
     end
   end
 )lua";
+// Two game objects handed over, which the test keeps too.
+const char* const kKeepsTwoLinked = R"lua(
+  function Constructor()
+    a = NewLinkedObject() self:AddManagedObject(a, "a")
+    b = NewLinkedObject() self:AddManagedObject(b, "b")
+  end
+)lua";
 // A number handed over and one the script keeps for itself.
 const char* const kKeepsAndHides = R"lua(
   function Constructor()
@@ -176,6 +183,7 @@ protected:
                                          {"keeps_both.lua", kKeepsBoth},
                                          {"keeps_linked.lua", kKeepsLinked},
                                          {"keeps_two.lua", kKeepsTwo},
+                                         {"keeps_two_linked.lua", kKeepsTwoLinked},
                                          {"copies_into_the_level.lua", kCopiesIntoTheLevel},
                                          {"mounts_on_hook.lua", kMountsOnHook},
                                          {"keeps_and_hides.lua", kKeepsAndHides},
@@ -604,6 +612,44 @@ TEST_F(ManagedSaveGameTest, HeldObjectsTakeTheNextPlacesInTheObjectTable)
     EXPECT_EQ(a->GetMountSupport(), b);
     EXPECT_EQ(b->GetMounts(), std::vector<Zemira::GameObject*>{a});
     read->Detach();
+}
+
+// A link the reader completes (an object read after a held one carries it,
+// and the held one's record names no support), then the load refused after
+// all (for a link only one side names): the held objects, which the script
+// keeps, ride on nothing the refusal freed.
+TEST_F(ManagedSaveGameTest, AHeldObjectRidesOnNothingALoadRefusedAfterItsLinksWereCompletedFreed)
+{
+    const ::Test::ByteFixture noScript = ::Test::ByteFixture().U8(0).Str("").U8(0).U8(0);
+    const ::Test::ByteFixture holderScript =
+        ::Test::ByteFixture().U8(1).Str("keeps_two_linked.lua").U8(0).U8(1);
+    // b (place 3) rides on an object of the record (place 4) that carries
+    // a (place 2) and not b.
+    const ::Test::ByteFixture carrier =
+        ::Test::ByteFixture()
+            .Ref("Zemira::GameObject", 4)
+            .Then(ObjectRecord("", 4, 1, ::Test::ByteFixture().Ref("Zemira::GameObject", 2),
+                               ::Test::ByteFixture().Null(), noScript));
+    const ::Test::ByteFixture stream =
+        ::Test::ByteFixture()
+            .Ref("Zemira::GameObject", 1)
+            .Then(ObjectRecord("holder", 1, 0, {}, ::Test::ByteFixture().Null(), holderScript))
+            .Then(ObjectRecord("", 2, 0, {}, ::Test::ByteFixture().Null(), noScript))
+            .Then(ObjectRecord("", 3, 0, {}, carrier, noScript));
+    bool failed = false;
+    EXPECT_EQ(FrameworkTest::ReadObjectBytes<Zemira::GameObject>(stream.data, &failed), nullptr);
+    EXPECT_TRUE(failed);
+    ASSERT_EQ(made.size(), 2u);
+    for (const Core::Pointer<Core::Object>& object : made)
+    {
+        const auto* held = dynamic_cast<const Zemira::GameObject*>(object.Get());
+        ASSERT_NE(held, nullptr);
+        EXPECT_EQ(held->GetMountSupport(), nullptr);
+        EXPECT_TRUE(held->GetMounts().empty());
+    }
+    // They go last: one still riding on the freed carrier would reach it.
+    made.clear();
+    Run("collectgarbage()");
 }
 
 // A record that says its object ended, with the script part of one that
