@@ -129,6 +129,11 @@ public:
     // Held (by a counted reference) until the object detaches.
     void AddManagedObject(Core::Object* object, const Core::String& globalName);
     const ManagedObjects& GetManagedObjects() const { return managed; }
+    // How many scripts' lists of handed-over objects hold this object (see
+    // ManagedObjects): its record is written with its holder's, without an
+    // object header.
+    void NoteScriptHold(int change) { scriptHolds += change; }
+    bool IsHeldByAScript() const { return scriptHolds > 0; }
     // The "Clone" words: a copy that got a script of its own takes "self"
     // and starts from the script it was copied from, without "Constructor".
     void StartCopiedScript();
@@ -342,6 +347,7 @@ private:
     static uint32_t idCounter;
 
     ManagedObjects managed;
+    int32_t scriptHolds = 0;
     uint8_t scriptCloned = 0;
     LuaScript* sourceScript = nullptr;
     LuaScript* script = nullptr;

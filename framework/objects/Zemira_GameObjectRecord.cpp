@@ -49,16 +49,16 @@ bool NamesBothSidesOfItsLinks(const GameObject* object)
                            support->GetMounts().end();
 }
 
-// Whether a mount link to `other` is written from this side. An object that
-// no layer holds and that is not written yet is written, if at all, later:
-// as a record its holder's script handed over, which has no object header.
-// A reference here would write it once more, as an object of its own that
-// the reader makes apart from the one the script makes again. So the link
-// is left to the other object's record, which names this one, and the
-// reader completes it from there (CompleteLinksNamedOnOneSide).
+// Whether a mount link to `other` is written from this side. An object a
+// script handed over to its holder, which no layer holds and which is not
+// written yet, is written later, as a record its holder's carries, without
+// an object header. A reference here would write it once more, as an object
+// of its own that the reader makes apart from the one the script makes
+// again. So the link is left to the other object's record, which names this
+// one, and the reader completes it from there (CompleteLinksNamedOnOneSide).
 bool WritesLinkTo(const Core::File& file, const GameObject* other)
 {
-    return other->GetLayer() || file.HasTablePlace(other);
+    return other->GetLayer() || !other->IsHeldByAScript() || file.HasTablePlace(other);
 }
 
 // Whether something besides the load holds each object the object's mount

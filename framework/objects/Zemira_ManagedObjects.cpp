@@ -4,6 +4,7 @@
 
 #include "foundation/core/Core_File.h"
 #include "foundation/core/Core_Pointer.h"
+#include "framework/objects/Zemira_GameObject.h"
 #include "framework/saves/Zemira_DeferredLoads.h"
 #include "framework/scripting/Zemira_ScriptCalls.h"
 
@@ -29,10 +30,22 @@ ManagedObjects& ManagedObjects::operator=(ManagedObjects&& other) noexcept
     return *this;
 }
 
+namespace
+{
+void NoteHold(Core::Object* object, int change)
+{
+    if (auto* gameObject = dynamic_cast<GameObject*>(object))
+        gameObject->NoteScriptHold(change);
+}
+} // namespace
+
 void ManagedObjects::Add(Core::Object* object, const Core::String& name)
 {
     if (object)
+    {
         object->AddReference();
+        NoteHold(object, +1);
+    }
     objects.push_back(object);
     names.push_back(name);
 }
@@ -45,8 +58,13 @@ void ManagedObjects::ReleaseAll()
     released.swap(objects);
     names.clear();
     for (Core::Object* object : released)
+    {
         if (object)
+        {
+            NoteHold(object, -1);
             object->Release();
+        }
+    }
 }
 
 void ManagedObjects::CloneFrom(const ManagedObjects& source, LuaScript* script)

@@ -363,8 +363,15 @@ std::vector<Case> FrameworkObjectCases()
             };
             c.readBack = [](Core::File& in, Core::File& out)
             {
-                Core::Pointer<Core::Object> object(in.ReadObject());
-                const auto held = HoldMounts(object.Get());
+                Core::Pointer<Core::Object> object;
+                std::vector<Core::Pointer<Zemira::GameObject>> held;
+                {
+                    // The mounts are kept before the read ends: a link to an
+                    // object that nothing but the read holds is refused.
+                    Core::File::LoadScope scope(in);
+                    object = in.ReadObject();
+                    held = HoldMounts(object.Get());
+                }
                 if (!object || in.HasFailed())
                     return false;
                 out.WriteObject(object.Get());

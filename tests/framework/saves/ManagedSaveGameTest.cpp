@@ -840,8 +840,7 @@ TEST_F(ManagedSaveGameTest, AReplayOfAGameWhoseScriptsHoldObjectsStartsAndPlays)
 // short) are refused, and leave the objects the scripts made linked to
 // nothing the load freed, whichever holder keeps them and whichever of the
 // two goes first, through the save game and through the holder's record
-// alone. The whole save loads: the link to the level's object whole, the
-// one to an object that nothing the save keeps left out.
+// alone. The whole save loads when the other object is the level's.
 TEST_F(ManagedSaveGameTest, ARefusedLoadLeavesNoHeldObjectLinkedToWhatItFreed)
 {
     templateCollides = false;
@@ -916,15 +915,20 @@ TEST_F(ManagedSaveGameTest, ARefusedLoadLeavesNoHeldObjectLinkedToWhatItFreed)
             group->RemoveAllChildren();
             (onTheLevel ? Named("hook") : anchor)->UnMount(held);
 
-            ASSERT_TRUE(Load(save));
-            EXPECT_NE(game->GetCurrentLevel(), running);
-            ASSERT_EQ(made.size(), 3u);
-            held = dynamic_cast<Zemira::GameObject*>(made[0].Get());
-            EXPECT_EQ(held->GetMountSupport(), onTheLevel ? Named("hook") : nullptr);
-            EXPECT_EQ(Named("hook")->GetMounts(), onTheLevel ? std::vector<Zemira::GameObject*>{held}
-                                                             : std::vector<Zemira::GameObject*>{});
-            EXPECT_TRUE(dynamic_cast<Zemira::GameObject*>(made[2].Get())->GetMounts().empty());
+            // The whole save: the link to the level's object loads whole; an
+            // object that nothing the game keeps (not the level, not a
+            // script's list) would come back held by nothing, and is refused.
+            EXPECT_EQ(Load(save), onTheLevel);
+            if (onTheLevel)
+            {
+                EXPECT_NE(game->GetCurrentLevel(), running);
+                ASSERT_EQ(made.size(), 3u);
+                held = dynamic_cast<Zemira::GameObject*>(made[0].Get());
+                EXPECT_EQ(held->GetMountSupport(), Named("hook"));
+                EXPECT_EQ(Named("hook")->GetMounts(), std::vector<Zemira::GameObject*>{held});
+            }
             made.clear();
+            Run("collectgarbage()");
             harness.RunFrames(1);
         }
     }
