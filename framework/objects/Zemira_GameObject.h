@@ -256,7 +256,10 @@ public:
 
     // Mounted objects follow this one's moves and turns. False, and nothing
     // linked, for null, this object itself, one that carries this one, and
-    // when either side has left the world.
+    // when either side has left the world. An object rides on one support,
+    // listed once: mounting it takes it from an earlier support's list, and
+    // mounting one that already rides here changes nothing (true: it rides
+    // here).
     bool Mount(GameObject* object);
     void UnMount(GameObject* object);
     GameObject* GetMountSupport() const { return mountSupport; }
