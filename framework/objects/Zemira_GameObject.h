@@ -153,6 +153,9 @@ public:
     // comes here, so the layer's by-name index follows it.
     void SetName(const Core::String& newName) { name.Change(*this, newName); }
     const Core::String& GetName() const { return name.Get(); }
+    // Where a layer's by-name index files the object; for that layer only.
+    NameFiling& GetNameFiling() { return name.GetFiling(); }
+    const NameFiling& GetNameFiling() const { return name.GetFiling(); }
     uint32_t GetID() const { return id; }
     Layer* GetLayer() const { return layer; }
     // Set by the layer that takes the object; cleared at detach.
