@@ -257,15 +257,28 @@ void Layer::ApplyPendingAdds()
 
 void Layer::ApplyPendingRemovals()
 {
-    for (size_t i = 0; i < pendingRemovals.size(); ++i)
+    // In waves: the removals queued so far leave the scene group in one pass
+    // (one search and shift of the children per removal would cost the
+    // square of the layer's size), then each leaves the id map, ends and
+    // detaches in queue order; those their hooks queue make the next wave.
+    for (size_t start = 0; start < pendingRemovals.size();)
     {
-        Core::Pointer<GameObject> object = pendingRemovals[i];
-        node->RemoveChild(object->GetSceneNode());
-        auto entry = objectsById.find(object->GetID());
-        if (entry != objectsById.end() && entry->second == object)
-            objectsById.erase(entry);
-        object->OnEnd();
-        object->Detach();
+        const size_t end = pendingRemovals.size();
+        std::vector<const Engine::Node*> leaving;
+        leaving.reserve(end - start);
+        for (size_t i = start; i < end; ++i)
+            leaving.push_back(pendingRemovals[i]->GetSceneNode().Get());
+        node->RemoveChildren(leaving);
+        for (size_t i = start; i < end; ++i)
+        {
+            Core::Pointer<GameObject> object = pendingRemovals[i];
+            auto entry = objectsById.find(object->GetID());
+            if (entry != objectsById.end() && entry->second == object)
+                objectsById.erase(entry);
+            object->OnEnd();
+            object->Detach();
+        }
+        start = end;
     }
     pendingRemovals.clear();
 }

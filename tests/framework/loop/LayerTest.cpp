@@ -103,6 +103,35 @@ TEST_F(LayerQueueTest, ARemovedObjectFinishesItsFrameThenEndsAndDetaches)
     EXPECT_EQ(layer->GetPendingRemovalCount(), 0u);
 }
 
+// Many removals in one update leave the scene node together: the nodes that
+// stay keep their order (the order they are drawn in), and a removal that an
+// OnEnd asks for is taken in the same update.
+TEST_F(LayerQueueTest, RemovalsInOneUpdateKeepTheOrderOfTheNodesThatStay)
+{
+    std::vector<ProbeObject*> probes;
+    for (const char* name : {"p0", "p1", "p2", "p3", "p4", "p5", "p6"})
+    {
+        probes.push_back(Probe(name));
+        layer->AddGameObject(probes.back());
+    }
+    layer->Update(0.1f);
+    probes[2]->onEnd = [&probes](ProbeObject&) { probes[6]->Destroy(); };
+    for (size_t i : {5u, 0u, 2u, 3u})
+        probes[i]->Destroy();
+    journal.clear();
+    layer->Update(0.1f);
+    EXPECT_EQ(Only(journal, "p"), (Journal{"p5:OnEnd", "p5:Detach", "p0:OnEnd", "p0:Detach", "p2:OnEnd",
+                                           "p2:Detach", "p3:OnEnd", "p3:Detach", "p6:OnEnd", "p6:Detach",
+                                           "p1:Update", "p1:Appearance", "p4:Update", "p4:Appearance"}));
+    EXPECT_EQ(layer->GetNode()->GetChildren(), (std::vector<Core::Pointer<Engine::Node>>{
+                                                   probes[1]->GetSceneNode(), probes[4]->GetSceneNode()}));
+    for (size_t i : {0u, 2u, 3u, 5u, 6u})
+        EXPECT_EQ(probes[i]->GetSceneNode()->parent, nullptr) << i;
+    std::vector<Zemira::GameObject*> all;
+    layer->GetGameObjects(all);
+    EXPECT_EQ(all, (std::vector<Zemira::GameObject*>{probes[1], probes[4]}));
+}
+
 TEST_F(LayerQueueTest, ObjectsInAnotherLayerOrDestroyedAreRefused)
 {
     Core::Pointer<Zemira::Layer> other = new Zemira::Layer(0.0f);
