@@ -71,7 +71,10 @@ void Layer::InsertGameObject(GameObject* object)
 void Layer::EraseGameObject(GameObject* object)
 {
     pendingRemovals.push_back(object);
-    Unfile(object);
+    // From whichever layer files it: a save record read into a live object
+    // may have moved it to another layer than the one that filed it.
+    if (Layer* filing = object->GetNameFiling().layer)
+        filing->Unfile(object);
 }
 
 void Layer::FileUnder(GameObject* object, const Core::String& objectName)
