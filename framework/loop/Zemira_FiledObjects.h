@@ -14,8 +14,9 @@ class FiledObjects;
 class Layer;
 
 // A layer's by-name index: each name its objects bear, in ascending order.
-// (A map whose entries name their own place in it: the standard maps allow
-// the entry's type to be incomplete where the map's iterator is named.)
+// Its entries keep their own place in it (an iterator, named while the
+// entry's type is still incomplete, as the library's std::map accepts), so
+// that an entry left empty goes without a search by name.
 using NameIndex = std::map<Core::String, FiledObjects, std::less<>>;
 
 // The objects a layer files under one name, in the order it filed them. An
@@ -69,7 +70,7 @@ private:
     Slots slots;
     // Objects filed (the places not cleared).
     size_t count = 0;
-    // No place before it is filed.
+    // The first place not cleared.
     size_t first = 0;
     // The entry's own place in the index, to leave it when it empties.
     NameIndex::iterator self;
