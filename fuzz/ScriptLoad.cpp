@@ -248,7 +248,7 @@ void RunAmongLowerSamples(const std::string& path)
 Zemira::Sprite* SampleSprite(Zemira::Level& level)
 {
     Zemira::Layer* layer = level.GetLayer(0u);
-    const Zemira::Layer::ObjectList* found = layer ? layer->FindGameObjectsByName("sprite") : nullptr;
+    const Zemira::FiledObjects* found = layer ? layer->FindGameObjectsByName("sprite") : nullptr;
     return found && !found->empty() ? dynamic_cast<Zemira::Sprite*>(found->front().Get()) : nullptr;
 }
 

@@ -28,6 +28,14 @@ public:
     Pointer& operator=(T* other) { return Assign(other); }
     template <ConvertsTo<T> U> Pointer& operator=(const Pointer<U>& other) { return Assign(other.Get()); }
 
+    // Exchanges the two objects without touching their counts.
+    void Swap(Pointer& other) noexcept
+    {
+        T* held = object;
+        object = other.object;
+        other.object = held;
+    }
+
     T* Get() const { return object; }
     T* operator->() const { return object; }
     T& operator*() const { return *object; }

@@ -20,7 +20,7 @@ template <class T> T* FindObject(std::string_view name)
     const uint32_t layers = level->GetLayersCount();
     for (uint32_t i = 0; i < layers; ++i)
     {
-        const Layer::ObjectList* filed = level->GetLayer(i)->FindGameObjectsByName(name);
+        const FiledObjects* filed = level->GetLayer(i)->FindGameObjectsByName(name);
         if (!filed)
             continue;
         for (const Core::Pointer<GameObject>& object : *filed)

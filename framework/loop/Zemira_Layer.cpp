@@ -1,6 +1,6 @@
 #include "framework/loop/Zemira_Layer.h"
 
-#include <algorithm>
+#include <vector>
 
 #include "collision/Collision_DynamicObject.h"
 #include "collision/Collision_Engine.h"
@@ -27,6 +27,8 @@ Layer::Layer() : node(new (__FILE__, __LINE__) Engine::TransformationGroup())
 Layer::~Layer()
 {
     Destroy();
+    // The objects may outlive the layer; none may keep a place in its index.
+    ForgetFilings();
 }
 
 void Layer::PushToLua(lua_State* state)
@@ -63,39 +65,93 @@ void Layer::InsertGameObject(GameObject* object)
 {
     object->SetLayer(this);
     pendingAdds.push_back(object);
-    objectsByName[object->GetName()].push_back(object);
+    FileUnder(object, object->GetName());
 }
 
 void Layer::EraseGameObject(GameObject* object)
 {
     pendingRemovals.push_back(object);
-    // From every list, not only its name's: a loaded layer files its objects
-    // under the names its own record gives, which may be read before the
-    // objects' names are, so nothing checks the two against each other. A
-    // list still holding the object would keep it as long as the layer lives.
-    for (auto& [objectName, list] : objectsByName)
-        std::erase(list, object);
+    // From whichever layer files it: a save record read into a live object
+    // may have moved it to another layer than the one that filed it.
+    if (Layer* filing = object->GetNameFiling().layer)
+        filing->Unfile(object);
 }
 
-bool Layer::RemoveFromNameList(GameObject* object, const Core::String& objectName)
+void Layer::FileUnder(GameObject* object, const Core::String& objectName)
 {
-    auto entry = objectsByName.find(objectName);
-    if (entry == objectsByName.end())
+    // Held: the index may be all that keeps the object.
+    const Core::Pointer<GameObject> held = object;
+    // An object is filed in one layer, once.
+    if (Layer* filing = object->GetNameFiling().layer)
+        filing->Unfile(object);
+    auto [at, made] = objectsByName.try_emplace(objectName);
+    FiledObjects& entry = at->second;
+    if (made)
+        entry.self = at;
+    object->GetNameFiling() = NameFiling{this, &entry, entry.slots.size()};
+    entry.slots.push_back(held);
+    ++entry.count;
+}
+
+bool Layer::Unfile(GameObject* object)
+{
+    NameFiling& filing = object->GetNameFiling();
+    if (filing.layer != this)
         return false;
-    ObjectList& list = entry->second;
-    auto found = std::find(list.begin(), list.end(), object);
-    if (found == list.end())
-        return false;
-    list.erase(found);
+    FiledObjects& entry = *filing.entry;
+    const size_t slot = filing.slot;
+    filing = NameFiling{};
+    --entry.count;
+    // A name no object bears any more goes: a game that gives its objects
+    // ever new names ("bullet 1234") would grow the index, and every save,
+    // without end.
+    if (entry.count == 0)
+    {
+        objectsByName.erase(entry.self);
+        return true;
+    }
+    entry.slots[slot] = nullptr;
+    if (slot == entry.first)
+    {
+        while (!entry.slots[entry.first])
+            ++entry.first;
+    }
+    // Closed up once half the places are cleared, so a walk of the entry
+    // costs what it holds.
+    if (entry.slots.size() >= 2 * entry.count + 8)
+    {
+        size_t kept = 0;
+        for (size_t i = entry.first; i < entry.slots.size(); ++i)
+        {
+            if (!entry.slots[i])
+                continue;
+            entry.slots[i]->GetNameFiling().slot = kept;
+            if (kept != i)
+                entry.slots[kept].Swap(entry.slots[i]);
+            ++kept;
+        }
+        entry.slots.resize(kept);
+        entry.first = 0;
+    }
     return true;
 }
 
-void Layer::RenameGameObject(GameObject* object, const Core::String& oldName, const Core::String& newName)
+void Layer::ForgetFilings()
+{
+    for (const auto& [objectName, entry] : objectsByName)
+    {
+        for (const Core::Pointer<GameObject>& object : entry)
+            object->GetNameFiling() = NameFiling{};
+    }
+    objectsByName.clear();
+}
+
+void Layer::RenameGameObject(GameObject* object, const Core::String&, const Core::String& newName)
 {
     // An object whose removal is queued has left the index already; renaming
     // it must not file it again, or lookups would find it after it is gone.
-    if (RemoveFromNameList(object, oldName))
-        objectsByName[newName].push_back(object);
+    if (Files(object))
+        FileUnder(object, newName);
 }
 
 void Layer::AddGameObject(GameObject* object, bool networked, NetObjectID* id)
@@ -170,14 +226,14 @@ void Layer::GetGameObjects(std::vector<GameObject*>& out) const
 
 void Layer::GetGameObjectsByName(const Core::String& objectName, std::vector<GameObject*>& out) const
 {
-    if (const ObjectList* list = FindGameObjectsByName(objectName))
+    if (const FiledObjects* list = FindGameObjectsByName(objectName))
     {
         for (const Core::Pointer<GameObject>& object : *list)
             out.push_back(object.Get());
     }
 }
 
-const Layer::ObjectList* Layer::FindGameObjectsByName(std::string_view objectName) const
+const FiledObjects* Layer::FindGameObjectsByName(std::string_view objectName) const
 {
     auto entry = objectsByName.find(objectName);
     return entry == objectsByName.end() ? nullptr : &entry->second;
@@ -204,15 +260,28 @@ void Layer::ApplyPendingAdds()
 
 void Layer::ApplyPendingRemovals()
 {
-    for (size_t i = 0; i < pendingRemovals.size(); ++i)
+    // In waves: the removals queued so far leave the scene group in one pass
+    // (one search and shift of the children per removal would cost the
+    // square of the layer's size), then each leaves the id map, ends and
+    // detaches in queue order; those their hooks queue make the next wave.
+    for (size_t start = 0; start < pendingRemovals.size();)
     {
-        Core::Pointer<GameObject> object = pendingRemovals[i];
-        node->RemoveChild(object->GetSceneNode());
-        auto entry = objectsById.find(object->GetID());
-        if (entry != objectsById.end() && entry->second == object)
-            objectsById.erase(entry);
-        object->OnEnd();
-        object->Detach();
+        const size_t end = pendingRemovals.size();
+        std::vector<const Engine::Node*> leaving;
+        leaving.reserve(end - start);
+        for (size_t i = start; i < end; ++i)
+            leaving.push_back(pendingRemovals[i]->GetSceneNode().Get());
+        node->RemoveChildren(leaving);
+        for (size_t i = start; i < end; ++i)
+        {
+            Core::Pointer<GameObject> object = pendingRemovals[i];
+            auto entry = objectsById.find(object->GetID());
+            if (entry != objectsById.end() && entry->second == object)
+                objectsById.erase(entry);
+            object->OnEnd();
+            object->Detach();
+        }
+        start = end;
     }
     pendingRemovals.clear();
 }

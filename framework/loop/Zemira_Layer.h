@@ -12,6 +12,7 @@
 #include "foundation/math/Math_Point2D.h"
 #include "foundation/math/Math_Vector2D.h"
 #include "foundation/math/Math_Vector4D.h"
+#include "framework/loop/Zemira_FiledObjects.h"
 #include "framework/objects/Zemira_GameObject.h"
 #include "render/scene/Engine_TransformationGroup.h"
 
@@ -25,7 +26,8 @@ namespace Zemira
 //
 // The by-name index is filled when an object is queued and emptied when its
 // removal is queued, so a name lookup finds objects waiting to be added and
-// does not find objects waiting to be removed.
+// does not find objects waiting to be removed. It files each object once,
+// under the name the object bears, and holds no name that no object bears.
 class Layer : public Core::Object
 {
 public:
@@ -87,20 +89,22 @@ public:
     // On a host: a clone of the network prototype of that type name, added
     // as networked. Null otherwise.
     GameObject* AddNetworkGameObject(const Core::String& typeName, NetObjectID* id);
-    // The plain queue operations. An erased object leaves every list of the
-    // by-name index.
+    // The plain queue operations. An inserted object is filed under its
+    // name, an erased one leaves the index.
     void InsertGameObject(GameObject* object);
     void EraseGameObject(GameObject* object);
-    // Moves the object from the old name's list to the new name's; the old
-    // name stays in the index, possibly with an empty list.
+    // Moves a filed object from the old name's entry to the end of the new
+    // name's; an entry left empty goes. An object that is not filed (its
+    // removal is queued) stays out of the index.
     void RenameGameObject(GameObject* object, const Core::String& oldName, const Core::String& newName);
 
     // Live objects in ascending id.
     void GetGameObjects(std::vector<GameObject*>& out) const;
     // Objects of that name in the order they were queued (pending ones too).
     void GetGameObjectsByName(const Core::String& objectName, std::vector<GameObject*>& out) const;
-    // The index entry of a name, without copying; null when the name was never filed.
-    const ObjectList* FindGameObjectsByName(std::string_view objectName) const;
+    // The index entry of a name, without copying; null when no object of
+    // the layer bears the name.
+    const FiledObjects* FindGameObjectsByName(std::string_view objectName) const;
     size_t GetGameObjectCount() const { return objectsById.size(); }
     size_t GetPendingAddCount() const { return pendingAdds.size(); }
     size_t GetPendingRemovalCount() const { return pendingRemovals.size(); }
@@ -108,7 +112,7 @@ public:
     GameObject* GetGameObject(uint32_t objectId) const;
     // Every list the layer holds objects in, for whoever checks a loaded layer.
     const std::map<uint32_t, Core::Pointer<GameObject>>& GetObjectsById() const { return objectsById; }
-    const std::map<Core::String, ObjectList, std::less<>>& GetObjectsByName() const { return objectsByName; }
+    const NameIndex& GetObjectsByName() const { return objectsByName; }
     const ObjectList& GetPendingAdds() const { return pendingAdds; }
     const ObjectList& GetPendingRemovals() const { return pendingRemovals; }
 
@@ -151,14 +155,24 @@ private:
     // taken in the same walk.
     void ApplyPendingAdds();
     void ApplyPendingRemovals();
-    // False when the object was not filed under the name.
-    bool RemoveFromNameList(GameObject* object, const Core::String& objectName);
+    // Files the object at the end of the name's entry (taking it from where
+    // it was filed before, if anywhere).
+    void FileUnder(GameObject* object, const Core::String& objectName);
+    // Takes the object out of the index, and the entry with it when that is
+    // left empty. False when this layer does not file the object.
+    bool Unfile(GameObject* object);
+    bool Files(const GameObject* object) const { return object->GetNameFiling().layer == this; }
+    // Lets go of the objects' places (the layer goes, or forgets them all).
+    void ForgetFilings();
+    // After a load: every filed object goes under the name it bears, and one
+    // whose removal is queued leaves the index (see Load).
+    void RefileUnderOwnNames();
 
     Core::Pointer<Engine::TransformationGroup> node;
     ObjectList pendingAdds;
     ObjectList pendingRemovals;
     std::map<uint32_t, Core::Pointer<GameObject>> objectsById;
-    std::map<Core::String, ObjectList, std::less<>> objectsByName;
+    NameIndex objectsByName;
     Core::String name;
     float z = 0.0f;
     float scaleX = 1.0f;

@@ -3,6 +3,18 @@
 // Object references are counted and never null; counts are checked against
 // what the stream holds before anything is made. A record is read whole
 // before the layer takes it.
+//
+// The by-name index of a record is taken as a filing order only: each object
+// is filed once, under the name it bears, and one whose removal is queued is
+// not filed; names no object bears are dropped. The engine writes no other
+// index, but nothing makes a record agree. An object whose own record is
+// still being read (it holds this layer, so its record began first) is filed
+// under the name it has now; taking its record's name refiles it, as every
+// change of name does (see ObjectName).
+#include <unordered_set>
+#include <utility>
+#include <vector>
+
 #include "foundation/core/Core_File.h"
 #include "foundation/math/Math_Vector4D.h"
 #include "framework/loop/Zemira_Layer.h"
@@ -43,7 +55,9 @@ void Layer::Save(Core::File& file)
     for (const auto& [objectName, list] : objectsByName)
     {
         Core::WriteCoreString(file, objectName);
-        WriteObjectList(file, list);
+        file.WriteUInt32(static_cast<uint32_t>(list.size()));
+        for (const Core::Pointer<GameObject>& object : list)
+            file.WriteObject(object.Get());
     }
     file.WriteUInt32(static_cast<uint32_t>(objectsById.size()));
     for (const auto& [objectId, object] : objectsById)
@@ -75,14 +89,17 @@ void Layer::Load(Core::File& file)
     const uint8_t newDestroyed = file.ReadByte();
     const uint8_t newCollisionId = file.ReadByte();
 
-    // A name entry holds at least its length and its count.
-    std::map<Core::String, ObjectList, std::less<>> byName;
+    // A name entry holds at least its length and its count; entries keep
+    // the record's order.
+    std::vector<std::pair<Core::String, ObjectList>> byName;
     const uint32_t names = ReadCount(file, 8);
     for (uint32_t i = 0; i < names && !file.HasFailed(); ++i)
     {
         Core::String objectName;
         Core::ReadCoreString(file, objectName);
-        ReadObjectList(file, byName[objectName]);
+        ObjectList list;
+        ReadObjectList(file, list);
+        byName.emplace_back(std::move(objectName), std::move(list));
     }
     // An id entry holds its id and a reference.
     std::map<uint32_t, Core::Pointer<GameObject>> byId;
@@ -117,10 +134,14 @@ void Layer::Load(Core::File& file)
     destroyed = newDestroyed;
     collisionId = newCollisionId;
     UpdateMatrix();
-    for (auto& [objectName, list] : byName)
+    for (const auto& [objectName, list] : byName)
     {
-        ObjectList& own = objectsByName[objectName];
-        own.insert(own.end(), list.begin(), list.end());
+        // An object is filed once, in one layer: its first filing counts.
+        for (const Core::Pointer<GameObject>& object : list)
+        {
+            if (!object->GetNameFiling().layer)
+                FileUnder(object.Get(), objectName);
+        }
     }
     for (const auto& [objectId, object] : byId)
     {
@@ -138,5 +159,30 @@ void Layer::Load(Core::File& file)
     gridWidth = width;
     gridHeight = height;
     gridCellSize = cellSize;
+    RefileUnderOwnNames();
+}
+
+void Layer::RefileUnderOwnNames()
+{
+    std::unordered_set<const GameObject*> leaving;
+    for (const Core::Pointer<GameObject>& object : pendingRemovals)
+        leaving.insert(object.Get());
+    // Collected first: refiling changes the index being walked.
+    std::vector<GameObject*> misfiled;
+    for (const auto& [objectName, list] : objectsByName)
+    {
+        for (const Core::Pointer<GameObject>& object : list)
+        {
+            if (leaving.count(object.Get()) || object->GetName() != objectName)
+                misfiled.push_back(object.Get());
+        }
+    }
+    for (GameObject* object : misfiled)
+    {
+        if (leaving.count(object))
+            Unfile(object);
+        else
+            FileUnder(object, object->GetName());
+    }
 }
 } // namespace Zemira

@@ -162,6 +162,9 @@ public:
     // comes here, so the layer's by-name index follows it.
     void SetName(const Core::String& newName) { name.Change(*this, newName); }
     const Core::String& GetName() const { return name.Get(); }
+    // Where a layer's by-name index files the object; for that layer only.
+    NameFiling& GetNameFiling() { return name.GetFiling(); }
+    const NameFiling& GetNameFiling() const { return name.GetFiling(); }
     uint32_t GetID() const { return id; }
     Layer* GetLayer() const { return layer; }
     // Set by the layer that takes the object; cleared at detach.
@@ -265,7 +268,10 @@ public:
 
     // Mounted objects follow this one's moves and turns. False, and nothing
     // linked, for null, this object itself, one that carries this one, and
-    // when either side has left the world.
+    // when either side has left the world. An object rides on one support,
+    // listed once: mounting it takes it from an earlier support's list, and
+    // mounting one that already rides here changes nothing (true: it rides
+    // here).
     bool Mount(GameObject* object);
     void UnMount(GameObject* object);
     GameObject* GetMountSupport() const { return mountSupport; }

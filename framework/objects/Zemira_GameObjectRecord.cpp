@@ -72,6 +72,18 @@ bool AreItsLinksHeld(const Core::File& file, const GameObject* object)
                        [&file](const GameObject* mounted) { return file.IsHeldBeyondTheLoad(mounted); });
 }
 
+// Whether the list names an object more than once.
+bool NamesAnObjectTwice(const std::vector<GameObject*>& list)
+{
+    std::unordered_set<const GameObject*> seen;
+    for (const GameObject* entry : list)
+    {
+        if (!seen.insert(entry).second)
+            return true;
+    }
+    return false;
+}
+
 // Whether `object` is `support` or one of the supports below it.
 bool RidesOn(const GameObject* support, const GameObject* object)
 {
@@ -188,6 +200,13 @@ void GameObject::Load(Core::File& file)
     // back to the object itself (directly or through the objects read before
     // it) would move it without end. The same holds for its supports.
     if (RidesOn(newSupport, this) || CarriesThroughMounts(newMounts, this))
+    {
+        file.SetFailed();
+        return;
+    }
+    // A support lists a rider once (Mount never lists it twice): a second
+    // entry would move it twice, and stay behind when the rider is unmounted.
+    if (NamesAnObjectTwice(newMounts))
     {
         file.SetFailed();
         return;

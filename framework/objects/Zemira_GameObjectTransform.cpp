@@ -120,6 +120,11 @@ bool GameObject::Mount(GameObject* object)
     // after it is freed.
     if (HasLeftTheWorld() || object->HasLeftTheWorld())
         return false;
+    // A support lists a rider once: a second entry would move it twice, and
+    // outlive the rider once it is unmounted (the rider names no support any
+    // more, so nothing takes the entry out when it is freed).
+    if (std::find(mounts.begin(), mounts.end(), object) != mounts.end())
+        return true;
     // An object that carries this one, directly or through others, cannot
     // ride on it: moving either would move the other without end.
     for (const GameObject* carrier = mountSupport; carrier; carrier = carrier->mountSupport)
@@ -139,11 +144,10 @@ void GameObject::UnMount(GameObject* object)
 {
     if (!object || object == this)
         return;
-    auto found = std::find(mounts.begin(), mounts.end(), object);
-    if (found == mounts.end())
+    if (std::erase(mounts, object) == 0)
         return;
-    mounts.erase(found);
-    object->mountSupport = nullptr;
+    if (object->mountSupport == this)
+        object->mountSupport = nullptr;
 }
 
 void GameObject::MoveMounts(const Math::Point2D& pivot, const Math::Vector2D& offset, float angleChange)

@@ -9,7 +9,9 @@ void ObjectName::Change(GameObject& owner, const Core::String& newName)
 {
     if (newName == value)
         return;
-    if (Layer* layer = owner.GetLayer())
+    // The layer that files the owner, which is the owner's layer unless the
+    // owner's removal is queued (then it is filed nowhere and stays so).
+    if (Layer* layer = filing.layer)
         layer->RenameGameObject(&owner, value, newName);
     value = newName;
 }

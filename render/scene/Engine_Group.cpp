@@ -1,6 +1,7 @@
 #include "render/scene/Engine_Group.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <unordered_set>
 
 #include "foundation/core/Core_File.h"
@@ -28,6 +29,51 @@ bool Reaches(Node* from, const Node* target)
     }
     return false;
 }
+
+// The addresses of the nodes leaving a group in one pass: an open table,
+// at most half full, probed linearly. Asked once per child, it is the inner
+// loop of removing many children at once, where a node-based set would chase
+// a pointer per question.
+class NodeAddressSet
+{
+public:
+    explicit NodeAddressSet(const std::vector<const Node*>& nodes)
+    {
+        size_t size = 16;
+        while (size < 2 * nodes.size())
+            size *= 2;
+        table.assign(size, nullptr);
+        mask = size - 1;
+        for (const Node* node : nodes)
+        {
+            size_t at = Slot(node);
+            while (table[at] && table[at] != node)
+                at = (at + 1) & mask;
+            table[at] = node;
+        }
+    }
+
+    bool Contains(const Node* node) const
+    {
+        for (size_t at = Slot(node); table[at]; at = (at + 1) & mask)
+        {
+            if (table[at] == node)
+                return true;
+        }
+        return false;
+    }
+
+private:
+    size_t Slot(const Node* node) const
+    {
+        // Fibonacci hashing of the address, whose low bits are alignment.
+        return static_cast<size_t>((reinterpret_cast<uintptr_t>(node) >> 4) * 0x9E3779B97F4A7C15ull >> 20) &
+               mask;
+    }
+
+    std::vector<const Node*> table;
+    size_t mask = 0;
+};
 } // namespace
 
 Group::Group(const Group& other) : Node(other)
@@ -184,6 +230,28 @@ void Group::RemoveChild(const Core::Pointer<Node>& child)
     // A node listed twice keeps its link while an entry remains.
     if (std::find(children.begin(), children.end(), removed) == children.end())
         ReleaseParentLink(*removed);
+}
+
+void Group::RemoveChildren(const std::vector<const Node*>& leaving)
+{
+    if (leaving.empty())
+        return;
+    const NodeAddressSet set(leaving);
+    size_t kept = 0;
+    for (size_t i = 0; i < children.size(); ++i)
+    {
+        if (set.Contains(children[i].Get()))
+        {
+            // While the list still holds it: it may be all that keeps the node.
+            ReleaseParentLink(*children[i]);
+            continue;
+        }
+        // Swapped, not copied: no count of a staying node is touched.
+        if (kept != i)
+            children[kept].Swap(children[i]);
+        ++kept;
+    }
+    children.resize(kept);
 }
 
 void Group::RemoveAllChildren()

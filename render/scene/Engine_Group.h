@@ -37,6 +37,11 @@ public:
     void AddChild(const Core::Pointer<Node>& child);
     // Removes the first entry that is the node; calls no hook.
     void RemoveChild(const Core::Pointer<Node>& child);
+    // Removes every entry that is one of the nodes in one pass, keeping the
+    // order of the children that stay (the order they are drawn in); calls
+    // no hook. For many removals at once, where RemoveChild would search and
+    // shift the list once per node.
+    void RemoveChildren(const std::vector<const Node*>& leaving);
     // OnDetach on every child in order, then the list is emptied.
     void RemoveAllChildren();
 

@@ -1,6 +1,5 @@
 #include <gtest/gtest.h>
 
-#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -12,7 +11,6 @@
 #include "framework/loop/Zemira_Registration.h"
 #include "render/scene/Engine_SceneGraph.h"
 #include "tests/framework/support/FrameworkTestSupport.h"
-#include "tests/framework/support/ObjectStreams.h"
 
 using FrameworkTest::Journal;
 using FrameworkTest::Only;
@@ -105,6 +103,35 @@ TEST_F(LayerQueueTest, ARemovedObjectFinishesItsFrameThenEndsAndDetaches)
     EXPECT_EQ(layer->GetPendingRemovalCount(), 0u);
 }
 
+// Many removals in one update leave the scene node together: the nodes that
+// stay keep their order (the order they are drawn in), and a removal that an
+// OnEnd asks for is taken in the same update.
+TEST_F(LayerQueueTest, RemovalsInOneUpdateKeepTheOrderOfTheNodesThatStay)
+{
+    std::vector<ProbeObject*> probes;
+    for (const char* name : {"p0", "p1", "p2", "p3", "p4", "p5", "p6"})
+    {
+        probes.push_back(Probe(name));
+        layer->AddGameObject(probes.back());
+    }
+    layer->Update(0.1f);
+    probes[2]->onEnd = [&probes](ProbeObject&) { probes[6]->Destroy(); };
+    for (size_t i : {5u, 0u, 2u, 3u})
+        probes[i]->Destroy();
+    journal.clear();
+    layer->Update(0.1f);
+    EXPECT_EQ(Only(journal, "p"), (Journal{"p5:OnEnd", "p5:Detach", "p0:OnEnd", "p0:Detach", "p2:OnEnd",
+                                           "p2:Detach", "p3:OnEnd", "p3:Detach", "p6:OnEnd", "p6:Detach",
+                                           "p1:Update", "p1:Appearance", "p4:Update", "p4:Appearance"}));
+    EXPECT_EQ(layer->GetNode()->GetChildren(), (std::vector<Core::Pointer<Engine::Node>>{
+                                                   probes[1]->GetSceneNode(), probes[4]->GetSceneNode()}));
+    for (size_t i : {0u, 2u, 3u, 5u, 6u})
+        EXPECT_EQ(probes[i]->GetSceneNode()->parent, nullptr) << i;
+    std::vector<Zemira::GameObject*> all;
+    layer->GetGameObjects(all);
+    EXPECT_EQ(all, (std::vector<Zemira::GameObject*>{probes[1], probes[4]}));
+}
+
 TEST_F(LayerQueueTest, ObjectsInAnotherLayerOrDestroyedAreRefused)
 {
     Core::Pointer<Zemira::Layer> other = new Zemira::Layer(0.0f);
@@ -145,10 +172,9 @@ TEST_F(LayerQueueTest, TheNameIndexFollowsTheQueues)
     layer->GetGameObjectsByName("twin", found);
     EXPECT_EQ(found, (std::vector<Zemira::GameObject*>{second}));
 
-    // Renaming moves the object; the old name stays with an empty list.
+    // Renaming moves the object; a name no object bears leaves the index.
     other->SetName("renamed");
-    ASSERT_NE(layer->FindGameObjectsByName("other"), nullptr);
-    EXPECT_TRUE(layer->FindGameObjectsByName("other")->empty());
+    EXPECT_EQ(layer->FindGameObjectsByName("other"), nullptr);
     ASSERT_NE(layer->FindGameObjectsByName("renamed"), nullptr);
     EXPECT_EQ(layer->FindGameObjectsByName("renamed")->size(), 1u);
     EXPECT_EQ(layer->FindGameObjectsByName("nobody"), nullptr);
@@ -212,39 +238,6 @@ TEST_F(LayerQueueTest, ALifeTimeOfTwoSecondsAtHalfSecondFramesExpiresInTheFifthF
     EXPECT_EQ(immortal->GetAge(), 0.0f);
     layer->Update(0.5f);
     EXPECT_TRUE(mortal->IsDestroyed());
-}
-
-// A layer's record says under which names it files its objects, and the
-// objects' own records say which names they bear: one that files an object
-// under a name it does not bear (the engine writes none) still lets the
-// object go when it is removed.
-TEST(LayerRecordTest, AnObjectARecordFilesUnderAnotherNameIsLetGoWhenRemoved)
-{
-    Core::Pointer<Zemira::Layer> saved = new Zemira::Layer();
-    auto* door = new Zemira::GameObject();
-    door->SetName("door");
-    saved->AddGameObject(door);
-    saved->Update(0.0f);
-    FrameworkTest::Bytes bytes = FrameworkTest::WriteObjectBytes(saved.Get());
-    // The index's key comes before the object's own record.
-    const std::string name = "door";
-    auto key = std::search(bytes.begin(), bytes.end(), name.begin(), name.end());
-    ASSERT_NE(key, bytes.end());
-    const std::string other = "gate";
-    std::copy(other.begin(), other.end(), key);
-
-    Core::Pointer<Zemira::Layer> layer = FrameworkTest::ReadObjectBytes<Zemira::Layer>(bytes);
-    ASSERT_NE(layer, nullptr);
-    ASSERT_EQ(layer->GetGameObjectCount(), 1u);
-    Core::Pointer<Zemira::GameObject> object = layer->GetObjectsById().begin()->second;
-    EXPECT_EQ(object->GetName(), "door");
-    EXPECT_EQ(FrameworkTest::NamesFiling(*layer, object.Get()), std::vector<std::string>{"gate"});
-
-    object->Destroy();
-    layer->Update(0.0f);
-    EXPECT_TRUE(object->IsDestroyed());
-    EXPECT_TRUE(FrameworkTest::NamesFiling(*layer, object.Get()).empty());
-    EXPECT_EQ(object->GetReferenceCount(), 1) << "held by this test alone";
 }
 
 // Through a game: the layer's node hangs under the scene graph, its

@@ -157,6 +157,30 @@ TEST_F(EndedObjectLinksTest, LiveObjectsStillMountAfterARefusal)
               (Strings{"1", "10", "Sprite"}));
 }
 
+// Through the script words: a rider mounted twice is listed once and moves
+// once per move of its support; unmounted once, it leaves the support's list,
+// so once it is destroyed and collected, moving the support reads nothing of
+// it.
+TEST_F(EndedObjectLinksTest, ARiderMountedTwiceIsListedOnceAndLetGoByOneUnmount)
+{
+    StartGame();
+    Run("g = Text:Clone() Layer:AddGameObject(g)");
+    harness->RunFrames(2);
+    EXPECT_EQ(
+        Values(
+            "Sprite:Mount(g) Sprite:Mount(g) local before = g:GetPositionX() "
+            "Sprite:SetPosition(Sprite:GetPositionX() + 10, Sprite:GetPositionY()) "
+            "return Sprite:GetMountsCount(), g:GetPositionX() - before, getmetatable(g:GetMountSupport())"),
+        (Strings{"1", "10", "Sprite"}));
+    Run("Sprite:UnMount(g)");
+    EXPECT_EQ(Values("return Sprite:GetMountsCount(), g:IsMounted()"), (Strings{"0", "false"}));
+    Run("Sprite:Mount(g) Sprite:Mount(g) Sprite:UnMount(g) g:Destroy()");
+    harness->RunFrames(2);
+    Run("g = nil collectgarbage()");
+    EXPECT_EQ(Values("Sprite:SetPosition(5, 5) Sprite:SetRotationAngle(30) return Sprite:GetMountsCount()"),
+              Strings{"0"});
+}
+
 // The engines name a collision object's owner and a body's object without
 // counting them, and an ended object never takes them out again: it gets
 // neither, so nothing the collision update or the physics step reaches

@@ -125,21 +125,38 @@ TEST(GameObjectMountTest, MountedObjectsTurnAboutTheSupportAndMoveWithIt)
     EXPECT_EQ(support.GetPositionX(), 5.0f);
 }
 
-TEST(GameObjectMountTest, MountingTwiceMovesTwiceAndUnmountTakesTheFirstEntry)
+// A support lists a rider once: mounting it again changes nothing, so it
+// moves once per move, and one unmount lets go of it on both sides. A second
+// entry would stay behind after the unmount, naming the rider once it is
+// freed (the sanitised build tells).
+TEST(GameObjectMountTest, MountingTwiceListsTheRiderOnceAndOneUnmountLetsItGo)
 {
-    Zemira::GameObject support, rider;
-    support.Mount(&rider);
-    support.Mount(&rider);
-    support.Mount(&support);
-    EXPECT_EQ(support.GetMounts().size(), 2u);
-    support.SetPosition(3, 0);
-    ExpectNear(rider.GetPosition(), {6, 0}, "moved twice");
+    Zemira::GameObject support;
+    {
+        Zemira::GameObject rider;
+        EXPECT_TRUE(support.Mount(&rider));
+        EXPECT_TRUE(support.Mount(&rider)) << "it rides on the support";
+        EXPECT_FALSE(support.Mount(&support));
+        EXPECT_EQ(support.GetMounts(), std::vector<Zemira::GameObject*>{&rider});
+        support.SetPosition(3, 0);
+        ExpectNear(rider.GetPosition(), {3, 0}, "moved once");
+        support.SetRotationAngle(90);
+        EXPECT_NEAR(rider.GetRotationAngle(), 90.0f, 1e-4) << "turned once";
 
-    support.UnMount(&rider);
-    EXPECT_EQ(support.GetMounts().size(), 1u);
-    EXPECT_EQ(rider.GetMountSupport(), nullptr);
-    support.UnMount(&rider);
+        support.UnMount(&rider);
+        EXPECT_TRUE(support.GetMounts().empty());
+        EXPECT_EQ(rider.GetMountSupport(), nullptr);
+        support.UnMount(&rider);
+
+        // Once more, then the rider goes while it rides.
+        support.Mount(&rider);
+        support.Mount(&rider);
+        support.UnMount(&rider);
+        rider.Detach();
+    }
     EXPECT_TRUE(support.GetMounts().empty());
+    support.SetPosition(5, 5);
+    support.SetRotationAngle(30);
 }
 
 TEST(GameObjectMountTest, DetachLetsGoOfMountsOnBothSides)
@@ -148,12 +165,12 @@ TEST(GameObjectMountTest, DetachLetsGoOfMountsOnBothSides)
     Zemira::GameObject kept;
     support.Mount(&kept);
     {
-        // A mounted object that goes takes itself out of the list, however
-        // many times it was mounted, so the support never moves a freed object.
+        // A mounted object that goes takes itself out of the list, so the
+        // support never moves a freed object.
         Zemira::GameObject gone;
         support.Mount(&gone);
         support.Mount(&gone);
-        EXPECT_EQ(support.GetMounts().size(), 3u);
+        EXPECT_EQ(support.GetMounts().size(), 2u);
     }
     EXPECT_EQ(support.GetMounts(), std::vector<Zemira::GameObject*>{&kept});
     support.SetPosition(1, 1);

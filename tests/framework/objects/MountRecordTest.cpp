@@ -166,18 +166,42 @@ TEST(MountRecordTest, ALevelKeepsItsOwnLinksAndRefusesLinksLeavingIt)
     EXPECT_EQ(FrameworkTest::ReadObjectBytes<Zemira::Level>(leaving, &failed), nullptr);
     EXPECT_TRUE(failed);
 
-    // Mounted twice, unmounted once: the support still lists the rider, which
-    // no longer names it.
+    // Mounted twice, unmounted once: no link is left on either side, and the
+    // level loads without one (a link only one side names is refused, see
+    // the object records above).
     car->UnMount(stranger);
     car->Mount(rider);
     car->Mount(rider);
     car->UnMount(rider);
-    ASSERT_EQ(car->GetMounts().size(), 1u);
+    ASSERT_TRUE(car->GetMounts().empty());
     ASSERT_EQ(rider->GetMountSupport(), nullptr);
-    const FrameworkTest::Bytes oneSided = FrameworkTest::WriteObjectBytes(own.Get());
-    EXPECT_EQ(FrameworkTest::ReadObjectBytes<Zemira::Level>(oneSided, &failed), nullptr);
+    loaded =
+        FrameworkTest::ReadObjectBytes<Zemira::Level>(FrameworkTest::WriteObjectBytes(own.Get()), &failed);
+    ASSERT_NE(loaded, nullptr);
+    EXPECT_FALSE(failed);
+    cars.clear();
+    loaded->GetGameObjectsByName("first", cars);
+    ASSERT_EQ(cars.size(), 1u);
+    EXPECT_TRUE(cars[0]->GetMounts().empty());
+}
+
+// A support lists a rider once (Mount never lists it twice): a record whose
+// mount list names a rider twice is refused, even when the rider names the
+// support back; listed once, it loads.
+TEST(MountRecordTest, ARiderListedTwiceIsRefused)
+{
+    const ByteFixture rider = Ref(2).Then(ObjectRecord(0, ByteFixture(), Ref(1)));
+    bool failed = false;
+    EXPECT_EQ(FrameworkTest::ReadObjectBytes<Zemira::GameObject>(
+                  Ref(1).Then(ObjectRecord(2, ByteFixture(rider).Then(Ref(2)), ByteFixture().Null())).data,
+                  &failed),
+              nullptr);
     EXPECT_TRUE(failed);
-    car->UnMount(rider);
+
+    Core::Pointer<Zemira::GameObject> support = FrameworkTest::ReadObjectBytes<Zemira::GameObject>(
+        Ref(1).Then(ObjectRecord(1, rider, ByteFixture().Null())).data, &failed);
+    EXPECT_NE(support, nullptr);
+    EXPECT_FALSE(failed);
 }
 
 // An object (`id`) riding on a support read inside its record (`supportId`)

@@ -8,8 +8,10 @@
 #include <vector>
 
 #include "foundation/core/Core_MemoryFile.h"
+#include "framework/loop/Zemira_Layer.h"
 #include "tests/framework/support/FrameworkTestSupport.h"
 #include "tests/framework/support/LiveLevelScriptTest.h"
+#include "tests/framework/support/ObjectStreams.h"
 
 namespace
 {
@@ -78,5 +80,53 @@ TEST_F(ObjectNameTest, ARenamedObjectIsFiledUnderItsNewNameAndLetGoWhenDestroyed
         EXPECT_TRUE(NamesFiling(SampleLayer(), object.Get()).empty());
         EXPECT_EQ(object->GetReferenceCount(), 1) << "held by this test alone";
     }
+}
+// A layer's index holds the names its objects bear and no other: an object
+// renamed 100,000 times (a networked copy whose host renames it in every
+// update record, or a game that renames it every frame), then removed,
+// leaves no name behind, and the layer's record stays small.
+TEST(ObjectNameIndexTest, NamesAnObjectNoLongerBearsLeaveTheIndex)
+{
+    Core::Pointer<Zemira::Layer> layer = new (__FILE__, __LINE__) Zemira::Layer(0.0f);
+    Core::Pointer<Zemira::GameObject> object = new (__FILE__, __LINE__) Zemira::GameObject();
+    object->SetName("first");
+    auto* other = new (__FILE__, __LINE__) Zemira::GameObject();
+    other->SetName("other");
+    layer->AddGameObject(object.Get());
+    layer->AddGameObject(other);
+    layer->Update(0.0f);
+    const size_t recordBefore = FrameworkTest::WriteObjectBytes(layer.Get()).size();
+
+    Zemira::GameObject host;
+    for (int i = 0; i < 100000; ++i)
+    {
+        const Core::String name(("name " + std::to_string(i)).c_str());
+        if (i % 2 == 0)
+        {
+            object->SetName(name);
+            continue;
+        }
+        host.SetName(name);
+        Core::MemoryFile record;
+        host.NetworkSyncSend(record);
+        Core::MemoryFile in(record.GetData(), record.GetSize());
+        object->NetworkSyncReceive(in);
+        ASSERT_FALSE(in.HasFailed());
+    }
+    ASSERT_EQ(object->GetName(), "name 99999");
+    std::vector<std::string> names;
+    for (const auto& [name, list] : layer->GetObjectsByName())
+        names.push_back(name.ToStdString());
+    EXPECT_EQ(names, (std::vector<std::string>{"name 99999", "other"}));
+    EXPECT_LT(FrameworkTest::WriteObjectBytes(layer.Get()).size(), recordBefore + 64);
+
+    object->Destroy();
+    layer->Update(0.0f);
+    names.clear();
+    for (const auto& [name, list] : layer->GetObjectsByName())
+        names.push_back(name.ToStdString());
+    EXPECT_EQ(names, std::vector<std::string>{"other"});
+    EXPECT_LT(FrameworkTest::WriteObjectBytes(layer.Get()).size(), recordBefore);
+    EXPECT_EQ(object->GetReferenceCount(), 1) << "held by this test alone";
 }
 } // namespace

@@ -30,7 +30,7 @@ protected:
     // A sample of the current level by name.
     template <class T> T* Sample(const char* name) const
     {
-        const Zemira::Layer::ObjectList* found =
+        const Zemira::FiledObjects* found =
             game->GetCurrentLevel()->GetLayer(0u)->FindGameObjectsByName(name);
         return found && !found->empty() ? dynamic_cast<T*>(found->front().Get()) : nullptr;
     }

@@ -192,7 +192,7 @@ void DescribeObject(std::ostream& out, const MyLevelFactory& factory, const Zemi
 
 bool LayerHolds(const Zemira::Layer& layer, const Zemira::GameObject* object)
 {
-    const Zemira::Layer::ObjectList* filed = layer.FindGameObjectsByName(object->GetName());
+    const Zemira::FiledObjects* filed = layer.FindGameObjectsByName(object->GetName());
     if (!filed)
         return false;
     for (const Core::Pointer<Zemira::GameObject>& entry : *filed)

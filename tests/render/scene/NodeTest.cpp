@@ -151,6 +151,36 @@ TEST_F(NodeTest, ChildListHooksAndParentLinks)
     EXPECT_EQ(b->parent, nullptr);
 }
 
+// Many children leave in one pass: every entry of each leaving node goes,
+// the others keep their order, and no hook runs. A leaving node forgets the
+// group (unless another group took it since); one that only the group held
+// is freed without being read afterwards (the sanitised build tells).
+TEST_F(NodeTest, RemoveChildrenTakesEveryEntryOfTheNodesAndKeepsTheOrderOfTheRest)
+{
+    Core::Pointer<Engine::Group> group = NamedGroup("g");
+    Core::Pointer<Engine::Group> other = NamedGroup("other");
+    std::vector<Core::Pointer<Engine::Node>> nodes;
+    for (const char* label : {"a", "b", "c", "d", "e"})
+    {
+        nodes.push_back(new (__FILE__, __LINE__) HookNode(label));
+        group->AddChild(nodes.back());
+    }
+    group->AddChild(nodes[1]);
+    Engine::Node* held = new (__FILE__, __LINE__) HookNode("held only by the group");
+    group->AddChild(held);
+    other->AddChild(nodes[3]);
+    log.clear();
+
+    group->RemoveChildren({nodes[1].Get(), nodes[3].Get(), held, Named("stranger").Get()});
+    EXPECT_TRUE(log.empty());
+    EXPECT_EQ(group->GetChildren(), (std::vector<Core::Pointer<Engine::Node>>{nodes[0], nodes[2], nodes[4]}));
+    EXPECT_EQ(nodes[1]->parent, nullptr);
+    EXPECT_EQ(nodes[3]->parent, other.Get());
+    EXPECT_EQ(nodes[0]->parent, group.Get());
+    group->RemoveChildren({});
+    EXPECT_EQ(group->GetChildren().size(), 3u);
+}
+
 TEST_F(NodeTest, CloneGivesFreshChildrenUnderTheCopy)
 {
     Core::Pointer<Engine::TransformationGroup> source =

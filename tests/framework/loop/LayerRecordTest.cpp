@@ -1,0 +1,159 @@
+// A layer's record files its objects by name, and the objects' own records
+// say which names they bear: a loaded layer files each object once, under
+// the name it bears, whatever its record's index says (the engine writes no
+// other index), and holds no name that no object bears.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include "framework/loop/Zemira_Layer.h"
+#include "framework/loop/Zemira_Level.h"
+#include "tests/framework/support/FrameworkTestSupport.h"
+#include "tests/framework/support/ObjectStreams.h"
+#include "tests/support/ByteFixture.h"
+
+namespace LayerRecordTestLocal
+{
+using FrameworkTest::NamesFiling;
+using Test::ByteFixture;
+
+const char* const kObject = "Zemira::GameObject";
+const char* const kLayer = "Zemira::Layer";
+
+// The names the layer's index holds, in order.
+std::vector<std::string> IndexNames(const Zemira::Layer& layer)
+{
+    std::vector<std::string> names;
+    for (const auto& [name, list] : layer.GetObjectsByName())
+        names.push_back(name.ToStdString());
+    return names;
+}
+
+// The live object of the layer that bears the name, found through its id
+// map (not through the index under test).
+Zemira::GameObject* LiveObjectNamed(const Zemira::Layer& layer, const char* name)
+{
+    for (const auto& [id, object] : layer.GetObjectsById())
+    {
+        if (object->GetName() == name)
+            return object.Get();
+    }
+    return nullptr;
+}
+
+// A game object's save record in the given layer, without mounts or script.
+ByteFixture ObjectRecord(const char* name, uint32_t id, const ByteFixture& layer)
+{
+    ByteFixture f;
+    f.Floats({0, 0, 0, 0, 0}).U32(0).Null().Then(layer).Str(name); // pose, no mounts, no support
+    f.Floats({1, 1, 1, 1, 1, 1, 1}).U8(1);                         // scale, opacity, colour, visible
+    f.Floats({0, 0, 0}).U32(id).U32(0).U32(0);                     // life, age, z; id, handle, body
+    f.U8(0).U8(0).U8(1).U8(0);                                     // the four life flags
+    f.U8(0).Str("").U8(0).U8(0);                                   // no script
+    return f;
+}
+
+// A level of two layers. `door` (named "door") lives in layer 1; with
+// `carried`, an object of layer 0 carries it, so the door's own record is
+// read (as a mount) before its layer's, and its layer's record is read
+// inside it, before the door's name.
+Core::Pointer<Zemira::Level> DoorLevel(bool carried)
+{
+    Core::Pointer<Zemira::Level> level = new Zemira::Level();
+    for (int i = 0; i < 2; ++i)
+        level->AddLayer(new Zemira::Layer());
+    auto* car = new Zemira::GameObject();
+    car->SetName("car");
+    auto* door = new Zemira::GameObject();
+    door->SetName("door");
+    level->GetLayer(0u)->AddGameObject(car);
+    level->GetLayer(1u)->AddGameObject(door);
+    for (int i = 0; i < 2; ++i)
+        level->GetLayer(static_cast<uint32_t>(i))->Update(0.0f);
+    if (carried)
+        car->Mount(door);
+    return level;
+}
+
+// A record whose index files the door under "gate" (the first "door" of the
+// bytes is its key in the index: the index comes before the object's own
+// record, and before its name where the record is read inside it) loads
+// with the door filed under "door" only. Renamed, it is filed under its new
+// name only; removed, nothing holds it.
+TEST(LayerRecordTest, ALoadedLayerFilesEachObjectUnderTheNameItBears)
+{
+    for (const bool carried : {false, true})
+    {
+        SCOPED_TRACE(carried ? "the door's record read first" : "the layer's record read first");
+        FrameworkTest::Bytes bytes = FrameworkTest::WriteObjectBytes(DoorLevel(carried).Get());
+        const std::string name = "door";
+        auto key = std::search(bytes.begin(), bytes.end(), name.begin(), name.end());
+        ASSERT_NE(key, bytes.end());
+        const std::string other = "gate";
+        std::copy(other.begin(), other.end(), key);
+
+        bool failed = true;
+        Core::Pointer<Zemira::Level> level = FrameworkTest::ReadObjectBytes<Zemira::Level>(bytes, &failed);
+        ASSERT_NE(level, nullptr);
+        EXPECT_FALSE(failed);
+        Zemira::Layer& layer = *level->GetLayer(1u);
+        Core::Pointer<Zemira::GameObject> door = LiveObjectNamed(layer, "door");
+        ASSERT_NE(door, nullptr);
+        EXPECT_EQ(NamesFiling(layer, door.Get()), std::vector<std::string>{"door"});
+        EXPECT_EQ(layer.FindGameObjectsByName("gate"), nullptr);
+
+        door->SetName("hall");
+        EXPECT_EQ(NamesFiling(layer, door.Get()), std::vector<std::string>{"hall"});
+        std::vector<Zemira::GameObject*> found;
+        level->GetGameObjectsByName("hall", found);
+        EXPECT_EQ(found, std::vector<Zemira::GameObject*>{door.Get()});
+        EXPECT_EQ(IndexNames(layer), std::vector<std::string>{"hall"});
+
+        door->Destroy();
+        layer.Update(0.0f);
+        EXPECT_TRUE(door->IsDestroyed());
+        EXPECT_TRUE(IndexNames(layer).empty());
+        EXPECT_EQ(door->GetReferenceCount(), 1) << "held by this test alone";
+    }
+}
+
+// An index with an empty entry, an object filed twice under its name and
+// once under another, and an object whose removal is queued: the layer loads,
+// files the first object once, under its name, and the other not at all.
+TEST(LayerRecordTest, ALoadedIndexDropsEmptyNamesAndFilesEachObjectOnce)
+{
+    const ByteFixture layerRef = ByteFixture().Ref(kLayer, 1);
+    const ByteFixture door = ByteFixture().Ref(kObject, 2);
+    const ByteFixture gone = ByteFixture().Ref(kObject, 3);
+    ByteFixture f;
+    f.Then(layerRef).Str("layer").Floats({0, 1, 1, 0}).U32(0).U8(0).U8(0); // name, z, scale, rotation, flags
+    f.U32(4);                                                              // four names:
+    f.Str("").U32(0);                                                      // none filed
+    f.Str("door").U32(2).Then(door).Then(ObjectRecord("door", 7, layerRef)).Then(door);
+    f.Str("gate").U32(1).Then(door);
+    f.Str("gone").U32(1).Then(gone).Then(ObjectRecord("gone", 8, layerRef));
+    f.U32(2).U32(7).Then(door).U32(8).Then(gone);                  // ids
+    f.U32(0).U32(1).Then(gone).U8(0).U8(0);                        // no adds, gone's removal; display flags
+    f.Floats({0, 0, 0, 0, 0, 0, 0, 0, 0, 0}).I32(0).I32(0).I32(0); // colours, grid
+
+    bool failed = true;
+    Core::Pointer<Zemira::Layer> layer = FrameworkTest::ReadObjectBytes<Zemira::Layer>(f.data, &failed);
+    ASSERT_NE(layer, nullptr);
+    EXPECT_FALSE(failed);
+    EXPECT_EQ(IndexNames(*layer), std::vector<std::string>{"door"});
+    ASSERT_NE(layer->FindGameObjectsByName("door"), nullptr);
+    EXPECT_EQ(layer->FindGameObjectsByName("door")->size(), 1u);
+    EXPECT_EQ(layer->FindGameObjectsByName("gone"), nullptr);
+    EXPECT_EQ(layer->GetPendingRemovalCount(), 1u);
+
+    // Saved again, the index holds one name with one object.
+    const FrameworkTest::Bytes saved = FrameworkTest::WriteObjectBytes(layer.Get());
+    Core::Pointer<Zemira::Layer> again = FrameworkTest::ReadObjectBytes<Zemira::Layer>(saved, &failed);
+    ASSERT_NE(again, nullptr);
+    EXPECT_EQ(IndexNames(*again), std::vector<std::string>{"door"});
+    layer->Update(0.0f);
+    EXPECT_EQ(layer->GetGameObjectCount(), 1u);
+}
+} // namespace LayerRecordTestLocal
