@@ -45,7 +45,7 @@ TEST_F(LoadedNameTest, ARecordReadIntoAnObjectInALayerFilesItUnderTheRecordsName
     EXPECT_EQ(in.GetRemaining(), 0u);
     EXPECT_EQ(object->GetName(), "after");
     EXPECT_EQ(NamesFiling(layer, object.Get()), std::vector<std::string>{"after"});
-    const Zemira::Layer::ObjectList* before = layer.FindGameObjectsByName("before");
+    const Zemira::FiledObjects* before = layer.FindGameObjectsByName("before");
     EXPECT_TRUE(!before || before->empty()) << "still found under its former name";
 }
 } // namespace LoadedNameTestLocal
