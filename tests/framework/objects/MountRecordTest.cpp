@@ -2,6 +2,7 @@
 // it made comes back.
 #include <gtest/gtest.h>
 
+#include "foundation/core/Core_MemoryFile.h"
 #include "framework/loop/Zemira_Layer.h"
 #include "framework/loop/Zemira_Level.h"
 #include "framework/objects/Zemira_GameObject.h"
@@ -198,10 +199,21 @@ TEST(MountRecordTest, ARiderListedTwiceIsRefused)
               nullptr);
     EXPECT_TRUE(failed);
 
-    Core::Pointer<Zemira::GameObject> support = FrameworkTest::ReadObjectBytes<Zemira::GameObject>(
-        Ref(1).Then(ObjectRecord(1, rider, ByteFixture().Null())).data, &failed);
-    EXPECT_NE(support, nullptr);
-    EXPECT_FALSE(failed);
+    // Listed once; the reader keeps both before the read ends (a link to an
+    // object nothing but the read holds is refused).
+    const ByteFixture once = Ref(1).Then(ObjectRecord(1, rider, ByteFixture().Null()));
+    Core::MemoryFile file(once.data.data(), static_cast<uint32_t>(once.data.size()));
+    Core::Pointer<Zemira::GameObject> support;
+    Core::Pointer<Zemira::GameObject> kept;
+    {
+        Core::File::LoadScope scope(file);
+        support = file.ReadObjectAs<Zemira::GameObject>();
+        ASSERT_NE(support, nullptr);
+        ASSERT_EQ(support->GetMounts().size(), 1u);
+        kept = support->GetMounts().front();
+    }
+    EXPECT_FALSE(file.HasFailed());
+    EXPECT_EQ(kept->GetMountSupport(), support.Get());
 }
 
 // An object (`id`) riding on a support read inside its record (`supportId`)
