@@ -143,11 +143,20 @@ void GameObject::ResumeScriptAfterLoad(Core::File& file)
 {
     if (file.HasFailed() || !ScriptResumesOnLoad(scriptEnabled, scriptFileName, scriptConstructed))
         return;
+    // A script that cannot start (its file is not there) is not made: made
+    // only to fail, it would hold the object as its "self" until the
+    // scripts' collector runs. The object comes back without a script, as
+    // its next save says (not constructed).
+    if (!ScriptCalls::CanStart(ScriptCalls::GetScriptPath(scriptFileName)))
+        return;
     managed.ResumeAfterLoad(this, file,
                             [this]
                             {
                                 RunScript(false);
                                 return script;
                             });
+    // One that did not start all the same (it does not compile) is let go.
+    if (!IsScriptRunning())
+        ScriptCalls::Release(script);
 }
 } // namespace Zemira

@@ -2,8 +2,11 @@
 
 #include <lua.hpp>
 
+#include <cstdio>
+
 #include "foundation/core/Core_NumberConversion.h"
 #include "foundation/core/Core_Object.h"
+#include "foundation/pal/PAL_FileSystem.h"
 #include "framework/loop/Zemira_Game.h"
 #include "gui/Gui_ResourcePaths.h"
 #include "script/Lua_ScriptEngine.h"
@@ -201,6 +204,19 @@ Core::String GetScriptPath(const Core::String& fileName)
     if (!GUI::IsPlainResourceName(fileName))
         return Core::String();
     return Game::GetDirectory() + "\\Resources\\Scripts\\" + fileName;
+}
+
+bool CanStart(const Core::String& path)
+{
+    if (path.empty())
+        return false;
+    if (FindScript(path.c_str()))
+        return true;
+    FILE* file = PAL::OpenFile(path.c_str(), "rb");
+    if (!file)
+        return false;
+    std::fclose(file);
+    return true;
 }
 
 bool IsRunning(const LuaScript* script)

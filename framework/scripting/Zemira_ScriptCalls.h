@@ -35,6 +35,9 @@ constexpr int kMaxScriptNesting = 64;
 // <game directory>\Resources\Scripts\<file name>; empty when the name is empty
 // or not a plain file name (it would reach outside the scripts folder).
 Core::String GetScriptPath(const Core::String& fileName);
+// Whether a script of that path can start: compiled already, or its file
+// opens.
+bool CanStart(const Core::String& path);
 
 // The script exists and its chunk ran to its end, so its thread takes calls.
 bool IsRunning(const LuaScript* script);

@@ -652,6 +652,33 @@ TEST_F(ManagedSaveGameTest, AHeldObjectRidesOnNothingALoadRefusedAfterItsLinksWe
     Run("collectgarbage()");
 }
 
+// A record whose script cannot start (its file is not there) loads without
+// a script: none is made to fail and hold the object as its "self". Its next
+// save says the script is not constructed, and that loads back alike.
+TEST_F(ManagedSaveGameTest, ARecordWhoseScriptCannotStartLoadsWithoutOne)
+{
+    const ::Test::ByteFixture record =
+        ::Test::ByteFixture()
+            .Ref("Zemira::GameObject", 1)
+            .Then(ObjectRecord("lost", 5, 0, {}, ::Test::ByteFixture().Null(),
+                               ::Test::ByteFixture().U8(1).Str("no_such_script.lua").U8(0).U8(1)));
+    bool failed = true;
+    Core::Pointer<Zemira::GameObject> read =
+        FrameworkTest::ReadObjectBytes<Zemira::GameObject>(record.data, &failed);
+    ASSERT_NE(read, nullptr);
+    EXPECT_FALSE(failed);
+    EXPECT_EQ(read->GetScript(), nullptr);
+    EXPECT_EQ(read->GetReferenceCount(), 1);
+
+    const FrameworkTest::Bytes again = FrameworkTest::WriteObjectBytes(read.Get());
+    const ::Test::ByteFixture notConstructed =
+        ::Test::ByteFixture()
+            .Ref("Zemira::GameObject", 1)
+            .Then(ObjectRecord("lost", 5, 0, {}, ::Test::ByteFixture().Null(),
+                               ::Test::ByteFixture().U8(1).Str("no_such_script.lua").U8(0).U8(0)));
+    EXPECT_EQ(again, notConstructed.data);
+}
+
 // A record that says its object ended, with the script part of one that
 // ran, cut short: the load fails and leaves nothing of it alive, neither the
 // object nor a script nor what a script would hand over.
