@@ -11,7 +11,6 @@
 #include "foundation/core/Core_File.h"
 #include "framework/drawn/Zemira_Camera.h"
 #include "framework/loop/Zemira_Game.h"
-#include "framework/particles/Zemira_ParticleSystem.h"
 #include "framework/saves/Zemira_DeferredLoads.h"
 #include "framework/scripting/Zemira_ScriptCalls.h"
 #include "physics/Physics_PhysicsEngine.h"
