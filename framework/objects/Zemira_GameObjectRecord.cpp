@@ -304,8 +304,11 @@ void GameObject::CompleteLinksNamedOnOneSide(const Core::File& file)
     // which no layer holds, at the side whose record came first, when this
     // one had no place in the file yet. Any other link that one side alone
     // names stays so, and the load is refused.
+    // Most objects are in a layer: they go before the table is searched.
+    if (layer || detached)
+        return;
     const uint32_t place = file.GetTablePlace(this);
-    if (layer || detached || place == 0)
+    if (place == 0)
         return;
     // An object that left the world takes no link (it would never let go).
     auto leftItOut = [&file, place](const GameObject* other)
