@@ -4,10 +4,12 @@
 // distinct names or one shared name. The counter "per_removed" is the time
 // per removed object; it should stay about the same whatever N is.
 //
-// Each run starts with cold caches, as a frame's removals do in a game
-// (between them the frame's physics, collision and drawing pass through
-// other memory): without that, a small layer would run from the caches and
-// a large one from memory, and the two would not compare.
+// Both steps start with cold caches, as they do in a game: objects ask to be
+// removed during their frame's updates, and the layer lets them go at the
+// start of the next frame's update, and between the two the frame's physics,
+// collision and drawing pass through other memory. Without that, a small
+// layer would run from the caches (the second step finding what the first
+// brought in) and a large one from memory, and the two would not compare.
 #include <benchmark/benchmark.h>
 
 #include <string>
@@ -77,6 +79,9 @@ void BM_LayerRemovals(benchmark::State& state)
         // In the order they were made, as a game retires its oldest bullets.
         for (int64_t i = 0; i < count; i += step)
             layer->RemoveGameObject(objects[static_cast<size_t>(i)]);
+        state.PauseTiming();
+        EvictCaches();
+        state.ResumeTiming();
         layer->Update(0.0f);
         removed += (count + step - 1) / step;
         state.PauseTiming();
