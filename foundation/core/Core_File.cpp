@@ -66,7 +66,31 @@ double File::ReadDouble()
 void File::ResetObjectTable()
 {
     objectTable.clear();
+    placeOfObject.clear();
+    objectAtPlace.clear();
     lastId = 0;
+}
+
+void File::AddTableEntry(uint32_t id, Object* object)
+{
+    objectTable.push_back({id, object});
+    placeOfObject.try_emplace(object, id);
+    objectAtPlace.try_emplace(id, object);
+}
+
+void File::TruncateTable(std::size_t size)
+{
+    while (objectTable.size() > size)
+    {
+        const Entry entry = objectTable.back();
+        objectTable.pop_back();
+        if (const auto place = placeOfObject.find(entry.object);
+            place != placeOfObject.end() && place->second == entry.id)
+            placeOfObject.erase(place);
+        if (const auto at = objectAtPlace.find(entry.id);
+            at != objectAtPlace.end() && at->second == entry.object)
+            objectAtPlace.erase(at);
+    }
 }
 
 void File::WriteObject(Object* object)
@@ -78,19 +102,16 @@ void File::WriteObject(Object* object)
     }
     WriteByte(1);
     String name(object->GetClassName());
-    for (const Entry& entry : objectTable)
+    if (const uint32_t place = GetTablePlace(object); place != 0)
     {
-        if (entry.object == object)
-        {
-            WriteCoreString(*this, name);
-            WriteUInt32(entry.id);
-            return;
-        }
+        WriteCoreString(*this, name);
+        WriteUInt32(place);
+        return;
     }
     ++lastId;
     // The entry exists before the fields are written, so references back to
     // this object from inside its own fields become back references.
-    objectTable.push_back({lastId, object});
+    AddTableEntry(lastId, object);
     WriteCoreString(*this, name);
     WriteUInt32(lastId);
     object->Save(*this);
@@ -158,17 +179,14 @@ bool File::IsHeldBeyondTheLoad(const Object* object) const
 
 void File::TakeTablePlace(Object* object)
 {
-    objectTable.push_back({++lastId, object});
+    ++lastId;
+    AddTableEntry(lastId, object);
 }
 
 uint32_t File::GetTablePlace(const Object* object) const
 {
-    for (const Entry& entry : objectTable)
-    {
-        if (entry.object == object)
-            return entry.id;
-    }
-    return 0;
+    const auto place = placeOfObject.find(object);
+    return place == placeOfObject.end() ? 0 : place->second;
 }
 
 void File::KeepLoadedObject(Object* object)
@@ -227,8 +245,7 @@ Object* File::EndLoad(Object* result)
         return result;
     }
     // Forget the ids first: a freed address may come back for a new object.
-    if (objectTable.size() > loadTableStart)
-        objectTable.resize(loadTableStart);
+    TruncateTable(loadTableStart);
     lastId = loadLastId;
     // The rule for plain links: an object of a load may name another one
     // without counting it (a mount support, a parent, an owner), and nothing
@@ -289,18 +306,15 @@ Object* File::ReadReference()
         return nullptr;
     }
 
-    for (const Entry& entry : objectTable)
+    if (const auto at = objectAtPlace.find(id); at != objectAtPlace.end())
     {
-        if (entry.id == id)
+        // A back reference must name the class the object was made as.
+        if (!at->second || std::strcmp(at->second->GetClassName(), name) != 0)
         {
-            // A back reference must name the class the object was made as.
-            if (!entry.object || std::strcmp(entry.object->GetClassName(), name) != 0)
-            {
-                failed = true;
-                return nullptr;
-            }
-            return entry.object;
+            failed = true;
+            return nullptr;
         }
+        return at->second;
     }
 
     if (depth >= kMaxNestingDepth)
@@ -321,7 +335,7 @@ Object* File::ReadReference()
         lastId = id;
     // The entry exists before the fields are read, so back references inside
     // them resolve to the object being loaded.
-    objectTable.push_back({id, object});
+    AddTableEntry(id, object);
     ++depth;
     object->Load(*this);
     --depth;

@@ -167,12 +167,20 @@ protected:
 private:
     Object* ReadReference();
 
+    // The object table: every place in the order it was taken (a failed
+    // load gives back the places it took), and both ways of looking a place
+    // up, so a lookup costs the same whatever the table holds.
     struct Entry
     {
         uint32_t id;
         Object* object;
     };
+    void AddTableEntry(uint32_t id, Object* object);
+    void TruncateTable(std::size_t size);
     std::vector<Entry> objectTable;
+    // An object's first place.
+    std::unordered_map<const Object*, uint32_t> placeOfObject;
+    std::unordered_map<uint32_t, Object*> objectAtPlace;
     std::vector<Object*> loadedObjects;
     std::vector<Object*> joinedObjects;
     struct FailureWork
