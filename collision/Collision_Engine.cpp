@@ -78,14 +78,21 @@ MainCollisionObject* CollisionEngine::Resolve(CollisionHandle handle, int32_t& k
 CollisionHandle CollisionEngine::CloneCollision(CollisionHandle handle, const Math::Point2D& position,
                                                 void* owner)
 {
+    return CloneCollisionFrom(*this, handle, position, owner);
+}
+
+CollisionHandle CollisionEngine::CloneCollisionFrom(const CollisionEngine& source, CollisionHandle handle,
+                                                    const Math::Point2D& position, void* owner)
+{
     int32_t kind;
-    if (!Resolve(handle, kind))
+    if (!source.Resolve(handle, kind))
         return 0;
     uint32_t index;
     uint8_t layerIndex;
     uint8_t z;
     DecodeCollisionHandle(handle, index, layerIndex, z);
-    return GetLayer(layerIndex)->CloneCollision(index, position, owner);
+    CollisionLayer* into = GetLayer(layerIndex);
+    return into ? into->CloneCollision(*source.GetLayer(layerIndex), index, position, owner) : 0;
 }
 
 bool CollisionEngine::RemoveCollision(CollisionHandle handle)

@@ -63,6 +63,10 @@ public:
     CollisionHandle AddCollision(MainCollisionObject* object, uint8_t layerIndex,
                                  const Math::Point2D& position);
     CollisionHandle CloneCollision(CollisionHandle handle, const Math::Point2D& position, void* owner);
+    // A copy of an object of another engine, in this engine's layer of the
+    // same index; 0 when either has no such layer or object.
+    CollisionHandle CloneCollisionFrom(const CollisionEngine& source, CollisionHandle handle,
+                                       const Math::Point2D& position, void* owner);
     bool RemoveCollision(CollisionHandle handle);
     // One frame of detection in every layer, in layer order.
     void Update(float frameTime);

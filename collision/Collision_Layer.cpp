@@ -180,6 +180,12 @@ CollisionHandle CollisionLayer::StoreTileMap(TileMap* tileMap, const Math::Point
 
 CollisionHandle CollisionLayer::CloneCollision(uint32_t index, const Math::Point2D& position, void* owner)
 {
+    return CloneCollision(*this, index, position, owner);
+}
+
+CollisionHandle CollisionLayer::CloneCollision(const CollisionLayer& from, uint32_t index,
+                                               const Math::Point2D& position, void* owner)
+{
     CollisionKind kind;
     int32_t slot;
     if (!SplitHandleIndex(index, kind, slot))
@@ -188,7 +194,7 @@ CollisionHandle CollisionLayer::CloneCollision(uint32_t index, const Math::Point
     {
     case KIND_DYNAMIC_OBJECT:
     {
-        DynamicObject* source = dynamicObjects.Get(slot);
+        DynamicObject* source = from.dynamicObjects.Get(slot);
         if (!source)
             return 0;
         DynamicObject* copy = source->Clone();
@@ -203,7 +209,7 @@ CollisionHandle CollisionLayer::CloneCollision(uint32_t index, const Math::Point
     }
     case KIND_STATIC_CIRCLE:
     {
-        StaticCollisionCircle* source = staticCircles.Get(slot);
+        StaticCollisionCircle* source = from.staticCircles.Get(slot);
         if (!source)
             return 0;
         StaticCollisionCircle* copy = source->Clone();
@@ -214,7 +220,7 @@ CollisionHandle CollisionLayer::CloneCollision(uint32_t index, const Math::Point
     }
     case KIND_STATIC_LINE_SEGMENT:
     {
-        StaticCollisionLineSegment* source = staticLineSegments.Get(slot);
+        StaticCollisionLineSegment* source = from.staticLineSegments.Get(slot);
         if (!source)
             return 0;
         StaticCollisionLineSegment* copy = source->Clone();
@@ -225,7 +231,7 @@ CollisionHandle CollisionLayer::CloneCollision(uint32_t index, const Math::Point
     }
     case KIND_TILE_MAP:
     {
-        TileMap* source = tileMaps.Get(slot);
+        TileMap* source = from.tileMaps.Get(slot);
         if (!source)
             return 0;
         TileMap* copy = source->Clone();

@@ -80,6 +80,10 @@ public:
     // shapes and tile maps); 0 when the index names nothing or the copy
     // cannot be stored.
     CollisionHandle CloneCollision(uint32_t index, const Math::Point2D& position, void* owner);
+    // The same for an object of another layer (of another engine, whose
+    // objects go into this one).
+    CollisionHandle CloneCollision(const CollisionLayer& from, uint32_t index, const Math::Point2D& position,
+                                   void* owner);
 
     // Delete the object and empty its slot; false for an empty slot.
     bool RemoveDynamicObject(int32_t slot);

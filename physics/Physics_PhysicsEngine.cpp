@@ -90,10 +90,15 @@ uint32_t PhysicsEngine::AddRigidBody(RigidBody* body)
 
 uint32_t PhysicsEngine::CloneRigidBody(uint32_t id, void* data)
 {
-    RigidBody* source = GetRigidBody(id);
-    if (!source)
+    return CloneRigidBodyFrom(*this, id, data);
+}
+
+uint32_t PhysicsEngine::CloneRigidBodyFrom(const PhysicsEngine& source, uint32_t id, void* data)
+{
+    RigidBody* body = source.GetRigidBody(id);
+    if (!body)
         return 0;
-    return AddRigidBody(new (__FILE__, __LINE__) RigidBody(*source, data));
+    return AddRigidBody(new (__FILE__, __LINE__) RigidBody(*body, data));
 }
 
 bool PhysicsEngine::RemoveRigidBody(uint32_t id)

@@ -55,6 +55,8 @@ public:
     // Body table.
     uint32_t AddRigidBody(RigidBody* body);
     uint32_t CloneRigidBody(uint32_t id, void* data);
+    // A copy of a body of another engine, added to this one; 0 without it.
+    uint32_t CloneRigidBodyFrom(const PhysicsEngine& source, uint32_t id, void* data);
     bool RemoveRigidBody(uint32_t id);
     RigidBody* GetRigidBody(uint32_t id) const;
     // Slot id - 1 holds the body of that id; freed slots are null.

@@ -16,6 +16,10 @@ namespace Zemira
 namespace
 {
 Game* instance = nullptr;
+// The generation of the engines the game's objects take their parts in now,
+// and the last one given (see Zemira_EngineAccess.h).
+uint32_t engineGeneration = 1;
+uint32_t lastEngineGeneration = 1;
 // The sound engine's refill period for streamed sources.
 constexpr int kStreamIntervalMs = 30;
 // Inverse distance, clamped.
@@ -30,6 +34,60 @@ Collision2D::CollisionEngine* CurrentCollisionEngine()
 Physics2D::PhysicsEngine* CurrentPhysicsEngine()
 {
     return instance ? instance->GetPhysicsEngine() : nullptr;
+}
+
+uint32_t CurrentEngineGeneration()
+{
+    return engineGeneration;
+}
+
+Collision2D::CollisionEngine* CollisionEngineOf(uint32_t generation)
+{
+    if (!instance)
+        return nullptr;
+    if (generation == engineGeneration)
+        return instance->GetCollisionEngine();
+    return instance->GetEnginesAside(generation).collision;
+}
+
+Physics2D::PhysicsEngine* PhysicsEngineOf(uint32_t generation)
+{
+    if (!instance)
+        return nullptr;
+    if (generation == engineGeneration)
+        return instance->GetPhysicsEngine();
+    return instance->GetEnginesAside(generation).physics;
+}
+
+Collision2D::CollisionActor* CurrentAssetLike(const Collision2D::CollisionActor* actor, uint32_t generation)
+{
+    if (!instance || !actor)
+        return nullptr;
+    const std::vector<Collision2D::CollisionActor*>& assets = instance->GetCollisionAssets();
+    if (generation == engineGeneration)
+        return const_cast<Collision2D::CollisionActor*>(actor);
+    const std::vector<Collision2D::CollisionActor*>* from = instance->GetEnginesAside(generation).assets;
+    if (!from)
+        return nullptr;
+    const auto found = std::find(from->begin(), from->end(), actor);
+    const size_t index = static_cast<size_t>(found - from->begin());
+    return found != from->end() && index < assets.size() ? assets[index] : nullptr;
+}
+
+uint32_t Game::StartEngineGeneration()
+{
+    engineGeneration = ++lastEngineGeneration;
+    return engineGeneration;
+}
+
+void Game::ResumeEngineGeneration(uint32_t generation)
+{
+    engineGeneration = generation;
+}
+
+Game::EnginesAside Game::GetEnginesAside(uint32_t generation) const
+{
+    return generation != 0 && generation == enginesAside.generation ? enginesAside : EnginesAside();
 }
 
 SoundEngine* CurrentSoundEngine()
@@ -89,9 +147,11 @@ Game::~Game()
     // engines its objects use go; the end hooks belong to Shutdown.
     EndGame(false);
     sceneGraph = nullptr;
-    // Objects that outlive the game must not reach its engines.
+    // Objects that outlive the game must not reach its engines, nor those of
+    // a game made after it.
     if (instance == this)
         instance = nullptr;
+    StartEngineGeneration();
 }
 
 Core::String Game::LevelLink::GetCurrentLevelName()
@@ -151,6 +211,8 @@ void Game::EndGame(bool runEndHooks)
         currentLevel->Unload();
         currentLevel = nullptr;
     }
+    // What scripts handed the game ends while the engines are in place.
+    managed.EndAll();
     FreeCollisionAssets();
     levelFactory = nullptr;
     delete networkObjects;
@@ -163,7 +225,6 @@ void Game::EndGame(bool runEndHooks)
     delete collisionEngine;
     collisionEngine = nullptr;
     replayFrames.clear();
-    managed.ReleaseAll();
 }
 
 void Game::StartLevel()

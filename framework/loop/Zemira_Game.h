@@ -106,14 +106,26 @@ public:
     NetworkObjects* GetNetworkObjects() const { return networkObjects; }
     GUI::HUD* GetHUD() const { return hud; }
     Engine::SceneGraph* GetSceneGraph() const { return sceneGraph.Get(); }
-    // While a save game is read, the level being read (null until the
-    // reader has made it): what a script run by the read looks up, adds or
-    // changes through the current level belongs to what is loaded, and goes
-    // with it if the file is refused. The running level otherwise.
-    Level* GetCurrentLevel() const { return readingSaveGame ? levelBeingRead : currentLevel.Get(); }
-    // Called by every level whose record is read: the first one a save game
-    // reads is its level.
-    void NoteLevelRead(Level* level);
+    // The running level, also while a save game is read (the scripts a read
+    // runs find their templates there).
+    Level* GetCurrentLevel() const { return currentLevel.Get(); }
+    // Whether a save game is being read.
+    bool IsReadingSaveGame() const { return readingSaveGame; }
+    // While a save game is read: the running game's engines, which stand
+    // aside for the read, when asked for their generation; none otherwise.
+    struct EnginesAside
+    {
+        Collision2D::CollisionEngine* collision = nullptr;
+        Physics2D::PhysicsEngine* physics = nullptr;
+        const std::vector<Collision2D::CollisionActor*>* assets = nullptr;
+        uint32_t generation = 0;
+    };
+    EnginesAside GetEnginesAside(uint32_t generation) const;
+    // Called by layers and levels when a script adds an object to a layer or
+    // a layer to a level: while a save game is read, the add is taken back
+    // once the read ends, accepted or refused (the file holds every object
+    // and layer its level held, and the running game stays as it was).
+    void NoteAddedWhileReading(Core::Object* into, Core::Object* added, uint32_t previousIndex = 0);
     uint32_t GetCurrentLevelIndex() const { return currentLevelIndex; }
     uint32_t GetStartingLevelIndex() const { return startingLevelIndex; }
     LevelFactory* GetLevelFactory() const { return levelFactory.Get(); }
@@ -266,11 +278,18 @@ private:
     bool LoadSaveGame(Core::File& file, SaveEnd end);
     // Puts the staged engines in the running ones' place, or back.
     void ExchangeEngines(StagedSave& staged);
+    // The engines in use get a generation of their own (see
+    // Zemira_EngineAccess.h); or take one back.
+    static uint32_t StartEngineGeneration();
+    static void ResumeEngineGeneration(uint32_t generation);
     // Reads the fields, then checks the whole read (the objects' links, and
     // where it ended).
     bool ReadSaveGame(Core::File& file, StagedSave& staged, SaveEnd end);
     void ReadSaveGameFields(Core::File& file, StagedSave& staged);
     void TakeSaveGame(StagedSave& staged);
+    // Takes back what scripts added to layers and levels as the file was
+    // read, newest first; an object made as the file was read ends.
+    void TakeBackAddsOfTheRead();
     // Ties every body and collision object to the object that holds it.
     void RelinkObjects();
     void CancelReplay();
@@ -299,7 +318,15 @@ private:
     uint16_t discoveryPort = 3000;
     Core::Pointer<Level> currentLevel;
     bool readingSaveGame = false;
-    Level* levelBeingRead = nullptr;
+    EnginesAside enginesAside;
+    struct AddedWhileReading
+    {
+        Core::Pointer<Core::Object> into;
+        Core::Pointer<Core::Object> added;
+        // A layer's index before a level took it.
+        uint32_t previousIndex;
+    };
+    std::vector<AddedWhileReading> addedWhileReading;
     double lastTime = 0.0;
     double frameTime = 0.0;
     int32_t width = 0;

@@ -1,11 +1,13 @@
 #include "framework/loop/Zemira_Layer.h"
 
+#include <algorithm>
 #include <vector>
 
 #include "collision/Collision_DynamicObject.h"
 #include "collision/Collision_Engine.h"
 #include "collision/Collision_Layer.h"
 #include "foundation/math/Math_Matrix4.h"
+#include "framework/loop/Zemira_Game.h"
 #include "framework/network/Zemira_NetworkObjects.h"
 #include "framework/objects/Zemira_EngineAccess.h"
 #include "framework/objects/Zemira_StaticCollisionText.h"
@@ -161,7 +163,7 @@ void Layer::AddGameObject(GameObject* object, bool networked, NetObjectID* id)
     if (!object || object->GetLayer() || object->IsDestroyed() || destroyed)
         return;
     const Collision2D::CollisionHandle handle = object->GetCollisionId();
-    if (Collision2D::CollisionEngine* collision = CurrentCollisionEngine())
+    if (Collision2D::CollisionEngine* collision = object->GetOwnCollisionEngine())
     {
         collision->SetObjectPosition(handle, object->GetPosition());
         collision->SetObjectOrientation(handle, object->GetRotationAngle());
@@ -187,6 +189,21 @@ void Layer::AddGameObject(GameObject* object, bool networked, NetObjectID* id)
             return;
     }
     InsertGameObject(object);
+    if (Game* game = Game::GetInstance())
+        game->NoteAddedWhileReading(this, object);
+}
+
+bool Layer::WithdrawPendingAdd(GameObject* object)
+{
+    const auto queued = std::find(pendingAdds.rbegin(), pendingAdds.rend(), object);
+    if (queued == pendingAdds.rend())
+        return false;
+    // Held: the queue may be all that keeps the object.
+    const Core::Pointer<GameObject> held = object;
+    pendingAdds.erase(std::next(queued).base());
+    Unfile(object);
+    object->SetLayer(nullptr);
+    return true;
 }
 
 void Layer::RemoveGameObject(GameObject* object)

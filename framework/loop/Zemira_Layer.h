@@ -97,6 +97,10 @@ public:
     // name's; an entry left empty goes. An object that is not filed (its
     // removal is queued) stays out of the index.
     void RenameGameObject(GameObject* object, const Core::String& oldName, const Core::String& newName);
+    // Takes back an add the layer has not applied yet (a script's, as a save
+    // game is read): the object leaves the adds queue and the index and
+    // names no layer. False when it does not wait in this layer's queue.
+    bool WithdrawPendingAdd(GameObject* object);
 
     // Live objects in ascending id.
     void GetGameObjects(std::vector<GameObject*>& out) const;

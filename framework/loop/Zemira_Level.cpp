@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "framework/drawn/Zemira_Camera.h"
+#include "framework/loop/Zemira_Game.h"
 #include "framework/objects/Zemira_EngineAccess.h"
 #include "framework/scripting/Zemira_ScriptCalls.h"
 #include "render/scene/Engine_SceneGraph.h"
@@ -69,11 +70,26 @@ void Level::AddLayer(Layer* layer)
 {
     if (!layer)
         return;
+    const uint32_t previousIndex = layer->GetIndex();
     layer->SetIndex(static_cast<uint32_t>(layers.size()));
     layers.push_back(layer);
+    if (Game* game = Game::GetInstance(); game && game->IsReadingSaveGame())
+    {
+        game->NoteAddedWhileReading(this, layer, previousIndex);
+        return;
+    }
     Engine::SceneGraph* scene = CurrentSceneGraph();
     if (scene && sceneJoined)
         scene->AddChild(layer->GetNode());
+}
+
+bool Level::WithdrawLayer(Layer* layer, uint32_t previousIndex)
+{
+    if (layers.empty() || layers.back() != layer)
+        return false;
+    layers.pop_back();
+    layer->SetIndex(previousIndex);
+    return true;
 }
 
 void Level::JoinScene()
@@ -227,6 +243,6 @@ void Level::Unload()
     unloaded = 1;
     // Last: letting go of a managed object may end this very level.
     ManagedObjects released = std::move(managed);
-    released.ReleaseAll();
+    released.EndAll();
 }
 } // namespace Zemira

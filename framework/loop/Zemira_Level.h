@@ -65,8 +65,12 @@ public:
 
     // The layer's index becomes the number of layers before it, and its node
     // joins the game's scene graph (once the level has joined it, see
-    // JoinScene). A layer added twice is held twice.
+    // JoinScene). A layer added twice is held twice. One a script adds as a
+    // save game is read joins no scene graph: the read takes it back.
     void AddLayer(Layer* layer);
+    // Takes back the layer added last, when it is that one, giving it back
+    // the index it had.
+    bool WithdrawLayer(Layer* layer, uint32_t previousIndex);
     // A loaded level keeps its layers out of the scene graph (a save game is
     // read while another level runs) until the game joins them to it, once
     // the running level has gone; until then unloading it leaves the scene

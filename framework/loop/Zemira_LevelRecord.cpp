@@ -58,8 +58,6 @@ void Level::Load(Core::File& file)
     // touches the one of the level that runs.
     if (layers.empty())
         sceneJoined = false;
-    if (Game* game = Game::GetInstance())
-        game->NoteLevelRead(this);
     std::vector<Core::Pointer<Layer>> newLayers;
     ReadObjectList(file, newLayers);
     std::vector<Core::Pointer<Viewport>> newViewports;
@@ -122,6 +120,13 @@ void Level::Load(Core::File& file)
     // ManagedObjects::ResumeAfterLoad).
     if (file.HasFailed() || scriptFile.empty())
         return;
+    // A level whose script is not there cannot start it (the script bridge
+    // would end the program): the file is refused, and the game goes on.
+    if (!ScriptCalls::CanStart(ScriptCalls::GetScriptPath(scriptFile)))
+    {
+        file.SetFailed();
+        return;
+    }
     managed.ResumeAfterLoad(this, file,
                             [this]
                             {

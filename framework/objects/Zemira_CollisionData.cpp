@@ -5,23 +5,12 @@
 #include "collision/Collision_Engine.h"
 #include "collision/Collision_Layer.h"
 #include "collision/Collision_MainCollisionObject.h"
-#include "framework/objects/Zemira_EngineAccess.h"
 #include "framework/objects/Zemira_GameObject.h"
 
 namespace Zemira
 {
 namespace
 {
-// The game object owning the collision object a result names, or null.
-GameObject* OwnerOfResult(Collision2D::CollisionHandle handle)
-{
-    Collision2D::CollisionEngine* engine = CurrentCollisionEngine();
-    if (!engine)
-        return nullptr;
-    Collision2D::MainCollisionObject* other = engine->GetCollisionObjectByResultHandle(handle);
-    return other ? static_cast<GameObject*>(other->GetOwner()) : nullptr;
-}
-
 bool InRange(int32_t index, int32_t count)
 {
     return index >= 0 && index < count;
@@ -68,6 +57,14 @@ bool FilterEntries(const std::vector<Entry>& list, int32_t count, int32_t start,
     return !entries.empty();
 }
 } // namespace
+
+GameObject* CollisionData::OwnerOfResult(Collision2D::CollisionHandle handle) const
+{
+    if (!engine)
+        return nullptr;
+    Collision2D::MainCollisionObject* other = engine->GetCollisionObjectByResultHandle(handle);
+    return other ? static_cast<GameObject*>(other->GetOwner()) : nullptr;
+}
 
 bool CollisionData::TileFilter::Matches(const Collision2D::TMAP_DATA_BASE& entry) const
 {

@@ -6,6 +6,11 @@
 #include "collision/Collision_Results.h"
 #include "foundation/core/Core_String.h"
 
+namespace Collision2D
+{
+class CollisionEngine;
+}
+
 namespace Zemira
 {
 class GameObject;
@@ -19,7 +24,12 @@ class GameObject;
 class CollisionData
 {
 public:
-    explicit CollisionData(Collision2D::CollisionResults* results = nullptr) : results(results) {}
+    CollisionData() = default;
+    // The results and the engine that holds them (and the objects they name).
+    CollisionData(Collision2D::CollisionResults* results, const Collision2D::CollisionEngine* engine)
+        : results(results), engine(engine)
+    {
+    }
 
     bool IsNull() const { return results == nullptr; }
     Collision2D::CollisionResults* GetResults() const { return results; }
@@ -98,6 +108,10 @@ private:
     bool FilterTileEntries(int32_t result, int32_t start, bool newEntries, const TileFilter& filter,
                            std::vector<uint8_t>& entries) const;
 
-    Collision2D::CollisionResults* results;
+    // The game object owning the collision object a result names, or null.
+    GameObject* OwnerOfResult(Collision2D::CollisionHandle handle) const;
+
+    Collision2D::CollisionResults* results = nullptr;
+    const Collision2D::CollisionEngine* engine = nullptr;
 };
 } // namespace Zemira

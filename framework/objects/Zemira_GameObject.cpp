@@ -3,6 +3,7 @@
 #include <cmath>
 #include <vector>
 
+#include "collision/Collision_DynamicObject.h"
 #include "collision/Collision_Engine.h"
 #include "foundation/input/Input_Keyboard.h"
 #include "foundation/input/Input_Mouse.h"
@@ -16,7 +17,9 @@ namespace Zemira
 {
 uint32_t GameObject::idCounter = 0;
 
-GameObject::GameObject() : sceneNode(new (__FILE__, __LINE__) Engine::TransformationGroup()), id(idCounter++)
+GameObject::GameObject()
+    : sceneNode(new (__FILE__, __LINE__) Engine::TransformationGroup()), id(idCounter++),
+      madeInGeneration(CurrentEngineGeneration()), engineGeneration(madeInGeneration)
 {
 }
 
@@ -25,14 +28,27 @@ GameObject::GameObject(const GameObject& source)
       position(source.position), center(source.center), rotationAngle(source.rotationAngle),
       name(source.name), scaleX(source.scaleX), scaleY(source.scaleY), opacity(source.opacity),
       color(source.color), lifeTime(source.lifeTime), age(source.age), zOrder(source.zOrder), id(idCounter++),
+      madeInGeneration(CurrentEngineGeneration()), engineGeneration(madeInGeneration),
       destroyed(source.destroyed), destroyRequested(source.destroyRequested),
       transformEnabled(source.transformEnabled), detached(source.detached)
 {
     sceneNode->SetVisible(source.GetVisible(), true);
-    if (Collision2D::CollisionEngine* collision = CurrentCollisionEngine())
-        collisionHandle = collision->CloneCollision(source.collisionHandle, position, this);
-    if (Physics2D::PhysicsEngine* physics = CurrentPhysicsEngine())
-        physicsId = physics->CloneRigidBody(source.physicsId, this);
+    // The copy's parts go into the engines in use, from those of the source
+    // (another's while a script copies an object of the running game as a
+    // save game is read).
+    Collision2D::CollisionEngine* collision = CurrentCollisionEngine();
+    if (Collision2D::CollisionEngine* from = source.GetOwnCollisionEngine(); collision && from)
+    {
+        collisionHandle = collision->CloneCollisionFrom(*from, source.collisionHandle, position, this);
+        // Its shapes come from the collision assets of the engines in use.
+        Collision2D::DynamicObject* shape = from != collision ? GetCollisionObject() : nullptr;
+        if (shape && shape->GetCollisionActor())
+            shape->SetCollisionActor(CurrentAssetLike(shape->GetCollisionActor(), source.engineGeneration),
+                                     shape->GetCurrentAnimationIndex(), shape->GetCurrentFrameIndex());
+    }
+    Physics2D::PhysicsEngine* physics = CurrentPhysicsEngine();
+    if (Physics2D::PhysicsEngine* from = source.GetOwnPhysicsEngine(); physics && from)
+        physicsId = physics->CloneRigidBodyFrom(*from, source.physicsId, this);
     // The script state travels as flags and the file name; the copy starts
     // its script from the source's compiled one when it runs it.
     scriptEnabled = source.scriptEnabled;
@@ -54,6 +70,22 @@ GameObject::~GameObject()
     Detach();
     // A script run again after the object detached.
     ScriptCalls::Release(script);
+}
+
+Collision2D::CollisionEngine* GameObject::GetOwnCollisionEngine() const
+{
+    return CollisionEngineOf(engineGeneration);
+}
+
+Physics2D::PhysicsEngine* GameObject::GetOwnPhysicsEngine() const
+{
+    return PhysicsEngineOf(engineGeneration);
+}
+
+void GameObject::AdoptCurrentEngines()
+{
+    if (collisionHandle == 0 && physicsId == 0)
+        engineGeneration = CurrentEngineGeneration();
 }
 
 void* GameObject::GetScriptEngine()
@@ -200,10 +232,10 @@ void GameObject::Detach()
     if (mountSupport && mountSupport != this)
         std::erase(mountSupport->mounts, this);
     mountSupport = nullptr;
-    if (Collision2D::CollisionEngine* collision = CurrentCollisionEngine())
+    if (Collision2D::CollisionEngine* collision = GetOwnCollisionEngine())
         collision->RemoveCollision(collisionHandle);
     collisionHandle = 0;
-    if (Physics2D::PhysicsEngine* physics = CurrentPhysicsEngine(); physics && physicsId != 0)
+    if (Physics2D::PhysicsEngine* physics = GetOwnPhysicsEngine(); physics && physicsId != 0)
         physics->RemoveRigidBody(physicsId);
     physicsId = 0;
     ScriptCalls::Release(script);
@@ -211,6 +243,6 @@ void GameObject::Detach()
     // Last: letting go of a managed object may end this very object (a
     // script can hand an object itself).
     ManagedObjects released = std::move(managed);
-    released.ReleaseAll();
+    released.EndAll();
 }
 } // namespace Zemira

@@ -23,6 +23,7 @@ class LuaScript;
 
 namespace Collision2D
 {
+class CollisionEngine;
 class DynamicObject;
 class MainCollisionObject;
 class TileMap;
@@ -37,6 +38,7 @@ class Mouse;
 namespace Physics2D
 {
 class Force;
+class PhysicsEngine;
 class RigidBody;
 } // namespace Physics2D
 
@@ -191,6 +193,17 @@ public:
     bool HasLeftTheWorld() const { return destroyed != 0 || detached != 0; }
     Collision2D::CollisionHandle GetCollisionId() const { return collisionHandle; }
     uint32_t GetPhysicsId() const { return physicsId; }
+    // The engines the object's collision object and body live in: those of
+    // the generation it took them in (see Zemira_EngineAccess.h), null once
+    // they are gone.
+    Collision2D::CollisionEngine* GetOwnCollisionEngine() const;
+    Physics2D::PhysicsEngine* GetOwnPhysicsEngine() const;
+    // Whether the object was made while the engines of that generation were
+    // in use (see Zemira_EngineAccess.h).
+    bool WasMadeIn(uint32_t generation) const { return madeInGeneration == generation; }
+    // The body moved to another engine of the same generation under a new
+    // id (a save game's read hands its bodies to the file's physics world).
+    void TakeBodyId(uint32_t id) { physicsId = id; }
     const Core::Pointer<Engine::TransformationGroup>& GetSceneNode() const { return sceneNode; }
     const Core::Pointer<ZemComponentManager>& GetComponentManager() const { return componentManager; }
 
@@ -322,6 +335,9 @@ private:
     // The position (orientation) setters; the collision object takes the
     // value as its current or its previous step's.
     void MoveTo(const Math::Point2D& point, bool asOldPosition);
+    // An object that holds no collision object or body takes the engines in
+    // use as its own before it takes one.
+    void AdoptCurrentEngines();
     void TurnTo(float degrees, bool asOldOrientation);
     void MoveMounts(const Math::Point2D& pivot, const Math::Vector2D& offset, float angleChange);
     void SmoothTowardsReceivedPose(float dt);
@@ -379,6 +395,8 @@ private:
     float age = 0.0f;
     float zOrder = 0.0f;
     uint32_t id = 0;
+    uint32_t madeInGeneration = 0;
+    uint32_t engineGeneration = 0;
     Collision2D::CollisionHandle collisionHandle = 0;
     uint32_t physicsId = 0;
     uint8_t destroyed = 0;

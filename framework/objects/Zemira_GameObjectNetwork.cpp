@@ -133,7 +133,7 @@ void GameObject::NetworkLoad(Core::File& file)
     // A copy is moved by the host's records, never by a body of its own.
     if (physicsId != 0)
     {
-        if (Physics2D::PhysicsEngine* physics = CurrentPhysicsEngine())
+        if (Physics2D::PhysicsEngine* physics = GetOwnPhysicsEngine())
             physics->RemoveRigidBody(physicsId);
         physicsId = 0;
     }

@@ -59,7 +59,8 @@ void GameObject::AddCollision(Collision2D::MainCollisionObject* descriptor, uint
         return;
     }
     descriptor->SetOwner(this);
-    Collision2D::CollisionEngine* collision = CurrentCollisionEngine();
+    AdoptCurrentEngines();
+    Collision2D::CollisionEngine* collision = GetOwnCollisionEngine();
     const Collision2D::CollisionHandle handle =
         collision ? collision->AddCollision(descriptor, collisionLayer, position) : 0;
     if (handle == 0)
@@ -72,20 +73,21 @@ void GameObject::AddCollision(Collision2D::MainCollisionObject* descriptor, uint
 
 void GameObject::RemoveCollision()
 {
-    if (Collision2D::CollisionEngine* collision = CurrentCollisionEngine())
+    if (Collision2D::CollisionEngine* collision = GetOwnCollisionEngine())
         collision->RemoveCollision(collisionHandle);
     collisionHandle = 0;
 }
 
 CollisionData GameObject::GetCollisionData() const
 {
-    Collision2D::CollisionEngine* collision = CurrentCollisionEngine();
-    return CollisionData(collision ? collision->GetCollisionData(collisionHandle) : nullptr);
+    Collision2D::CollisionEngine* collision = GetOwnCollisionEngine();
+    return collision ? CollisionData(collision->GetCollisionData(collisionHandle), collision)
+                     : CollisionData();
 }
 
 Collision2D::DynamicObject* GameObject::GetCollisionObject() const
 {
-    Collision2D::CollisionEngine* collision = CurrentCollisionEngine();
+    Collision2D::CollisionEngine* collision = GetOwnCollisionEngine();
     if (!collision || !HandleNamesKind(collisionHandle, Collision2D::KIND_DYNAMIC_OBJECT))
         return nullptr;
     return static_cast<Collision2D::DynamicObject*>(collision->GetCollisionObject(collisionHandle));
@@ -93,7 +95,7 @@ Collision2D::DynamicObject* GameObject::GetCollisionObject() const
 
 Collision2D::TileMap* GameObject::GetTileMapCollisionObject() const
 {
-    Collision2D::CollisionEngine* collision = CurrentCollisionEngine();
+    Collision2D::CollisionEngine* collision = GetOwnCollisionEngine();
     if (!collision || !HandleNamesKind(collisionHandle, Collision2D::KIND_TILE_MAP))
         return nullptr;
     return static_cast<Collision2D::TileMap*>(collision->GetCollisionObject(collisionHandle));
@@ -111,7 +113,8 @@ bool GameObject::ObjectInCollision() const
 
 bool GameObject::AddPhysicalProperties(const Physics2D::MassProperties& massProperties, int32_t solverKind)
 {
-    Physics2D::PhysicsEngine* physics = CurrentPhysicsEngine();
+    AdoptCurrentEngines();
+    Physics2D::PhysicsEngine* physics = GetOwnPhysicsEngine();
     // As for collision objects: a body would call back into the object
     // after it is freed.
     if (physicsId != 0 || !physics || HasLeftTheWorld())
@@ -126,7 +129,7 @@ bool GameObject::AddPhysicalProperties(const Physics2D::MassProperties& massProp
 
 bool GameObject::RemovePhysicalProperties()
 {
-    Physics2D::PhysicsEngine* physics = CurrentPhysicsEngine();
+    Physics2D::PhysicsEngine* physics = GetOwnPhysicsEngine();
     if (!physics || physicsId == 0)
         return false;
     physics->RemoveRigidBody(physicsId);
@@ -165,19 +168,19 @@ void GameObject::RebindRigidBodyCallbacks(const std::vector<Core::Pointer<Physic
 
 bool GameObject::SetVelocity(const Math::Vector2D& velocity)
 {
-    Physics2D::PhysicsEngine* physics = CurrentPhysicsEngine();
+    Physics2D::PhysicsEngine* physics = GetOwnPhysicsEngine();
     return physics && physics->SetRigidBodyVelocity(physicsId, velocity);
 }
 
 bool GameObject::GetVelocity(Math::Vector2D& velocity) const
 {
-    Physics2D::PhysicsEngine* physics = CurrentPhysicsEngine();
+    Physics2D::PhysicsEngine* physics = GetOwnPhysicsEngine();
     return physics && physicsId != 0 && physics->GetRigidBodyVelocity(physicsId, velocity);
 }
 
 bool GameObject::SetAngularVelocity(float degreesPerSecond)
 {
-    Physics2D::PhysicsEngine* physics = CurrentPhysicsEngine();
+    Physics2D::PhysicsEngine* physics = GetOwnPhysicsEngine();
     return physics && physics->SetRigidBodyAngularVelocity(physicsId, degreesPerSecond);
 }
 
@@ -203,7 +206,7 @@ bool GameObject::SetVelocityDirection(const Math::Vector2D& direction)
 
 bool GameObject::AddForce(const Core::Pointer<Physics2D::Force>& force)
 {
-    Physics2D::PhysicsEngine* physics = CurrentPhysicsEngine();
+    Physics2D::PhysicsEngine* physics = GetOwnPhysicsEngine();
     return physics && physics->AddRigidBodyForce(physicsId, force.Get());
 }
 } // namespace Zemira

@@ -8,6 +8,7 @@
 #include "collision/Collision_Engine.h"
 #include "foundation/core/Core_File.h"
 #include "foundation/math/Math_Vector4D.h"
+#include "framework/loop/Zemira_Game.h"
 #include "framework/loop/Zemira_Layer.h"
 #include "framework/objects/Zemira_EngineAccess.h"
 #include "framework/objects/Zemira_GameObject.h"
@@ -271,13 +272,20 @@ void GameObject::GiveUpWhatTheRecordReplaces(Collision2D::CollisionHandle newHan
         std::erase(mountSupport->mounts, this);
     mountSupport = nullptr;
     // The object's end lets go of the collision object and the body the
-    // record names, so those it held until now go here.
-    if (Collision2D::CollisionEngine* collision = CurrentCollisionEngine();
-        collision && collisionHandle != 0 && collisionHandle != newHandle)
+    // record names, so those it held until now go here. The record's
+    // numbers name parts of the engines in use (while a save game is read,
+    // its bodies are those of the file's physics world, read last): a part
+    // the object holds in other engines, or under another number, goes.
+    const bool sameEngines = engineGeneration == CurrentEngineGeneration();
+    const Game* game = Game::GetInstance();
+    const bool bodiesInUse = sameEngines && !(game && game->IsReadingSaveGame());
+    if (Collision2D::CollisionEngine* collision = GetOwnCollisionEngine();
+        collision && collisionHandle != 0 && (!sameEngines || collisionHandle != newHandle))
         collision->RemoveCollision(collisionHandle);
-    if (Physics2D::PhysicsEngine* physics = CurrentPhysicsEngine();
-        physics && physicsId != 0 && physicsId != newPhysicsId)
+    if (Physics2D::PhysicsEngine* physics = GetOwnPhysicsEngine();
+        physics && physicsId != 0 && (!bodiesInUse || physicsId != newPhysicsId))
         physics->RemoveRigidBody(physicsId);
+    engineGeneration = CurrentEngineGeneration();
 }
 
 void GameObject::ForgetLoadedLinks(const std::vector<GameObject*>& readMounts, const GameObject* readSupport,
@@ -332,7 +340,7 @@ void GameObject::EndAfterFailedLoad()
     // but its script may have started again as the record was read.
     ScriptCalls::Release(script);
     ManagedObjects released = std::move(managed);
-    released.ReleaseAll();
+    released.EndAll();
 }
 
 bool AreMountLinksWhole(const std::vector<GameObject*>& objects)

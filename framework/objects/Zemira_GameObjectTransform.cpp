@@ -20,14 +20,14 @@ void GameObject::MoveTo(const Math::Point2D& point, bool asOldPosition)
 {
     const Math::Vector2D offset = point - position;
     position = point;
-    if (Collision2D::CollisionEngine* collision = CurrentCollisionEngine())
+    if (Collision2D::CollisionEngine* collision = GetOwnCollisionEngine())
     {
         if (asOldPosition)
             collision->SetObjectOldPosition(collisionHandle, position);
         else
             collision->SetObjectPosition(collisionHandle, position);
     }
-    if (Physics2D::PhysicsEngine* physics = CurrentPhysicsEngine())
+    if (Physics2D::PhysicsEngine* physics = GetOwnPhysicsEngine())
         physics->SetRigidBodyPosition(physicsId, position);
     MoveMounts(position, offset, 0.0f);
     UpdateTransform();
@@ -37,14 +37,14 @@ void GameObject::TurnTo(float degrees, bool asOldOrientation)
 {
     const float change = degrees - rotationAngle;
     rotationAngle = degrees;
-    if (Collision2D::CollisionEngine* collision = CurrentCollisionEngine())
+    if (Collision2D::CollisionEngine* collision = GetOwnCollisionEngine())
     {
         if (asOldOrientation)
             collision->SetObjectOldOrientation(collisionHandle, rotationAngle);
         else
             collision->SetObjectOrientation(collisionHandle, rotationAngle);
     }
-    if (Physics2D::PhysicsEngine* physics = CurrentPhysicsEngine())
+    if (Physics2D::PhysicsEngine* physics = GetOwnPhysicsEngine())
         physics->SetRigidBodyOrientation(physicsId, rotationAngle);
     MoveMounts(position, Math::Vector2D(0.0f, 0.0f), change);
     UpdateTransform();
@@ -78,9 +78,9 @@ void GameObject::SetScale(float x, float y)
 void GameObject::SetCenter(const Math::Point2D& point)
 {
     center = point;
-    if (Collision2D::CollisionEngine* collision = CurrentCollisionEngine())
+    if (Collision2D::CollisionEngine* collision = GetOwnCollisionEngine())
         collision->SetObjectCenter(collisionHandle, center);
-    Physics2D::PhysicsEngine* physics = CurrentPhysicsEngine();
+    Physics2D::PhysicsEngine* physics = GetOwnPhysicsEngine();
     Physics2D::MassProperties mass;
     if (physics && physicsId != 0 && physics->GetMassProperties(physicsId, mass))
     {
@@ -158,8 +158,8 @@ void GameObject::MoveMounts(const Math::Point2D& pivot, const Math::Vector2D& of
 
 void GameObject::MoveWithSupport(const Math::Point2D& pivot, const Math::Vector2D& offset, float angleChange)
 {
-    Collision2D::CollisionEngine* collision = CurrentCollisionEngine();
-    Physics2D::PhysicsEngine* physics = CurrentPhysicsEngine();
+    Collision2D::CollisionEngine* collision = GetOwnCollisionEngine();
+    Physics2D::PhysicsEngine* physics = GetOwnPhysicsEngine();
     if (angleChange != 0.0f)
     {
         const Math::Matrix4 turn = Math::Matrix4::Translation(pivot.x, pivot.y, 0.0f) *

@@ -410,7 +410,7 @@ int GetTileMapCollisionObject(lua_State* state, GameObject& self)
 
 Physics2D::PhysicsEngine* BodyEngine(const GameObject& self)
 {
-    Physics2D::PhysicsEngine* physics = CurrentPhysicsEngine();
+    Physics2D::PhysicsEngine* physics = self.GetOwnPhysicsEngine();
     return physics && self.GetPhysicsId() != 0 ? physics : nullptr;
 }
 

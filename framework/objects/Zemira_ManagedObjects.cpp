@@ -67,6 +67,18 @@ void ManagedObjects::ReleaseAll()
     }
 }
 
+void ManagedObjects::EndAll()
+{
+    // Taken first, as in ReleaseAll: an object's end may reach the holder.
+    ManagedObjects ending = std::move(*this);
+    for (Core::Object* object : ending.objects)
+    {
+        if (auto* gameObject = dynamic_cast<GameObject*>(object))
+            gameObject->Detach();
+    }
+    ending.ReleaseAll();
+}
+
 void ManagedObjects::CloneFrom(const ManagedObjects& source, LuaScript* script)
 {
     for (size_t i = 0; i < source.objects.size(); ++i)
@@ -125,7 +137,6 @@ void ManagedObjects::ResumeAfterLoad(Core::Object* holder, Core::File& file,
         return;
     DeferredLoads::Add(
         holder,
-        [holder] { ScriptCalls::CallHook(static_cast<LuaScript*>(holder->GetScriptEngine()), "Load"); },
-        DeferredLoads::Stage::Accepted);
+        [holder] { ScriptCalls::CallHook(static_cast<LuaScript*>(holder->GetScriptEngine()), "Load"); });
 }
 } // namespace Zemira

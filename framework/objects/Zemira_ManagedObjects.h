@@ -34,6 +34,10 @@ public:
     void Add(Core::Object* object, const Core::String& name);
     // Lets go of every object and empties both lists.
     void ReleaseAll();
+    // The holder ends: so does every game object it keeps (it leaves the
+    // world, in the engines it took its parts in, while they are still in
+    // place), however long the script's global keeps it; then ReleaseAll.
+    void EndAll();
 
     size_t GetCount() const { return objects.size(); }
     Core::Object* GetObject(size_t index) const { return objects[index]; }
@@ -51,20 +55,19 @@ public:
     // `start` starts it (its "Constructor" runs) and gives it. When it runs,
     // the objects its "Constructor" handed over again read their records, in
     // list order, and its hook "Load" runs: at once, or, while a save game is
-    // read, once the whole file is accepted (see DeferredLoads).
+    // read, once the loaded game has taken over (see DeferredLoads).
     //
     // Starting the script (its chunk, then its "Constructor") is the one
     // script work a save game does while it is read, because only the
-    // "Constructor" says which records follow. It runs against what is being
-    // loaded: the objects read so far (its holder among them), the engines
-    // the file is read into, and, through the game's words for the current
-    // level, the level being read (none before the reader has made it), its
-    // layers and objects. A refused file throws all of that away, with what
+    // "Constructor" says which records follow. It runs against the objects
+    // read so far (its holder among them) and, through the game's words, the
+    // running game, where it finds its templates. What it makes takes its
+    // parts in the engines the file is read into, while the running game's
+    // objects keep theirs. A refused file throws all it read away, with what
     // the scripts made. What it reaches otherwise stays as it left it,
-    // refused file or not: objects of the running game that scripts kept in
-    // their globals before, the game's settings and requests, the HUD, the
-    // network session, the engine's random numbers, and the state the
-    // scripts share.
+    // refused file or not: the running game's objects, the game's settings
+    // and requests, the HUD, the network session, the engine's random
+    // numbers, and the state the scripts share.
     void ResumeAfterLoad(Core::Object* holder, Core::File& file,
                          const std::function<LuaScript*()>& start) const;
 

@@ -14,7 +14,7 @@ ParticleEmitter::ParticleEmitter(const ParticleEmitter& source)
 
 ParticleEmitter::~ParticleEmitter()
 {
-    managed.ReleaseAll();
+    managed.EndAll();
     ScriptCalls::Release(ownScript);
 }
 
@@ -90,7 +90,7 @@ void ParticleEmitter::Load(Core::File& file)
                         [this]
                         {
                             ScriptCalls::Release(ownScript);
-                            managed.ReleaseAll();
+                            managed.EndAll();
                         });
     scriptConstructed = file.ReadBool() ? 1 : 0;
     Core::ReadCoreString(file, scriptName);

@@ -11,6 +11,9 @@
 #include "foundation/core/Core_File.h"
 #include "framework/drawn/Zemira_Camera.h"
 #include "framework/loop/Zemira_Game.h"
+#include "framework/loop/Zemira_Layer.h"
+#include "framework/loop/Zemira_Level.h"
+#include "framework/objects/Zemira_EngineAccess.h"
 #include "framework/saves/Zemira_DeferredLoads.h"
 #include "framework/scripting/Zemira_ScriptCalls.h"
 #include "physics/Physics_PhysicsEngine.h"
@@ -88,6 +91,8 @@ struct Game::StagedSave
     Physics2D::PhysicsEngine* physics = nullptr;
     CollisionCounters collisionCounters;
     Physics2D::PhysicsEngine::EngineWideValues physicsValues{};
+    // The generation of the staged engines (see Zemira_EngineAccess.h).
+    uint32_t generation = 0;
 
     StagedSave() { stagingPhysics->AddReference(); }
     StagedSave(const StagedSave&) = delete;
@@ -98,6 +103,26 @@ struct Game::StagedSave
         delete collision;
         if (stagingPhysics)
             stagingPhysics->Release();
+    }
+
+    // The file's physics world is read last and takes the place of the
+    // empty engine that stood in until then. Bodies that scripts gave
+    // objects as the file was read, and that no record the file holds
+    // replaced (an object a "Constructor" handed over to a holder whose
+    // records the file does not carry), move into it.
+    void TakeBodiesMadeWhileReading()
+    {
+        std::vector<GameObject*> objects;
+        level->GetEveryGameObject(objects);
+        for (GameObject* object : objects)
+        {
+            Physics2D::RigidBody* body = stagingPhysics->GetRigidBody(object->GetPhysicsId());
+            if (!body || body->GetData() != object)
+                continue;
+            const Core::Pointer<Physics2D::RigidBody> moved = body;
+            stagingPhysics->RemoveRigidBody(object->GetPhysicsId());
+            object->TakeBodyId(physics->AddRigidBody(moved.Get()));
+        }
     }
 
     // Lets go of every object read (while the staged engines are in place).
@@ -140,12 +165,6 @@ void Game::Load(Core::File& file)
         file.SetFailed();
 }
 
-void Game::NoteLevelRead(Level* level)
-{
-    if (readingSaveGame && !levelBeingRead)
-        levelBeingRead = level;
-}
-
 bool Game::LoadSaveGame(Core::File& file, SaveEnd end)
 {
     // What the scripts let go of goes before the staged engines stand in
@@ -155,20 +174,22 @@ bool Game::LoadSaveGame(Core::File& file, SaveEnd end)
     const ProcessWideValues running;
     auto staged = std::make_unique<StagedSave>();
     DeferredLoads deferred;
+    // From here until the staged engines step back, they are the engines of
+    // what is read and of what its scripts make; the running game's objects
+    // keep theirs, which stand aside (see Zemira_EngineAccess.h). The game's
+    // words name the running game.
+    const uint32_t runningGeneration = CurrentEngineGeneration();
     ExchangeEngines(*staged);
-    // From here until the staged engines step back, the current level is
-    // the one the file holds.
+    enginesAside = {staged->collision, staged->stagingPhysics, &staged->assets, runningGeneration};
+    staged->generation = StartEngineGeneration();
     readingSaveGame = true;
-    levelBeingRead = nullptr;
     // The stream is read as into an engine just cleared.
     Collision2D::EngineState::ResetCounters();
     const bool read = ReadSaveGame(file, *staged, end);
+    TakeBackAddsOfTheRead();
     if (read)
     {
-        // The file is accepted: the hooks of the scripts read ("Load") run
-        // now, in read order, while the staged engines still stand in and
-        // the running level still runs.
-        deferred.Run(DeferredLoads::Stage::Accepted);
+        staged->TakeBodiesMadeWhileReading();
         staged->collisionCounters = CollisionCounters();
         staged->physicsValues = Physics2D::PhysicsEngine::GetEngineWideValues();
     }
@@ -180,8 +201,7 @@ bool Game::LoadSaveGame(Core::File& file, SaveEnd end)
         // "Constructor"s did, as the file was read (see
         // ManagedObjects::ResumeAfterLoad for what they reach).
         deferred.Drop();
-        levelBeingRead = nullptr;
-        managedWhileReading.ReleaseAll();
+        managedWhileReading.EndAll();
         staged->ReleaseObjects();
         // So do the objects that only its scripts' globals held (ones a
         // "Constructor" made and kept for itself): they end in the engines
@@ -189,8 +209,9 @@ bool Game::LoadSaveGame(Core::File& file, SaveEnd end)
         ScriptCalls::CollectGarbage();
     }
     readingSaveGame = false;
-    levelBeingRead = nullptr;
     ExchangeEngines(*staged);
+    enginesAside = EnginesAside();
+    ResumeEngineGeneration(runningGeneration);
     staged->stagingPhysics->Release();
     staged->stagingPhysics = nullptr;
     if (!read)
@@ -208,9 +229,37 @@ bool Game::LoadSaveGame(Core::File& file, SaveEnd end)
     for (size_t i = 0; i < managedWhileReading.GetCount(); ++i)
         managed.Add(managedWhileReading.GetObject(i), managedWhileReading.GetName(i));
     managedWhileReading.ReleaseAll();
-    // Sounds and music load now that the new level runs.
-    deferred.Run(DeferredLoads::Stage::TakenOver);
+    // Now that the loaded level runs, in the order they were read: the
+    // scripts' "Load" hooks (they find what was loaded through the game's
+    // words, as the running level has ended), sounds and music.
+    deferred.Run();
     return true;
+}
+
+void Game::NoteAddedWhileReading(Core::Object* into, Core::Object* added, uint32_t previousIndex)
+{
+    if (readingSaveGame && into && added)
+        addedWhileReading.push_back({into, added, previousIndex});
+}
+
+void Game::TakeBackAddsOfTheRead()
+{
+    std::vector<AddedWhileReading> adds;
+    adds.swap(addedWhileReading);
+    for (auto add = adds.rbegin(); add != adds.rend(); ++add)
+    {
+        if (auto* layer = dynamic_cast<Layer*>(add->into.Get()))
+        {
+            auto* object = static_cast<GameObject*>(add->added.Get());
+            // One the running game had before stays as it was.
+            if (layer->WithdrawPendingAdd(object) && object->WasMadeIn(CurrentEngineGeneration()))
+                object->Detach();
+        }
+        else if (auto* level = dynamic_cast<Level*>(add->into.Get()))
+        {
+            level->WithdrawLayer(static_cast<Layer*>(add->added.Get()), add->previousIndex);
+        }
+    }
 }
 
 void Game::ExchangeEngines(StagedSave& staged)
@@ -294,6 +343,7 @@ void Game::TakeSaveGame(StagedSave& staged)
     physicsEngine = staged.physics;
     physicsEngine->AddReference();
     staged.physics = nullptr;
+    ResumeEngineGeneration(staged.generation);
     Physics2D::PhysicsEngine::SetEngineWideValues(staged.physicsValues);
 
     currentLevel = staged.level;

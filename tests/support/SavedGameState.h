@@ -48,11 +48,29 @@ inline std::string WholeGameState(Zemira::Game& game)
     return state;
 }
 
-// Where two states part, for a readable failure.
+// Where two states part, for a readable failure: the sizes, the offset and
+// the bytes about it in both (printable ones as they are, others in hex).
 inline std::string FirstStateDifference(const std::string& actual, const std::string& expected)
 {
     const auto parted = std::mismatch(actual.begin(), actual.end(), expected.begin(), expected.end());
+    const size_t at = static_cast<size_t>(parted.first - actual.begin());
+    auto around = [at](const std::string& state)
+    {
+        std::string shown;
+        const size_t from = at > 24 ? at - 24 : 0;
+        for (size_t i = from; i < state.size() && i < at + 24; ++i)
+        {
+            const auto byte = static_cast<unsigned char>(state[i]);
+            if (byte >= 32 && byte < 127)
+                shown += static_cast<char>(byte);
+            else
+                shown +=
+                    "\\x" + std::string(1, "0123456789abcdef"[byte >> 4]) + "0123456789abcdef"[byte & 15];
+        }
+        return shown;
+    };
     return "sizes " + std::to_string(actual.size()) + " and " + std::to_string(expected.size()) +
-           ", first difference at byte " + std::to_string(parted.first - actual.begin());
+           ", first difference at byte " + std::to_string(at) + ": [" + around(actual) + "] and [" +
+           around(expected) + "]";
 }
 } // namespace Test

@@ -333,7 +333,7 @@ class CollisionViewTest : public ::testing::Test
 {
 protected:
     Collision2D::CollisionResults results;
-    Zemira::CollisionData view{&results};
+    Zemira::CollisionData view{&results, nullptr};
 };
 
 TEST_F(CollisionViewTest, OwnShapeQueriesReadTheFirstPointsOfEveryRecord)

@@ -714,10 +714,11 @@ TEST_F(ManagedSaveGameTest, AFailedRecordOfAnEndedObjectLeavesNothingOfItAlive)
 
 // A level whose "Constructor" copies the current level's template into the
 // current level and hands the game a number, read from its save cut short:
-// the "Constructor" works on the level being read, and its copy and its
-// number go with it. The running level keeps its objects, its scene graph
-// and its save, the game what it held, and an object the running game makes
-// next keeps its collision object when the level's copies go.
+// the "Constructor" copies the running level's template into the running
+// level, and the read takes the copy back; the number goes with the file.
+// The running level keeps its objects, its scene graph and its save, the
+// game what it held, and an object the running game makes next keeps its
+// collision object when the level's copies go.
 TEST_F(ManagedSaveGameTest, ARefusedSavesConstructorLeavesTheRunningGameAsItWas)
 {
     StartHolder(Holder::Level, "copies_into_the_level.lua");

@@ -1,8 +1,8 @@
 // Save games of a level whose objects, and the level itself, have scripts
 // with every hook. Reading a file runs each script's "Constructor" where its
 // holder's record is read, and nothing more: a load the game refuses runs
-// no other hook; one it accepts runs each "Load" once, in the order the
-// scripts were read, before the running level ends.
+// no other hook; one it accepts ends the running level, then runs each
+// "Load" once, in the order the scripts were read.
 #include <gtest/gtest.h>
 #include <lua.hpp>
 
@@ -31,8 +31,8 @@ int NoteHook(lua_State* state)
 }
 
 // Each hook notes its holder's name and its own. "Load" also moves the
-// object of its holder's name in the game's current level, which while a
-// file is read is the level read from it.
+// object of its holder's name in the game's current level, which by then is
+// the level read from the file.
 const char* const kEveryHook = R"lua(
   local function note(hook) NoteHook(self:GetName() .. " " .. hook) end
   function Constructor() note("Constructor") end
@@ -147,11 +147,10 @@ TEST_F(ScriptedSaveGameTest, ARefusedLoadRunsNoHookButTheConstructorsOfTheScript
     }
 }
 
-// A whole file: each script read runs its "Constructor" as it is read and
-// its "Load" once the file is accepted, each in the order the file holds
-// them (the objects, then their level), while the running level still runs
-// (their words name the level being loaded, not it); then the running level
-// ends. The loaded scripts run on from there.
+// A whole file: each script read runs its "Constructor" as it is read; once
+// the file is accepted the running level ends, and each script's "Load"
+// runs in the order the file holds them (the objects, then their level),
+// its words naming the loaded level. The loaded scripts run on from there.
 TEST_F(ScriptedSaveGameTest, AnAcceptedLoadStartsEachScriptItReadOnceInReadOrder)
 {
     const std::string whole = Saved();
@@ -160,8 +159,8 @@ TEST_F(ScriptedSaveGameTest, AnAcceptedLoadStartsEachScriptItReadOnceInReadOrder
     const Strings hooks = Load(whole, accepted);
     ASSERT_TRUE(accepted);
     EXPECT_EQ(hooks,
-              (Strings{"mover Constructor", "watcher Constructor", "scripted Constructor", "mover Load",
-                       "watcher Load", "scripted Load", "mover OnEnd", "watcher OnEnd", "scripted OnEnd"}));
+              (Strings{"mover Constructor", "watcher Constructor", "scripted Constructor", "mover OnEnd",
+                       "watcher OnEnd", "scripted OnEnd", "mover Load", "watcher Load", "scripted Load"}));
     ASSERT_NE(game->GetCurrentLevel(), running);
     Zemira::GameObject* mover = Named("mover");
     ASSERT_NE(mover, nullptr);

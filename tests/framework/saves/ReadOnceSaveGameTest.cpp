@@ -1,0 +1,396 @@
+// Save games of scripted holders, through the words a game script uses. A
+// read replays one thing of the scripts: each holder's "Constructor" hands
+// its objects over again, for their records to fill. Everything else the
+// game holds comes from the file, once: what a "Constructor" adds to a layer
+// as the file is read does not outlast the read, the links of the file
+// replace those a "Constructor" made, every reference to a handed-over
+// object comes back as that one object, and what a level's scripts handed
+// over ends with that level, in its own engines.
+#include <gtest/gtest.h>
+#include <lua.hpp>
+
+#include <string>
+#include <vector>
+
+#include "collision/Collision_Engine.h"
+#include "collision/Collision_MainCollisionObject.h"
+#include "foundation/core/Core_MemoryFile.h"
+#include "framework/drawn/Zemira_Camera.h"
+#include "framework/drawn/Zemira_Sprite.h"
+#include "framework/drawn/Zemira_SpriteAnimation.h"
+#include "framework/drawn/Zemira_Viewport.h"
+#include "framework/loop/Zemira_Game.h"
+#include "framework/loop/Zemira_Layer.h"
+#include "framework/scripting/Zemira_ScriptCalls.h"
+#include "physics/Physics_PhysicsEngine.h"
+#include "physics/Physics_RigidBody.h"
+#include "tests/framework/support/FrameworkTestSupport.h"
+#include "tests/framework/support/ScriptedTestSupport.h"
+#include "tests/support/GameHarness.h"
+#include "tests/support/SavedGameState.h"
+
+namespace ReadOnceSaveGameTestLocal
+{
+int spawnerConstructors = 0;
+
+int CountSpawnerConstructor(lua_State*)
+{
+    ++spawnerConstructors;
+    return 0;
+}
+
+// A level script that puts a copy of the running level's template into the
+// current level's first layer (found through the game, or through itself).
+const char* const kSpawnsThroughTheGame = R"lua(
+  function Constructor()
+    local level = Game:GetCurrentLevel()
+    local copy = level:GetGameObjectsByName("template")[1]:Clone()
+    copy:SetName("copy")
+    level:GetLayer(0):AddGameObject(copy)
+  end
+)lua";
+const char* const kSpawnsThroughItself = R"lua(
+  function Constructor()
+    local copy = self:GetGameObjectsByName("template")[1]:Clone()
+    copy:SetName("copy")
+    self:GetLayer(0):AddGameObject(copy)
+  end
+)lua";
+// A holder script that finds the template through the game and hands a copy
+// over (the copy has a collision object and a body of its own).
+const char* const kKeepsACopy = R"lua(
+  function Constructor()
+    copy = Game:GetCurrentLevel():GetGameObjectsByName("template")[1]:Clone()
+    copy:SetName("copy")
+    self:AddManagedObject(copy, "copy")
+  end
+)lua";
+// A level script that draws through a camera of its own and hears through it.
+const char* const kKeepsItsCamera = R"lua(
+  function Constructor()
+    local viewport = self:GetViewport(0)
+    eye = viewport:GetCamera():Clone()
+    eye:SetName("eye")
+    viewport:SetCamera(eye)
+    eye:MakeActiveListener()
+    self:AddManagedObject(eye, "eye")
+  end
+)lua";
+// Holder scripts that hand two copies over, the first carrying the second;
+// the test swaps them in play.
+const char* const kACarriesB = R"lua(
+  function Constructor()
+    local template = Game:GetCurrentLevel():GetGameObjectsByName("template")[1]
+    a = template:Clone() a:SetName("a")
+    b = template:Clone() b:SetName("b")
+    self:AddManagedObject(a, "a")
+    self:AddManagedObject(b, "b")
+    a:Mount(b)
+  end
+)lua";
+const char* const kBCarriesA = R"lua(
+  function Constructor()
+    local template = Game:GetCurrentLevel():GetGameObjectsByName("template")[1]
+    a = template:Clone() a:SetName("a")
+    b = template:Clone() b:SetName("b")
+    self:AddManagedObject(b, "b")
+    self:AddManagedObject(a, "a")
+    b:Mount(a)
+  end
+)lua";
+// A level that hands over a spawner made from one of its templates; the
+// spawner's own script hands over a kid riding on it.
+const char* const kHandsOverASpawnerOf = R"lua(
+  function Constructor()
+    spawner = self:GetGameObjectsByName(SpawnerTemplate)[1]:Clone()
+    spawner:SetName("spawned")
+    spawner:SetScript("spawner.lua")
+    spawner:RunScript()
+    self:AddManagedObject(spawner, "spawner")
+  end
+)lua";
+const char* const kSpawner = R"lua(
+  function Constructor()
+    CountSpawnerConstructor()
+    kid = Game:GetCurrentLevel():GetGameObjectsByName("template")[1]:Clone()
+    kid:SetName("kid")
+    self:AddManagedObject(kid, "kid")
+    self:Mount(kid)
+  end
+)lua";
+
+class ReadOnceSaveGameTest : public FrameworkTest::ScriptedTest
+{
+protected:
+    void SetUp() override
+    {
+        ScriptedTest::SetUp();
+        spawnerConstructors = 0;
+        lua_register(state, "CountSpawnerConstructor", &CountSpawnerConstructor);
+        for (const auto& [name, text] : {std::pair{"spawns_through_the_game.lua", kSpawnsThroughTheGame},
+                                         {"spawns_through_itself.lua", kSpawnsThroughItself},
+                                         {"keeps_a_copy.lua", kKeepsACopy},
+                                         {"keeps_its_camera.lua", kKeepsItsCamera},
+                                         {"a_carries_b.lua", kACarriesB},
+                                         {"b_carries_a.lua", kBCarriesA},
+                                         {"hands_over_a_spawner.lua", kHandsOverASpawnerOf},
+                                         {"spawner.lua", kSpawner}})
+            WriteScript(name, text);
+        auto* factory = new ::Test::TestLevelFactory();
+        factory->AddLevel("play", [this](Zemira::Level& level) { Build(level); });
+        game = &harness.Start(new Zemira::Game(factory, ::Test::GameHarness::Settings(), 0));
+        game->PushToLua(state);
+        SetGlobalFromTop("Game");
+        harness.RunFrames(2);
+    }
+
+    // One layer: the template (a collision circle and a body), a sprite to
+    // hold things, a player, two spawner templates (one whose copies run
+    // their scripts as part of the level, one whose copies do not) and the
+    // camera the level's one viewport draws through.
+    void Build(Zemira::Level& level)
+    {
+        Zemira::Layer* layer = FrameworkTest::AddGridLayer(level);
+        Zemira::Sprite* templateSprite = NewSprite("template");
+        FrameworkTest::AddActorCollision(*templateSprite, *layer,
+                                         FrameworkTest::MakeCircleActor(*game, 4.0f));
+        templateSprite->AddPhysicalProperties(Physics2D::MassProperties(1.0f, 1.0f, Math::Point2D(0, 0)), 0);
+        layer->AddGameObject(templateSprite);
+        Zemira::Sprite* holder = NewSprite("holder");
+        holder->SetScriptEnabled(true);
+        layer->AddGameObject(holder);
+        layer->AddGameObject(NewSprite("player"));
+        Zemira::Sprite* scripted = NewSprite("scripted spawner");
+        scripted->SetScriptEnabled(true);
+        layer->AddGameObject(scripted);
+        layer->AddGameObject(NewSprite("plain spawner"));
+        auto* camera = new Zemira::Camera(45.0f);
+        camera->SetName("camera");
+        layer->AddGameObject(camera);
+        auto* viewport = new Zemira::Viewport(0, 0, 320, 240);
+        viewport->SetCamera(camera);
+        level.AddViewport(viewport);
+    }
+
+    static Zemira::Sprite* NewSprite(const char* name)
+    {
+        auto* sprite = new Zemira::Sprite(std::vector<Core::Pointer<Zemira::SpriteAnimation>>());
+        sprite->SetName(name);
+        return sprite;
+    }
+
+    // A fresh level (whose level script, or whose holder sprite's, runs).
+    void StartLevel()
+    {
+        // After a load the game's frame time may be 0 (the save's), and the
+        // clock restarts at the load: the first frames may not update.
+        const Zemira::Level* before = game->GetCurrentLevel();
+        game->RestartLevel();
+        for (int frame = 0; frame < 4 && game->GetCurrentLevel() == before; ++frame)
+            ASSERT_EQ(harness.RunFrames(1), 1);
+        ASSERT_NE(game->GetCurrentLevel(), before);
+        harness.RunFrames(1);
+    }
+
+    void StartLevelScript(const char* script)
+    {
+        StartLevel();
+        game->GetCurrentLevel()->SetScriptFile(script);
+        game->GetCurrentLevel()->RunScript();
+        harness.RunFrames(1);
+    }
+
+    void StartHolderScript(const char* script)
+    {
+        StartLevel();
+        Named("holder")->SetScriptFileName(script);
+        Named("holder")->RunScript(false);
+        harness.RunFrames(1);
+    }
+
+    std::vector<Zemira::GameObject*> AllNamed(const char* name) const
+    {
+        std::vector<Zemira::GameObject*> found;
+        game->GetCurrentLevel()->GetGameObjectsByName(name, found);
+        return found;
+    }
+
+    Zemira::GameObject* Named(const char* name) const
+    {
+        const std::vector<Zemira::GameObject*> found = AllNamed(name);
+        return found.empty() ? nullptr : found.front();
+    }
+
+    // The game object a holder handed over at that place.
+    static Zemira::GameObject* HeldAt(const Zemira::ManagedObjects& held, size_t index)
+    {
+        return index < held.GetCount() ? dynamic_cast<Zemira::GameObject*>(held.GetObject(index)) : nullptr;
+    }
+
+    std::string Saved()
+    {
+        Core::MemoryFile file;
+        game->Save(file);
+        return std::string(reinterpret_cast<const char*>(file.GetData()), file.GetSize());
+    }
+
+    bool Load(const std::string& bytes)
+    {
+        Core::MemoryFile file(reinterpret_cast<const uint8_t*>(bytes.data()),
+                              static_cast<uint32_t>(bytes.size()));
+        game->Load(file);
+        return !file.HasFailed();
+    }
+
+    // The object's collision object and body are its own, in the game's
+    // engines.
+    void ExpectOwnShapeAndBody(const Zemira::GameObject* object) const
+    {
+        ASSERT_NE(object, nullptr);
+        const auto* shape = game->GetCollisionEngine()->GetCollisionObject(object->GetCollisionId());
+        ASSERT_NE(shape, nullptr) << object->GetName().c_str() << " lost its collision object";
+        EXPECT_EQ(shape->GetOwner(), object) << object->GetName().c_str();
+        const Physics2D::RigidBody* body = game->GetPhysicsEngine()->GetRigidBody(object->GetPhysicsId());
+        ASSERT_NE(body, nullptr) << object->GetName().c_str() << " lost its body";
+        EXPECT_EQ(body->GetData(), object) << object->GetName().c_str();
+    }
+
+    // Loads the level's save over and over: each load is accepted and
+    // brings back what was saved, and from the first load on each save of a
+    // loaded game is the save it was loaded from (the first load may leave
+    // the collision world other free slots than the running game had).
+    template <class Check> void LoadAgainAndAgain(const Check& check)
+    {
+        std::string saved = Saved();
+        for (int load = 1; load <= 3; ++load)
+        {
+            SCOPED_TRACE("load " + std::to_string(load));
+            ASSERT_TRUE(Load(saved));
+            harness.RunFrames(1);
+            check();
+            const std::string again = Saved();
+            if (load > 1)
+                EXPECT_TRUE(again == saved) << ::Test::FirstStateDifference(again, saved);
+            saved = again;
+        }
+    }
+
+    // Cut short, the save is refused and the running game is as it was;
+    // damaged at bytes of its second half (where the scripted records are),
+    // it is refused and leaves the game so, or is accepted as a whole. Such
+    // a game may lack what the scripts look for as the file is read (its
+    // template renamed): `start` makes the game the save was made in again.
+    template <class Start> void ExpectRefusedCopiesLeaveTheGameAsItWas(const Start& start)
+    {
+        const std::string whole = Saved();
+        std::string before = ::Test::WholeGameState(*game);
+        for (const size_t cut : {whole.size() - 1, whole.size() / 2, whole.size() / 3})
+        {
+            SCOPED_TRACE("cut at " + std::to_string(cut));
+            EXPECT_FALSE(Load(whole.substr(0, cut)));
+            const std::string after = ::Test::WholeGameState(*game);
+            ASSERT_TRUE(after == before) << ::Test::FirstStateDifference(after, before);
+        }
+        for (size_t at = whole.size() / 2; at < whole.size(); at += 37)
+        {
+            SCOPED_TRACE("damaged at " + std::to_string(at));
+            std::string damaged = whole;
+            damaged[at] = static_cast<char>(damaged[at] ^ 0x5A);
+            if (Load(damaged))
+            {
+                start();
+                ASSERT_TRUE(Load(whole));
+                before = ::Test::WholeGameState(*game);
+                continue;
+            }
+            const std::string after = ::Test::WholeGameState(*game);
+            ASSERT_TRUE(after == before) << ::Test::FirstStateDifference(after, before);
+        }
+    }
+
+    ::Test::GameHarness harness;
+    Zemira::Game* game = nullptr;
+};
+
+// What a level's "Constructor" adds to a layer as the file is read does not
+// outlast the read: the file holds the one copy the first run made, and it
+// comes back alone, with its own collision object and body, whether the
+// script reached the layer through the game or through itself.
+TEST_F(ReadOnceSaveGameTest, ASpawningConstructorAddsNothingToALoadedGame)
+{
+    for (const char* script : {"spawns_through_the_game.lua", "spawns_through_itself.lua"})
+    {
+        SCOPED_TRACE(script);
+        StartLevelScript(script);
+        ASSERT_EQ(AllNamed("copy").size(), 1u);
+        LoadAgainAndAgain(
+            [this]
+            {
+                const std::vector<Zemira::GameObject*> copies = AllNamed("copy");
+                ASSERT_EQ(copies.size(), 1u) << "a copy the Constructor added outlasted the read";
+                ExpectOwnShapeAndBody(copies.front());
+                ExpectOwnShapeAndBody(Named("template"));
+            });
+        ExpectRefusedCopiesLeaveTheGameAsItWas([this, script] { StartLevelScript(script); });
+    }
+}
+
+// A sprite's "Constructor" finds the template through the game as it is
+// read: the lookup names the running game, the copy it hands over comes back
+// from the file with a collision object and a body in the loaded game's
+// engines, and a refused file leaves the running game as it was.
+TEST_F(ReadOnceSaveGameTest, AConstructorFindsItsTemplateInTheRunningGame)
+{
+    StartHolderScript("keeps_a_copy.lua");
+    Zemira::GameObject* copy = HeldAt(Named("holder")->GetManagedObjects(), 0);
+    ASSERT_NE(copy, nullptr);
+    copy->SetPosition(Math::Point2D(12, 34));
+    ExpectRefusedCopiesLeaveTheGameAsItWas([this] { StartHolderScript("keeps_a_copy.lua"); });
+    LoadAgainAndAgain(
+        [this]
+        {
+            ASSERT_EQ(Named("holder")->GetManagedObjects().GetCount(), 1u);
+            Zemira::GameObject* loaded = HeldAt(Named("holder")->GetManagedObjects(), 0);
+            ASSERT_NE(loaded, nullptr);
+            EXPECT_EQ(loaded->GetPosition(), Math::Point2D(12, 34));
+            ExpectOwnShapeAndBody(loaded);
+            ExpectOwnShapeAndBody(Named("template"));
+        });
+}
+
+// What a level's script handed over ends with the level, in its own engines:
+// when the script's global that still holds the old level's copy is
+// collected, after a load or a switch, the copy the new level holds keeps
+// its collision object and body (the same numbers the old one had).
+TEST_F(ReadOnceSaveGameTest, WhatALevelHandedOverEndsWithItAndTouchesNoOtherLevel)
+{
+    for (const bool load : {true, false})
+    {
+        SCOPED_TRACE(load ? "after a load" : "after a switch");
+        StartLevelScript("keeps_a_copy.lua");
+        Zemira::GameObject* old = HeldAt(game->GetCurrentLevel()->GetManagedObjects(), 0);
+        ASSERT_NE(old, nullptr);
+        const Core::Pointer<Zemira::GameObject> keptByTheTest = old;
+        if (load)
+        {
+            ASSERT_TRUE(Load(Saved()));
+        }
+        else
+        {
+            game->RestartLevel();
+            harness.RunFrames(1);
+            game->GetCurrentLevel()->SetScriptFile("keeps_a_copy.lua");
+            game->GetCurrentLevel()->RunScript();
+        }
+        EXPECT_TRUE(old->IsDetached()) << "the old level's copy did not end with it";
+        Zemira::GameObject* copy = HeldAt(game->GetCurrentLevel()->GetManagedObjects(), 0);
+        ASSERT_NE(copy, nullptr);
+        ASSERT_NE(copy, old);
+        Zemira::ScriptCalls::CollectGarbage();
+        ExpectOwnShapeAndBody(copy);
+        ExpectOwnShapeAndBody(Named("template"));
+        harness.RunFrames(2);
+        ExpectOwnShapeAndBody(copy);
+    }
+}
+} // namespace ReadOnceSaveGameTestLocal
