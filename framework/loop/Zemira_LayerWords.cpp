@@ -111,6 +111,8 @@ int AddGameObject(lua_State* state, Layer& self)
     GameObject* object = ToCounted<GameObject>(state, 1);
     if (!object)
         return 0;
+    if (const char* refusal = LayerRefusal(object))
+        return RaiseRefusal(state, "AddGameObject", object, refusal);
     const bool networked = Script::ToBool(state, 2);
     self.AddGameObject(object, networked, ReadNetworkId(state, 3).Get());
     return 0;

@@ -48,8 +48,11 @@ int AddManagedObject(lua_State* state, GameObject& self)
     if (ArgumentCount(state) < 2)
         return 0;
     Core::Object* object = ToCounted<Core::Object>(state, 1);
-    if (object)
-        self.AddManagedObject(object, CheckString(state, 2));
+    if (!object)
+        return 0;
+    if (const char* refusal = HandOverRefusal(object))
+        return RaiseRefusal(state, "AddManagedObject", object, refusal);
+    self.AddManagedObject(object, CheckString(state, 2));
     return 0;
 }
 

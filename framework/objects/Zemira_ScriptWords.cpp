@@ -13,6 +13,34 @@ Core::String CheckString(lua_State* state, int index)
     return Core::String(text, length);
 }
 
+const char* HandOverRefusal(const Core::Object* object)
+{
+    const auto* gameObject = dynamic_cast<const GameObject*>(object);
+    if (!gameObject)
+        return nullptr;
+    if (gameObject->GetLayer())
+        return "is kept by a layer: an object is kept by its layer or by its holder, never both";
+    if (gameObject->IsHeldByAScript())
+        return "is kept by a holder already";
+    return nullptr;
+}
+
+const char* LayerRefusal(const Core::Object* object)
+{
+    const auto* gameObject = dynamic_cast<const GameObject*>(object);
+    return gameObject && gameObject->IsHeldByAScript() ? "is kept by the holder it was handed over to: an "
+                                                         "object is kept by its layer or by its holder, "
+                                                         "never both"
+                                                       : nullptr;
+}
+
+int RaiseRefusal(lua_State* state, const char* word, const Core::Object* object, const char* refusal)
+{
+    const auto* gameObject = dynamic_cast<const GameObject*>(object);
+    lua_pushfstring(state, "%s: \"%s\" %s", word, gameObject ? gameObject->GetName().c_str() : "", refusal);
+    return lua_error(state);
+}
+
 void PushTemporaryString(lua_State* state, Core::String&& value)
 {
     // Outside the word's frame, so a memory error while pushing skips no

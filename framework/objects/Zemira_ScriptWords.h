@@ -101,6 +101,18 @@ enum class LeftOut
 const Script::ScriptMethodEntry* ComposeGameObjectTable(LeftOut leftOut,
                                                         const Script::ScriptMethodEntry* ownWords);
 
+// A game object is kept by a layer or by one holder's list of handed-over
+// objects, never by both, nor by two lists: its holder alone saves it, and
+// ends it when it ends. "AddManagedObject" of every holder (game, level,
+// game object, particle emitter) refuses a game object that a layer holds
+// (or waits to take) or that a holder keeps already; "AddGameObject"
+// refuses one a holder keeps. The reason an object is refused, or null:
+const char* HandOverRefusal(const Core::Object* object);
+const char* LayerRefusal(const Core::Object* object);
+// A refused word raises a script error naming the word and the object
+// (nothing has changed); it does not return.
+int RaiseRefusal(lua_State* state, const char* word, const Core::Object* object, const char* refusal);
+
 // "Clone" of the drawn classes and sounds: a clone (the object's clone
 // operation) that, when it got a script of its own, takes "self" and starts
 // from its source's compiled script without "Constructor"; it is pushed and

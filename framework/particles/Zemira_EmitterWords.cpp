@@ -67,8 +67,12 @@ int AddManagedObject(lua_State* state, ParticleEmitter& self)
 {
     if (ArgumentCount(state) < 2)
         return 0;
-    if (Core::Object* object = ToCounted<Core::Object>(state, 1))
-        self.AddManagedObject(object, CheckString(state, 2));
+    Core::Object* object = ToCounted<Core::Object>(state, 1);
+    if (!object)
+        return 0;
+    if (const char* refusal = HandOverRefusal(object))
+        return RaiseRefusal(state, "AddManagedObject", object, refusal);
+    self.AddManagedObject(object, CheckString(state, 2));
     return 0;
 }
 

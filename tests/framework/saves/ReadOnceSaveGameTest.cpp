@@ -358,6 +358,51 @@ TEST_F(ReadOnceSaveGameTest, AConstructorFindsItsTemplateInTheRunningGame)
         });
 }
 
+// A handed-over object is its holder's alone: a script may not also put it
+// in a layer, nor hand over an object a layer holds or another holder keeps.
+// The word raises a script error naming the object and changes nothing, and
+// the game saves and loads one object where there was one.
+TEST_F(ReadOnceSaveGameTest, AnObjectIsKeptByALayerOrByAHolderNeverBoth)
+{
+    struct Case
+    {
+        const char* what;
+        const char* code;
+        bool inLayer;
+        size_t held;
+    };
+    const char* const make = "local level = Game:GetCurrentLevel() "
+                             "local copy = level:GetGameObjectsByName('template')[1]:Clone() "
+                             "copy:SetName('double') "
+                             "local holder = level:GetGameObjectsByName('holder')[1] ";
+    const Case cases[] = {
+        {"added, then handed to the level",
+         "level:GetLayer(0):AddGameObject(copy) level:AddManagedObject(copy, 'double')", true, 0},
+        {"added, then handed to a sprite",
+         "level:GetLayer(0):AddGameObject(copy) holder:AddManagedObject(copy, 'double')", true, 0},
+        {"added, then handed to the game",
+         "level:GetLayer(0):AddGameObject(copy) Game:AddManagedObject(copy, 'double')", true, 0},
+        {"handed to the level, then added",
+         "level:AddManagedObject(copy, 'double') level:GetLayer(0):AddGameObject(copy)", false, 1},
+        {"handed to the level, then to a sprite",
+         "level:AddManagedObject(copy, 'double') holder:AddManagedObject(copy, 'double')", false, 1},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        StartLevel();
+        const size_t gameHeld = game->GetManagedObjects().GetCount();
+        const std::string message = Error(std::string(make) + c.code);
+        EXPECT_NE(message.find("double"), std::string::npos) << "no error naming the object: " << message;
+        harness.RunFrames(1);
+        EXPECT_EQ(AllNamed("double").size(), c.inLayer ? 1u : 0u);
+        EXPECT_EQ(Named("holder")->GetManagedObjects().GetCount(), 0u);
+        EXPECT_EQ(game->GetManagedObjects().GetCount(), gameHeld);
+        EXPECT_EQ(game->GetCurrentLevel()->GetManagedObjects().GetCount(), c.held);
+        LoadAgainAndAgain([this, &c] { EXPECT_EQ(AllNamed("double").size(), c.inLayer ? 1u : 0u); });
+    }
+}
+
 // What a level's script handed over ends with the level, in its own engines:
 // when the script's global that still holds the old level's copy is
 // collected, after a load or a switch, the copy the new level holds keeps
