@@ -278,6 +278,30 @@ TEST_F(ControlEventsTest, TabSkipsDisabledStopsAndEnterClicksTheFocusedControl)
     EXPECT_EQ(form->GetTabPosition(), 0);
 }
 
+TEST_F(ControlEventsTest, TabAfterTheFocusedLastStopLeftTheTabOrderGoesToTheFirstStop)
+{
+    // Tab order B, C, B2: a new stop lands after the stops of index 0.
+    Core::Pointer<GUI::Control> last = AddChild(*form, "B2", 20, 60, 60, 30);
+    AddChild(*form, "C", 100, 60, 60, 30);
+    auto focusAfterTab = [&]
+    {
+        Frame(kAway.x, kAway.y, 0, {kTabKey});
+        Frame(kAway.x, kAway.y);
+        return std::string(hud->GetFocusedControl()->GetName().c_str());
+    };
+    ASSERT_TRUE(button->IsFocused());
+    EXPECT_EQ(focusAfterTab(), "C");
+    EXPECT_EQ(focusAfterTab(), "B2");
+    ASSERT_EQ(form->GetTabPosition(), 2);
+    // The focused stop leaves the tab order: the position now points past
+    // the last stop, and the next Tab starts over from the first.
+    last->SetTabStop(false);
+    ASSERT_EQ(form->GetTabStops().size(), 2u);
+    EXPECT_EQ(focusAfterTab(), "B");
+    EXPECT_EQ(form->GetTabPosition(), 0);
+    EXPECT_EQ(focusAfterTab(), "C");
+}
+
 TEST_F(ControlEventsTest, AControlDestroyedByItsOwnHandlerLivesUntilItsParentDropsIt)
 {
     // The probe records its own deletion.
