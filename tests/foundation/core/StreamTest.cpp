@@ -241,6 +241,10 @@ TEST_F(Stream, HostileStreamsFailTheWholeLoad)
         Bytes longName;
         longName.U8(1).Str(std::string(257, 'N')).U32(1);
         cases.push_back({"name above the cap", longName});
+        // Far more than a name's room on the stack.
+        Bytes hugeName;
+        hugeName.U8(1).Str(std::string(4096, 'N')).U32(1);
+        cases.push_back({"name far above the cap", hugeName});
     }
     cases.push_back({"empty name", Bytes().U8(1).U32(0).U32(1)});
     cases.push_back({"unknown class", Bytes().Ref("Test::Nope", 1)});
