@@ -81,9 +81,11 @@ TEST(GridTest, CellOfClampsIntoTheBorderCells)
         float x, y;
         int32_t column, row;
     };
+    // The last three lie exactly on the far edges (11 cells across, 7 up):
+    // such a point belongs to the last column or row.
     const std::vector<Case> cases = {
-        {-30, 40, 0, 0},     {5000, 5000, 10, 6},   {150, 250, 1, 2},
-        {99.99f, 100, 0, 1}, {-1e30f, 1e30f, 0, 6}, {NAN, NAN, 0, 0},
+        {-30, 40, 0, 0},  {5000, 5000, 10, 6}, {150, 250, 1, 2},   {99.99f, 100, 0, 1}, {-1e30f, 1e30f, 0, 6},
+        {NAN, NAN, 0, 0}, {1100, 700, 10, 6},  {1100, 350, 10, 3}, {550, 700, 5, 6},
     };
     for (const Case& c : cases)
     {

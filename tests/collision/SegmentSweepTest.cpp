@@ -277,6 +277,47 @@ TEST(SegmentSweepTest, SweepAgainstAnObjectAtRest)
     }
 }
 
+// A tilted segment whose two end points both cross the wall in one sub-step
+// meets it with the end that gets there first, whichever end that is.
+TEST(SegmentSweepTest, TiltedSegmentMeetsTheWallWithTheEndThatArrivesFirst)
+{
+    struct Case
+    {
+        const char* name;
+        SegmentSpec mover;
+        const char* moverContacts;
+        const char* wallContacts;
+    } cases[] = {
+        // The leading end reaches the wall (y 2.5) a quarter into the third
+        // sub-step, the trailing end three quarters into it.
+        {"right end leads",
+         {Point2D(-2, -0.25f), Point2D(2, 0.25f), 1},
+         "LNS (2, 2.5)/(0, -1) pen=1.75 user=2 lns=1 cir=-\n",
+         "LNS (2, 2.5)/(0, 1) pen=1.75 user=1 lns=2 cir=-\n"},
+        {"left end leads",
+         {Point2D(-2, 0.25f), Point2D(2, -0.25f), 1},
+         "LNS (-2, 2.5)/(0, -1) pen=1.75 user=2 lns=1 cir=-\n",
+         "LNS (-2, 2.5)/(0, 1) pen=1.75 user=1 lns=2 cir=-\n"},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        Scenario scene;
+        DynamicObject& mover =
+            scene.Add("A", scene.MakeActor(SegmentFrame({c.mover})), Point2D(0, 0), Geometric());
+        DynamicObject& wall =
+            scene.Add("B", scene.MakeActor(SegmentFrame({kCeiling})), Point2D(0, 2.5f), Geometric());
+        scene.Move(mover, Point2D(0, 4));
+        scene.Refresh();
+        ASSERT_EQ(mover.GetInterpolationSteps(), 4);
+        float fraction = 2.0f;
+        EXPECT_EQ(RunSwept(mover, wall, fraction), 3);
+        EXPECT_EQ(fraction, 0.25f);
+        EXPECT_EQ(Contacts(mover), c.moverContacts);
+        EXPECT_EQ(Contacts(wall), c.wallContacts);
+    }
+}
+
 TEST(SegmentSweepTest, SweepAgainstAnObjectAtRestLeavesEarlierContactsOfTheSubStepAlone)
 {
     Scenario scene;

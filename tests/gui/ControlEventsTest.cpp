@@ -57,6 +57,14 @@ protected:
         }
     }
 
+    // Tab pressed and let go: the name of the control that has the focus then.
+    std::string FocusAfterTab()
+    {
+        Frame(kAway.x, kAway.y, 0, {kTabKey});
+        Frame(kAway.x, kAway.y);
+        return std::string(hud->GetFocusedControl()->GetName().c_str());
+    }
+
     const Math::Point2D kAway{500, 400};
     const Math::Point2D kOnButton{150, 140};
     const Math::Point2D kOnForm{250, 200};
@@ -238,17 +246,11 @@ TEST_F(ControlEventsTest, TabSkipsDisabledStopsAndEnterClicksTheFocusedControl)
     Core::Pointer<GUI::Control> c = AddChild(*form, "C", 100, 60, 60, 30);
     log.Attach(*c);
     b->SetEnabled(false);
-    auto focusAfterTab = [&]
-    {
-        Frame(kAway.x, kAway.y, 0, {kTabKey});
-        Frame(kAway.x, kAway.y);
-        return std::string(hud->GetFocusedControl()->GetName().c_str());
-    };
     ASSERT_TRUE(a->IsFocused());
-    EXPECT_EQ(focusAfterTab(), "C");
+    EXPECT_EQ(FocusAfterTab(), "C");
     EXPECT_FALSE(a->IsFocused());
-    EXPECT_EQ(focusAfterTab(), "B");
-    EXPECT_EQ(focusAfterTab(), "C");
+    EXPECT_EQ(FocusAfterTab(), "B");
+    EXPECT_EQ(FocusAfterTab(), "C");
     // Held down, Tab counts once.
     Frames(3, kAway.x, kAway.y);
     Frame(kAway.x, kAway.y, 0, {kTabKey});
@@ -274,8 +276,26 @@ TEST_F(ControlEventsTest, TabSkipsDisabledStopsAndEnterClicksTheFocusedControl)
 
     // With a single eligible stop, Tab changes nothing.
     c->SetEnabled(false);
-    EXPECT_EQ(focusAfterTab(), "B");
+    EXPECT_EQ(FocusAfterTab(), "B");
     EXPECT_EQ(form->GetTabPosition(), 0);
+}
+
+TEST_F(ControlEventsTest, TabAfterTheFocusedLastStopLeftTheTabOrderGoesToTheFirstStop)
+{
+    // Tab order B, C, B2: a new stop lands after the stops of index 0.
+    Core::Pointer<GUI::Control> last = AddChild(*form, "B2", 20, 60, 60, 30);
+    AddChild(*form, "C", 100, 60, 60, 30);
+    ASSERT_TRUE(button->IsFocused());
+    EXPECT_EQ(FocusAfterTab(), "C");
+    EXPECT_EQ(FocusAfterTab(), "B2");
+    ASSERT_EQ(form->GetTabPosition(), 2);
+    // The focused stop leaves the tab order: the position now points past
+    // the last stop, and the next Tab starts over from the first.
+    last->SetTabStop(false);
+    ASSERT_EQ(form->GetTabStops().size(), 2u);
+    EXPECT_EQ(FocusAfterTab(), "B");
+    EXPECT_EQ(form->GetTabPosition(), 0);
+    EXPECT_EQ(FocusAfterTab(), "C");
 }
 
 TEST_F(ControlEventsTest, AControlDestroyedByItsOwnHandlerLivesUntilItsParentDropsIt)

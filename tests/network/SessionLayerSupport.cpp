@@ -3,6 +3,7 @@
 #include <atomic>
 #include <thread>
 
+#include "foundation/core/Core_Stopwatch.h"
 #include "foundation/pal/PAL_Socket.h"
 #include "foundation/pal/PAL_ThreadManager.h"
 
@@ -45,6 +46,48 @@ template <int Peer> bool Record(Zemira::NetMessage* message)
     return message->GetType() != Zemira::NetMessageKind::JoinRequest || logs[Peer].acceptJoins;
 }
 } // namespace
+
+bool JoinOnce(Zemira::ZemNet& host, Zemira::ZemNet& client, const char* name, const char* password,
+              const std::function<void()>& pump)
+{
+    std::atomic<bool> done{false};
+    bool joined = false;
+    std::thread joining(
+        [&]
+        {
+            joined = client.JoinSession(name, host.GetHostAddress(), password);
+            done = true;
+        });
+    while (!done.load())
+        pump();
+    joining.join();
+    return joined;
+}
+
+bool JoinWhenAnswered(Zemira::ZemNet& host, Zemira::ZemNet& client, const char* name,
+                      const std::function<void()>& pump)
+{
+    const size_t players = host.GetAllPlayers()->GetSize();
+    // What a failed join leaves once both sides let it go.
+    auto letGo = [&]
+    {
+        Network::NetworkAddress address;
+        return !client.GetSession()->GetLocalAddress(3, address) &&
+               !client.GetSession()->GetLocalAddress(5, address) &&
+               host.GetAllPlayers()->GetSize() == players;
+    };
+    Core::Stopwatch clock;
+    clock.Start();
+    bool joined = JoinOnce(host, client, name, "", pump);
+    while (!joined && clock.GetElapsed() < Test::kPatienceMs)
+    {
+        pump();
+        client.Update(0.001f);
+        if (letGo())
+            joined = JoinOnce(host, client, name, "", pump);
+    }
+    return joined;
+}
 
 size_t PeerLog::Count(Zemira::NetMessageKind kind) const
 {
@@ -156,25 +199,19 @@ void Trio::Pump(uint32_t milliseconds)
 
 bool Trio::Join(Zemira::ZemNet& client, const char* name, const char* joinPassword)
 {
-    // JoinSession blocks until the host answers, and the host answers from
-    // its Update: in one process the join runs on a thread of its own while
-    // this one keeps the other peers going.
-    std::atomic<bool> done{false};
-    bool joined = false;
-    std::thread joining(
-        [&]
-        {
-            joined = client.JoinSession(name, host.GetHostAddress(), joinPassword);
-            done = true;
-        });
-    while (!done.load())
-    {
-        for (Zemira::ZemNet* peer : peers)
-            if (peer != &client)
-                peer->Update(0.001f);
-        PAL::SleepThread(1, nullptr);
-    }
-    joining.join();
-    return joined;
+    return JoinOnce(host, client, name, joinPassword, [&] { PumpOthers(client); });
+}
+
+bool Trio::JoinWhenAnswered(Zemira::ZemNet& client, const char* name)
+{
+    return SessionLayerTest::JoinWhenAnswered(host, client, name, [&] { PumpOthers(client); });
+}
+
+void Trio::PumpOthers(Zemira::ZemNet& client)
+{
+    for (Zemira::ZemNet* peer : peers)
+        if (peer != &client)
+            peer->Update(0.001f);
+    PAL::SleepThread(1, nullptr);
 }
 } // namespace SessionLayerTest

@@ -48,6 +48,23 @@ struct FakeGame : Zemira::NetworkGameLink
     std::vector<std::string> requested;
 };
 
+// Joins the client to the host's session as `name`. JoinSession blocks
+// until the host answers, and the host answers from its update: in one
+// process the join runs on a thread of its own while `pump` keeps the host
+// (and any other peer but the client) going.
+bool JoinOnce(Zemira::ZemNet& host, Zemira::ZemNet& client, const char* name, const char* password,
+              const std::function<void()>& pump);
+// The same for a join the test needs, not one it checks. A join can fail
+// for want of time or of a port: the engine gives it a few seconds for the
+// host's answer, and a loaded machine can keep the host's threads waiting
+// longer; its datagram socket takes the number of its stream socket's port,
+// which another program (a parallel test) may hold. A join that fails is
+// let go on both sides (the client's sockets of it closed, the host back to
+// the players it had) and made again, until one is answered or the patience
+// runs out.
+bool JoinWhenAnswered(Zemira::ZemNet& host, Zemira::ZemNet& client, const char* name,
+                      const std::function<void()>& pump);
+
 // A host and two clients in one process on loopback: the local address is
 // 127.0.0.1, the discovery port a free one, and the host announces to the
 // loopback broadcast 127.255.255.255.
@@ -71,6 +88,11 @@ public:
     // The host's address as its announcement gives it.
     Network::NetworkAddress HostAddress() const { return host.GetHostAddress(); }
     bool Join(Zemira::ZemNet& client, const char* name, const char* password = "");
+    // A join that must succeed (JoinWhenAnswered).
+    bool JoinWhenAnswered(Zemira::ZemNet& client, const char* name);
+
+    // Updates every peer but the client once, then sleeps a millisecond.
+    void PumpOthers(Zemira::ZemNet& client);
 
     std::string password;
     uint32_t maxPlayers;

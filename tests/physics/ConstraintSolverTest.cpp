@@ -118,6 +118,26 @@ TEST_F(Solver, FrictionRowIsBoundedByItsNormalRow)
     EXPECT_FLOAT_EQ(solver.GetBodyRecord(0)[0], 2.5f);
 }
 
+TEST_F(Solver, FrictionPullingTowardMinusXIsBoundedByItsNormalRowToo)
+{
+    // The body slides along +x, so friction pulls toward -x; the friction
+    // row starts with the bounds a contact gives it (plus or minus its
+    // coefficient), and only the normal force of 10 may widen them.
+    body->SetVelocity(Math::Vector2D(2.0f, 0.0f));
+    PrepareRows(2, 0.0f);
+    ConstraintRows view = solver.GetRows(0);
+    view.SetJacobian(0, 0.0f, 1.0f, 0.0f, 0.0f, -1.0f, 0.0f);
+    view.bias[0] = 0.5f; // a normal force of 10, as above
+    solver.GetLink(1).normalRow = 0;
+    solver.GetLink(1).friction = 0.5f;
+    view.SetBounds(1, -0.5f, 0.5f);
+    solver.Solve();
+    EXPECT_FLOAT_EQ(solver.GetMultiplier(0), 10.0f);
+    EXPECT_FLOAT_EQ(solver.GetLower(1), -5.0f);
+    EXPECT_FLOAT_EQ(solver.GetMultiplier(1), -5.0f);
+    EXPECT_FLOAT_EQ(solver.GetBodyRecord(0)[0], -2.5f);
+}
+
 TEST_F(Solver, RowBetweenStaticBodiesMovesNothing)
 {
     PrepareRows(1, -PhysicsEngine::GetPlusInfinity());

@@ -192,6 +192,36 @@ TEST_F(Stream, CanReadGuardsCountTimesSizeWithoutOverflow)
     EXPECT_TRUE(file.HasFailed());
 }
 
+// Exactly the whole records left after the read position can be read: one
+// more fails the stream, a partial record at the end counts for nothing.
+TEST_F(Stream, CanReadAllowsTheWholeRecordsLeftAndNotOneMore)
+{
+    struct Case
+    {
+        uint32_t written, alreadyRead;
+        uint64_t count, recordSize;
+        bool allowed;
+    };
+    const Case cases[] = {
+        {12, 0, 3, 4, true},  {12, 0, 4, 4, false},  {13, 0, 3, 4, true},   {15, 0, 4, 4, false},
+        {16, 4, 3, 4, true},  {16, 4, 4, 4, false},  {12, 0, 12, 1, true},  {12, 0, 13, 1, false},
+        {16, 16, 0, 4, true}, {16, 16, 1, 4, false}, {16, 16, 1, 1, false},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(::testing::Message() << c.count << " x " << c.recordSize << " of "
+                                          << c.written - c.alreadyRead << " bytes left");
+        MemoryFile file;
+        for (uint32_t i = 0; i < c.written; ++i)
+            file.WriteByte(static_cast<uint8_t>(i));
+        for (uint32_t i = 0; i < c.alreadyRead; ++i)
+            file.ReadByte();
+        ASSERT_FALSE(file.HasFailed());
+        EXPECT_EQ(file.CanRead(c.count, c.recordSize), c.allowed);
+        EXPECT_EQ(file.HasFailed(), !c.allowed);
+    }
+}
+
 // Every hostile stream fails the load cleanly: null result, failed stream,
 // and no object of the load left behind.
 TEST_F(Stream, HostileStreamsFailTheWholeLoad)
@@ -211,6 +241,10 @@ TEST_F(Stream, HostileStreamsFailTheWholeLoad)
         Bytes longName;
         longName.U8(1).Str(std::string(257, 'N')).U32(1);
         cases.push_back({"name above the cap", longName});
+        // Far more than a name's room on the stack.
+        Bytes hugeName;
+        hugeName.U8(1).Str(std::string(4096, 'N')).U32(1);
+        cases.push_back({"name far above the cap", hugeName});
     }
     cases.push_back({"empty name", Bytes().U8(1).U32(0).U32(1)});
     cases.push_back({"unknown class", Bytes().Ref("Test::Nope", 1)});

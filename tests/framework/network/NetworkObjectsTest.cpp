@@ -65,7 +65,7 @@ public:
         if (!withClients)
             return true;
         return trio.StartClient(trio.clientA, 1) && trio.StartClient(trio.clientB, 2) &&
-               trio.Join(trio.clientA, "Anna") && trio.Join(trio.clientB, "Bert") &&
+               trio.JoinWhenAnswered(trio.clientA, "Anna") && trio.JoinWhenAnswered(trio.clientB, "Bert") &&
                Pump([&] { return Players(host) == 3 && Players(a) == 3 && Players(b) == 3; });
     }
     bool Pump(const std::function<bool()>& predicate) { return trio.PumpUntil(predicate); }
