@@ -1,5 +1,6 @@
 #include "foundation/core/Core_File.h"
 
+#include <algorithm>
 #include <cstring>
 #include <unordered_map>
 
@@ -13,7 +14,21 @@ namespace
 {
 constexpr uint32_t kMaxClassNameLength = 256;
 constexpr uint32_t kMaxNestingDepth = 256;
+constexpr uint8_t kAbsent = 0;
+constexpr uint8_t kPresent = 1;
+// An object its holder carries (see CarriedObjects), its record later or here.
+constexpr uint8_t kCarriedLater = 2;
+constexpr uint8_t kCarriedHere = 3;
+
+const CarriedObjects* carriedObjects = nullptr;
 } // namespace
+
+const CarriedObjects* File::SetCarriedObjects(const CarriedObjects* carried)
+{
+    const CarriedObjects* previous = carriedObjects;
+    carriedObjects = carried;
+    return previous;
+}
 
 bool File::CanRead(uint64_t count, uint64_t recordSize)
 {
@@ -93,19 +108,59 @@ void File::TruncateTable(std::size_t size)
     }
 }
 
+bool File::FindPlacedCarrier(const Object* object, uint32_t& holderPlace, uint32_t& position,
+                             bool& recordLater) const
+{
+    const Object* holder = nullptr;
+    if (!carriedObjects || !object || !carriedObjects->FindCarrier(*object, holder, position, recordLater) ||
+        !holder)
+        return false;
+    holderPlace = GetTablePlace(holder);
+    return holderPlace != 0;
+}
+
+bool File::WritesAsCarried(const Object* object) const
+{
+    uint32_t holderPlace = 0;
+    uint32_t position = 0;
+    bool recordLater = false;
+    return GetTablePlace(object) == 0 && FindPlacedCarrier(object, holderPlace, position, recordLater);
+}
+
 void File::WriteObject(Object* object)
 {
     if (!object)
     {
-        WriteByte(0);
+        WriteByte(kAbsent);
         return;
     }
-    WriteByte(1);
     String name(object->GetClassName());
     if (const uint32_t place = GetTablePlace(object); place != 0)
     {
+        WriteByte(kPresent);
         WriteCoreString(*this, name);
         WriteUInt32(place);
+        return;
+    }
+    // Its holder makes it again as it is read: an object made from a record
+    // here would be a second one. Named by its holder, with its record when
+    // the holder's record does not carry it later.
+    uint32_t holderPlace = 0;
+    uint32_t position = 0;
+    bool recordLater = false;
+    const bool carried = FindPlacedCarrier(object, holderPlace, position, recordLater);
+    WriteByte(!carried ? kPresent : recordLater ? kCarriedLater : kCarriedHere);
+    if (carried)
+    {
+        WriteCoreString(*this, name);
+        WriteUInt32(holderPlace);
+        WriteUInt32(position);
+        if (recordLater)
+            return;
+        ++lastId;
+        AddTableEntry(lastId, object);
+        WriteUInt32(lastId);
+        object->Save(*this);
         return;
     }
     ++lastId;
@@ -127,6 +182,8 @@ void File::BeginLoad()
         endings.clear();
         endChecks.clear();
         completions.clear();
+        standIns.clear();
+        namedAsCarried.clear();
         loadTableStart = objectTable.size();
         loadLastId = lastId;
     }
@@ -158,15 +215,30 @@ void File::CheckWhenLoadEnds(Object* object, std::function<bool()> check)
         endChecks.push_back({object, std::move(check)});
 }
 
-void File::CompleteWhenLoadEnds(Object* object, std::function<void()> complete)
+void File::CompleteWhenLoadEnds(Object* object, std::function<void()> complete, uint32_t round)
 {
     if (loadNesting != 0)
-        completions.push_back({object, std::move(complete)});
+        completions.push_back({object, std::move(complete), round});
 }
 
 bool File::IsOfTheEndingLoad(const Object* object) const
 {
     return endingLoad && endingLoad->count(object) != 0;
+}
+
+bool File::WasNamedAsCarried(const Object* object) const
+{
+    return endingNamedAsCarried && endingNamedAsCarried->count(object) != 0;
+}
+
+Object* File::TakeStandIn(const Object* holder, uint32_t position)
+{
+    const auto entry = standIns.find({holder, position});
+    if (entry == standIns.end())
+        return nullptr;
+    Object* standIn = entry->second;
+    standIns.erase(entry);
+    return standIn;
 }
 
 bool File::IsHeldBeyondTheLoad(const Object* object) const
@@ -209,8 +281,15 @@ Object* File::EndLoad(Object* result)
     ends.swap(endings);
     std::vector<EndCheck> checks;
     checks.swap(endChecks);
-    std::vector<FailureWork> completing;
+    std::vector<Completion> completing;
     completing.swap(completions);
+    // A stand-in no holder took names an object its holder never carried.
+    if (!standIns.empty())
+        SetFailed();
+    standIns.clear();
+    std::unordered_set<const Object*> carried;
+    carried.swap(namedAsCarried);
+    endingNamedAsCarried = &carried;
     // The load's objects: those it made and those that joined it. Entries of
     // other objects (ones whose record was read into them directly) are not
     // the load's business.
@@ -221,7 +300,9 @@ Object* File::EndLoad(Object* result)
     for (const Object* object : joined)
         ++members[object];
     endingLoad = &members;
-    for (const FailureWork& entry : completing)
+    std::stable_sort(completing.begin(), completing.end(),
+                     [](const Completion& a, const Completion& b) { return a.round < b.round; });
+    for (const Completion& entry : completing)
     {
         if (HasFailed())
             break;
@@ -235,9 +316,10 @@ Object* File::EndLoad(Object* result)
         if (members.count(entry.object) && !entry.check())
             SetFailed();
     }
-    endingLoad = nullptr;
     if (!HasFailed())
     {
+        endingLoad = nullptr;
+        endingNamedAsCarried = nullptr;
         for (Object* object : loaded)
             object->ReleaseKeepingAlive();
         for (Object* object : joined)
@@ -268,6 +350,8 @@ Object* File::EndLoad(Object* result)
         if (members.count(end.object))
             end.work();
     }
+    endingLoad = nullptr;
+    endingNamedAsCarried = nullptr;
     // Newest first; an object whose count falls to 0 is deleted and releases
     // what it holds. Every object is still kept alive by us until its turn.
     for (auto it = loaded.rbegin(); it != loaded.rend(); ++it)
@@ -288,7 +372,7 @@ Object* File::ReadObject()
 Object* File::ReadReference()
 {
     uint8_t presence = ReadByte();
-    if (failed || presence == 0)
+    if (failed || presence == kAbsent)
         return nullptr;
     uint32_t nameLength = ReadUInt32();
     if (failed || nameLength == 0 || nameLength > kMaxClassNameLength || !CanRead(nameLength))
@@ -298,6 +382,15 @@ Object* File::ReadReference()
     }
     char name[kMaxClassNameLength + 1] = {};
     Read(name, nameLength);
+    if (presence == kCarriedLater || presence == kCarriedHere)
+    {
+        if (failed || std::memchr(name, 0, nameLength))
+        {
+            failed = true;
+            return nullptr;
+        }
+        return ReadCarried(name, presence == kCarriedHere);
+    }
     uint32_t id = ReadUInt32();
     // A name with a zero byte inside is no registered name.
     if (failed || std::memchr(name, 0, nameLength))
@@ -335,6 +428,68 @@ Object* File::ReadReference()
         lastId = id;
     // The entry exists before the fields are read, so back references inside
     // them resolve to the object being loaded.
+    AddTableEntry(id, object);
+    ++depth;
+    object->Load(*this);
+    --depth;
+    return object;
+}
+
+Object* File::ReadCarried(const char* className, bool recordHere)
+{
+    const uint32_t holderPlace = ReadUInt32();
+    const uint32_t position = ReadUInt32();
+    const uint32_t id = recordHere ? ReadUInt32() : 0;
+    const auto holder = objectAtPlace.find(holderPlace);
+    // A record here takes a place no object has.
+    if (failed || !carriedObjects || holder == objectAtPlace.end() || !holder->second ||
+        (recordHere && objectAtPlace.count(id) != 0))
+    {
+        failed = true;
+        return nullptr;
+    }
+    const std::pair<const Object*, uint32_t> key{holder->second, position};
+    Object* object = carriedObjects->FindCarried(*holder->second, position);
+    const auto standIn = standIns.find(key);
+    if (!object && standIn != standIns.end())
+        object = standIn->second;
+    if (object && std::strcmp(object->GetClassName(), className) != 0)
+    {
+        failed = true;
+        return nullptr;
+    }
+    if (!object)
+    {
+        // The holder carries it later: an object of its class stands in for
+        // it until the holder takes it in the place of the one it hands over.
+        object = ClassRegistry::Create(className);
+        if (!object)
+        {
+            failed = true;
+            return nullptr;
+        }
+        KeepLoadedObject(object);
+        standIns.emplace(key, object);
+    }
+    else if (standIn == standIns.end())
+    {
+        if (!recordHere)
+        {
+            namedAsCarried.insert(object);
+            return object;
+        }
+        // The object the holder carries reads its record here.
+        JoinLoad(object);
+    }
+    if (!recordHere)
+        return object;
+    if (depth >= kMaxNestingDepth)
+    {
+        failed = true;
+        return nullptr;
+    }
+    if (id > lastId)
+        lastId = id;
     AddTableEntry(id, object);
     ++depth;
     object->Load(*this);

@@ -3,7 +3,10 @@
 #include <cstddef>
 #include <cstdint>
 #include <functional>
+#include <map>
 #include <unordered_map>
+#include <unordered_set>
+#include <utility>
 #include <vector>
 
 #include "foundation/core/Core_Pointer.h"
@@ -12,9 +15,35 @@ namespace Core
 {
 class Object;
 
+// Objects a holder carries (the framework's objects a script handed over to
+// its holder, which the holder's script makes again when the holder is read):
+// the holder's record may carry their records, written and read without an
+// object header, after its own. A reference to such an object met where it
+// has no place in the object table yet, once its holder has one, names it by
+// its holder: the class name, the holder's place and the object's place
+// among those the holder carries, after the presence byte
+// - 2, "carried later": the holder's record carries the object's later; or
+// - 3, "carried here": it does not, so the object's id and record follow
+//   here, read into the object the holder carries (or will carry) there.
+// The framework says which objects a holder carries, and where.
+class CarriedObjects
+{
+public:
+    virtual ~CarriedObjects() = default;
+    // Writing: the holder that carries the object, its place among the
+    // objects the holder carries, and whether the holder's record carries
+    // the object's record later; false for an object no holder carries.
+    virtual bool FindCarrier(const Object& object, const Object*& holder, uint32_t& position,
+                             bool& recordLater) const = 0;
+    // Reading: the object the holder carries at that place now, or null
+    // while it carries none there.
+    virtual Object* FindCarried(const Object& holder, uint32_t position) const = 0;
+};
+
 // The engine's binary stream: raw bytes, little-endian values, and object
 // references in the object-graph encoding (presence byte, class name, id,
-// then the object's fields the first time it is met).
+// then the object's fields the first time it is met; or, for an object its
+// holder carries later, see CarriedObjects).
 //
 // Readers of outside data rely on two things: a sticky failed flag, and the
 // number of bytes remaining, against which every count and length is checked
@@ -22,6 +51,9 @@ class Object;
 class File
 {
 public:
+    // Set by whoever registers the classes that carry objects; gives the
+    // one set before.
+    static const CarriedObjects* SetCarriedObjects(const CarriedObjects* carried);
     File() = default;
     File(const File&) = delete;
     File& operator=(const File&) = delete;
@@ -106,10 +138,12 @@ public:
     // For an object of the current load whose record names links that the
     // other side may have left to it (see GameObject's mount links): when
     // the outermost load is about to end without a fault, `complete` runs
-    // before any check, with all the load's objects alive. Should a check
-    // fail after all, what it linked is let go of as the load's objects end.
-    // Outside a load, and for objects not of the load, it is not kept.
-    void CompleteWhenLoadEnds(Object* object, std::function<void()> complete);
+    // before any check, with all the load's objects alive. Completions run
+    // in rounds (every one of round 0, in the order they were asked for,
+    // then round 1, ...). Should a check fail after all, what it linked is
+    // let go of as the load's objects end. Outside a load, and for objects
+    // not of the load, it is not kept.
+    void CompleteWhenLoadEnds(Object* object, std::function<void()> complete, uint32_t round = 0);
     // While the completions and checks of the outermost load run: whether
     // the object is one of that load's objects (false at any other time),
     // and whether anything besides the load holds it (true for an object not
@@ -117,6 +151,22 @@ public:
     // the load's end unless its receiver takes it.
     bool IsOfTheEndingLoad(const Object* object) const;
     bool IsHeldBeyondTheLoad(const Object* object) const;
+    // While the outermost load ends (completions, checks, and the work a
+    // failed load does): whether a "carried later" reference of the load
+    // named this object, which its holder carried already (it read no
+    // record of the load).
+    bool WasNamedAsCarried(const Object* object) const;
+
+    // A reference to a carried object read before its holder carries it
+    // gives an object of the class named, made by the class registry, which
+    // stands in for it until the holder takes it (see the framework's
+    // handed-over objects): the stand-in the load made for that holder's
+    // place, taken out of the load's list, or null. A load whose stand-ins
+    // are not all taken by its end fails.
+    Object* TakeStandIn(const Object* holder, uint32_t position);
+    // Writing: whether a reference to the object would name it by its
+    // holder (its holder carries it, and has a place already).
+    bool WritesAsCarried(const Object* object) const;
 
     // A record written or read without an object header (one a holder's
     // script made and handed over, which its holder's record carries) still
@@ -166,6 +216,9 @@ protected:
 
 private:
     Object* ReadReference();
+    Object* ReadCarried(const char* className, bool recordHere);
+    bool FindPlacedCarrier(const Object* object, uint32_t& holderPlace, uint32_t& position,
+                           bool& recordLater) const;
 
     // The object table: every place in the order it was taken (a failed
     // load gives back the places it took), and both ways of looking a place
@@ -190,7 +243,18 @@ private:
     };
     std::vector<FailureWork> plainLinks;
     std::vector<FailureWork> endings;
-    std::vector<FailureWork> completions;
+    struct Completion
+    {
+        Object* object;
+        std::function<void()> work;
+        uint32_t round;
+    };
+    std::vector<Completion> completions;
+    // The current load's stand-ins, by holder and place; the objects its
+    // "carried later" references named that their holders carried already.
+    std::map<std::pair<const Object*, uint32_t>, Object*> standIns;
+    std::unordered_set<const Object*> namedAsCarried;
+    const std::unordered_set<const Object*>* endingNamedAsCarried = nullptr;
     // The ending load's objects, each with the number of references the
     // load holds to it.
     const std::unordered_map<const Object*, int32_t>* endingLoad = nullptr;

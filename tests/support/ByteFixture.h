@@ -40,6 +40,17 @@ struct ByteFixture
     // first time an object is written).
     ByteFixture& Ref(const std::string& className, uint32_t id) { return U8(1).Str(className).U32(id); }
     ByteFixture& Null() { return U8(0); }
+    // A reference to an object a holder carries, named by the holder's id
+    // and the object's place among those the holder carries: its record
+    // comes later ("carried later"), or here, after its id ("carried here").
+    ByteFixture& CarriedLater(const std::string& className, uint32_t holder, uint32_t position)
+    {
+        return U8(2).Str(className).U32(holder).U32(position);
+    }
+    ByteFixture& CarriedHere(const std::string& className, uint32_t holder, uint32_t position, uint32_t id)
+    {
+        return U8(3).Str(className).U32(holder).U32(position).U32(id);
+    }
     ByteFixture& Then(const ByteFixture& more)
     {
         data.insert(data.end(), more.data.begin(), more.data.end());

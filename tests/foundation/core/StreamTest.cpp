@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -275,6 +277,141 @@ TEST_F(Stream, HostileStreamsFailTheWholeLoad)
         EXPECT_EQ(Node::live, 0);
         // A failed stream reads nothing more.
         EXPECT_EQ(file.ReadObject(), nullptr);
+    }
+}
+
+// Objects a holder carries, as the framework's handed-over objects are: each
+// holder's list, and whether its record carries theirs later.
+class Carriers : public Core::CarriedObjects
+{
+public:
+    bool FindCarrier(const Object& object, const Object*& holder, uint32_t& position,
+                     bool& recordLater) const override
+    {
+        for (const auto& [owner, list] : lists)
+        {
+            const auto found = std::find(list.begin(), list.end(), &object);
+            if (found == list.end())
+                continue;
+            holder = owner;
+            position = static_cast<uint32_t>(found - list.begin());
+            recordLater = later;
+            return true;
+        }
+        return false;
+    }
+    Object* FindCarried(const Object& holder, uint32_t position) const override
+    {
+        const auto found = lists.find(&holder);
+        return found != lists.end() && position < found->second.size() ? found->second[position] : nullptr;
+    }
+
+    std::map<const Object*, std::vector<Object*>> lists;
+    bool later = true;
+};
+
+class CarriedStream : public Stream
+{
+protected:
+    void SetUp() override
+    {
+        Stream::SetUp();
+        previous = File::SetCarriedObjects(&carriers);
+    }
+    void TearDown() override
+    {
+        File::SetCarriedObjects(previous);
+        carriers.lists.clear();
+        Stream::TearDown();
+    }
+
+    Carriers carriers;
+    const Core::CarriedObjects* previous = nullptr;
+};
+
+// Written: a node its holder carries, met before the holder's record carries
+// it, is named by the holder's place and its own place in the holder's list;
+// its record follows ("carried here") only when the holder's record does not
+// carry it later. Met again, it is a back reference.
+TEST_F(CarriedStream, ANodeItsHolderCarriesIsNamedByItsHolder)
+{
+    for (const bool later : {true, false})
+    {
+        SCOPED_TRACE(later ? "carried later" : "carried here");
+        carriers.later = later;
+        Pointer<Node> holder = MakeNode(7, "holder");
+        Pointer<Node> other = MakeNode(1, "other");
+        Pointer<Node> carried = MakeNode(8, "carried");
+        carriers.lists[holder.Get()] = {other.Get(), carried.Get()};
+        holder->next = carried;
+        carried->next = holder;
+        Bytes named;
+        if (later)
+            named.CarriedLater("Test::Node", 1, 1);
+        else
+            named.CarriedHere("Test::Node", 1, 1, 2).I32(8).Ref("Test::Node", 1).Str("carried");
+        const Bytes expected = Bytes().Ref("Test::Node", 1).I32(7).Then(named).Str("holder");
+        MemoryFile file;
+        file.WriteObject(holder.Get());
+        EXPECT_EQ(Contents(file), expected.data);
+        // Once written with its record, it has its place.
+        file.WriteObject(carried.Get());
+        const Bytes again = later ? Bytes().CarriedLater("Test::Node", 1, 1) : Bytes().Ref("Test::Node", 2);
+        EXPECT_EQ(Contents(file), Bytes().Then(expected).Then(again).data);
+        holder->next = nullptr;
+        carried->next = nullptr;
+        carriers.lists.clear();
+    }
+}
+
+// Read: a reference to a node its holder carries gives that node (a record
+// here is read into it); one its holder does not carry (yet) is refused at
+// the load's end, as is one of another class, one naming a place no object
+// has, and a record here under a place taken already. Nothing of a refused
+// load stays.
+TEST_F(CarriedStream, AReferenceByItsHolderGivesTheNodeTheHolderCarries)
+{
+    const Bytes holderRecord = Bytes().Ref("Test::Node", 1).I32(1).Null().Str("holder");
+    struct Case
+    {
+        const char* name;
+        Bytes reference;
+        bool listed;
+        bool accepted;
+    };
+    const Case cases[] = {
+        {"carried later", Bytes().CarriedLater("Test::Node", 1, 0), true, true},
+        {"carried here", Bytes().CarriedHere("Test::Node", 1, 0, 2).I32(5).Null().Str("read"), true, true},
+        {"not carried yet", Bytes().CarriedLater("Test::Node", 1, 0), false, false},
+        {"carried here, not carried yet",
+         Bytes().CarriedHere("Test::Node", 1, 0, 2).I32(5).Null().Str("read"), false, false},
+        {"of another class", Bytes().CarriedLater("Test::Leaf", 1, 0), true, false},
+        {"a place no object has", Bytes().CarriedLater("Test::Node", 9, 0), true, false},
+        {"another place of the list", Bytes().CarriedLater("Test::Node", 1, 3), true, false},
+        {"a record under a place taken", Bytes().CarriedHere("Test::Node", 1, 0, 1).I32(5).Null().Str("read"),
+         true, false},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        const Bytes stream = Bytes().Then(holderRecord).Then(c.reference);
+        MemoryFile file(stream.data.data(), static_cast<uint32_t>(stream.data.size()));
+        Pointer<Node> holder(static_cast<Node*>(file.ReadObject()));
+        ASSERT_NE(holder, nullptr);
+        Pointer<Node> carried = MakeNode(4, "made by the holder");
+        if (c.listed)
+            carriers.lists[holder.Get()] = {carried.Get()};
+        const int live = Node::live;
+        Object* read = file.ReadObject();
+        EXPECT_EQ(read != nullptr, c.accepted);
+        EXPECT_EQ(file.HasFailed(), !c.accepted);
+        EXPECT_EQ(Node::live, live) << "the load made an object of its own";
+        if (c.accepted)
+        {
+            EXPECT_EQ(read, carried.Get());
+            EXPECT_EQ(carried->label, c.reference.data[0] == 3 ? "read" : "made by the holder");
+        }
+        carriers.lists.clear();
     }
 }
 
