@@ -2,7 +2,8 @@
 // level factory, so that the seeds (real saves of every level) load whole.
 // An object of the running level and the level itself run the fuzz targets'
 // holder script, so the running game's own save holds managed objects'
-// records (a seed of its own, written when asked). Checks, beyond the
+// records (a seed of its own, written when asked); the script reaches the
+// game through its global "Game", as a game's scripts do. Checks, beyond the
 // sanitizers: a refused file leaves the running game as it was, all of it
 // (the state a save writes, and the ties of bodies and collision objects to
 // their objects, and the scene graph the game draws); a loaded game plays a
@@ -39,6 +40,9 @@ void AddScriptedHolders(Zemira::Game& game)
     Zemira::Layer* layer = level->GetLayer(0u);
     if (!FuzzScriptedHolders::Start() || !layer)
         return;
+    lua_State* state = GetSharedScriptState();
+    game.PushToLua(state);
+    lua_setglobal(state, "Game");
     auto* holder = new Zemira::GameObject();
     holder->SetName("fuzz holder");
     holder->SetScriptFileName(FuzzScriptedHolders::kScript);

@@ -54,6 +54,10 @@ void Viewport::Load(Core::File& file)
         return;
     name = newName;
     camera = newCamera;
+    // The file's camera, whatever camera a script run as the file is read
+    // sets meanwhile (a level's "Constructor" setting the camera it hands
+    // over: the file names that one).
+    file.CompleteWhenLoadEnds(this, [this, read = newCamera] { camera = read; });
     Set(x, y, width, height);
     SetClearColor(clearColor);
     background = fileName;

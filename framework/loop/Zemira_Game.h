@@ -304,9 +304,9 @@ private:
     static void DeleteCollisionActors(std::vector<Collision2D::CollisionActor*>& actors);
 
     LuaScript* scriptEngine = nullptr;
-    ManagedObjects managed;
+    ManagedObjects managed{this};
     // Handed to the game by scripts run as a save game is read.
-    ManagedObjects managedWhileReading;
+    ManagedObjects managedWhileReading{this};
     Core::Pointer<LevelFactory> levelFactory;
     Core::Pointer<Engine::SceneGraph> sceneGraph;
     Collision2D::CollisionEngine* collisionEngine = nullptr;

@@ -51,6 +51,9 @@ public:
     LuaScript* GetScript() const { return scriptEngine; }
     // Held (by a counted reference) until the level unloads.
     void AddManagedObject(Core::Object* object, const Core::String& globalName);
+    // Whether the level's save record carries the records of what its
+    // script handed over (its script runs).
+    bool CarriesHandedOverRecords() const;
     const ManagedObjects& GetManagedObjects() const { return managed; }
     // Removes the first entry holding the viewport; false when there is none.
     bool RemoveViewport(Viewport* viewport);
@@ -115,7 +118,7 @@ public:
 
 private:
     LuaScript* scriptEngine = nullptr;
-    ManagedObjects managed;
+    ManagedObjects managed{this};
     Core::String scriptFile;
     std::vector<Core::Pointer<Layer>> layers;
     std::vector<Core::Pointer<Viewport>> viewports;

@@ -1,26 +1,12 @@
 // Every game object a level keeps, those no layer lists included.
 #include <unordered_set>
 
+#include "framework/loop/Zemira_HandedOverObjects.h"
 #include "framework/loop/Zemira_Level.h"
 #include "framework/particles/Zemira_ParticleSystem.h"
 
 namespace Zemira
 {
-namespace
-{
-// The objects a holder's script handed over.
-const ManagedObjects* HeldBy(const Core::Object* holder)
-{
-    if (const auto* level = dynamic_cast<const Level*>(holder))
-        return &level->GetManagedObjects();
-    if (const auto* object = dynamic_cast<const GameObject*>(holder))
-        return &object->GetManagedObjects();
-    if (const auto* emitter = dynamic_cast<const ParticleEmitter*>(holder))
-        return &emitter->GetManagedObjects();
-    return nullptr;
-}
-} // namespace
-
 void Level::GetEveryGameObject(std::vector<GameObject*>& out) const
 {
     GetGameObjects(out);
@@ -44,7 +30,7 @@ void Level::GetEveryGameObject(std::vector<GameObject*>& out) const
             continue;
         if (const auto* system = dynamic_cast<const ParticleSystem*>(holder); system && system->GetEmitter())
             open.push_back(system->GetEmitter());
-        const ManagedObjects* held = HeldBy(holder);
+        const ManagedObjects* held = HandedOverTo(holder);
         for (size_t i = 0; held && i < held->GetCount(); ++i)
         {
             Core::Object* object = held->GetObject(i);

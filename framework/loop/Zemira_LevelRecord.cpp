@@ -36,11 +36,16 @@ void Level::Save(Core::File& file)
             sprite->WriteCollidedSpriteIds(file, live);
     }
     // The script's part: its managed objects' own records, then its "Save".
-    if (ScriptCalls::IsRunning(scriptEngine))
+    if (CarriesHandedOverRecords())
     {
         managed.SaveAll(file);
         ScriptCalls::CallHook(scriptEngine, "Save");
     }
+}
+
+bool Level::CarriesHandedOverRecords() const
+{
+    return ScriptCalls::IsRunning(scriptEngine);
 }
 
 void Level::Load(Core::File& file)
@@ -88,19 +93,22 @@ void Level::Load(Core::File& file)
     unloaded = newUnloaded;
     clearBackBuffer = newClearBackBuffer;
     scriptFile = newScriptFile;
+    // The file's viewports and jukebox, whatever the level's "Constructor"
+    // sets meanwhile as the file is read (those it hands over are the ones
+    // the file names).
+    file.CompleteWhenLoadEnds(this,
+                              [this, readViewports = viewports, readJukebox = jukebox]
+                              {
+                                  viewports = readViewports;
+                                  jukebox = readJukebox;
+                              });
 
     // Mount links stay among the objects the level keeps (those waiting to
     // join a layer and those scripts handed over included): an object only
-    // a link names would be let go of with the load. Checked now, and again
-    // once the whole file is read, when the scripts' objects have read their
-    // records and their links are complete.
-    std::vector<GameObject*> members;
-    GetEveryGameObject(members);
-    if (!AreMountLinksAmong(members))
-    {
-        file.SetFailed();
-        return;
-    }
+    // a link names would be let go of with the load. Checked once the whole
+    // file is read, when the objects the level's script hands over (which
+    // its objects' records may name already) have read their records and
+    // their links are complete.
     file.CheckWhenLoadEnds(this,
                            [this]
                            {

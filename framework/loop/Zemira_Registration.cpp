@@ -7,6 +7,7 @@
 #include "framework/drawn/Zemira_Sprite.h"
 #include "framework/drawn/Zemira_Text.h"
 #include "framework/drawn/Zemira_Viewport.h"
+#include "framework/loop/Zemira_HandedOverObjects.h"
 #include "framework/loop/Zemira_Layer.h"
 #include "framework/loop/Zemira_Level.h"
 #include "framework/objects/Zemira_GameObject.h"
@@ -57,5 +58,9 @@ void RegisterClasses()
     Core::ClassRegistry::Register("Zemira::ParticleSystem", &Create<ParticleSystem>);
     Core::ClassRegistry::Register("Zemira::ParticleSystemBase", &Create<ParticleSystemBase>);
     RegisterScriptTables();
+    // Save games name a handed-over object by its holder until the holder's
+    // record carries it.
+    static const HandedOverObjects handedOver;
+    Core::File::SetCarriedObjects(&handedOver);
 }
 } // namespace Zemira

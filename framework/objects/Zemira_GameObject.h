@@ -152,6 +152,9 @@ public:
     // when it is read into this object (and so carries the managed objects'
     // records): the one rule both sides follow.
     bool ScriptResumesOnLoad(uint8_t enabled, const Core::String& fileName, uint8_t constructed) const;
+    // Whether the object's save record carries the records of what its
+    // script handed over.
+    bool CarriesHandedOverRecords() const;
     void ReadScriptRecord(Core::File& file);
     void ResumeScriptAfterLoad(Core::File& file);
 
@@ -287,6 +290,11 @@ public:
     // here).
     bool Mount(GameObject* object);
     void UnMount(GameObject* object);
+    // Takes the object out of every mount link, on both sides (a save
+    // record read into the object gives it the links the file names).
+    void LetGoOfMountLinks();
+    // Removes its collision object and body from its engines.
+    void LetGoOfEngineParts();
     GameObject* GetMountSupport() const { return mountSupport; }
     const std::vector<GameObject*>& GetMounts() const { return mounts; }
 
@@ -349,8 +357,8 @@ private:
     // A failed load drops the plain links the object read (mounts, support,
     // layer) without reaching the objects they name: those may be gone
     // already.
-    void ForgetLoadedLinks(const std::vector<GameObject*>& readMounts, const GameObject* readSupport,
-                           const Layer* readLayer);
+    void ForgetLoadedLinks(const Core::File& file, const std::vector<GameObject*>& readMounts,
+                           GameObject* readSupport, const Layer* readLayer);
     // After the whole load went well: a mount link that the record names
     // and the other side's record left out (the writer leaves a link to the
     // record written later) is taken up by the other side (every object of
@@ -368,7 +376,7 @@ private:
 
     static uint32_t idCounter;
 
-    ManagedObjects managed;
+    ManagedObjects managed{this};
     int32_t scriptHolds = 0;
     uint8_t scriptCloned = 0;
     LuaScript* sourceScript = nullptr;
@@ -419,7 +427,4 @@ void ReadGameObjectList(Core::File& file, std::vector<GameObject*>& list);
 // of every link names the other: a link to an object outside the list, or
 // named from one side only, would outlive the object it points to.
 bool AreMountLinksWhole(const std::vector<GameObject*>& objects);
-// Whether every mount link of the objects joins two of them (whether or not
-// both sides name it yet).
-bool AreMountLinksAmong(const std::vector<GameObject*>& objects);
 } // namespace Zemira

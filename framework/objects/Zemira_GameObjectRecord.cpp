@@ -19,6 +19,11 @@ namespace Zemira
 {
 namespace
 {
+// The rounds in which the objects of a load take their links once it ends.
+constexpr uint32_t kLetGoOfLinks = 0;
+constexpr uint32_t kTakeTheRecordsLinks = 1;
+constexpr uint32_t kCompleteLinks = 2;
+
 // Whether `object` is among the mounts of `start`'s mounts, at any depth.
 bool CarriesThroughMounts(const std::vector<GameObject*>& start, const GameObject* object)
 {
@@ -53,13 +58,16 @@ bool NamesBothSidesOfItsLinks(const GameObject* object)
 // Whether a mount link to `other` is written from this side. An object a
 // script handed over to its holder, which no layer holds and which is not
 // written yet, is written later, as a record its holder's carries, without
-// an object header. A reference here would write it once more, as an object
-// of its own that the reader makes apart from the one the script makes
-// again. So the link is left to the other object's record, which names this
-// one, and the reader completes it from there (CompleteLinksNamedOnOneSide).
+// an object header. Once its holder has its place in the file, a reference
+// names it by its holder ("carried later"). Before that, a reference here
+// would write it once more, as an object of its own that the reader makes
+// apart from the one the script makes again. So the link is left to the
+// other object's record, which names this one, and the reader completes it
+// from there (CompleteLinksNamedOnOneSide).
 bool WritesLinkTo(const Core::File& file, const GameObject* other)
 {
-    return other->GetLayer() || !other->IsHeldByAScript() || file.HasTablePlace(other);
+    return other->GetLayer() || !other->IsHeldByAScript() || file.HasTablePlace(other) ||
+           file.WritesAsCarried(other);
 }
 
 // Whether something besides the load holds each object the object's mount
@@ -71,6 +79,24 @@ bool AreItsLinksHeld(const Core::File& file, const GameObject* object)
     return (!support || file.IsHeldBeyondTheLoad(support)) &&
            std::all_of(object->GetMounts().begin(), object->GetMounts().end(),
                        [&file](const GameObject* mounted) { return file.IsHeldBeyondTheLoad(mounted); });
+}
+
+// Whether every mount link of the objects joins two of them (whether or not
+// both sides name it yet).
+bool AreMountLinksAmong(const std::vector<GameObject*>& objects)
+{
+    const std::unordered_set<const GameObject*> members(objects.begin(), objects.end());
+    for (const GameObject* object : objects)
+    {
+        for (const GameObject* mounted : object->GetMounts())
+        {
+            if (!members.count(mounted))
+                return false;
+        }
+        if (object->GetMountSupport() && !members.count(object->GetMountSupport()))
+            return false;
+    }
+    return true;
 }
 
 // Whether the list names an object more than once.
@@ -242,14 +268,33 @@ void GameObject::Load(Core::File& file)
     transformEnabled = flags[2];
     detached = flags[3];
     // Nothing answers for the links until the whole load is checked: a load
-    // that fails makes the object forget the links it read, and one that
-    // goes well must find each side of every link naming the other.
-    file.ForgetLinkIfLoadFails(this,
-                               [this, readMounts = mounts, readSupport = mountSupport, readLayer = layer]
-                               { ForgetLoadedLinks(readMounts, readSupport, readLayer); });
-    file.CompleteWhenLoadEnds(this, [this, &file] { CompleteLinksNamedOnOneSide(file); });
-    file.CheckWhenLoadEnds(this, [this, &file]
-                           { return NamesBothSidesOfItsLinks(this) && AreItsLinksHeld(file, this); });
+    // that fails makes the object forget the links it read. One that goes
+    // well gives every object the links its record names, whatever the
+    // scripts that ran as the file was read linked meanwhile: every object
+    // of the load lets go of its links, then takes its record's, then what
+    // one side left to the other is completed; then each side of every link
+    // must name the other, and no object may ride on itself.
+    file.ForgetLinkIfLoadFails(
+        this, [this, &file, readMounts = mounts, readSupport = mountSupport, readLayer = layer]
+        { ForgetLoadedLinks(file, readMounts, readSupport, readLayer); });
+    file.CompleteWhenLoadEnds(
+        this, [this] { LetGoOfMountLinks(); }, kLetGoOfLinks);
+    file.CompleteWhenLoadEnds(
+        this,
+        [this, readMounts = mounts, readSupport = mountSupport]
+        {
+            mounts = readMounts;
+            mountSupport = readSupport;
+        },
+        kTakeTheRecordsLinks);
+    file.CompleteWhenLoadEnds(
+        this, [this, &file] { CompleteLinksNamedOnOneSide(file); }, kCompleteLinks);
+    file.CheckWhenLoadEnds(this,
+                           [this, &file]
+                           {
+                               return NamesBothSidesOfItsLinks(this) && AreItsLinksHeld(file, this) &&
+                                      !RidesOn(mountSupport, this) && !CarriesThroughMounts(mounts, this);
+                           });
 
     ReadScriptRecord(file);
     if (file.HasFailed())
@@ -258,10 +303,10 @@ void GameObject::Load(Core::File& file)
     ResumeScriptAfterLoad(file);
 }
 
-void GameObject::GiveUpWhatTheRecordReplaces(Collision2D::CollisionHandle newHandle, uint32_t newPhysicsId)
+void GameObject::LetGoOfMountLinks()
 {
-    // Mount links go on both sides: nothing may name the object as its
-    // rider or its support once the object names another.
+    // On both sides: nothing may name the object as its rider or its
+    // support once the object names another.
     for (GameObject* mounted : mounts)
     {
         if (mounted->mountSupport == this)
@@ -271,6 +316,21 @@ void GameObject::GiveUpWhatTheRecordReplaces(Collision2D::CollisionHandle newHan
     if (mountSupport && mountSupport != this)
         std::erase(mountSupport->mounts, this);
     mountSupport = nullptr;
+}
+
+void GameObject::LetGoOfEngineParts()
+{
+    if (Collision2D::CollisionEngine* collision = GetOwnCollisionEngine(); collision && collisionHandle != 0)
+        collision->RemoveCollision(collisionHandle);
+    collisionHandle = 0;
+    if (Physics2D::PhysicsEngine* physics = GetOwnPhysicsEngine(); physics && physicsId != 0)
+        physics->RemoveRigidBody(physicsId);
+    physicsId = 0;
+}
+
+void GameObject::GiveUpWhatTheRecordReplaces(Collision2D::CollisionHandle newHandle, uint32_t newPhysicsId)
+{
+    LetGoOfMountLinks();
     // The object's end lets go of the collision object and the body the
     // record names, so those it held until now go here. The record's
     // numbers name parts of the engines in use (while a save game is read,
@@ -288,18 +348,26 @@ void GameObject::GiveUpWhatTheRecordReplaces(Collision2D::CollisionHandle newHan
     engineGeneration = CurrentEngineGeneration();
 }
 
-void GameObject::ForgetLoadedLinks(const std::vector<GameObject*>& readMounts, const GameObject* readSupport,
-                                   const Layer* readLayer)
+void GameObject::ForgetLoadedLinks(const Core::File& file, const std::vector<GameObject*>& readMounts,
+                                   GameObject* readSupport, const Layer* readLayer)
 {
-    // Only what the record gave, and without reaching the objects it names:
-    // links a script made meanwhile name the object back, and its end takes
-    // them with it.
-    for (const GameObject* read : readMounts)
+    // Only what the record gave, and without reaching the objects of the
+    // load it names: links a script made meanwhile name the object back, and
+    // its end takes them with it. An object the file named as carried by
+    // its holder, which read no record of the load, lives on: it lets go of
+    // the side of the link that ending the load completed.
+    auto carriedOnly = [&file](const GameObject* other)
+    { return file.WasNamedAsCarried(other) && !file.IsOfTheEndingLoad(other); };
+    for (GameObject* read : readMounts)
     {
         const auto entry = std::find(mounts.begin(), mounts.end(), read);
         if (entry != mounts.end())
             mounts.erase(entry);
+        if (carriedOnly(read) && read->mountSupport == this)
+            read->mountSupport = nullptr;
     }
+    if (readSupport && carriedOnly(readSupport))
+        std::erase(readSupport->mounts, this);
     if (mountSupport == readSupport)
         mountSupport = nullptr;
     if (layer == readLayer)
@@ -308,12 +376,28 @@ void GameObject::ForgetLoadedLinks(const std::vector<GameObject*>& readMounts, c
 
 void GameObject::CompleteLinksNamedOnOneSide(const Core::File& file)
 {
-    // Only what the writer leaves out (WritesLinkTo): a link to this object,
-    // which no layer holds, at the side whose record came first, when this
-    // one had no place in the file yet. Any other link that one side alone
-    // names stays so, and the load is refused.
+    if (detached)
+        return;
+    // An object the file named as carried by its holder, which read no
+    // record (its holder's "Constructor" made it, and the file does not
+    // carry its record): this record's side stands for both.
+    auto carriedOnly = [&file](const GameObject* other)
+    { return !other->detached && file.WasNamedAsCarried(other) && !file.IsOfTheEndingLoad(other); };
+    if (mountSupport && mountSupport != this && carriedOnly(mountSupport) &&
+        std::find(mountSupport->mounts.begin(), mountSupport->mounts.end(), this) ==
+            mountSupport->mounts.end())
+        mountSupport->mounts.push_back(this);
+    for (GameObject* mounted : mounts)
+    {
+        if (!mounted->mountSupport && mounted != this && carriedOnly(mounted) && !RidesOn(this, mounted))
+            mounted->mountSupport = this;
+    }
+    // Otherwise only what the writer leaves out (WritesLinkTo): a link to
+    // this object, which no layer holds, at the side whose record came
+    // first, when this one had no place in the file yet. Any other link that
+    // one side alone names stays so, and the load is refused.
     // Most objects are in a layer: they go before the table is searched.
-    if (layer || detached)
+    if (layer)
         return;
     const uint32_t place = file.GetTablePlace(this);
     if (place == 0)
@@ -352,19 +436,4 @@ bool AreMountLinksWhole(const std::vector<GameObject*>& objects)
                        [](const GameObject* object) { return NamesBothSidesOfItsLinks(object); });
 }
 
-bool AreMountLinksAmong(const std::vector<GameObject*>& objects)
-{
-    const std::unordered_set<const GameObject*> members(objects.begin(), objects.end());
-    for (const GameObject* object : objects)
-    {
-        for (const GameObject* mounted : object->GetMounts())
-        {
-            if (!members.count(mounted))
-                return false;
-        }
-        if (object->GetMountSupport() && !members.count(object->GetMountSupport()))
-            return false;
-    }
-    return true;
-}
 } // namespace Zemira

@@ -103,6 +103,11 @@ bool GameObject::ScriptResumesOnLoad(uint8_t enabled, const Core::String& fileNa
     return enabled && !fileName.empty() && constructed && !detached;
 }
 
+bool GameObject::CarriesHandedOverRecords() const
+{
+    return ScriptResumesOnLoad(scriptEnabled, scriptFileName, scriptConstructed) && IsScriptRunning();
+}
+
 void GameObject::WriteScriptRecord(Core::File& file)
 {
     // The reader decides from the bytes written here whether the script
@@ -111,7 +116,7 @@ void GameObject::WriteScriptRecord(Core::File& file)
     // does not run now (a copy whose script never started) is written as
     // not constructed: no records follow, and none are looked for.
     const bool resumes = ScriptResumesOnLoad(scriptEnabled, scriptFileName, scriptConstructed);
-    const bool recordsFollow = resumes && IsScriptRunning();
+    const bool recordsFollow = CarriesHandedOverRecords();
     file.WriteByte(scriptEnabled);
     Core::WriteCoreString(file, scriptFileName);
     file.WriteByte(scriptCloned);
@@ -143,6 +148,15 @@ void GameObject::ResumeScriptAfterLoad(Core::File& file)
 {
     if (file.HasFailed() || !ScriptResumesOnLoad(scriptEnabled, scriptFileName, scriptConstructed))
         return;
+    // A script that runs already (a "Constructor" read with the file made
+    // the object and started its script, or copied one that runs) is not
+    // started again: a read runs each "Constructor" once, and what that one
+    // handed over reads the records.
+    if (IsScriptRunning())
+    {
+        managed.ResumeAfterLoad(this, file, [this] { return script; });
+        return;
+    }
     // A script that cannot start (its file is not there) is not made: made
     // only to fail, it would hold the object as its "self" until the
     // scripts' collector runs. The object comes back without a script, as

@@ -24,6 +24,10 @@ class ManagedObjects
 {
 public:
     ManagedObjects() = default;
+    // The list of a holder (a save game names a handed-over object by its
+    // holder and its place in the list where the object is not written yet;
+    // see HolderOf).
+    explicit ManagedObjects(Core::Object* owner) : owner(owner) {}
     ManagedObjects(const ManagedObjects&) = delete;
     ManagedObjects& operator=(const ManagedObjects&) = delete;
     ManagedObjects(ManagedObjects&& other) noexcept;
@@ -42,6 +46,11 @@ public:
     size_t GetCount() const { return objects.size(); }
     Core::Object* GetObject(size_t index) const { return objects[index]; }
     const Core::String& GetName(size_t index) const { return names[index]; }
+    // The holder that keeps the object (the first, were there two), and the
+    // object's place in its list; null when no holder keeps it.
+    static const Core::Object* HolderOf(const Core::Object* object);
+    // The object's place in this list (the list's size when it is not in it).
+    size_t IndexOf(const Core::Object* object) const;
 
     // The source's objects cloned into this list, in order; each clone that
     // exists becomes the script global of its name.
@@ -52,10 +61,15 @@ public:
     void SaveAll(Core::File& file) const;
 
     // The holder's script starts again as the holder's record is read:
-    // `start` starts it (its "Constructor" runs) and gives it. When it runs,
-    // the objects its "Constructor" handed over again read their records, in
-    // list order, and its hook "Load" runs: at once, or, while a save game is
-    // read, once the loaded game has taken over (see DeferredLoads).
+    // `start` starts it (its "Constructor" runs, unless the script runs
+    // already: a read runs each "Constructor" once) and gives it. When it
+    // runs, the objects its "Constructor" handed over again read their
+    // records, in list order, and its hook "Load" runs: at once, or, while a
+    // save game is read, once the loaded game has taken over (see
+    // DeferredLoads). An object the file named before the holder handed it
+    // over (as its holder's and its place in the list) takes the place of the
+    // one the "Constructor" handed over, which ends, and becomes the script's
+    // global of its name.
     //
     // Starting the script (its chunk, then its "Constructor") is the one
     // script work a save game does while it is read, because only the
@@ -68,16 +82,21 @@ public:
     // refused file or not: the running game's objects, the game's settings
     // and requests, the HUD, the network session, the engine's random
     // numbers, and the state the scripts share.
-    void ResumeAfterLoad(Core::Object* holder, Core::File& file,
-                         const std::function<LuaScript*()>& start) const;
+    void ResumeAfterLoad(Core::Object* holder, Core::File& file, const std::function<LuaScript*()>& start);
 
 private:
     // Each object reads its record into itself. The objects were made by the
     // script, not by the file, so each joins the file's load: a load that
     // fails makes them forget the links their records gave them, before any
-    // object of the load goes, whichever kind of holder keeps them.
-    void LoadAll(Core::File& file) const;
+    // object of the load goes, whichever kind of holder keeps them. Their
+    // links go before any is read: the links of the file take the place of
+    // those the "Constructor" made.
+    void LoadAll(Core::File& file, LuaScript* script);
+    // The object the file named at that place takes the place of the one
+    // handed over; false when the two are not of one class.
+    bool TakeNamedObject(size_t index, Core::Object* named, LuaScript* script);
 
+    Core::Object* owner = nullptr;
     std::vector<Core::Object*> objects;
     std::vector<Core::String> names;
 };

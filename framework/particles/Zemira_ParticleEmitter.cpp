@@ -70,13 +70,18 @@ void ParticleEmitter::AddManagedObject(Core::Object* object, const Core::String&
     managed.Add(object, globalName);
 }
 
+bool ParticleEmitter::CarriesHandedOverRecords() const
+{
+    return scriptConstructed && scriptEnabled && ScriptCalls::IsRunning(ownScript);
+}
+
 void ParticleEmitter::Save(Core::File& file)
 {
     file.WriteBool(scriptConstructed != 0);
     Core::WriteCoreString(file, scriptName);
     file.WriteBool(scriptCloned != 0);
     file.WriteBool(scriptEnabled != 0);
-    if (scriptConstructed && scriptEnabled && ScriptCalls::IsRunning(ownScript))
+    if (CarriesHandedOverRecords())
     {
         managed.SaveAll(file);
         ScriptCalls::CallHook(ownScript, "Save");

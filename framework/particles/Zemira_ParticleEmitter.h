@@ -53,6 +53,9 @@ public:
     bool IsScriptEnabled() const { return scriptEnabled != 0; }
     bool IsScriptCloned() const { return scriptCloned != 0; }
     LuaScript* GetScript() const { return ownScript; }
+    // Whether the emitter's save record carries the records of what its
+    // script handed over.
+    bool CarriesHandedOverRecords() const;
     void RunScript();
     // Held (by a counted reference) until the emitter goes.
     void AddManagedObject(Core::Object* object, const Core::String& globalName);
@@ -73,7 +76,7 @@ private:
     // The script made when missing, "self", started and constructed.
     void StartScript();
 
-    ManagedObjects managed;
+    ManagedObjects managed{this};
     uint8_t scriptCloned = 0;
     uint8_t scriptEnabled = 0;
     LuaScript* sourceScript = nullptr;

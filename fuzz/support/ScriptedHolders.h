@@ -6,7 +6,10 @@
 // level, a particle emitter) hands over a keepsake whose record is one number
 // and two plain game objects, the second riding on the first, whose records
 // follow the holder's (the seeds also mount the first on an object of the
-// record: mount links among records with and without headers). With
+// record: mount links among records with and without headers). Where the
+// game is a global of the scripts ("Game"), it also does what a game's
+// scripts do as they start: it looks an object up in the current level and
+// spawns one into the level's first layer. With
 // FUZZ_WRITE_SCRIPTED_SEED naming a file, a target writes a seed of its own
 // there: a record that holds such a holder.
 
@@ -79,6 +82,13 @@ function Constructor()
   held = NewFuzzObject() self:AddManagedObject(held, "held")
   rider = NewFuzzObject() self:AddManagedObject(rider, "rider")
   held:Mount(rider)
+  local level = Game and Game:GetCurrentLevel()
+  if level and level:GetLayer(0) then
+    local found = level:GetGameObjectsByName("fuzz holder")
+    spawned = NewFuzzObject()
+    spawned:SetName("fuzz spawn " .. #found)
+    level:GetLayer(0):AddGameObject(spawned)
+  end
 end
 function Save() saves = (saves or 0) + 1 end
 function Load() loads = (loads or 0) + 1 end

@@ -614,6 +614,82 @@ TEST_F(ManagedSaveGameTest, HeldObjectsTakeTheNextPlacesInTheObjectTable)
     read->Detach();
 }
 
+// A handed-over object named before its holder's record carries it is named
+// by its holder: the holder's place, then its own place in the holder's
+// list, after the presence byte 2 ("carried later": the holder's record
+// carries the object's later) or 3 ("carried here": it does not, and the
+// object's id and record follow). Pinned both ways for a holder carrying
+// the first object its script handed over: read back, the object the file
+// named is the one the holder keeps and the script's global names, linked
+// as written; with either of the two places swapped, the file is refused.
+TEST_F(ManagedSaveGameTest, AHeldObjectNamedBeforeItsHolderCarriesItIsNamedByItsHolder)
+{
+    const ::Test::ByteFixture noScript = ::Test::ByteFixture().U8(0).Str("").U8(0).U8(0);
+    for (const bool enabled : {true, false})
+    {
+        SCOPED_TRACE(enabled ? "carried later" : "carried here");
+        const ::Test::ByteFixture holderScript =
+            ::Test::ByteFixture().U8(enabled ? 1 : 0).Str("keeps_two.lua").U8(0).U8(1);
+        // a (place 2) rides on the holder (place 1).
+        const ::Test::ByteFixture aRecord =
+            ObjectRecord("", 41, 0, {}, ::Test::ByteFixture().Ref("Zemira::GameObject", 1), noScript);
+        const ::Test::ByteFixture bRecord =
+            ObjectRecord("", 42, 0, {}, ::Test::ByteFixture().Null(), noScript);
+        auto stream = [&](uint32_t holderPlace, uint32_t position)
+        {
+            const ::Test::ByteFixture named =
+                enabled ? ::Test::ByteFixture().CarriedLater("Zemira::GameObject", holderPlace, position)
+                        : ::Test::ByteFixture()
+                              .CarriedHere("Zemira::GameObject", holderPlace, position, 2)
+                              .Then(aRecord);
+            ::Test::ByteFixture bytes =
+                ::Test::ByteFixture()
+                    .Ref("Zemira::GameObject", 1)
+                    .Then(ObjectRecord("holder", 40, 1, named, ::Test::ByteFixture().Null(), holderScript));
+            return enabled ? bytes.Then(aRecord).Then(bRecord) : bytes;
+        };
+
+        Zemira::GameObject::SetIdCounter(40);
+        Core::Pointer<Zemira::GameObject> holder(new Zemira::GameObject());
+        holder->SetName("holder");
+        holder->SetScriptFileName("keeps_two.lua");
+        holder->SetScriptEnabled(enabled);
+        holder->RunScript(false);
+        ASSERT_TRUE(
+            holder->Mount(dynamic_cast<Zemira::GameObject*>(holder->GetManagedObjects().GetObject(0))));
+        EXPECT_EQ(FrameworkTest::WriteObjectBytes(holder.Get()), stream(1, 0).data);
+        holder->Detach();
+
+        // Read alone, a holder whose record does not carry the objects its
+        // script hands over has none (its script does not start): nothing
+        // would keep the object, and the file is refused.
+        bool failed = false;
+        Core::Pointer<Zemira::GameObject> read =
+            FrameworkTest::ReadObjectBytes<Zemira::GameObject>(stream(1, 0).data, &failed);
+        EXPECT_EQ(failed, !enabled);
+        if (enabled)
+        {
+            ASSERT_NE(read, nullptr);
+            ASSERT_EQ(read->GetManagedObjects().GetCount(), 2u);
+            auto* a = dynamic_cast<Zemira::GameObject*>(read->GetManagedObjects().GetObject(0));
+            EXPECT_EQ(a->GetID(), 41u);
+            EXPECT_EQ(read->GetMounts(), std::vector<Zemira::GameObject*>{a});
+            EXPECT_EQ(a->GetMountSupport(), read.Get());
+            EXPECT_EQ(GlobalObject(read->GetScript(), "a"), a);
+            read->Detach();
+        }
+        for (const auto& [holderPlace, position] : {std::pair{0u, 1u}, std::pair{1u, 1u}, std::pair{2u, 0u}})
+        {
+            SCOPED_TRACE("holder " + std::to_string(holderPlace) + ", place " + std::to_string(position));
+            failed = false;
+            EXPECT_EQ(FrameworkTest::ReadObjectBytes<Zemira::GameObject>(stream(holderPlace, position).data,
+                                                                         &failed),
+                      nullptr);
+            EXPECT_TRUE(failed);
+        }
+    }
+}
+
 // A link the reader completes (an object read after a held one carries it,
 // and the held one's record names no support), then the load refused after
 // all (for a link only one side names): the held objects, which the script
@@ -943,15 +1019,19 @@ TEST_F(ManagedSaveGameTest, ARefusedLoadLeavesNoHeldObjectLinkedToWhatItFreed)
             group->RemoveAllChildren();
             (onTheLevel ? Named("hook") : anchor)->UnMount(held);
 
-            // The whole save: the link to the level's object loads whole; an
-            // object that nothing the game keeps (not the level, not a
-            // script's list) would come back held by nothing, and is refused.
+            // The whole save: the link to the level's object loads whole (the
+            // object the holder keeps is the one the file names, which, where
+            // the file named it before the holder's script handed it over,
+            // takes the place of the one the script made); an object that
+            // nothing the game keeps (not the level, not a script's list)
+            // would come back held by nothing, and is refused.
             EXPECT_EQ(Load(save), onTheLevel);
             if (onTheLevel)
             {
                 EXPECT_NE(game->GetCurrentLevel(), running);
                 ASSERT_EQ(made.size(), 3u);
-                held = dynamic_cast<Zemira::GameObject*>(made[0].Get());
+                held = Held<Zemira::GameObject>(holder, 0);
+                ASSERT_NE(held, nullptr);
                 EXPECT_EQ(held->GetMountSupport(), Named("hook"));
                 EXPECT_EQ(Named("hook")->GetMounts(), std::vector<Zemira::GameObject*>{held});
             }

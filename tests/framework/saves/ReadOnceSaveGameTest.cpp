@@ -403,6 +403,111 @@ TEST_F(ReadOnceSaveGameTest, AnObjectIsKeptByALayerOrByAHolderNeverBoth)
     }
 }
 
+// A level that draws through a camera of its own and hears through it: the
+// viewport's camera, the active camera and the one the script holds are one
+// camera after any number of loads, also when it rides on the player.
+TEST_F(ReadOnceSaveGameTest, ALevelsOwnCameraComesBackAsOneCamera)
+{
+    for (const bool riding : {false, true})
+    {
+        SCOPED_TRACE(riding ? "riding on the player" : "on its own");
+        StartLevelScript("keeps_its_camera.lua");
+        Zemira::Level* level = game->GetCurrentLevel();
+        ASSERT_EQ(level->GetManagedObjects().GetCount(), 1u);
+        if (riding)
+            ASSERT_TRUE(Named("player")->Mount(HeldAt(level->GetManagedObjects(), 0)));
+        HeldAt(level->GetManagedObjects(), 0)->SetPositionX(77.0f);
+        LoadAgainAndAgain(
+            [this, riding]
+            {
+                Zemira::Level* loaded = game->GetCurrentLevel();
+                ASSERT_EQ(loaded->GetManagedObjects().GetCount(), 1u);
+                auto* eye = dynamic_cast<Zemira::Camera*>(HeldAt(loaded->GetManagedObjects(), 0));
+                ASSERT_NE(eye, nullptr);
+                EXPECT_EQ(eye->GetPositionX(), 77.0f);
+                EXPECT_EQ(loaded->GetViewport(0u)->GetCamera(), eye) << "the viewport draws through another";
+                EXPECT_EQ(Zemira::Camera::GetActiveListener(), eye) << "the game hears through another";
+                EXPECT_EQ(GlobalObject(loaded->GetScript(), "eye"), eye);
+                if (riding)
+                {
+                    EXPECT_EQ(eye->GetMountSupport(), Named("player"));
+                    EXPECT_EQ(Named("player")->GetMounts(), std::vector<Zemira::GameObject*>{eye});
+                }
+            });
+    }
+}
+
+// Two handed-over objects that changed places in play (the "Constructor"
+// makes the first carry the second, the game swaps them): the links of the
+// file replace those the "Constructor" makes as it is read, whichever order
+// the holder lists them in.
+TEST_F(ReadOnceSaveGameTest, HeldObjectsThatSwappedInPlayComeBackSwapped)
+{
+    for (const char* script : {"a_carries_b.lua", "b_carries_a.lua"})
+    {
+        for (const bool level : {true, false})
+        {
+            SCOPED_TRACE(std::string(script) + (level ? " on the level" : " on a sprite"));
+            if (level)
+                StartLevelScript(script);
+            else
+                StartHolderScript(script);
+            const Zemira::ManagedObjects& held =
+                level ? game->GetCurrentLevel()->GetManagedObjects() : Named("holder")->GetManagedObjects();
+            ASSERT_EQ(held.GetCount(), 2u);
+            Zemira::GameObject* first = HeldAt(held, 0);
+            Zemira::GameObject* second = HeldAt(held, 1);
+            first->UnMount(second);
+            second->UnMount(first);
+            ASSERT_TRUE(second->Mount(first));
+            LoadAgainAndAgain(
+                [this, level]
+                {
+                    const Zemira::ManagedObjects& loaded = level
+                                                               ? game->GetCurrentLevel()->GetManagedObjects()
+                                                               : Named("holder")->GetManagedObjects();
+                    ASSERT_EQ(loaded.GetCount(), 2u);
+                    EXPECT_EQ(HeldAt(loaded, 0)->GetMountSupport(), HeldAt(loaded, 1));
+                    EXPECT_EQ(HeldAt(loaded, 1)->GetMounts(),
+                              std::vector<Zemira::GameObject*>{HeldAt(loaded, 0)});
+                    EXPECT_EQ(HeldAt(loaded, 1)->GetMountSupport(), nullptr);
+                    EXPECT_TRUE(HeldAt(loaded, 0)->GetMounts().empty());
+                });
+        }
+    }
+}
+
+// A level hands over a spawner whose own script hands over a kid riding on
+// it, the spawner running its script as part of the level or not: each
+// "Constructor" runs once per read, and the kid rides on the spawner again.
+TEST_F(ReadOnceSaveGameTest, AChainOfHoldersComesBackOnceAndLinked)
+{
+    for (const char* spawnerTemplate : {"scripted spawner", "plain spawner"})
+    {
+        SCOPED_TRACE(spawnerTemplate);
+        Run(std::string("SpawnerTemplate = '") + spawnerTemplate + "'");
+        spawnerConstructors = 0;
+        StartLevelScript("hands_over_a_spawner.lua");
+        ASSERT_EQ(spawnerConstructors, 1);
+        LoadAgainAndAgain(
+            [this]
+            {
+                Zemira::GameObject* spawner = HeldAt(game->GetCurrentLevel()->GetManagedObjects(), 0);
+                ASSERT_NE(spawner, nullptr);
+                ASSERT_EQ(spawner->GetManagedObjects().GetCount(), 1u)
+                    << "the spawner's Constructor ran twice";
+                Zemira::GameObject* kid = HeldAt(spawner->GetManagedObjects(), 0);
+                ASSERT_NE(kid, nullptr);
+                EXPECT_EQ(kid->GetMountSupport(), spawner);
+                EXPECT_EQ(spawner->GetMounts(), std::vector<Zemira::GameObject*>{kid});
+                ExpectOwnShapeAndBody(kid);
+            });
+        spawnerConstructors = 0;
+        ASSERT_TRUE(Load(Saved()));
+        EXPECT_EQ(spawnerConstructors, 1) << "a read runs each Constructor once";
+    }
+}
+
 // What a level's script handed over ends with the level, in its own engines:
 // when the script's global that still holds the old level's copy is
 // collected, after a load or a switch, the copy the new level holds keeps

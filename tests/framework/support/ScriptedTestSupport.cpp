@@ -6,6 +6,7 @@
 #include <string>
 #include <unistd.h>
 
+#include "foundation/core/Core_ScriptObject.h"
 #include "foundation/pal/PAL_FileSystem.h"
 
 namespace FrameworkTest
@@ -33,6 +34,18 @@ std::string ScriptedTest::Global(const LuaScript* script, const char* name)
     const std::string value = Describe(thread, -1);
     lua_pop(thread, 1);
     return value;
+}
+
+Core::Object* ScriptedTest::GlobalObject(const LuaScript* script, const char* name)
+{
+    lua_State* thread = script ? script->GetThread() : nullptr;
+    if (!thread)
+        return nullptr;
+    lua_getfield(thread, LUA_GLOBALSINDEX, name);
+    const Core::ScriptUserdata* block = Core::ToScriptUserdata(thread, -1);
+    Core::Object* object = block ? block->counted : nullptr;
+    lua_pop(thread, 1);
+    return object;
 }
 
 void ScriptedTest::Call(const LuaScript* script, const char* function)

@@ -25,6 +25,8 @@ protected:
     }
     // A global of the script's own, as Describe writes it ("nil" when unset).
     static std::string Global(const LuaScript* script, const char* name);
+    // The engine object a global of the script's own holds, or null.
+    static Core::Object* GlobalObject(const LuaScript* script, const char* name);
     // Calls the script's global function of that name with no arguments;
     // a Lua error fails the test.
     static void Call(const LuaScript* script, const char* function);
