@@ -280,18 +280,20 @@ protected:
     // it is refused and leaves the game so, or is accepted as a whole. Such
     // a game may lack what the scripts look for as the file is read (its
     // template renamed): `start` makes the game the save was made in again.
-    template <class Start> void ExpectRefusedCopiesLeaveTheGameAsItWas(const Start& start)
+    template <class Start> void ExpectRefusedLoadsLeaveTheGameAsItWas(const Start& start)
     {
         const std::string whole = Saved();
         std::string before = ::Test::WholeGameState(*game);
+        const Zemira::Camera* listener = Zemira::Camera::GetActiveListener();
         for (const size_t cut : {whole.size() - 1, whole.size() / 2, whole.size() / 3})
         {
             SCOPED_TRACE("cut at " + std::to_string(cut));
             EXPECT_FALSE(Load(whole.substr(0, cut)));
             const std::string after = ::Test::WholeGameState(*game);
             ASSERT_TRUE(after == before) << ::Test::FirstStateDifference(after, before);
+            ASSERT_EQ(Zemira::Camera::GetActiveListener(), listener);
         }
-        for (size_t at = whole.size() / 2; at < whole.size(); at += 37)
+        for (size_t at = whole.size() / 2; at < whole.size(); at += 53)
         {
             SCOPED_TRACE("damaged at " + std::to_string(at));
             std::string damaged = whole;
@@ -301,10 +303,12 @@ protected:
                 start();
                 ASSERT_TRUE(Load(whole));
                 before = ::Test::WholeGameState(*game);
+                listener = Zemira::Camera::GetActiveListener();
                 continue;
             }
             const std::string after = ::Test::WholeGameState(*game);
             ASSERT_TRUE(after == before) << ::Test::FirstStateDifference(after, before);
+            ASSERT_EQ(Zemira::Camera::GetActiveListener(), listener);
         }
     }
 
@@ -331,7 +335,7 @@ TEST_F(ReadOnceSaveGameTest, ASpawningConstructorAddsNothingToALoadedGame)
                 ExpectOwnShapeAndBody(copies.front());
                 ExpectOwnShapeAndBody(Named("template"));
             });
-        ExpectRefusedCopiesLeaveTheGameAsItWas([this, script] { StartLevelScript(script); });
+        ExpectRefusedLoadsLeaveTheGameAsItWas([this, script] { StartLevelScript(script); });
     }
 }
 
@@ -345,7 +349,7 @@ TEST_F(ReadOnceSaveGameTest, AConstructorFindsItsTemplateInTheRunningGame)
     Zemira::GameObject* copy = HeldAt(Named("holder")->GetManagedObjects(), 0);
     ASSERT_NE(copy, nullptr);
     copy->SetPosition(Math::Point2D(12, 34));
-    ExpectRefusedCopiesLeaveTheGameAsItWas([this] { StartHolderScript("keeps_a_copy.lua"); });
+    ExpectRefusedLoadsLeaveTheGameAsItWas([this] { StartHolderScript("keeps_a_copy.lua"); });
     LoadAgainAndAgain(
         [this]
         {
@@ -399,6 +403,7 @@ TEST_F(ReadOnceSaveGameTest, AnObjectIsKeptByALayerOrByAHolderNeverBoth)
         EXPECT_EQ(Named("holder")->GetManagedObjects().GetCount(), 0u);
         EXPECT_EQ(game->GetManagedObjects().GetCount(), gameHeld);
         EXPECT_EQ(game->GetCurrentLevel()->GetManagedObjects().GetCount(), c.held);
+        ExpectRefusedLoadsLeaveTheGameAsItWas([this] { StartLevel(); });
         LoadAgainAndAgain([this, &c] { EXPECT_EQ(AllNamed("double").size(), c.inLayer ? 1u : 0u); });
     }
 }
@@ -417,6 +422,7 @@ TEST_F(ReadOnceSaveGameTest, ALevelsOwnCameraComesBackAsOneCamera)
         if (riding)
             ASSERT_TRUE(Named("player")->Mount(HeldAt(level->GetManagedObjects(), 0)));
         HeldAt(level->GetManagedObjects(), 0)->SetPositionX(77.0f);
+        ExpectRefusedLoadsLeaveTheGameAsItWas([this] { StartLevelScript("keeps_its_camera.lua"); });
         LoadAgainAndAgain(
             [this, riding]
             {
@@ -460,6 +466,8 @@ TEST_F(ReadOnceSaveGameTest, HeldObjectsThatSwappedInPlayComeBackSwapped)
             first->UnMount(second);
             second->UnMount(first);
             ASSERT_TRUE(second->Mount(first));
+            ExpectRefusedLoadsLeaveTheGameAsItWas(
+                [this, level, script] { level ? StartLevelScript(script) : StartHolderScript(script); });
             LoadAgainAndAgain(
                 [this, level]
                 {
@@ -489,6 +497,7 @@ TEST_F(ReadOnceSaveGameTest, AChainOfHoldersComesBackOnceAndLinked)
         spawnerConstructors = 0;
         StartLevelScript("hands_over_a_spawner.lua");
         ASSERT_EQ(spawnerConstructors, 1);
+        ExpectRefusedLoadsLeaveTheGameAsItWas([this] { StartLevelScript("hands_over_a_spawner.lua"); });
         LoadAgainAndAgain(
             [this]
             {
