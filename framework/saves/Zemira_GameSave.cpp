@@ -108,20 +108,25 @@ struct Game::StagedSave
     // The file's physics world is read last and takes the place of the
     // empty engine that stood in until then. Bodies that scripts gave
     // objects as the file was read, and that no record the file holds
-    // replaced (an object a "Constructor" handed over to a holder whose
-    // records the file does not carry), move into it.
-    void TakeBodiesMadeWhileReading()
+    // replaced (an object a "Constructor" made and kept in a global, or
+    // handed over to a holder whose record the file does not carry), move
+    // into it under new ids, which their objects take. `standingIn` is the
+    // empty engine (the game's while the staged engines stand in).
+    void TakeBodiesMadeWhileReading(Physics2D::PhysicsEngine& standingIn)
     {
-        std::vector<GameObject*> objects;
-        level->GetEveryGameObject(objects);
-        for (GameObject* object : objects)
+        const uint32_t count = static_cast<uint32_t>(standingIn.GetRigidBodyList().size());
+        for (uint32_t id = 1; id <= count; ++id)
         {
-            Physics2D::RigidBody* body = stagingPhysics->GetRigidBody(object->GetPhysicsId());
-            if (!body || body->GetData() != object)
+            const Core::Pointer<Physics2D::RigidBody> body = standingIn.GetRigidBody(id);
+            if (!body)
                 continue;
-            const Core::Pointer<Physics2D::RigidBody> moved = body;
-            stagingPhysics->RemoveRigidBody(object->GetPhysicsId());
-            object->TakeBodyId(physics->AddRigidBody(moved.Get()));
+            standingIn.RemoveRigidBody(id);
+            const uint32_t newId = physics->AddRigidBody(body.Get());
+            // Every body of the game's engines has the objects' callbacks
+            // and its object (or none) as its data.
+            auto* object = static_cast<GameObject*>(body->GetData());
+            if (object && object->GetPhysicsId() == id)
+                object->TakeBodyId(newId);
         }
     }
 
@@ -189,7 +194,7 @@ bool Game::LoadSaveGame(Core::File& file, SaveEnd end)
     TakeBackAddsOfTheRead();
     if (read)
     {
-        staged->TakeBodiesMadeWhileReading();
+        staged->TakeBodiesMadeWhileReading(*physicsEngine);
         staged->collisionCounters = CollisionCounters();
         staged->physicsValues = Physics2D::PhysicsEngine::GetEngineWideValues();
     }

@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "collision/Collision_DynamicObject.h"
 #include "collision/Collision_Engine.h"
 #include "collision/Collision_MainCollisionObject.h"
 #include "foundation/core/Core_MemoryFile.h"
@@ -63,6 +64,13 @@ const char* const kKeepsACopy = R"lua(
     copy = Game:GetCurrentLevel():GetGameObjectsByName("template")[1]:Clone()
     copy:SetName("copy")
     self:AddManagedObject(copy, "copy")
+  end
+)lua";
+// A holder script that keeps a copy of the template to itself (a global).
+const char* const kHidesACopy = R"lua(
+  function Constructor()
+    hidden = Game:GetCurrentLevel():GetGameObjectsByName("template")[1]:Clone()
+    hidden:SetName("hidden")
   end
 )lua";
 // A level script that draws through a camera of its own and hears through it.
@@ -130,6 +138,7 @@ protected:
         for (const auto& [name, text] : {std::pair{"spawns_through_the_game.lua", kSpawnsThroughTheGame},
                                          {"spawns_through_itself.lua", kSpawnsThroughItself},
                                          {"keeps_a_copy.lua", kKeepsACopy},
+                                         {"hides_a_copy.lua", kHidesACopy},
                                          {"keeps_its_camera.lua", kKeepsItsCamera},
                                          {"a_carries_b.lua", kACarriesB},
                                          {"b_carries_a.lua", kBCarriesA},
@@ -360,6 +369,27 @@ TEST_F(ReadOnceSaveGameTest, AConstructorFindsItsTemplateInTheRunningGame)
             ExpectOwnShapeAndBody(loaded);
             ExpectOwnShapeAndBody(Named("template"));
         });
+}
+
+// A copy a sprite's "Constructor" makes from the running game's template as
+// the file is read, and keeps to itself: after the load its collision object
+// (bound to the loaded game's collision asset) and its body are its own, in
+// the loaded game's engines, and no other object's.
+TEST_F(ReadOnceSaveGameTest, ACopyAConstructorKeepsToItselfLivesInTheLoadedEngines)
+{
+    StartHolderScript("hides_a_copy.lua");
+    ASSERT_TRUE(Load(Saved()));
+    auto* hidden = dynamic_cast<Zemira::GameObject*>(GlobalObject(Named("holder")->GetScript(), "hidden"));
+    ASSERT_NE(hidden, nullptr);
+    EXPECT_FALSE(hidden->IsDetached());
+    ExpectOwnShapeAndBody(hidden);
+    ExpectOwnShapeAndBody(Named("template"));
+    const Collision2D::DynamicObject* shape = hidden->GetCollisionObject();
+    ASSERT_NE(shape, nullptr);
+    EXPECT_EQ(shape->GetCollisionActor(), game->GetCollisionAssets().front());
+    harness.RunFrames(2);
+    ExpectOwnShapeAndBody(hidden);
+    ExpectOwnShapeAndBody(Named("template"));
 }
 
 // A handed-over object is its holder's alone: a script may not also put it
