@@ -192,12 +192,14 @@ protected:
     void StartLevel()
     {
         // After a load the game's frame time may be 0 (the save's), and the
-        // clock restarts at the load: the first frames may not update.
-        const Zemira::Level* before = game->GetCurrentLevel();
+        // clock restarts at the load: the first frames may not update. The
+        // level that ends is told from the new one by its name (a new level
+        // may take the address of the one that went).
+        game->GetCurrentLevel()->SetName("ending");
         game->RestartLevel();
-        for (int frame = 0; frame < 4 && game->GetCurrentLevel() == before; ++frame)
+        for (int frame = 0; frame < 4 && game->GetCurrentLevel()->GetName() == "ending"; ++frame)
             ASSERT_EQ(harness.RunFrames(1), 1);
-        ASSERT_NE(game->GetCurrentLevel(), before);
+        ASSERT_EQ(game->GetCurrentLevel()->GetName(), "play");
         harness.RunFrames(1);
     }
 
@@ -279,7 +281,9 @@ protected:
             check();
             const std::string again = Saved();
             if (load > 1)
+            {
                 EXPECT_TRUE(again == saved) << ::Test::FirstStateDifference(again, saved);
+            }
             saved = again;
         }
     }
