@@ -270,7 +270,9 @@ protected:
             check();
             const std::string again = Saved();
             if (load > 1)
+            {
                 EXPECT_TRUE(again == saved) << ::Test::FirstStateDifference(again, saved);
+            }
             saved = again;
         }
     }
