@@ -442,6 +442,27 @@ void Control::LoseFocus()
         hud->SetFocusedControl(nullptr);
 }
 
+void Control::DropFocus()
+{
+    LoseFocus();
+    if (!focused)
+        return;
+    focused = false;
+    HUD* hud = HUD::GetInstance();
+    if (hud && hud->GetFocusedControl() == this)
+        hud->SetFocusedControl(nullptr);
+}
+
+void Control::DropChildFocus(const Control* keeper)
+{
+    for (size_t i = 0; i < children.size(); ++i)
+    {
+        Core::Pointer<Control> child = children[i];
+        if (child.Get() != keeper && child->focused)
+            child->DropFocus();
+    }
+}
+
 void Control::ProcessTab()
 {
     if (NextTabStop())
@@ -488,12 +509,10 @@ void Control::ApplyFocusChange()
     if (tabStops.empty() || tabPosition == -1 || !IsEligibleTabStop(tabPosition))
         return;
     Core::Pointer<Control> current = tabStops[static_cast<size_t>(tabPosition)];
-    if (tabPosition != previousTabPosition && previousTabPosition >= 0 &&
-        static_cast<size_t>(previousTabPosition) < tabStops.size())
-    {
-        Core::Pointer<Control> previous = tabStops[static_cast<size_t>(previousTabPosition)];
-        previous->LoseFocus();
-    }
+    // The focus is taken from the child that holds it, not from the stop at
+    // the previous position: since the focus came there, the tab order may
+    // have been sorted again or that child may have left it.
+    DropChildFocus(current.Get());
     current->GainFocus();
 }
 
