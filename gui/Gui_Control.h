@@ -315,6 +315,8 @@ private:
     void DropFocus();
     // DropFocus of every child that holds the focus, but the one given.
     void DropChildFocus(const Control* keeper);
+    // Whether the top-level control of this one's tree holds the focus.
+    bool IsInFocusedTree() const;
 
     // Links between controls follow one rule. A control counts what hangs
     // below it: its children, pending removals, tab stops and child to bring

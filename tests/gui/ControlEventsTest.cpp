@@ -232,6 +232,7 @@ TEST_F(ControlEventsTest, ThePressedFormBecomesActiveAndComesToTheFront)
     EXPECT_TRUE(button->IsFocused());
     EXPECT_EQ(hud->GetFocusedControl(), form.Get()) << "the form gains the focus after its child";
     EXPECT_FALSE(otherChild->IsFocused()) << "the old active form's children lose the focus";
+    EXPECT_FALSE(other->IsFocused()) << "and so does the form";
     EXPECT_EQ(hud->GetSelectedControl(), button.Get());
     EXPECT_EQ(hud->GetFrontForm(), form.Get());
     Frame(x, y);
@@ -513,6 +514,37 @@ const FocusCase kFocusCases[] = {
          t.Tab();
      },
      {"F", "B"}},
+    {"FormAddedAfterAnotherOne",
+     [](FocusHolderTest& t)
+     {
+         t.Child(*t.Form("P", 50, 50), "PB", 10, 10);
+         t.Settle();
+         t.Child(*t.Form("Q", 350, 50), "QB", 10, 10);
+         t.Settle();
+     },
+     {"Q", "QB"}},
+    {"TwoFormsAddedBeforeTheirFirstUpdate",
+     [](FocusHolderTest& t)
+     {
+         t.Child(*t.Form("P", 50, 50), "PB", 10, 10);
+         t.Child(*t.Form("Q", 350, 50), "QB", 10, 10);
+         t.Settle();
+     },
+     {"Q", "QB"}},
+    {"ModalFormPressedThenLeftModal",
+     [](FocusHolderTest& t)
+     {
+         Core::Pointer<GUI::Form> modal = t.Form("M", 50, 50);
+         t.Child(*modal, "MB", 10, 10);
+         t.Child(*t.Form("O", 350, 50), "OB", 10, 10);
+         t.Settle();
+         // The modal form becomes the active one without the focus; a press
+         // inside it takes the focus there.
+         modal->SetModal(true);
+         t.Press("MB");
+         modal->SetModal(false);
+     },
+     {"M", "MB"}},
 };
 
 INSTANTIATE_TEST_SUITE_P(Cases, FocusHolderTest, ::testing::ValuesIn(kFocusCases),
