@@ -309,6 +309,14 @@ private:
     void NotifyEnabledChanged();
     void NotifyOpacityChanged();
     bool IsEligibleTabStop(int32_t index) const;
+    // Takes the focus from the control whatever its state: LoseFocus, then
+    // the flag where LoseFocus leaves it (a control that is not enabled, a
+    // form).
+    void DropFocus();
+    // DropFocus of every child that holds the focus, but the one given.
+    void DropChildFocus(const Control* keeper);
+    // Whether the top-level control of this one's tree holds the focus.
+    bool IsInFocusedTree() const;
 
     // Links between controls follow one rule. A control counts what hangs
     // below it: its children, pending removals, tab stops and child to bring

@@ -226,7 +226,11 @@ void Control::UpdateControl(float dt)
     ProcessPendingRemovals();
     if (needsInitialFocus)
     {
-        FocusFirstTabStop();
+        // Only inside the form that holds the focus: one that lost it before
+        // its first update (another form was activated after it) comes up
+        // with no stop focused, as it is once it loses the focus later.
+        if (IsInFocusedTree())
+            FocusFirstTabStop();
         EnsureRadioChecked();
         needsInitialFocus = false;
     }
@@ -389,12 +393,22 @@ void Control::Activate()
     Control* root = this;
     while (root->parent)
         root = root->parent;
-    if (root == hud->GetActiveForm())
+    // A form made active without the focus (the modal mode does so) takes
+    // the focus at its next activation.
+    if (root == hud->GetActiveForm() && root->focused)
         return;
     if (hud->FindTopForm())
         hud->SetFrontForm(root);
-    if (Control* active = hud->GetActiveForm())
-        active->LoseFocus();
+    // The focus is taken from every other form that holds it, which need not
+    // be the active one (the modal mode changes that without the focus). The
+    // root keeps what it holds: the press that activates it may have just
+    // focused one of its stops.
+    if (Control* active = hud->GetActiveForm(); active && active != root)
+        active->DropFocus();
+    const std::vector<Core::Pointer<Control>> forms = hud->GetForms();
+    for (const Core::Pointer<Control>& form : forms)
+        if (form.Get() != root && form->focused)
+            form->DropFocus();
     hud->SetActiveForm(root);
     root->GainFocus();
 }
@@ -440,6 +454,35 @@ void Control::LoseFocus()
     HUD* hud = HUD::GetInstance();
     if (hud && hud->GetFocusedControl() == this)
         hud->SetFocusedControl(nullptr);
+}
+
+void Control::DropFocus()
+{
+    LoseFocus();
+    if (!focused)
+        return;
+    focused = false;
+    HUD* hud = HUD::GetInstance();
+    if (hud && hud->GetFocusedControl() == this)
+        hud->SetFocusedControl(nullptr);
+}
+
+void Control::DropChildFocus(const Control* keeper)
+{
+    for (size_t i = 0; i < children.size(); ++i)
+    {
+        Core::Pointer<Control> child = children[i];
+        if (child.Get() != keeper && child->focused)
+            child->DropFocus();
+    }
+}
+
+bool Control::IsInFocusedTree() const
+{
+    const Control* root = this;
+    while (root->parent)
+        root = root->parent;
+    return root->focused;
 }
 
 void Control::ProcessTab()
@@ -488,12 +531,10 @@ void Control::ApplyFocusChange()
     if (tabStops.empty() || tabPosition == -1 || !IsEligibleTabStop(tabPosition))
         return;
     Core::Pointer<Control> current = tabStops[static_cast<size_t>(tabPosition)];
-    if (tabPosition != previousTabPosition && previousTabPosition >= 0 &&
-        static_cast<size_t>(previousTabPosition) < tabStops.size())
-    {
-        Core::Pointer<Control> previous = tabStops[static_cast<size_t>(previousTabPosition)];
-        previous->LoseFocus();
-    }
+    // The focus is taken from the child that holds it, not from the stop at
+    // the previous position: since the focus came there, the tab order may
+    // have been sorted again or that child may have left it.
+    DropChildFocus(current.Get());
     current->GainFocus();
 }
 

@@ -164,12 +164,13 @@ TEST_F(ButtonTest, ADisabledButtonKeepsItsLookAndRunsNoListener)
     log.Take();
 
     own->SetEnabled(false);
+    EXPECT_FALSE(own->IsFocused()) << "it gave the focus up to the panel";
     panel->SetEnabled(false);
     for (Button* button : {own.Get(), inner.Get()})
     {
         const std::string name = button->GetName().c_str();
         EXPECT_EQ(button->GetVisualState(), Button::kDisabled) << name;
-        // "own" had the focus: disabled, it cannot lose it either.
+        // Disabled, it neither gains nor loses the focus here.
         const bool focused = button->IsFocused();
         GUI::MouseEventArgs args;
         button->OnMouseEnter();

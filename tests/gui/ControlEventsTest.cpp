@@ -232,6 +232,7 @@ TEST_F(ControlEventsTest, ThePressedFormBecomesActiveAndComesToTheFront)
     EXPECT_TRUE(button->IsFocused());
     EXPECT_EQ(hud->GetFocusedControl(), form.Get()) << "the form gains the focus after its child";
     EXPECT_FALSE(otherChild->IsFocused()) << "the old active form's children lose the focus";
+    EXPECT_FALSE(other->IsFocused()) << "and so does the form";
     EXPECT_EQ(hud->GetSelectedControl(), button.Get());
     EXPECT_EQ(hud->GetFrontForm(), form.Get());
     Frame(x, y);
@@ -295,6 +296,11 @@ TEST_F(ControlEventsTest, TabAfterTheFocusedLastStopLeftTheTabOrderGoesToTheFirs
     ASSERT_EQ(form->GetTabStops().size(), 2u);
     EXPECT_EQ(FocusAfterTab(), "B");
     EXPECT_EQ(form->GetTabPosition(), 0);
+    EXPECT_FALSE(last->IsFocused()) << "the focus left it with the Tab";
+    log.Attach(*last);
+    log.Take();
+    Frame(kAway.x, kAway.y, 0, {kEnterKey});
+    EXPECT_EQ(log.TakeOf("B2"), Events{});
     EXPECT_EQ(FocusAfterTab(), "C");
 }
 
@@ -346,4 +352,202 @@ TEST_F(ControlEventsTest, AControlDestroyedByItsOwnHandlerLivesUntilItsParentDro
     EXPECT_EQ(form->FindControl("D"), nullptr);
     EXPECT_EQ(hud->GetHoveredControl(), form.Get());
 }
+
+// Who holds the focus after a focus change that follows a change under the
+// focus. Each case builds its GUI and names the controls that must hold the
+// focus then: the form that has it and, inside it, one stop. Enter clicks
+// those and no other control.
+class FocusHolderTest;
+struct FocusCase
+{
+    const char* name;
+    void (*run)(FocusHolderTest&);
+    std::vector<std::string> holders;
+};
+
+void PrintTo(const FocusCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
+class FocusHolderTest : public GuiFixture, public ::testing::WithParamInterface<FocusCase>
+{
+public:
+    Core::Pointer<GUI::Form> Form(const char* name, float x, float y)
+    {
+        Core::Pointer<GUI::Form> form = AddForm(name, x, y);
+        Track(*form);
+        return form;
+    }
+
+    Core::Pointer<GUI::Control> Child(GUI::Control& parent, const char* name, float x, float y)
+    {
+        Core::Pointer<GUI::Control> child = AddChild(parent, name, x, y);
+        Track(*child);
+        return child;
+    }
+
+    void Track(GUI::Control& control)
+    {
+        controls.push_back(&control);
+        log.Attach(control);
+    }
+
+    GUI::Control& Get(const char* name)
+    {
+        for (GUI::Control* control : controls)
+            if (control->GetName() == name)
+                return *control;
+        ADD_FAILURE() << "no control " << name;
+        return *controls.front();
+    }
+
+    // Form F at (100, 100) with the stops A, B, C in that tab order (each new
+    // stop lands right after A), and D, which is no stop; A has the focus.
+    void Stops()
+    {
+        Core::Pointer<GUI::Form> form = Form("F", 100, 100);
+        Child(*form, "A", 10, 10);
+        Child(*form, "C", 110, 10);
+        Child(*form, "B", 60, 10);
+        Child(*form, "D", 10, 60)->SetTabStop(false);
+        Settle();
+    }
+
+    void Settle() { Frame(kAway.x, kAway.y); }
+
+    void Tab()
+    {
+        Frame(kAway.x, kAway.y, 0, {kTabKey});
+        Settle();
+    }
+
+    // A click on the middle of the control: hovered, pressed and released.
+    void Press(const char* name)
+    {
+        GUI::Control& control = Get(name);
+        const Math::Point2D corner = control.GetAbsolutePosition();
+        const float x = corner.x + control.GetWidth() / 2, y = corner.y + control.GetHeight() / 2;
+        Frames(2, x, y);
+        Frame(x, y, kLeft);
+        Frame(x, y);
+    }
+
+    const Math::Point2D kAway{600, 450};
+    std::vector<GUI::Control*> controls;
+};
+
+TEST_P(FocusHolderTest, TheFocusChangeTakesTheFocusFromItsHolder)
+{
+    const FocusCase& c = GetParam();
+    c.run(*this);
+    std::vector<std::string> focused;
+    for (GUI::Control* control : controls)
+        if (control->IsFocused())
+            focused.push_back(control->GetName().c_str());
+    std::vector<std::string> holders = c.holders;
+    std::sort(focused.begin(), focused.end());
+    std::sort(holders.begin(), holders.end());
+    EXPECT_EQ(focused, holders);
+
+    log.Take();
+    Frame(kAway.x, kAway.y, 0, {kEnterKey});
+    Events clicked;
+    for (const std::string& entry : log.Take())
+        if (entry.size() > 6 && entry.compare(entry.size() - 6, 6, ".Click") == 0)
+            clicked.push_back(entry.substr(0, entry.size() - 6));
+    std::sort(clicked.begin(), clicked.end());
+    EXPECT_EQ(clicked, holders) << "Enter clicks the holders alone";
+}
+
+const FocusCase kFocusCases[] = {
+    {"LastStopLeftTheTabOrderThenAStopPressed",
+     [](FocusHolderTest& t)
+     {
+         t.Stops();
+         t.Tab();
+         t.Tab();
+         t.Get("C").SetTabStop(false);
+         t.Press("B");
+     },
+     {"F", "B"}},
+    {"LastStopLeftTheTabOrderThenHidden",
+     [](FocusHolderTest& t)
+     {
+         t.Stops();
+         t.Tab();
+         t.Tab();
+         t.Get("C").SetTabStop(false);
+         t.Get("C").SetVisible(false);
+     },
+     {"F", "A"}},
+    {"TabOrderResortedThenAStopPressed",
+     [](FocusHolderTest& t)
+     {
+         t.Stops();
+         // A goes last and D joins first: D, B, C, A.
+         t.Get("A").SetTabIndex(5);
+         t.Get("D").SetTabStop(true);
+         t.Press("C");
+     },
+     {"F", "C"}},
+    {"FocusedStopDisabled",
+     [](FocusHolderTest& t)
+     {
+         t.Stops();
+         t.Get("A").SetEnabled(false);
+     },
+     {"F", "B"}},
+    {"FocusedInnerFormTabbedAway",
+     [](FocusHolderTest& t)
+     {
+         t.Stops();
+         // A form inside F is a stop too: A, N, B, C.
+         Core::Pointer<GUI::Form> inner = new (__FILE__, __LINE__) GUI::Form();
+         inner->SetName("N");
+         inner->SetControlSize(60, 40);
+         inner->SetPosition(Math::Point2D(110, 60));
+         t.Get("F").AddControl(inner);
+         t.Track(*inner);
+         t.Settle();
+         t.Tab();
+         t.Tab();
+     },
+     {"F", "B"}},
+    {"FormAddedAfterAnotherOne",
+     [](FocusHolderTest& t)
+     {
+         t.Child(*t.Form("P", 50, 50), "PB", 10, 10);
+         t.Settle();
+         t.Child(*t.Form("Q", 350, 50), "QB", 10, 10);
+         t.Settle();
+     },
+     {"Q", "QB"}},
+    {"TwoFormsAddedBeforeTheirFirstUpdate",
+     [](FocusHolderTest& t)
+     {
+         t.Child(*t.Form("P", 50, 50), "PB", 10, 10);
+         t.Child(*t.Form("Q", 350, 50), "QB", 10, 10);
+         t.Settle();
+     },
+     {"Q", "QB"}},
+    {"ModalFormPressedThenLeftModal",
+     [](FocusHolderTest& t)
+     {
+         Core::Pointer<GUI::Form> modal = t.Form("M", 50, 50);
+         t.Child(*modal, "MB", 10, 10);
+         t.Child(*t.Form("O", 350, 50), "OB", 10, 10);
+         t.Settle();
+         // The modal form becomes the active one without the focus; a press
+         // inside it takes the focus there.
+         modal->SetModal(true);
+         t.Press("MB");
+         modal->SetModal(false);
+     },
+     {"M", "MB"}},
+};
+
+INSTANTIATE_TEST_SUITE_P(Cases, FocusHolderTest, ::testing::ValuesIn(kFocusCases),
+                         [](const ::testing::TestParamInfo<FocusCase>& info)
+                         { return std::string(info.param.name); });
 } // namespace

@@ -230,12 +230,12 @@ TEST_F(ControlTest, HidingTheFocusedChildMovesTheFocusToTheNextStop)
     EXPECT_FALSE(a->IsFocused());
     EXPECT_TRUE(b->IsFocused());
     EXPECT_EQ(hud->GetFocusedControl(), b.Get());
-    // Disabling a focused child moves the focus too, but the disabled child
-    // cannot lose it: several controls then carry the flag.
+    // Disabling a focused child moves the focus too, and the disabled child
+    // gives it up.
     a->SetVisible(true);
     b->SetEnabled(false);
     EXPECT_TRUE(a->IsFocused());
-    EXPECT_TRUE(b->IsFocused());
+    EXPECT_FALSE(b->IsFocused());
     EXPECT_EQ(hud->GetFocusedControl(), a.Get());
 }
 
