@@ -282,19 +282,6 @@ int SetOneWayCollision(lua_State* state, Game&)
     return 0;
 }
 
-int AddManagedObject(lua_State* state, Game& self)
-{
-    if (ArgumentCount(state) < 2)
-        return 0;
-    Core::Object* object = ToCounted<Core::Object>(state, 1);
-    if (!object)
-        return 0;
-    if (const char* refusal = HandOverRefusal(object))
-        return RaiseRefusal(state, "AddManagedObject", object, refusal);
-    self.AddManagedObject(object, CheckString(state, 2));
-    return 0;
-}
-
 using App = Engine::RenderingApplication;
 template <int (*F)(lua_State*, Game&)> constexpr Script::ScriptWord G = &Script::Bound<Game, F>;
 
@@ -358,7 +345,7 @@ const Script::ScriptMethodEntry kGameWords[] = {
     {"GetReplayFiles", G<PushListing<&Game::GetReplayFiles>>},
     {"GetSavedGames", G<PushListing<&Game::GetSavedGames>>},
     {"SetOneWayCollision", G<SetOneWayCollision>},
-    {"AddManagedObject", G<AddManagedObject>},
+    {"AddManagedObject", G<AddManagedObjectWord<Game>>},
     {nullptr, nullptr},
 };
 } // namespace

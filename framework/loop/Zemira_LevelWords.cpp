@@ -43,19 +43,6 @@ int ObjectFunction(lua_State* state, Level& self)
     return ScriptCalls::ObjectFunction(state, self.GetScript());
 }
 
-int AddManagedObject(lua_State* state, Level& self)
-{
-    if (ArgumentCount(state) < 2)
-        return 0;
-    Core::Object* object = ToCounted<Core::Object>(state, 1);
-    if (!object)
-        return 0;
-    if (const char* refusal = HandOverRefusal(object))
-        return RaiseRefusal(state, "AddManagedObject", object, refusal);
-    self.AddManagedObject(object, CheckString(state, 2));
-    return 0;
-}
-
 int SetName(lua_State* state, Level& self)
 {
     if (ArgumentCount(state) >= 1)
@@ -195,7 +182,7 @@ template <int (*F)(lua_State*, Level&)> constexpr Script::ScriptWord L = &Script
 
 const Script::ScriptMethodEntry kLevelWords[] = {
     {"ObjectFunction", L<ObjectFunction>},
-    {"AddManagedObject", L<AddManagedObject>},
+    {"AddManagedObject", L<AddManagedObjectWord<Level>>},
     {"SetName", L<SetName>},
     {"GetName", L<GetName>},
     {"AddLayer", L<AddLayer>},

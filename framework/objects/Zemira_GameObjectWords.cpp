@@ -43,19 +43,6 @@ int ObjectFunction(lua_State* state, GameObject& self)
     return ScriptCalls::ObjectFunction(state, self.GetScript());
 }
 
-int AddManagedObject(lua_State* state, GameObject& self)
-{
-    if (ArgumentCount(state) < 2)
-        return 0;
-    Core::Object* object = ToCounted<Core::Object>(state, 1);
-    if (!object)
-        return 0;
-    if (const char* refusal = HandOverRefusal(object))
-        return RaiseRefusal(state, "AddManagedObject", object, refusal);
-    self.AddManagedObject(object, CheckString(state, 2));
-    return 0;
-}
-
 int SetScript(lua_State* state, GameObject& self)
 {
     if (ArgumentCount(state) < 1)
@@ -806,7 +793,7 @@ template <int (*F)(lua_State*, GameObject&)> constexpr Script::ScriptWord W = &O
 
 const Script::ScriptMethodEntry kGameObjectWords[] = {
     {"ObjectFunction", W<ObjectFunction>},
-    {"AddManagedObject", W<AddManagedObject>},
+    {"AddManagedObject", W<AddManagedObjectWord<GameObject>>},
     {"Mount", W<Mount>},
     {"GetMount", W<GetMount>},
     {"UnMount", W<UnMount>},

@@ -112,6 +112,19 @@ const char* LayerRefusal(const Core::Object* object);
 // A refused word raises a script error naming the word and the object
 // (nothing has changed); it does not return.
 int RaiseRefusal(lua_State* state, const char* word, const Core::Object* object, const char* refusal);
+// "AddManagedObject" (engine object, name) of every holder's table.
+template <class Holder> int AddManagedObjectWord(lua_State* state, Holder& self)
+{
+    if (Script::ArgumentCount(state) < 2)
+        return 0;
+    Core::Object* object = ToCounted<Core::Object>(state, 1);
+    if (!object)
+        return 0;
+    if (const char* refusal = HandOverRefusal(object))
+        return RaiseRefusal(state, "AddManagedObject", object, refusal);
+    self.AddManagedObject(object, CheckString(state, 2));
+    return 0;
+}
 
 // "Clone" of the drawn classes and sounds: a clone (the object's clone
 // operation) that, when it got a script of its own, takes "self" and starts

@@ -63,19 +63,6 @@ int RunScript(lua_State*, ParticleEmitter& self)
     return 0;
 }
 
-int AddManagedObject(lua_State* state, ParticleEmitter& self)
-{
-    if (ArgumentCount(state) < 2)
-        return 0;
-    Core::Object* object = ToCounted<Core::Object>(state, 1);
-    if (!object)
-        return 0;
-    if (const char* refusal = HandOverRefusal(object))
-        return RaiseRefusal(state, "AddManagedObject", object, refusal);
-    self.AddManagedObject(object, CheckString(state, 2));
-    return 0;
-}
-
 template <int (*F)(lua_State*, ParticleEmitter&)>
 constexpr Script::ScriptWord E = &Script::Bound<ParticleEmitter, F>;
 
@@ -85,7 +72,7 @@ const Script::ScriptMethodEntry kEmitterWords[] = {
     {"Clone", E<Clone>},
     {"SetScript", E<SetScript>},
     {"RunScript", E<RunScript>},
-    {"AddManagedObject", E<AddManagedObject>},
+    {"AddManagedObject", E<AddManagedObjectWord<ParticleEmitter>>},
     {nullptr, nullptr},
 };
 

@@ -17,6 +17,23 @@
 
 namespace Test
 {
+// The game's save, as bytes.
+inline std::string SaveGameBytes(Zemira::Game& game)
+{
+    Core::MemoryFile file;
+    game.Save(file);
+    return std::string(reinterpret_cast<const char*>(file.GetData()), file.GetSize());
+}
+
+// Loads a save from bytes; true when the game took it.
+inline bool LoadSaveGameBytes(Zemira::Game& game, const std::string& bytes)
+{
+    Core::MemoryFile file(reinterpret_cast<const uint8_t*>(bytes.data()),
+                          static_cast<uint32_t>(bytes.size()));
+    game.Load(file);
+    return !file.HasFailed();
+}
+
 // The game as a save writes it (the collision world with every static shape
 // and collision object, the level with every object's handle, body id and
 // pose, the HUD, the physics world with every body), then the ties of bodies

@@ -15,7 +15,6 @@
 #include "collision/Collision_DynamicObject.h"
 #include "collision/Collision_Engine.h"
 #include "collision/Collision_MainCollisionObject.h"
-#include "foundation/core/Core_MemoryFile.h"
 #include "framework/drawn/Zemira_Camera.h"
 #include "framework/drawn/Zemira_Sprite.h"
 #include "framework/drawn/Zemira_SpriteAnimation.h"
@@ -84,26 +83,19 @@ const char* const kKeepsItsCamera = R"lua(
     self:AddManagedObject(eye, "eye")
   end
 )lua";
-// Holder scripts that hand two copies over, the first carrying the second;
-// the test swaps them in play.
-const char* const kACarriesB = R"lua(
+// A holder script that hands two copies over, the first carrying the second
+// (a, or b when the shared global BFirst is set); the test swaps them in
+// play.
+const char* const kFirstCarriesSecond = R"lua(
   function Constructor()
     local template = Game:GetCurrentLevel():GetGameObjectsByName("template")[1]
     a = template:Clone() a:SetName("a")
     b = template:Clone() b:SetName("b")
-    self:AddManagedObject(a, "a")
-    self:AddManagedObject(b, "b")
-    a:Mount(b)
-  end
-)lua";
-const char* const kBCarriesA = R"lua(
-  function Constructor()
-    local template = Game:GetCurrentLevel():GetGameObjectsByName("template")[1]
-    a = template:Clone() a:SetName("a")
-    b = template:Clone() b:SetName("b")
-    self:AddManagedObject(b, "b")
-    self:AddManagedObject(a, "a")
-    b:Mount(a)
+    local first, second = a, b
+    if BFirst then first, second = b, a end
+    self:AddManagedObject(first, first:GetName())
+    self:AddManagedObject(second, second:GetName())
+    first:Mount(second)
   end
 )lua";
 // A level that hands over a spawner made from one of its templates; the
@@ -140,8 +132,7 @@ protected:
                                          {"keeps_a_copy.lua", kKeepsACopy},
                                          {"hides_a_copy.lua", kHidesACopy},
                                          {"keeps_its_camera.lua", kKeepsItsCamera},
-                                         {"a_carries_b.lua", kACarriesB},
-                                         {"b_carries_a.lua", kBCarriesA},
+                                         {"first_carries_second.lua", kFirstCarriesSecond},
                                          {"hands_over_a_spawner.lua", kHandsOverASpawnerOf},
                                          {"spawner.lua", kSpawner}})
             WriteScript(name, text);
@@ -238,20 +229,8 @@ protected:
         return index < held.GetCount() ? dynamic_cast<Zemira::GameObject*>(held.GetObject(index)) : nullptr;
     }
 
-    std::string Saved()
-    {
-        Core::MemoryFile file;
-        game->Save(file);
-        return std::string(reinterpret_cast<const char*>(file.GetData()), file.GetSize());
-    }
-
-    bool Load(const std::string& bytes)
-    {
-        Core::MemoryFile file(reinterpret_cast<const uint8_t*>(bytes.data()),
-                              static_cast<uint32_t>(bytes.size()));
-        game->Load(file);
-        return !file.HasFailed();
-    }
+    std::string Saved() { return ::Test::SaveGameBytes(*game); }
+    bool Load(const std::string& bytes) { return ::Test::LoadSaveGameBytes(*game, bytes); }
 
     // The object's collision object and body are its own, in the game's
     // engines.
@@ -483,11 +462,14 @@ TEST_F(ReadOnceSaveGameTest, ALevelsOwnCameraComesBackAsOneCamera)
 // the holder lists them in.
 TEST_F(ReadOnceSaveGameTest, HeldObjectsThatSwappedInPlayComeBackSwapped)
 {
-    for (const char* script : {"a_carries_b.lua", "b_carries_a.lua"})
+    const char* const script = "first_carries_second.lua";
+    for (const bool bFirst : {false, true})
     {
+        Run(bFirst ? "BFirst = true" : "BFirst = false");
         for (const bool level : {true, false})
         {
-            SCOPED_TRACE(std::string(script) + (level ? " on the level" : " on a sprite"));
+            SCOPED_TRACE(std::string(bFirst ? "b handed over first" : "a handed over first") +
+                         (level ? ", on the level" : ", on a sprite"));
             if (level)
                 StartLevelScript(script);
             else
