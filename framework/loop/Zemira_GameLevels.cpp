@@ -81,6 +81,10 @@ void Game::EndCurrentLevel()
     }
     collisionEngine->Clear();
     physicsEngine->Reset();
+    // The cleared engines are the next level's: an object of this level
+    // that lives on (a script's global holds it) reaches them no more, as
+    // the next level's objects take the same numbers.
+    StartEngineGeneration();
     soundEngine->UnloadAll();
     // Keys still held are ignored until let go.
     GetKeyboard()->Clear();

@@ -533,39 +533,53 @@ TEST_F(ReadOnceSaveGameTest, AChainOfHoldersComesBackOnceAndLinked)
     }
 }
 
-// What a level's script handed over ends with the level, in its own engines:
-// when the script's global that still holds the old level's copy is
-// collected, after a load or a switch, the copy the new level holds keeps
-// its collision object and body (the same numbers the old one had).
+// What a level's script made ends with the level, in its own engines: when
+// the script's global that still holds the old level's copy is collected,
+// after a load or a switch, the copy the new level's script made keeps its
+// collision object and body (the same numbers the old one had), whether the
+// script handed its copy over (the copy ended with the old level) or kept
+// it to itself (it reaches the engines of no level after its own).
 TEST_F(ReadOnceSaveGameTest, WhatALevelHandedOverEndsWithItAndTouchesNoOtherLevel)
 {
-    for (const bool load : {true, false})
+    for (const bool handedOver : {true, false})
     {
-        SCOPED_TRACE(load ? "after a load" : "after a switch");
-        StartLevelScript("keeps_a_copy.lua");
-        Zemira::GameObject* old = HeldAt(game->GetCurrentLevel()->GetManagedObjects(), 0);
-        ASSERT_NE(old, nullptr);
-        const Core::Pointer<Zemira::GameObject> keptByTheTest = old;
-        if (load)
+        for (const bool load : {true, false})
         {
-            ASSERT_TRUE(Load(Saved()));
+            SCOPED_TRACE(std::string(handedOver ? "handed over" : "kept to itself") +
+                         (load ? ", after a load" : ", after a switch"));
+            const char* const script = handedOver ? "keeps_a_copy.lua" : "hides_a_copy.lua";
+            auto copyOf = [handedOver](const Zemira::Level* level)
+            {
+                return handedOver
+                           ? HeldAt(level->GetManagedObjects(), 0)
+                           : dynamic_cast<Zemira::GameObject*>(GlobalObject(level->GetScript(), "hidden"));
+            };
+            StartLevelScript(script);
+            Zemira::GameObject* old = copyOf(game->GetCurrentLevel());
+            ASSERT_NE(old, nullptr);
+            const Core::Pointer<Zemira::GameObject> keptByTheTest = old;
+            if (load)
+            {
+                ASSERT_TRUE(Load(Saved()));
+            }
+            else
+            {
+                StartLevelScript(script);
+            }
+            EXPECT_EQ(old->IsDetached(), handedOver) << "the old level's copy did not end with it";
+            Zemira::GameObject* copy = copyOf(game->GetCurrentLevel());
+            ASSERT_NE(copy, nullptr);
+            ASSERT_NE(copy, old);
+            Zemira::ScriptCalls::CollectGarbage();
+            ExpectOwnShapeAndBody(copy);
+            ExpectOwnShapeAndBody(Named("template"));
+            harness.RunFrames(2);
+            ExpectOwnShapeAndBody(copy);
+            // Ended with the test's hold: it reaches no engine of today.
+            old->Detach();
+            ExpectOwnShapeAndBody(copy);
+            ExpectOwnShapeAndBody(Named("template"));
         }
-        else
-        {
-            game->RestartLevel();
-            harness.RunFrames(1);
-            game->GetCurrentLevel()->SetScriptFile("keeps_a_copy.lua");
-            game->GetCurrentLevel()->RunScript();
-        }
-        EXPECT_TRUE(old->IsDetached()) << "the old level's copy did not end with it";
-        Zemira::GameObject* copy = HeldAt(game->GetCurrentLevel()->GetManagedObjects(), 0);
-        ASSERT_NE(copy, nullptr);
-        ASSERT_NE(copy, old);
-        Zemira::ScriptCalls::CollectGarbage();
-        ExpectOwnShapeAndBody(copy);
-        ExpectOwnShapeAndBody(Named("template"));
-        harness.RunFrames(2);
-        ExpectOwnShapeAndBody(copy);
     }
 }
 } // namespace ReadOnceSaveGameTestLocal
