@@ -16,6 +16,8 @@
 #include "collision/Collision_Engine.h"
 #include "collision/Collision_MainCollisionObject.h"
 #include "foundation/core/Core_MemoryFile.h"
+#include "foundation/pal/PAL_FileSystem.h"
+#include "foundation/pal/PAL_Window.h"
 #include "framework/drawn/Zemira_Sprite.h"
 #include "framework/drawn/Zemira_SpriteAnimation.h"
 #include "framework/drawn/Zemira_Text.h"
@@ -140,6 +142,8 @@ const char* const kMountsOnHook = R"lua(
     Game:GetCurrentLevel():GetGameObjectsByName("hook")[1]:Mount(held)
   end
 )lua";
+// A script that notes in a global of its own that it started.
+const char* const kNotesItStarted = "function Constructor() started = true end\n";
 // Constructors that set what the class reads after the object's own part.
 const char* const kFlips = "function Constructor() self:SetFlipHorizontal(true) end";
 const char* const kCaptions = "function Constructor() self:SetText('Score: 0') end";
@@ -187,6 +191,7 @@ protected:
                                          {"copies_into_the_level.lua", kCopiesIntoTheLevel},
                                          {"mounts_on_hook.lua", kMountsOnHook},
                                          {"keeps_and_hides.lua", kKeepsAndHides},
+                                         {"notes_it_started.lua", kNotesItStarted},
                                          {"flips.lua", kFlips},
                                          {"captions.lua", kCaptions},
                                          {"warms_up.lua", kWarmsUp}})
@@ -555,17 +560,18 @@ TEST_F(ManagedSaveGameTest, ASavedFileOfASpriteCarryingItsOwnCopyLoads)
 }
 
 // A game object's save record at the origin with the given name, id and
-// links, without layer, in its default look; then its script part.
+// links, without layer, in its default look; then its script part. An ended
+// record is one of an object that had left the world.
 ::Test::ByteFixture ObjectRecord(const std::string& name, uint32_t id, uint32_t mountCount,
                                  const ::Test::ByteFixture& mounts, const ::Test::ByteFixture& support,
-                                 const ::Test::ByteFixture& script)
+                                 const ::Test::ByteFixture& script, bool ended = false)
 {
     ::Test::ByteFixture f;
     f.Floats({0, 0, 0, 0, 0}).U32(mountCount).Then(mounts).Then(support); // position, centre, angle
     f.Null().Str(name);                                                   // layer, name
     f.Floats({1, 1, 1, 1, 1, 1, 1}).U8(1);                                // scale, opacity, colour, visible
     f.Floats({0, 0, 0}).U32(id).U32(0).U32(0);                            // life, age, z; id, handle, body
-    f.U8(0).U8(0).U8(1).U8(0);                                            // the four life flags
+    f.U8(ended).U8(0).U8(1).U8(ended);                                    // the four life flags
     return f.Then(script);
 }
 
@@ -753,6 +759,63 @@ TEST_F(ManagedSaveGameTest, ARecordWhoseScriptCannotStartLoadsWithoutOne)
             .Then(ObjectRecord("lost", 5, 0, {}, ::Test::ByteFixture().Null(),
                                ::Test::ByteFixture().U8(1).Str("no_such_script.lua").U8(0).U8(0)));
     EXPECT_EQ(again, notConstructed.data);
+}
+
+// Records whose script would start again: one whose object ended, one
+// whose file does not compile (the bridge reports it) and one whose file is
+// gone while an object of the game still runs its compiled script. The first
+// two load without a script, and none is left holding the object as its
+// "self"; the third starts from the compiled script.
+TEST_F(ManagedSaveGameTest, ARecordsScriptStartsAgainOnlyWhereItRuns)
+{
+    WriteScript("does_not_compile.lua", "function Constructor(\n");
+    WriteScript("runs_from_memory.lua", kNotesItStarted);
+    Core::Pointer<Zemira::GameObject> runsIt(new Zemira::GameObject());
+    runsIt->SetScriptFileName("runs_from_memory.lua");
+    runsIt->RunScript(false);
+    ASSERT_TRUE(runsIt->IsScriptRunning());
+    written.push_back(std::string(PAL::GetExecutableDirectory()) + "/Resources/Scripts/runs_from_memory.lua");
+    ASSERT_EQ(std::remove(written.back().c_str()), 0);
+
+    const struct
+    {
+        const char* what;
+        const char* script;
+        bool ended;
+        bool runs;
+    } cases[] = {
+        {"its object ended", "notes_it_started.lua", true, false},
+        {"its file does not compile", "does_not_compile.lua", false, false},
+        {"its file is gone, its compiled script is not", "runs_from_memory.lua", false, true},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        const ::Test::ByteFixture record =
+            ::Test::ByteFixture()
+                .Ref("Zemira::GameObject", 1)
+                .Then(ObjectRecord("scripted", 5, 0, {}, ::Test::ByteFixture().Null(),
+                                   ::Test::ByteFixture().U8(1).Str(c.script).U8(0).U8(1), c.ended));
+        bool failed = true;
+        Core::Pointer<Zemira::GameObject> read =
+            FrameworkTest::ReadObjectBytes<Zemira::GameObject>(record.data, &failed);
+        // A script that does not compile asks the program to quit.
+        PAL::DiscardPendingMessages();
+        ASSERT_NE(read, nullptr);
+        EXPECT_FALSE(failed);
+        EXPECT_EQ(read->IsDetached(), c.ended);
+        EXPECT_EQ(read->IsScriptRunning(), c.runs);
+        if (c.runs)
+        {
+            EXPECT_EQ(Global(read->GetScript(), "started"), "true");
+            read->Detach();
+        }
+        else
+        {
+            EXPECT_EQ(read->GetScript(), nullptr);
+            EXPECT_EQ(read->GetReferenceCount(), 1) << "a script holds the object";
+        }
+    }
 }
 
 // A record that says its object ended, with the script part of one that
