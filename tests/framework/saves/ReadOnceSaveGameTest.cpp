@@ -39,6 +39,15 @@ int CountSpawnerConstructor(lua_State*)
     return 0;
 }
 
+// A script word: a new layer.
+int NewLayer(lua_State* state)
+{
+    (new (__FILE__, __LINE__) Zemira::Layer())->PushToLua(state);
+    return 1;
+}
+
+// A level script that gives the current level a layer more.
+const char* const kAddsALayer = "function Constructor() Game:GetCurrentLevel():AddLayer(NewLayer()) end";
 // A level script that puts a copy of the running level's template into the
 // current level's first layer (found through the game, or through itself).
 const char* const kSpawnsThroughTheGame = R"lua(
@@ -127,6 +136,7 @@ protected:
         ScriptedTest::SetUp();
         spawnerConstructors = 0;
         lua_register(state, "CountSpawnerConstructor", &CountSpawnerConstructor);
+        lua_register(state, "NewLayer", &NewLayer);
         for (const auto& [name, text] : {std::pair{"spawns_through_the_game.lua", kSpawnsThroughTheGame},
                                          {"spawns_through_itself.lua", kSpawnsThroughItself},
                                          {"keeps_a_copy.lua", kKeepsACopy},
@@ -134,7 +144,8 @@ protected:
                                          {"a_carries_b.lua", kACarriesB},
                                          {"b_carries_a.lua", kBCarriesA},
                                          {"hands_over_a_spawner.lua", kHandsOverASpawnerOf},
-                                         {"spawner.lua", kSpawner}})
+                                         {"spawner.lua", kSpawner},
+                                         {"adds_a_layer.lua", kAddsALayer}})
             WriteScript(name, text);
         auto* factory = new ::Test::TestLevelFactory();
         factory->AddLevel("play", [this](Zemira::Level& level) { Build(level); });
@@ -335,6 +346,29 @@ TEST_F(ReadOnceSaveGameTest, ASpawningConstructorAddsNothingToALoadedGame)
     }
 }
 
+// What a level's "Constructor" adds to a level as the file is read does not
+// outlast the read: the layer it gives the running level (the current one
+// as the file is read) never joins the scene graph the game draws, whether
+// the file is refused or accepted; the loaded level has the layers the file
+// holds, and the scene graph draws those.
+TEST_F(ReadOnceSaveGameTest, ALayerAConstructorAddsJoinsNoSceneGraph)
+{
+    StartLevelScript("adds_a_layer.lua");
+    ASSERT_EQ(game->GetCurrentLevel()->GetLayersCount(), 2u);
+    ASSERT_EQ(game->GetSceneGraph()->GetChildren().size(), 2u);
+    ExpectRefusedCopiesLeaveTheGameAsItWas([this] { StartLevelScript("adds_a_layer.lua"); });
+    LoadAgainAndAgain(
+        [this]
+        {
+            const Zemira::Level* level = game->GetCurrentLevel();
+            ASSERT_EQ(level->GetLayersCount(), 2u);
+            const auto& drawn = game->GetSceneGraph()->GetChildren();
+            ASSERT_EQ(drawn.size(), 2u);
+            for (uint32_t i = 0; i < 2; ++i)
+                EXPECT_EQ(drawn[i].Get(), level->GetLayer(i)->GetNode().Get());
+        });
+}
+
 // A sprite's "Constructor" finds the template through the game as it is
 // read: the lookup names the running game, the copy it hands over comes back
 // from the file with a collision object and a body in the loaded game's
@@ -401,6 +435,28 @@ TEST_F(ReadOnceSaveGameTest, AnObjectIsKeptByALayerOrByAHolderNeverBoth)
         EXPECT_EQ(game->GetCurrentLevel()->GetManagedObjects().GetCount(), c.held);
         LoadAgainAndAgain([this, &c] { EXPECT_EQ(AllNamed("double").size(), c.inLayer ? 1u : 0u); });
     }
+}
+
+// An object a level's script handed over ends with the level, and is no
+// holder's any more: a script that kept it may hand it over again.
+TEST_F(ReadOnceSaveGameTest, AnObjectWhoseHolderEndedIsNoHoldersAnyMore)
+{
+    StartLevelScript("keeps_a_copy.lua");
+    const Zemira::Level* first = game->GetCurrentLevel();
+    const Core::Pointer<Zemira::GameObject> copy = HeldAt(first->GetManagedObjects(), 0);
+    ASSERT_NE(copy, nullptr);
+    ASSERT_EQ(Zemira::ManagedObjects::HolderOf(copy.Get()), first);
+    ASSERT_TRUE(copy->IsHeldByAScript());
+    StartLevel();
+    ASSERT_TRUE(copy->IsDetached());
+    EXPECT_EQ(Zemira::ManagedObjects::HolderOf(copy.Get()), nullptr);
+    EXPECT_FALSE(copy->IsHeldByAScript());
+
+    copy->PushToLua(state);
+    SetGlobalFromTop("kept");
+    EXPECT_EQ(Error("Game:GetCurrentLevel():AddManagedObject(kept, 'kept')"), "");
+    EXPECT_EQ(Zemira::ManagedObjects::HolderOf(copy.Get()), game->GetCurrentLevel());
+    Run("kept = nil");
 }
 
 // A level that draws through a camera of its own and hears through it: the
