@@ -281,7 +281,9 @@ protected:
             check();
             const std::string again = Saved();
             if (load > 1)
+            {
                 EXPECT_TRUE(again == saved) << ::Test::FirstStateDifference(again, saved);
+            }
             saved = again;
         }
     }
@@ -471,7 +473,9 @@ TEST_F(ReadOnceSaveGameTest, ALevelsOwnCameraComesBackAsOneCamera)
         Zemira::Level* level = game->GetCurrentLevel();
         ASSERT_EQ(level->GetManagedObjects().GetCount(), 1u);
         if (riding)
+        {
             ASSERT_TRUE(Named("player")->Mount(HeldAt(level->GetManagedObjects(), 0)));
+        }
         HeldAt(level->GetManagedObjects(), 0)->SetPositionX(77.0f);
         LoadAgainAndAgain(
             [this, riding]
