@@ -147,7 +147,7 @@ protected:
                                          {"spawner.lua", kSpawner},
                                          {"adds_a_layer.lua", kAddsALayer}})
             WriteScript(name, text);
-        auto* factory = new ::Test::TestLevelFactory();
+        factory = new ::Test::TestLevelFactory();
         factory->AddLevel("play", [this](Zemira::Level& level) { Build(level); });
         game = &harness.Start(new Zemira::Game(factory, ::Test::GameHarness::Settings(), 0));
         game->PushToLua(state);
@@ -194,12 +194,13 @@ protected:
     void StartLevel()
     {
         // After a load the game's frame time may be 0 (the save's), and the
-        // clock restarts at the load: the first frames may not update.
-        const Zemira::Level* before = game->GetCurrentLevel();
+        // clock restarts at the load: the first frames may not update. The
+        // new level may take the old one's address: the factory tells.
+        const size_t made = factory->created.size();
         game->RestartLevel();
-        for (int frame = 0; frame < 4 && game->GetCurrentLevel() == before; ++frame)
+        for (int frame = 0; frame < 4 && factory->created.size() == made; ++frame)
             ASSERT_EQ(harness.RunFrames(1), 1);
-        ASSERT_NE(game->GetCurrentLevel(), before);
+        ASSERT_EQ(factory->created.size(), made + 1);
         harness.RunFrames(1);
     }
 
@@ -322,6 +323,8 @@ protected:
     }
 
     ::Test::GameHarness harness;
+    // The game's; it records the levels it made.
+    ::Test::TestLevelFactory* factory = nullptr;
     Zemira::Game* game = nullptr;
 };
 
