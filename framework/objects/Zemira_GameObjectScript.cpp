@@ -169,8 +169,12 @@ void GameObject::ResumeScriptAfterLoad(Core::File& file)
                                 RunScript(false);
                                 return script;
                             });
-    // One that did not start all the same (it does not compile) is let go.
+    // One that did not start all the same is let go; one whose file does
+    // not compile lets go of the object at once.
     if (!IsScriptRunning())
+    {
+        ScriptCalls::LetGoOfSelf(script, this);
         ScriptCalls::Release(script);
+    }
 }
 } // namespace Zemira

@@ -6,6 +6,7 @@
 
 #include "foundation/core/Core_NumberConversion.h"
 #include "foundation/core/Core_Object.h"
+#include "foundation/core/Core_ScriptObject.h"
 #include "foundation/pal/PAL_FileSystem.h"
 #include "framework/loop/Zemira_Game.h"
 #include "gui/Gui_ResourcePaths.h"
@@ -46,6 +47,26 @@ int StoreGlobal(lua_State* thread)
         request->object->PushToLua(thread);
     else
         lua_pushnil(thread);
+    lua_rawset(thread, LUA_GLOBALSINDEX);
+    return 0;
+}
+
+// Protected on the script's thread: the value of its own global "self" lets
+// go of the object (argument 1) when it holds that object, and the global
+// goes.
+int LetGoOfSelfValue(lua_State* thread)
+{
+    const void* object = lua_touserdata(thread, 1);
+    lua_pushliteral(thread, "self");
+    lua_rawget(thread, LUA_GLOBALSINDEX);
+    const Core::ScriptUserdata* block = Core::ToScriptUserdata(thread, -1);
+    if (!block || block->counted != object)
+        return 0;
+    lua_pushcfunction(thread, &Core::CollectScriptUserdata);
+    lua_insert(thread, -2);
+    lua_call(thread, 1, 0);
+    lua_pushliteral(thread, "self");
+    lua_pushnil(thread);
     lua_rawset(thread, LUA_GLOBALSINDEX);
     return 0;
 }
@@ -238,6 +259,18 @@ void SetGlobal(LuaScript* script, const char* name, Core::Object* object)
 void SetSelf(LuaScript* script, Core::Object* object)
 {
     SetGlobal(script, "self", object);
+}
+
+void LetGoOfSelf(LuaScript* script, const Core::Object* object)
+{
+    // A thread whose chunk ran keeps the status it ended with (an error, a
+    // yield); one whose chunk never ran takes calls but is not started.
+    lua_State* thread = script ? script->GetThread() : nullptr;
+    if (!thread || IsRunning(script) || lua_status(thread) != 0 || !object)
+        return;
+    const int top = lua_gettop(thread);
+    lua_cpcall(thread, &LetGoOfSelfValue, const_cast<Core::Object*>(object));
+    lua_settop(thread, top);
 }
 
 void Release(LuaScript*& script)

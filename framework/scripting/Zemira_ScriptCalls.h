@@ -44,6 +44,13 @@ bool IsRunning(const LuaScript* script);
 
 // Makes the object the script's global "self".
 void SetSelf(LuaScript* script, Core::Object* object);
+// A script whose chunk never ran (its file does not compile) takes no calls,
+// and its global "self" would hold the object until the scripts' collector
+// ran: nothing else can hold that value, so it lets go of the object now, as
+// the collector would (it names nothing any more), and the global goes. A
+// script whose chunk ran (and failed or yielded), or one that runs, is left
+// as it is: its chunk may have handed "self" on.
+void LetGoOfSelf(LuaScript* script, const Core::Object* object);
 // Makes the object the script's global of that name (nil for null).
 void SetGlobal(LuaScript* script, const char* name, Core::Object* object);
 

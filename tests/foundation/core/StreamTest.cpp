@@ -50,6 +50,28 @@ public:
 };
 int Node::live = 0;
 
+// A node that, once the whole load it was read in is read, notes whether
+// the stream counts it, and the node it links to, among that load's objects.
+class Witness : public Node
+{
+public:
+    const char* GetClassName() const override { return "Test::Witness"; }
+    void Load(File& file) override
+    {
+        Node::Load(file);
+        file.CheckWhenLoadEnds(this,
+                               [this, &file]
+                               {
+                                   ofTheLoad = file.IsOfTheEndingLoad(this);
+                                   nextOfTheLoad = file.IsOfTheEndingLoad(next.Get());
+                                   return true;
+                               });
+    }
+
+    bool ofTheLoad = false;
+    bool nextOfTheLoad = false;
+};
+
 class Leaf : public Object
 {
 public:
@@ -74,6 +96,8 @@ protected:
     {
         Core::ClassRegistry::Register("Test::Node",
                                       []() -> Object* { return new (__FILE__, __LINE__) Node(); });
+        Core::ClassRegistry::Register("Test::Witness",
+                                      []() -> Object* { return new (__FILE__, __LINE__) Witness(); });
         Core::ClassRegistry::Register("Test::Leaf",
                                       []() -> Object* { return new (__FILE__, __LINE__) Leaf(); });
     }
@@ -465,6 +489,36 @@ TEST_F(Stream, FailedLoadLeavesObjectsOfEarlierLoadsAlone)
     EXPECT_EQ(Node::live, 1);
     EXPECT_EQ(kept->GetReferenceCount(), 1);
     EXPECT_EQ(kept->label, "kept");
+}
+
+// As a load ends, the objects it made are its own, and an object of an
+// earlier read of the stream that one of them links to is not; once it has
+// ended, no object is.
+TEST_F(Stream, TheEndingLoadCountsItsOwnObjectsAndNoOther)
+{
+    Bytes bytes;
+    bytes.Ref("Test::Node", 1).I32(1).Null().Str("earlier");
+    bytes.Ref("Test::Witness", 2).I32(2).Ref("Test::Node", 1).Str("names the earlier node");
+    bytes.Ref("Test::Witness", 3)
+        .I32(3)
+        .Ref("Test::Node", 4)
+        .I32(4)
+        .Null()
+        .Str("own")
+        .Str("names its own node");
+    MemoryFile file(bytes.data.data(), static_cast<uint32_t>(bytes.data.size()));
+    const Pointer<Node> earlier(file.ReadObjectAs<Node>());
+    const Pointer<Witness> namesTheEarlier(file.ReadObjectAs<Witness>());
+    const Pointer<Witness> namesItsOwn(file.ReadObjectAs<Witness>());
+    ASSERT_FALSE(file.HasFailed());
+    ASSERT_NE(namesTheEarlier, nullptr);
+    ASSERT_NE(namesItsOwn, nullptr);
+    EXPECT_EQ(namesTheEarlier->next, earlier);
+    EXPECT_TRUE(namesTheEarlier->ofTheLoad);
+    EXPECT_FALSE(namesTheEarlier->nextOfTheLoad);
+    EXPECT_TRUE(namesItsOwn->ofTheLoad);
+    EXPECT_TRUE(namesItsOwn->nextOfTheLoad);
+    EXPECT_FALSE(file.IsOfTheEndingLoad(namesItsOwn.Get()));
 }
 
 // A failed load forgets the ids of what it made and freed: an object made

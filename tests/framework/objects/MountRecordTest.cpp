@@ -2,6 +2,8 @@
 // it made comes back.
 #include <gtest/gtest.h>
 
+#include <vector>
+
 #include "foundation/core/Core_MemoryFile.h"
 #include "framework/loop/Zemira_Layer.h"
 #include "framework/loop/Zemira_Level.h"
@@ -18,14 +20,15 @@ const char* const kObject = "Zemira::GameObject";
 // A game object's save record at the origin, without layer, name or script,
 // carrying the given mounts and riding on the given support (references as
 // the fixture writes them: the record follows the first one of an object).
+// The collision handle and body id are numbers of the engines in use.
 ByteFixture ObjectRecord(uint32_t mountCount, const ByteFixture& mounts, const ByteFixture& support,
-                         bool detached = false)
+                         bool detached = false, uint32_t handle = 0, uint32_t body = 0)
 {
     ByteFixture f;
     f.Floats({0, 0, 0, 0, 0}).U32(mountCount).Then(mounts).Then(support); // position, centre, angle
     f.Null().Str("");                                                     // layer, name
     f.Floats({1, 1, 1, 1, 1, 1, 1}).U8(1);                                // scale, opacity, colour, visible
-    f.Floats({0, 0, 0}).U32(0).U32(0).U32(0);                             // life, age, z; id, handle, body
+    f.Floats({0, 0, 0}).U32(0).U32(handle).U32(body);                     // life, age, z; id, handle, body
     f.U8(detached).U8(0).U8(1).U8(detached);                              // the four life flags
     f.U8(0).Str("").U8(0).U8(0);                                          // no script
     return f;
@@ -34,6 +37,41 @@ ByteFixture ObjectRecord(uint32_t mountCount, const ByteFixture& mounts, const B
 ByteFixture Ref(uint32_t id)
 {
     return ByteFixture().Ref(kObject, id);
+}
+
+// What a read kept: the stream's first object and the objects its links
+// name, each held past the load's end when asked (as a layer or a script's
+// list would hold it), and whether the stream failed.
+struct KeptRead
+{
+    Core::Pointer<Zemira::GameObject> first;
+    std::vector<Core::Pointer<Zemira::GameObject>> linked;
+    bool failed = true;
+};
+
+// Reads the stream's first object in one load; the reader takes its own
+// hold on the first object and on those its links name as the load goes on,
+// so a link is not refused only for naming an object nothing but the load
+// holds.
+KeptRead ReadKeeping(const ByteFixture& stream, bool keepFirst = true, bool keepLinked = true)
+{
+    KeptRead kept;
+    Core::MemoryFile file(stream.data.data(), static_cast<uint32_t>(stream.data.size()));
+    {
+        Core::File::LoadScope scope(file);
+        Zemira::GameObject* first = file.ReadObjectAs<Zemira::GameObject>();
+        if (first && keepFirst)
+            kept.first = first;
+        if (first && keepLinked)
+        {
+            for (Zemira::GameObject* mounted : first->GetMounts())
+                kept.linked.emplace_back(mounted);
+            if (first->GetMountSupport())
+                kept.linked.emplace_back(first->GetMountSupport());
+        }
+    }
+    kept.failed = file.HasFailed();
+    return kept;
 }
 
 // A record whose mount list names the object itself, one whose support is
@@ -117,6 +155,101 @@ TEST(MountRecordTest, ALinkToAnObjectNothingKeepsIsRefused)
     }
 }
 
+// A rider and its support, the reader keeping one of them: the other would
+// stay behind, held by nothing but the link, once the load ends; the record
+// is refused. Kept both, it loads.
+TEST(MountRecordTest, AKeptObjectLinkedToOneNothingKeepsIsRefused)
+{
+    // The rider (1) rides on its support (2), which lists it.
+    const ByteFixture rider = Ref(1).Then(
+        ObjectRecord(0, ByteFixture(), Ref(2).Then(ObjectRecord(1, Ref(1), ByteFixture().Null()))));
+    const struct
+    {
+        const char* what;
+        bool keepRider;
+        bool keepSupport;
+        bool loads;
+    } cases[] = {
+        {"the rider kept", true, false, false},
+        {"the support kept", false, true, false},
+        {"both kept", true, true, true},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        const KeptRead read = ReadKeeping(rider, c.keepRider, c.keepSupport);
+        EXPECT_EQ(read.failed, !c.loads);
+        if (c.loads)
+        {
+            ASSERT_EQ(read.linked.size(), 1u);
+            EXPECT_EQ(read.first->GetMountSupport(), read.linked[0].Get());
+            EXPECT_EQ(read.linked[0]->GetMounts(), std::vector<Zemira::GameObject*>{read.first.Get()});
+        }
+    }
+}
+
+// Each record read by itself: the later one names a link to the object of
+// the earlier one (riding on it, or carrying it), which that object's record
+// does not name. The earlier object is no object of the later load: the
+// link is not completed on its side (as one a writer left to the later
+// record is), and the later record is refused.
+TEST(MountRecordTest, ALinkToAnObjectOfAnEarlierReadIsRefusedNotCompleted)
+{
+    const ByteFixture earlier = Ref(1).Then(ObjectRecord(0, ByteFixture(), ByteFixture().Null()));
+    struct Case
+    {
+        const char* what;
+        ByteFixture later;
+    };
+    const Case cases[] = {
+        {"riding on it", Ref(2).Then(ObjectRecord(0, ByteFixture(), Ref(1)))},
+        {"carrying it", Ref(2).Then(ObjectRecord(1, Ref(1), ByteFixture().Null()))},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        const ByteFixture stream = ByteFixture(earlier).Then(c.later);
+        Core::MemoryFile file(stream.data.data(), static_cast<uint32_t>(stream.data.size()));
+        const Core::Pointer<Zemira::GameObject> first = file.ReadObjectAs<Zemira::GameObject>();
+        ASSERT_NE(first, nullptr);
+        ASSERT_FALSE(file.HasFailed());
+        const Core::Pointer<Zemira::GameObject> second = file.ReadObjectAs<Zemira::GameObject>();
+        EXPECT_EQ(second, nullptr);
+        EXPECT_TRUE(file.HasFailed());
+        EXPECT_TRUE(first->GetMounts().empty());
+        EXPECT_EQ(first->GetMountSupport(), nullptr);
+    }
+}
+
+// Records that Mount and Detach could never make, whose objects the reader
+// keeps, so that nothing but what they say refuses them: an object that
+// ended (it let go of its links and its engine parts when it left the
+// world, and never lets go of any again) with a rider that names it back,
+// with a support that lists it, with a collision object or with a body.
+TEST(MountRecordTest, AnEndedObjectsRecordNamingLinksOrEnginePartsIsRefused)
+{
+    struct Case
+    {
+        const char* what;
+        ByteFixture stream;
+    };
+    const Case cases[] = {
+        {"carrying a rider", Ref(1).Then(ObjectRecord(1, Ref(2).Then(ObjectRecord(0, ByteFixture(), Ref(1))),
+                                                      ByteFixture().Null(), true))},
+        {"riding on a support",
+         Ref(1).Then(ObjectRecord(0, ByteFixture(),
+                                  Ref(2).Then(ObjectRecord(1, Ref(1), ByteFixture().Null())), true))},
+        {"with a collision object",
+         Ref(1).Then(ObjectRecord(0, ByteFixture(), ByteFixture().Null(), true, 5))},
+        {"with a body", Ref(1).Then(ObjectRecord(0, ByteFixture(), ByteFixture().Null(), true, 0, 3))},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        EXPECT_TRUE(ReadKeeping(c.stream).failed);
+    }
+}
+
 // A level whose objects carry one another loads with its links; one that
 // carries an object of another level, or whose link only one side names,
 // is refused whole.
@@ -186,34 +319,55 @@ TEST(MountRecordTest, ALevelKeepsItsOwnLinksAndRefusesLinksLeavingIt)
     EXPECT_TRUE(cars[0]->GetMounts().empty());
 }
 
+// An object added to a layer this frame waits to join it until the layer's
+// next update, and the level keeps it meanwhile: a link between it and an
+// object of the layer is the level's own, and the level loads with it.
+TEST(MountRecordTest, ALevelKeepsLinksToAnObjectWaitingToJoinItsLayer)
+{
+    Core::Pointer<Zemira::Level> level = new Zemira::Level();
+    auto* layer = new Zemira::Layer();
+    level->AddLayer(layer);
+    auto* car = new Zemira::GameObject();
+    car->SetName("car");
+    layer->AddGameObject(car);
+    layer->Update(0.0f);
+    auto* rider = new Zemira::GameObject();
+    rider->SetName("rider");
+    layer->AddGameObject(rider);
+    ASSERT_EQ(layer->GetPendingAdds().size(), 1u);
+    ASSERT_TRUE(car->Mount(rider));
+
+    bool failed = true;
+    Core::Pointer<Zemira::Level> loaded =
+        FrameworkTest::ReadObjectBytes<Zemira::Level>(FrameworkTest::WriteObjectBytes(level.Get()), &failed);
+    ASSERT_NE(loaded, nullptr);
+    EXPECT_FALSE(failed);
+    std::vector<Zemira::GameObject*> cars;
+    loaded->GetGameObjectsByName("car", cars);
+    ASSERT_EQ(cars.size(), 1u);
+    const Zemira::Layer::ObjectList& waiting = loaded->GetLayer(0u)->GetPendingAdds();
+    ASSERT_EQ(waiting.size(), 1u);
+    EXPECT_EQ(cars[0]->GetMounts(), std::vector<Zemira::GameObject*>{waiting[0].Get()});
+    EXPECT_EQ(waiting[0]->GetMountSupport(), cars[0]);
+}
+
 // A support lists a rider once (Mount never lists it twice): a record whose
 // mount list names a rider twice is refused, even when the rider names the
-// support back; listed once, it loads.
+// support back; listed once, it loads. The reader keeps both before the read
+// ends (a link to an object nothing but the read holds is refused anyway).
 TEST(MountRecordTest, ARiderListedTwiceIsRefused)
 {
     const ByteFixture rider = Ref(2).Then(ObjectRecord(0, ByteFixture(), Ref(1)));
-    bool failed = false;
-    EXPECT_EQ(FrameworkTest::ReadObjectBytes<Zemira::GameObject>(
-                  Ref(1).Then(ObjectRecord(2, ByteFixture(rider).Then(Ref(2)), ByteFixture().Null())).data,
-                  &failed),
-              nullptr);
-    EXPECT_TRUE(failed);
+    EXPECT_TRUE(
+        ReadKeeping(Ref(1).Then(ObjectRecord(2, ByteFixture(rider).Then(Ref(2)), ByteFixture().Null())))
+            .failed);
 
-    // Listed once; the reader keeps both before the read ends (a link to an
-    // object nothing but the read holds is refused).
-    const ByteFixture once = Ref(1).Then(ObjectRecord(1, rider, ByteFixture().Null()));
-    Core::MemoryFile file(once.data.data(), static_cast<uint32_t>(once.data.size()));
-    Core::Pointer<Zemira::GameObject> support;
-    Core::Pointer<Zemira::GameObject> kept;
-    {
-        Core::File::LoadScope scope(file);
-        support = file.ReadObjectAs<Zemira::GameObject>();
-        ASSERT_NE(support, nullptr);
-        ASSERT_EQ(support->GetMounts().size(), 1u);
-        kept = support->GetMounts().front();
-    }
-    EXPECT_FALSE(file.HasFailed());
-    EXPECT_EQ(kept->GetMountSupport(), support.Get());
+    const KeptRead once = ReadKeeping(Ref(1).Then(ObjectRecord(1, rider, ByteFixture().Null())));
+    EXPECT_FALSE(once.failed);
+    ASSERT_NE(once.first, nullptr);
+    ASSERT_EQ(once.linked.size(), 1u);
+    EXPECT_EQ(once.first->GetMounts(), std::vector<Zemira::GameObject*>{once.linked[0].Get()});
+    EXPECT_EQ(once.linked[0]->GetMountSupport(), once.first.Get());
 }
 
 // An object (`id`) riding on a support read inside its record (`supportId`)

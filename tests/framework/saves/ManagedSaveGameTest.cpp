@@ -16,6 +16,8 @@
 #include "collision/Collision_Engine.h"
 #include "collision/Collision_MainCollisionObject.h"
 #include "foundation/core/Core_MemoryFile.h"
+#include "foundation/pal/PAL_FileSystem.h"
+#include "foundation/pal/PAL_Window.h"
 #include "framework/drawn/Zemira_Sprite.h"
 #include "framework/drawn/Zemira_SpriteAnimation.h"
 #include "framework/drawn/Zemira_Text.h"
@@ -140,6 +142,34 @@ const char* const kMountsOnHook = R"lua(
     Game:GetCurrentLevel():GetGameObjectsByName("hook")[1]:Mount(held)
   end
 )lua";
+// A game object running a script of its own, handed over.
+const char* const kHandsOverARunner = R"lua(
+  function Constructor()
+    runner = NewObject() runner:SetScript("keeps_and_hides.lua") runner:RunScript()
+    self:AddManagedObject(runner, "runner")
+  end
+)lua";
+// Starts a script on the object the holder rides on.
+const char* const kStartsItsSupport = R"lua(
+  function Constructor()
+    local support = self:GetMountSupport()
+    support:SetScript("keeps_number.lua")
+    support:RunScript()
+  end
+)lua";
+// A script that notes in a global of its own that it started.
+const char* const kNotesItStarted = "function Constructor() started = true end\n";
+// Hands over an object, moves the holder onto it and lets go of the holder's
+// rider.
+const char* const kUnlinksItsHolder = R"lua(
+  function Constructor()
+    local rider = self:GetMount(0)
+    first = NewObject()
+    self:AddManagedObject(first, "first")
+    first:Mount(self)
+    self:UnMount(rider)
+  end
+)lua";
 // Constructors that set what the class reads after the object's own part.
 const char* const kFlips = "function Constructor() self:SetFlipHorizontal(true) end";
 const char* const kCaptions = "function Constructor() self:SetText('Score: 0') end";
@@ -187,6 +217,10 @@ protected:
                                          {"copies_into_the_level.lua", kCopiesIntoTheLevel},
                                          {"mounts_on_hook.lua", kMountsOnHook},
                                          {"keeps_and_hides.lua", kKeepsAndHides},
+                                         {"hands_over_a_runner.lua", kHandsOverARunner},
+                                         {"starts_its_support.lua", kStartsItsSupport},
+                                         {"notes_it_started.lua", kNotesItStarted},
+                                         {"unlinks_its_holder.lua", kUnlinksItsHolder},
                                          {"flips.lua", kFlips},
                                          {"captions.lua", kCaptions},
                                          {"warms_up.lua", kWarmsUp}})
@@ -555,17 +589,18 @@ TEST_F(ManagedSaveGameTest, ASavedFileOfASpriteCarryingItsOwnCopyLoads)
 }
 
 // A game object's save record at the origin with the given name, id and
-// links, without layer, in its default look; then its script part.
+// links, without layer, in its default look; then its script part. An ended
+// record is one of an object that had left the world.
 ::Test::ByteFixture ObjectRecord(const std::string& name, uint32_t id, uint32_t mountCount,
                                  const ::Test::ByteFixture& mounts, const ::Test::ByteFixture& support,
-                                 const ::Test::ByteFixture& script)
+                                 const ::Test::ByteFixture& script, bool ended = false)
 {
     ::Test::ByteFixture f;
     f.Floats({0, 0, 0, 0, 0}).U32(mountCount).Then(mounts).Then(support); // position, centre, angle
     f.Null().Str(name);                                                   // layer, name
     f.Floats({1, 1, 1, 1, 1, 1, 1}).U8(1);                                // scale, opacity, colour, visible
     f.Floats({0, 0, 0}).U32(id).U32(0).U32(0);                            // life, age, z; id, handle, body
-    f.U8(0).U8(0).U8(1).U8(0);                                            // the four life flags
+    f.U8(ended).U8(0).U8(1).U8(ended);                                    // the four life flags
     return f.Then(script);
 }
 
@@ -690,41 +725,83 @@ TEST_F(ManagedSaveGameTest, AHeldObjectNamedBeforeItsHolderCarriesItIsNamedByIts
     }
 }
 
-// A link the reader completes (an object read after a held one carries it,
-// and the held one's record names no support), then the load refused after
-// all (for a link only one side names): the held objects, which the script
-// keeps, ride on nothing the refusal freed.
+// Links the reader completes (an object read after a held one names a link
+// the held one's record leaves out), then the load refused after all: for a
+// link only one side names (b rides on an object of the record that carries
+// a, and not b), or for links that, completed on both sides, would close a
+// circle (b, read after a, rides on a and lists a as its rider: each would
+// be the other's support, and moving either would move it again without
+// end). The held objects, which the script keeps, ride on nothing the
+// refusal freed, nor on each other.
 TEST_F(ManagedSaveGameTest, AHeldObjectRidesOnNothingALoadRefusedAfterItsLinksWereCompletedFreed)
 {
     const ::Test::ByteFixture noScript = ::Test::ByteFixture().U8(0).Str("").U8(0).U8(0);
     const ::Test::ByteFixture holderScript =
         ::Test::ByteFixture().U8(1).Str("keeps_two_linked.lua").U8(0).U8(1);
-    // b (place 3) rides on an object of the record (place 4) that carries
-    // a (place 2) and not b.
+    // An object of the record (place 4) that carries a (place 2).
     const ::Test::ByteFixture carrier =
         ::Test::ByteFixture()
             .Ref("Zemira::GameObject", 4)
             .Then(ObjectRecord("", 4, 1, ::Test::ByteFixture().Ref("Zemira::GameObject", 2),
                                ::Test::ByteFixture().Null(), noScript));
+    const ::Test::ByteFixture a = ::Test::ByteFixture().Ref("Zemira::GameObject", 2);
+    struct Case
+    {
+        const char* what;
+        ::Test::ByteFixture b;
+    };
+    const Case cases[] = {
+        {"riding on an object that carries the other", ObjectRecord("", 3, 0, {}, carrier, noScript)},
+        {"completed into a circle", ObjectRecord("", 3, 1, a, a, noScript)},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        const ::Test::ByteFixture stream =
+            ::Test::ByteFixture()
+                .Ref("Zemira::GameObject", 1)
+                .Then(ObjectRecord("holder", 1, 0, {}, ::Test::ByteFixture().Null(), holderScript))
+                .Then(ObjectRecord("", 2, 0, {}, ::Test::ByteFixture().Null(), noScript))
+                .Then(c.b);
+        bool failed = false;
+        EXPECT_EQ(FrameworkTest::ReadObjectBytes<Zemira::GameObject>(stream.data, &failed), nullptr);
+        EXPECT_TRUE(failed);
+        ASSERT_EQ(made.size(), 2u);
+        for (const Core::Pointer<Core::Object>& object : made)
+        {
+            const auto* held = dynamic_cast<const Zemira::GameObject*>(object.Get());
+            ASSERT_NE(held, nullptr);
+            EXPECT_EQ(held->GetMountSupport(), nullptr);
+            EXPECT_TRUE(held->GetMounts().empty());
+        }
+        // They go last: one still riding on the freed carrier would reach it.
+        made.clear();
+        Run("collectgarbage()");
+    }
+}
+
+// A holder whose record rides on and carries the first object its script
+// hands over (named before the holder carries it), and whose "Constructor",
+// run as the file is read, moves the holder onto an object of its own and
+// lets go of the rider; the named object's record, read after that, rides on
+// and carries the holder. Once the read ends each object takes its record's
+// links again, and the two would carry each other (moving either would move
+// it again without end): the load is refused.
+TEST_F(ManagedSaveGameTest, RecordsThatLinkAHolderAndItsObjectInACircleAreRefused)
+{
+    const ::Test::ByteFixture noScript = ::Test::ByteFixture().U8(0).Str("").U8(0).U8(0);
+    const ::Test::ByteFixture holderScript =
+        ::Test::ByteFixture().U8(1).Str("unlinks_its_holder.lua").U8(0).U8(1);
     const ::Test::ByteFixture stream =
         ::Test::ByteFixture()
             .Ref("Zemira::GameObject", 1)
-            .Then(ObjectRecord("holder", 1, 0, {}, ::Test::ByteFixture().Null(), holderScript))
-            .Then(ObjectRecord("", 2, 0, {}, ::Test::ByteFixture().Null(), noScript))
-            .Then(ObjectRecord("", 3, 0, {}, carrier, noScript));
+            .Then(ObjectRecord("holder", 1, 1, ::Test::ByteFixture().CarriedLater("Zemira::GameObject", 1, 0),
+                               ::Test::ByteFixture().CarriedLater("Zemira::GameObject", 1, 0), holderScript))
+            .Then(ObjectRecord("first", 2, 1, ::Test::ByteFixture().Ref("Zemira::GameObject", 1),
+                               ::Test::ByteFixture().Ref("Zemira::GameObject", 1), noScript));
     bool failed = false;
     EXPECT_EQ(FrameworkTest::ReadObjectBytes<Zemira::GameObject>(stream.data, &failed), nullptr);
     EXPECT_TRUE(failed);
-    ASSERT_EQ(made.size(), 2u);
-    for (const Core::Pointer<Core::Object>& object : made)
-    {
-        const auto* held = dynamic_cast<const Zemira::GameObject*>(object.Get());
-        ASSERT_NE(held, nullptr);
-        EXPECT_EQ(held->GetMountSupport(), nullptr);
-        EXPECT_TRUE(held->GetMounts().empty());
-    }
-    // They go last: one still riding on the freed carrier would reach it.
-    made.clear();
     Run("collectgarbage()");
 }
 
@@ -753,6 +830,120 @@ TEST_F(ManagedSaveGameTest, ARecordWhoseScriptCannotStartLoadsWithoutOne)
             .Then(ObjectRecord("lost", 5, 0, {}, ::Test::ByteFixture().Null(),
                                ::Test::ByteFixture().U8(1).Str("no_such_script.lua").U8(0).U8(0)));
     EXPECT_EQ(again, notConstructed.data);
+}
+
+// Records whose script would start again: one whose object ended, one
+// whose file does not compile (the bridge reports it) and one whose file is
+// gone while an object of the game still runs its compiled script. The first
+// two load without a script, and none is left holding the object as its
+// "self"; the third starts from the compiled script.
+TEST_F(ManagedSaveGameTest, ARecordsScriptStartsAgainOnlyWhereItRuns)
+{
+    WriteScript("does_not_compile.lua", "function Constructor(\n");
+    WriteScript("runs_from_memory.lua", kNotesItStarted);
+    Core::Pointer<Zemira::GameObject> runsIt(new Zemira::GameObject());
+    runsIt->SetScriptFileName("runs_from_memory.lua");
+    runsIt->RunScript(false);
+    ASSERT_TRUE(runsIt->IsScriptRunning());
+    written.push_back(std::string(PAL::GetExecutableDirectory()) + "/Resources/Scripts/runs_from_memory.lua");
+    ASSERT_EQ(std::remove(written.back().c_str()), 0);
+
+    const struct
+    {
+        const char* what;
+        const char* script;
+        bool ended;
+        bool runs;
+    } cases[] = {
+        {"its object ended", "notes_it_started.lua", true, false},
+        {"its file does not compile", "does_not_compile.lua", false, false},
+        {"its file is gone, its compiled script is not", "runs_from_memory.lua", false, true},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        const ::Test::ByteFixture record =
+            ::Test::ByteFixture()
+                .Ref("Zemira::GameObject", 1)
+                .Then(ObjectRecord("scripted", 5, 0, {}, ::Test::ByteFixture().Null(),
+                                   ::Test::ByteFixture().U8(1).Str(c.script).U8(0).U8(1), c.ended));
+        bool failed = true;
+        Core::Pointer<Zemira::GameObject> read =
+            FrameworkTest::ReadObjectBytes<Zemira::GameObject>(record.data, &failed);
+        // A script that does not compile asks the program to quit.
+        PAL::DiscardPendingMessages();
+        ASSERT_NE(read, nullptr);
+        EXPECT_FALSE(failed);
+        EXPECT_EQ(read->IsDetached(), c.ended);
+        EXPECT_EQ(read->IsScriptRunning(), c.runs);
+        if (c.runs)
+        {
+            EXPECT_EQ(Global(read->GetScript(), "started"), "true");
+            read->Detach();
+        }
+        else
+        {
+            EXPECT_EQ(read->GetScript(), nullptr);
+            EXPECT_EQ(read->GetReferenceCount(), 1) << "a script holds the object";
+        }
+    }
+}
+
+// An object whose record says it ended, and a record read after it that
+// rides on it, whose "Constructor" starts a script on the ended object: the
+// load is refused (the ended object lists no rider) and ends every script
+// it made, that one too, although its object had ended before.
+TEST_F(ManagedSaveGameTest, ARefusedLoadEndsAScriptStartedOnAnObjectThatHadEnded)
+{
+    const ::Test::ByteFixture noScript = ::Test::ByteFixture().U8(0).Str("").U8(0).U8(0);
+    const ::Test::ByteFixture ended =
+        ::Test::ByteFixture()
+            .Ref("Zemira::GameObject", 2)
+            .Then(ObjectRecord("ended", 2, 0, {}, ::Test::ByteFixture().Null(), noScript, true));
+    const ::Test::ByteFixture stream =
+        ::Test::ByteFixture()
+            .Ref("Zemira::GameObject", 1)
+            .Then(ObjectRecord("rider", 1, 0, {}, ended,
+                               ::Test::ByteFixture().U8(1).Str("starts_its_support.lua").U8(0).U8(1)));
+    Run("collectgarbage()");
+    const size_t scripts = GetScripts().size();
+    bool failed = false;
+    EXPECT_EQ(FrameworkTest::ReadObjectBytes<Zemira::GameObject>(stream.data, &failed), nullptr);
+    EXPECT_TRUE(failed);
+    ASSERT_EQ(made.size(), 1u) << "no script started on the ended object";
+    EXPECT_EQ(GetScripts().size(), scripts);
+    made.clear();
+    Run("collectgarbage()");
+    EXPECT_EQ(GetScripts().size(), scripts);
+}
+
+// A holder's "Constructor" hands over an object that runs a script of its
+// own, which ended in play: read back, the object the "Constructor" makes
+// again ends as its record says, with its script and what that handed over.
+TEST_F(ManagedSaveGameTest, AnEndedRecordEndsTheObjectItsConstructorStarted)
+{
+    for (const Holder holder : {Holder::Sprite, Holder::Level, Holder::Emitter})
+    {
+        SCOPED_TRACE(HolderName(holder));
+        StartHolder(holder, "hands_over_a_runner.lua");
+        auto* runner = Held<Zemira::GameObject>(holder, 0);
+        ASSERT_NE(runner, nullptr);
+        ASSERT_TRUE(runner->IsScriptRunning());
+        ASSERT_EQ(runner->GetManagedObjects().GetCount(), 1u);
+        runner->Detach();
+        const std::string save = Saved();
+        Run("collectgarbage()");
+        const int keepsakes = Keepsake::alive;
+
+        ASSERT_TRUE(Load(save));
+        runner = Held<Zemira::GameObject>(holder, 0);
+        ASSERT_NE(runner, nullptr);
+        EXPECT_TRUE(runner->IsDetached());
+        EXPECT_EQ(runner->GetScript(), nullptr);
+        EXPECT_EQ(runner->GetManagedObjects().GetCount(), 0u);
+        Run("collectgarbage()");
+        EXPECT_EQ(Keepsake::alive, keepsakes);
+    }
 }
 
 // A record that says its object ended, with the script part of one that
@@ -832,6 +1023,28 @@ TEST_F(ManagedSaveGameTest, ARefusedSavesConstructorLeavesTheRunningGameAsItWas)
     const auto* shape = game->GetCollisionEngine()->GetCollisionObject(newcomer->GetCollisionId());
     ASSERT_NE(shape, nullptr);
     EXPECT_EQ(shape->GetOwner(), newcomer);
+}
+
+// A level whose "Constructor" hands the game a number, read from its save:
+// once the file is accepted, the game keeps the number the "Constructor"
+// handed it as the file was read, under the name given.
+TEST_F(ManagedSaveGameTest, AnAcceptedSaveKeepsWhatItsConstructorHandedTheGame)
+{
+    StartHolder(Holder::Level, "copies_into_the_level.lua");
+    const std::string save = Saved();
+    const size_t given = game->GetManagedObjects().GetCount();
+    ASSERT_GE(given, 1u);
+    Run("collectgarbage()");
+    const int keepsakes = Keepsake::alive;
+
+    ASSERT_TRUE(Load(save));
+    const Zemira::ManagedObjects& kept = game->GetManagedObjects();
+    ASSERT_EQ(kept.GetCount(), given + 1);
+    EXPECT_NE(dynamic_cast<Keepsake*>(kept.GetObject(given)), nullptr);
+    EXPECT_EQ(kept.GetName(given), "given");
+    EXPECT_EQ(Zemira::ManagedObjects::HolderOf(kept.GetObject(given)), game);
+    Run("collectgarbage()");
+    EXPECT_EQ(Keepsake::alive, keepsakes + 1);
 }
 
 // What a class reads after its object's own part wins over what the

@@ -39,6 +39,15 @@ int CountSpawnerConstructor(lua_State*)
     return 0;
 }
 
+// A script word: a new layer.
+int NewLayer(lua_State* state)
+{
+    (new (__FILE__, __LINE__) Zemira::Layer())->PushToLua(state);
+    return 1;
+}
+
+// A level script that gives the current level a layer more.
+const char* const kAddsALayer = "function Constructor() Game:GetCurrentLevel():AddLayer(NewLayer()) end";
 // A level script that puts a copy of the running level's template into the
 // current level's first layer (found through the game, or through itself).
 const char* const kSpawnsThroughTheGame = R"lua(
@@ -127,6 +136,7 @@ protected:
         ScriptedTest::SetUp();
         spawnerConstructors = 0;
         lua_register(state, "CountSpawnerConstructor", &CountSpawnerConstructor);
+        lua_register(state, "NewLayer", &NewLayer);
         for (const auto& [name, text] : {std::pair{"spawns_through_the_game.lua", kSpawnsThroughTheGame},
                                          {"spawns_through_itself.lua", kSpawnsThroughItself},
                                          {"keeps_a_copy.lua", kKeepsACopy},
@@ -134,9 +144,10 @@ protected:
                                          {"keeps_its_camera.lua", kKeepsItsCamera},
                                          {"first_carries_second.lua", kFirstCarriesSecond},
                                          {"hands_over_a_spawner.lua", kHandsOverASpawnerOf},
-                                         {"spawner.lua", kSpawner}})
+                                         {"spawner.lua", kSpawner},
+                                         {"adds_a_layer.lua", kAddsALayer}})
             WriteScript(name, text);
-        auto* factory = new ::Test::TestLevelFactory();
+        factory = new ::Test::TestLevelFactory();
         factory->AddLevel("play", [this](Zemira::Level& level) { Build(level); });
         game = &harness.Start(new Zemira::Game(factory, ::Test::GameHarness::Settings(), 0));
         game->PushToLua(state);
@@ -184,13 +195,12 @@ protected:
     {
         // After a load the game's frame time may be 0 (the save's), and the
         // clock restarts at the load: the first frames may not update. The
-        // level that ends is told from the new one by its name (a new level
-        // may take the address of the one that went).
-        game->GetCurrentLevel()->SetName("ending");
+        // new level may take the old one's address: the factory tells.
+        const size_t made = factory->created.size();
         game->RestartLevel();
-        for (int frame = 0; frame < 4 && game->GetCurrentLevel()->GetName() == "ending"; ++frame)
+        for (int frame = 0; frame < 4 && factory->created.size() == made; ++frame)
             ASSERT_EQ(harness.RunFrames(1), 1);
-        ASSERT_EQ(game->GetCurrentLevel()->GetName(), "play");
+        ASSERT_EQ(factory->created.size(), made + 1);
         harness.RunFrames(1);
     }
 
@@ -305,6 +315,8 @@ protected:
     }
 
     ::Test::GameHarness harness;
+    // The game's; it records the levels it made.
+    ::Test::TestLevelFactory* factory = nullptr;
     Zemira::Game* game = nullptr;
 };
 
@@ -329,6 +341,29 @@ TEST_F(ReadOnceSaveGameTest, ASpawningConstructorAddsNothingToALoadedGame)
             });
         ExpectRefusedLoadsLeaveTheGameAsItWas([this, script] { StartLevelScript(script); });
     }
+}
+
+// What a level's "Constructor" adds to a level as the file is read does not
+// outlast the read: the layer it gives the running level (the current one
+// as the file is read) never joins the scene graph the game draws, whether
+// the file is refused or accepted; the loaded level has the layers the file
+// holds, and the scene graph draws those.
+TEST_F(ReadOnceSaveGameTest, ALayerAConstructorAddsJoinsNoSceneGraph)
+{
+    StartLevelScript("adds_a_layer.lua");
+    ASSERT_EQ(game->GetCurrentLevel()->GetLayersCount(), 2u);
+    ASSERT_EQ(game->GetSceneGraph()->GetChildren().size(), 2u);
+    ExpectRefusedLoadsLeaveTheGameAsItWas([this] { StartLevelScript("adds_a_layer.lua"); });
+    LoadAgainAndAgain(
+        [this]
+        {
+            const Zemira::Level* level = game->GetCurrentLevel();
+            ASSERT_EQ(level->GetLayersCount(), 2u);
+            const auto& drawn = game->GetSceneGraph()->GetChildren();
+            ASSERT_EQ(drawn.size(), 2u);
+            for (uint32_t i = 0; i < 2; ++i)
+                EXPECT_EQ(drawn[i].Get(), level->GetLayer(i)->GetNode().Get());
+        });
 }
 
 // A sprite's "Constructor" finds the template through the game as it is
@@ -421,6 +456,28 @@ TEST_F(ReadOnceSaveGameTest, AnObjectIsKeptByALayerOrByAHolderNeverBoth)
     }
 }
 
+// An object a level's script handed over ends with the level, and is no
+// holder's any more: a script that kept it may hand it over again.
+TEST_F(ReadOnceSaveGameTest, AnObjectWhoseHolderEndedIsNoHoldersAnyMore)
+{
+    StartLevelScript("keeps_a_copy.lua");
+    const Zemira::Level* first = game->GetCurrentLevel();
+    const Core::Pointer<Zemira::GameObject> copy = HeldAt(first->GetManagedObjects(), 0);
+    ASSERT_NE(copy, nullptr);
+    ASSERT_EQ(Zemira::ManagedObjects::HolderOf(copy.Get()), first);
+    ASSERT_TRUE(copy->IsHeldByAScript());
+    StartLevel();
+    ASSERT_TRUE(copy->IsDetached());
+    EXPECT_EQ(Zemira::ManagedObjects::HolderOf(copy.Get()), nullptr);
+    EXPECT_FALSE(copy->IsHeldByAScript());
+
+    copy->PushToLua(state);
+    SetGlobalFromTop("kept");
+    EXPECT_EQ(Error("Game:GetCurrentLevel():AddManagedObject(kept, 'kept')"), "");
+    EXPECT_EQ(Zemira::ManagedObjects::HolderOf(copy.Get()), game->GetCurrentLevel());
+    Run("kept = nil");
+}
+
 // A level that draws through a camera of its own and hears through it: the
 // viewport's camera, the active camera and the one the script holds are one
 // camera after any number of loads, also when it rides on the player.
@@ -433,7 +490,9 @@ TEST_F(ReadOnceSaveGameTest, ALevelsOwnCameraComesBackAsOneCamera)
         Zemira::Level* level = game->GetCurrentLevel();
         ASSERT_EQ(level->GetManagedObjects().GetCount(), 1u);
         if (riding)
+        {
             ASSERT_TRUE(Named("player")->Mount(HeldAt(level->GetManagedObjects(), 0)));
+        }
         HeldAt(level->GetManagedObjects(), 0)->SetPositionX(77.0f);
         ExpectRefusedLoadsLeaveTheGameAsItWas([this] { StartLevelScript("keeps_its_camera.lua"); });
         LoadAgainAndAgain(
