@@ -273,7 +273,8 @@ void GameObject::Load(Core::File& file)
     // scripts that ran as the file was read linked meanwhile: every object
     // of the load lets go of its links, then takes its record's, then what
     // one side left to the other is completed; then each side of every link
-    // must name the other, and no object may ride on itself.
+    // must name the other, no object may ride on itself, and none that a
+    // holder keeps may name a layer.
     file.ForgetLinkIfLoadFails(
         this, [this, &file, readMounts = mounts, readSupport = mountSupport, readLayer = layer]
         { ForgetLoadedLinks(file, readMounts, readSupport, readLayer); });
@@ -292,8 +293,10 @@ void GameObject::Load(Core::File& file)
     file.CheckWhenLoadEnds(this,
                            [this, &file]
                            {
+                               // A handed-over object is its holder's alone, no layer's.
                                return NamesBothSidesOfItsLinks(this) && AreItsLinksHeld(file, this) &&
-                                      !RidesOn(mountSupport, this) && !CarriesThroughMounts(mounts, this);
+                                      !RidesOn(mountSupport, this) && !CarriesThroughMounts(mounts, this) &&
+                                      !(layer && IsHeldByAScript());
                            });
 
     ReadScriptRecord(file);

@@ -725,6 +725,37 @@ TEST_F(ManagedSaveGameTest, AHeldObjectNamedBeforeItsHolderCarriesItIsNamedByIts
     }
 }
 
+// A file whose handed-over object also names a layer (what a game that put
+// the object in a layer behind the script words' back writes) would give it
+// two keepers; the load is refused and the running game stays as it was. The
+// same game saved before the object joined the layer loads.
+TEST_F(ManagedSaveGameTest, AHeldObjectsRecordNamingALayerIsRefused)
+{
+    for (const Holder holder : {Holder::Sprite, Holder::Level, Holder::Emitter})
+    {
+        SCOPED_TRACE(HolderName(holder));
+        StartHolder(holder, "keeps_two.lua");
+        auto* a = Held<Zemira::GameObject>(holder, 0);
+        ASSERT_NE(a, nullptr);
+        const std::string keptOnce = Saved();
+        game->GetCurrentLevel()->GetLayer(0u)->AddGameObject(a);
+        harness.RunFrames(1);
+        ASSERT_EQ(a->GetLayer(), game->GetCurrentLevel()->GetLayer(0u));
+        const std::string keptTwice = Saved();
+        const std::string before = ::Test::WholeGameState(*game);
+        EXPECT_FALSE(Load(keptTwice));
+        const std::string after = ::Test::WholeGameState(*game);
+        EXPECT_TRUE(after == before) << ::Test::FirstStateDifference(after, before);
+        EXPECT_TRUE(Load(keptOnce));
+        a = Held<Zemira::GameObject>(holder, 0);
+        ASSERT_NE(a, nullptr);
+        EXPECT_EQ(a->GetLayer(), nullptr);
+        made.clear();
+        Run("collectgarbage()");
+        harness.RunFrames(1);
+    }
+}
+
 // Links the reader completes (an object read after a held one names a link
 // the held one's record leaves out), then the load refused after all: for a
 // link only one side names (b rides on an object of the record that carries
