@@ -155,6 +155,8 @@ private:
     // taken in the same walk.
     void ApplyPendingAdds();
     void ApplyPendingRemovals();
+    // Out of the scene group and the id map: neither drawn nor updated.
+    void TakeOut(GameObject& object);
     // Files the object at the end of the name's entry (taking it from where
     // it was filed before, if anywhere).
     void FileUnder(GameObject* object, const Core::String& objectName);

@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "collision/Collision_Engine.h"
@@ -103,9 +106,9 @@ TEST_F(LayerQueueTest, ARemovedObjectFinishesItsFrameThenEndsAndDetaches)
     EXPECT_EQ(layer->GetPendingRemovalCount(), 0u);
 }
 
-// Many removals in one update leave the scene node together: the nodes that
-// stay keep their order (the order they are drawn in), and a removal that an
-// OnEnd asks for is taken in the same update.
+// Many removals in one update: the nodes that stay keep their order (the
+// order they are drawn in), and a removal that an OnEnd asks for is taken in
+// the same update.
 TEST_F(LayerQueueTest, RemovalsInOneUpdateKeepTheOrderOfTheNodesThatStay)
 {
     std::vector<ProbeObject*> probes;
@@ -130,6 +133,101 @@ TEST_F(LayerQueueTest, RemovalsInOneUpdateKeepTheOrderOfTheNodesThatStay)
     std::vector<Zemira::GameObject*> all;
     layer->GetGameObjects(all);
     EXPECT_EQ(all, (std::vector<Zemira::GameObject*>{probes[1], probes[4]}));
+}
+
+// However often its removal was queued before the layer lets it go (twice
+// by RemoveGameObject, twice by the network's plain erase, again by its own
+// OnEnd), an object ends once: OnEnd and Detach run once.
+TEST_F(LayerQueueTest, AnObjectRemovedTwiceEndsOnce)
+{
+    using Remove = std::function<void(Zemira::Layer&, ProbeObject&)>;
+    const std::vector<std::pair<const char*, Remove>> ways = {
+        {"RemoveGameObject twice",
+         [](Zemira::Layer& own, ProbeObject& object)
+         {
+             own.RemoveGameObject(&object);
+             own.RemoveGameObject(&object);
+         }},
+        {"EraseGameObject twice",
+         [](Zemira::Layer& own, ProbeObject& object)
+         {
+             own.EraseGameObject(&object);
+             own.EraseGameObject(&object);
+         }},
+        {"again from its OnEnd",
+         [](Zemira::Layer& own, ProbeObject& object)
+         {
+             object.onEnd = [&own](ProbeObject& self) { own.RemoveGameObject(&self); };
+             own.RemoveGameObject(&object);
+         }},
+    };
+    for (const auto& [how, remove] : ways)
+    {
+        SCOPED_TRACE(how);
+        Core::Pointer<Zemira::Layer> own = new Zemira::Layer(0.0f);
+        ProbeObject* twice = Probe("twice");
+        ProbeObject* stays = Probe("stays");
+        own->AddGameObject(twice);
+        own->AddGameObject(stays);
+        own->Update(0.1f);
+        journal.clear();
+        remove(*own, *twice);
+        int score = 0;
+        twice->onEnd = [&score, onEnd = twice->onEnd](ProbeObject& self)
+        {
+            ++score;
+            if (onEnd)
+                onEnd(self);
+        };
+        own->Update(0.1f);
+        own->Update(0.1f);
+        EXPECT_EQ(Only(journal, "twice:"), (Journal{"twice:OnEnd", "twice:Detach"}));
+        EXPECT_EQ(score, 1);
+        EXPECT_EQ(own->GetGameObjectCount(), 1u);
+        EXPECT_EQ(own->GetPendingRemovalCount(), 0u);
+    }
+}
+
+// Removals that OnEnd hooks queue one after another (a script ending the
+// next enemy it finds by name) are taken in the same update, in the order
+// they were queued. Each object's OnEnd finds it out of the layer's scene
+// group and id map already, and the nodes that stay keep their order.
+TEST_F(LayerQueueTest, RemovalsQueuedByOnEndHooksEndInQueueOrderEachOutOfTheGroupFirst)
+{
+    std::vector<ProbeObject*> probes;
+    for (int i = 0; i < 10; ++i)
+    {
+        probes.push_back(Probe(("e" + std::to_string(i)).c_str()));
+        layer->AddGameObject(probes.back());
+    }
+    layer->Update(0.1f);
+    for (ProbeObject* probe : probes)
+    {
+        probe->onEnd = [this](ProbeObject& self)
+        {
+            const std::vector<Core::Pointer<Engine::Node>>& drawn = layer->GetNode()->GetChildren();
+            EXPECT_EQ(std::find(drawn.begin(), drawn.end(), self.GetSceneNode()), drawn.end())
+                << self.GetName();
+            EXPECT_EQ(self.GetSceneNode()->parent, nullptr) << self.GetName();
+            EXPECT_EQ(layer->GetGameObject(self.GetID()), nullptr) << self.GetName();
+            // The next but one, found by name.
+            const int at = std::stoi(self.GetName().ToStdString().substr(1));
+            const std::string next = "e" + std::to_string(at + 2);
+            if (const Zemira::FiledObjects* found = layer->FindGameObjectsByName(next))
+                found->front()->Destroy();
+        };
+    }
+    probes[0]->Destroy();
+    probes[5]->Destroy();
+    journal.clear();
+    layer->Update(0.1f);
+    EXPECT_EQ(Only(journal, "e"),
+              (Journal{"e0:OnEnd",  "e0:Detach", "e5:OnEnd",      "e5:Detach", "e2:OnEnd",
+                       "e2:Detach", "e7:OnEnd",  "e7:Detach",     "e4:OnEnd",  "e4:Detach",
+                       "e9:OnEnd",  "e9:Detach", "e6:OnEnd",      "e6:Detach", "e8:OnEnd",
+                       "e8:Detach", "e1:Update", "e1:Appearance", "e3:Update", "e3:Appearance"}));
+    EXPECT_EQ(layer->GetNode()->GetChildren(), (std::vector<Core::Pointer<Engine::Node>>{
+                                                   probes[1]->GetSceneNode(), probes[3]->GetSceneNode()}));
 }
 
 TEST_F(LayerQueueTest, ObjectsInAnotherLayerOrDestroyedAreRefused)
