@@ -251,6 +251,10 @@ void Layer::ApplyPendingAdds()
     {
         // A copy: an OnStart may queue more objects and move the queue.
         Core::Pointer<GameObject> object = pendingAdds[i];
+        // One that ended while it waited (an OnEnd added and destroyed it,
+        // or a record read into it said it had ended) never starts.
+        if (object->HasLeftTheWorld())
+            continue;
         node->AddChild(object->GetSceneNode());
         objectsById[object->GetID()] = object;
         object->OnStart();

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <functional>
+#include <map>
+#include <random>
 #include <string>
 #include <utility>
 #include <vector>
@@ -133,6 +135,56 @@ TEST_F(LayerQueueTest, RemovalsInOneUpdateKeepTheOrderOfTheNodesThatStay)
     std::vector<Zemira::GameObject*> all;
     layer->GetGameObjects(all);
     EXPECT_EQ(all, (std::vector<Zemira::GameObject*>{probes[1], probes[4]}));
+}
+
+// Objects a removal ends add an object and destroy it (the same hook, or
+// the hook of a removal it queued): that object ends with them, before its
+// add was taken. It never starts: it is not updated, drawn or found, and the
+// adds queue lets go of it.
+TEST_F(LayerQueueTest, AnObjectAddedAndDestroyedWhileOthersEndNeverStarts)
+{
+    for (const bool byALaterRemoval : {false, true})
+    {
+        SCOPED_TRACE(byALaterRemoval ? "destroyed by a removal's hook" : "destroyed by the hook adding it");
+        Core::Pointer<Zemira::Layer> own = new Zemira::Layer(0.0f);
+        ProbeObject* dying = Probe("dying");
+        ProbeObject* next = Probe("next");
+        ProbeObject* stays = Probe("stays");
+        ProbeObject* late = Probe("late");
+        for (ProbeObject* probe : {dying, next, stays})
+            own->AddGameObject(probe);
+        own->Update(0.1f);
+        dying->onEnd = [&](ProbeObject&)
+        {
+            own->AddGameObject(late);
+            if (byALaterRemoval)
+                next->Destroy();
+            else
+                late->Destroy();
+        };
+        next->onEnd = [late](ProbeObject&) { late->Destroy(); };
+        dying->Destroy();
+        journal.clear();
+        for (int frame = 0; frame < 3; ++frame)
+            own->Update(0.1f);
+        EXPECT_EQ(Only(journal, "late:"), (Journal{"late:OnEnd", "late:Detach"}));
+        EXPECT_TRUE(late->IsDestroyed());
+        EXPECT_EQ(late->GetLayer(), nullptr);
+        EXPECT_EQ(late->GetSceneNode()->parent, nullptr);
+        std::vector<Zemira::GameObject*> live;
+        own->GetGameObjects(live);
+        std::vector<Zemira::GameObject*> staying{next, stays};
+        if (byALaterRemoval)
+            staying.erase(staying.begin());
+        EXPECT_EQ(live, staying);
+        std::vector<Core::Pointer<Engine::Node>> drawn;
+        for (Zemira::GameObject* object : staying)
+            drawn.push_back(object->GetSceneNode());
+        EXPECT_EQ(own->GetNode()->GetChildren(), drawn);
+        EXPECT_EQ(own->FindGameObjectsByName("late"), nullptr);
+        EXPECT_EQ(own->GetPendingAddCount(), 0u);
+        EXPECT_EQ(late->GetReferenceCount(), 1) << "held by this test alone";
+    }
 }
 
 // However often its removal was queued before the layer lets it go (twice
@@ -465,5 +517,159 @@ TEST(FindObjectTest, SearchesLayersInOrderThenFilingOrderForTheFirstOfTheType)
     harness.RunFrames(2);
     made[2]->Destroy();
     EXPECT_EQ(Zemira::FindObject<Marker>("target"), made[0]) << "a removal waiting is not found";
+}
+} // namespace
+
+namespace
+{
+// Counts what the layer does to it, notes what it must never see, and runs
+// an action at its end.
+class CountedObject : public Zemira::GameObject
+{
+public:
+    void OnStart() override
+    {
+        ++starts;
+        startedAfterItsEnd = startedAfterItsEnd || IsDetached();
+    }
+    void OnEnd() override
+    {
+        ++ends;
+        if (onEnd)
+            onEnd(*this);
+    }
+    void Update(float) override { updatedAfterItsEnd = updatedAfterItsEnd || IsDetached(); }
+    void Detach() override
+    {
+        if (!IsDetached())
+            ++detaches;
+        GameObject::Detach();
+    }
+
+    int starts = 0;
+    int ends = 0;
+    int detaches = 0;
+    bool startedAfterItsEnd = false;
+    bool updatedAfterItsEnd = false;
+    std::function<void(CountedObject&)> onEnd;
+};
+
+// What a layer holds after its update, and how it holds it: each object of
+// the id map is live, in this layer and drawn by its node; the node draws
+// nothing else; the index files exactly the objects of the id map and those
+// waiting to start, once each, under their names.
+void ExpectWhole(const Zemira::Layer& layer)
+{
+    std::vector<const Engine::Node*> drawn;
+    std::map<const Zemira::GameObject*, std::string> held;
+    for (const auto& [id, object] : layer.GetObjectsById())
+    {
+        EXPECT_FALSE(object->HasLeftTheWorld()) << id;
+        EXPECT_EQ(object->GetLayer(), &layer) << id;
+        EXPECT_EQ(object->GetSceneNode()->parent, layer.GetNode().Get()) << id;
+        drawn.push_back(object->GetSceneNode().Get());
+        held[object.Get()] = object->GetName().ToStdString();
+    }
+    for (const Core::Pointer<Zemira::GameObject>& object : layer.GetPendingAdds())
+    {
+        if (!object->HasLeftTheWorld())
+            held[object.Get()] = object->GetName().ToStdString();
+    }
+    std::vector<const Engine::Node*> children;
+    for (const Core::Pointer<Engine::Node>& child : layer.GetNode()->GetChildren())
+        children.push_back(child.Get());
+    std::sort(drawn.begin(), drawn.end());
+    std::sort(children.begin(), children.end());
+    EXPECT_EQ(children, drawn);
+    std::map<const Zemira::GameObject*, std::string> filed;
+    for (const auto& [name, list] : layer.GetObjectsByName())
+    {
+        for (const Core::Pointer<Zemira::GameObject>& object : list)
+            EXPECT_TRUE(filed.emplace(object.Get(), name.ToStdString()).second) << "filed twice";
+    }
+    EXPECT_EQ(filed, held);
+}
+
+// Random sequences of layer operations: objects added, destroyed, removed
+// twice and renamed, and ends that destroy another object, add one, or add
+// one and destroy it at once. After every update the layer is whole, and no
+// object started, ended or detached twice, started after its end or was
+// updated after it.
+TEST(LayerSequenceTest, RandomOperationsKeepTheLayerWholeAndEachObjectEndsOnce)
+{
+    const char* const names[] = {"a", "b", "c"};
+    for (uint32_t seed = 1; seed <= 40; ++seed)
+    {
+        SCOPED_TRACE(seed);
+        std::mt19937 random(seed);
+        auto pick = [&random](size_t count) { return static_cast<size_t>(random() % count); };
+        Core::Pointer<Zemira::Layer> layer = new Zemira::Layer(0.0f);
+        std::vector<Core::Pointer<CountedObject>> made;
+        std::function<CountedObject*()> make = [&]() -> CountedObject*
+        {
+            auto* object = new CountedObject();
+            made.push_back(object);
+            object->SetName(names[pick(3)]);
+            switch (pick(4))
+            {
+            case 0:
+                object->onEnd = [&](CountedObject&) { made[pick(made.size())]->Destroy(); };
+                break;
+            case 1:
+                object->onEnd = [&](CountedObject&) { layer->AddGameObject(make()); };
+                break;
+            case 2:
+                object->onEnd = [&](CountedObject&)
+                {
+                    CountedObject* added = make();
+                    layer->AddGameObject(added);
+                    added->Destroy();
+                };
+                break;
+            default:
+                break;
+            }
+            return object;
+        };
+        for (int step = 0; step < 300; ++step)
+        {
+            switch (pick(6))
+            {
+            case 0:
+                layer->AddGameObject(make());
+                break;
+            case 1:
+                if (!made.empty())
+                    made[pick(made.size())]->Destroy();
+                break;
+            case 2:
+                if (!made.empty())
+                {
+                    CountedObject* object = made[pick(made.size())].Get();
+                    layer->RemoveGameObject(object);
+                    layer->RemoveGameObject(object);
+                }
+                break;
+            case 3:
+                if (!made.empty())
+                    made[pick(made.size())]->SetName(names[pick(3)]);
+                break;
+            default:
+                layer->Update(0.1f);
+                ExpectWhole(*layer);
+                break;
+            }
+        }
+        for (const Core::Pointer<CountedObject>& object : made)
+        {
+            EXPECT_LE(object->starts, 1);
+            EXPECT_LE(object->ends, 1);
+            EXPECT_LE(object->detaches, 1);
+            EXPECT_FALSE(object->startedAfterItsEnd);
+            EXPECT_FALSE(object->updatedAfterItsEnd);
+        }
+        if (HasFailure())
+            return;
+    }
 }
 } // namespace
