@@ -154,6 +154,14 @@ void Layer::RenameGameObject(GameObject* object, const Core::String&, const Core
         FileUnder(object, newName);
 }
 
+void Layer::LetGoOfEnded(GameObject* object)
+{
+    const Core::Pointer<GameObject> held = object;
+    if (Layer* filing = object->GetNameFiling().layer)
+        filing->Unfile(object);
+    TakeOut(*object);
+}
+
 void Layer::AddGameObject(GameObject* object, bool networked, NetObjectID* id)
 {
     // A destroyed layer would never file the object, and the object would

@@ -97,6 +97,12 @@ public:
     // name's; an entry left empty goes. An object that is not filed (its
     // removal is queued) stays out of the index.
     void RenameGameObject(GameObject* object, const Core::String& oldName, const Core::String& newName);
+    // An object of this layer that ended outside the layer's update (a save
+    // record read into it said it had): it leaves the index, the scene group
+    // and the id map at once, as its removal would take it out, but without
+    // OnEnd (it has ended). The queues let go of it at their next pass; it
+    // neither starts nor ends again.
+    void LetGoOfEnded(GameObject* object);
 
     // Live objects in ascending id.
     void GetGameObjects(std::vector<GameObject*>& out) const;

@@ -11,6 +11,7 @@
 #include "collision/Collision_Engine.h"
 #include "collision/Collision_Layer.h"
 #include "foundation/core/Core_ClassRegistry.h"
+#include "foundation/core/Core_MemoryFile.h"
 #include "framework/drawn/Zemira_Camera.h"
 #include "framework/loop/Zemira_FindObject.h"
 #include "framework/loop/Zemira_Registration.h"
@@ -237,6 +238,63 @@ TEST_F(LayerQueueTest, AnObjectRemovedTwiceEndsOnce)
         EXPECT_EQ(score, 1);
         EXPECT_EQ(own->GetGameObjectCount(), 1u);
         EXPECT_EQ(own->GetPendingRemovalCount(), 0u);
+    }
+}
+
+// A save record saying its object ended, read into an object of a layer
+// (started, waiting to start, or waiting to be removed): the object leaves
+// the layer's index, scene group and id map at once, as its removal would
+// take it out, and the queues at their next pass, without ending again (the
+// record says it has ended). It is not updated, drawn or found after.
+TEST_F(LayerQueueTest, AnEndedRecordReadIntoAnObjectOfTheLayerTakesItOut)
+{
+    Core::MemoryFile record;
+    {
+        Zemira::GameObject ended;
+        ended.SetName("x");
+        ended.Detach();
+        ended.Save(record);
+    }
+    enum class Where
+    {
+        Started,
+        WaitingToStart,
+        WaitingToBeRemoved
+    };
+    for (const Where where : {Where::Started, Where::WaitingToStart, Where::WaitingToBeRemoved})
+    {
+        SCOPED_TRACE(static_cast<int>(where));
+        Core::Pointer<Zemira::Layer> own = new Zemira::Layer(0.0f);
+        ProbeObject* x = Probe("x");
+        ProbeObject* stays = Probe("stays");
+        own->AddGameObject(stays);
+        if (where != Where::WaitingToStart)
+            own->AddGameObject(x);
+        own->Update(0.1f);
+        if (where == Where::WaitingToStart)
+            own->AddGameObject(x);
+        if (where == Where::WaitingToBeRemoved)
+            x->Destroy();
+        journal.clear();
+
+        Core::MemoryFile in(record.GetData(), record.GetSize());
+        x->Load(in);
+        ASSERT_FALSE(in.HasFailed());
+        EXPECT_TRUE(x->IsDetached());
+        EXPECT_EQ(own->FindGameObjectsByName("x"), nullptr);
+        std::vector<Zemira::GameObject*> live;
+        own->GetGameObjects(live);
+        EXPECT_EQ(live, std::vector<Zemira::GameObject*>{stays});
+        EXPECT_EQ(own->GetNode()->GetChildren(),
+                  std::vector<Core::Pointer<Engine::Node>>{stays->GetSceneNode()});
+        EXPECT_EQ(x->GetSceneNode()->parent, nullptr);
+
+        own->Update(0.1f);
+        EXPECT_EQ(own->GetPendingAddCount(), 0u);
+        EXPECT_EQ(own->GetPendingRemovalCount(), 0u);
+        own->Update(0.1f);
+        EXPECT_EQ(Only(journal, "x:"), Journal{"x:Detach"});
+        EXPECT_EQ(x->GetReferenceCount(), 1) << "held by this test alone";
     }
 }
 
