@@ -150,8 +150,13 @@ void Layer::RenameGameObject(GameObject* object, const Core::String&, const Core
 {
     // An object whose removal is queued has left the index already; renaming
     // it must not file it again, or lookups would find it after it is gone.
-    if (Files(object))
-        FileUnder(object, newName);
+    if (!Files(object))
+        return;
+    // Filed under the name before bearing it: moving it would change which
+    // object of the name is found first.
+    if (object->GetNameFiling().entry->self->first == newName)
+        return;
+    FileUnder(object, newName);
 }
 
 void Layer::LetGoOfEnded(GameObject* object)

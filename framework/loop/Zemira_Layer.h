@@ -95,7 +95,9 @@ public:
     void EraseGameObject(GameObject* object);
     // Moves a filed object from the old name's entry to the end of the new
     // name's; an entry left empty goes. An object that is not filed (its
-    // removal is queued) stays out of the index.
+    // removal is queued) stays out of the index, and one filed under the new
+    // name already keeps its place (a loaded index files an object before
+    // its own record gives it its name).
     void RenameGameObject(GameObject* object, const Core::String& oldName, const Core::String& newName);
     // An object of this layer that ended outside the layer's update (a save
     // record read into it said it had): it leaves the index, the scene group
@@ -172,8 +174,9 @@ private:
     bool Files(const GameObject* object) const { return object->GetNameFiling().layer == this; }
     // Lets go of the objects' places (the layer goes, or forgets them all).
     void ForgetFilings();
-    // After a load: every filed object goes under the name it bears, and one
-    // whose removal is queued leaves the index (see Load).
+    // Once every object of a load is read: every filed object goes under
+    // the name it bears, and one whose removal is queued leaves the index
+    // (see Load).
     void RefileUnderOwnNames();
 
     Core::Pointer<Engine::TransformationGroup> node;

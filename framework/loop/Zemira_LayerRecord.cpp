@@ -7,10 +7,10 @@
 // The by-name index of a record is taken as a filing order only: each object
 // is filed once, under the name it bears, and one whose removal is queued is
 // not filed; names no object bears are dropped. The engine writes no other
-// index, but nothing makes a record agree. An object whose own record is
-// still being read (it holds this layer, so its record began first) is filed
-// under the name it has now; taking its record's name refiles it, as every
-// change of name does (see ObjectName).
+// index, but nothing makes a record agree. The refiling waits for the end of
+// the load: an object whose own record began before its layer's (it holds
+// this layer) takes its name after it, and keeps the place the record gives
+// it under that name.
 #include <unordered_set>
 #include <utility>
 #include <vector>
@@ -79,6 +79,13 @@ void Layer::Save(Core::File& file)
 
 void Layer::Load(Core::File& file)
 {
+    // The refiling waits for the objects' own records (RefileUnderOwnNames
+    // below), to the end of the load: a layer the reader did not make (it
+    // has no place in the stream's table), whose record is read into it
+    // directly, joins one.
+    Core::File::LoadScope scope(file);
+    if (!file.HasTablePlace(this))
+        file.JoinLoad(this);
     Core::String newName = name;
     Core::ReadCoreString(file, newName);
     const float newZ = file.ReadFloat();
@@ -159,7 +166,7 @@ void Layer::Load(Core::File& file)
     gridWidth = width;
     gridHeight = height;
     gridCellSize = cellSize;
-    RefileUnderOwnNames();
+    file.CompleteWhenLoadEnds(this, [this] { RefileUnderOwnNames(); });
 }
 
 void Layer::RefileUnderOwnNames()

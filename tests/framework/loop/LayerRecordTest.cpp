@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "framework/loop/Zemira_Layer.h"
@@ -75,6 +76,80 @@ Core::Pointer<Zemira::Level> DoorLevel(bool carried)
     if (carried)
         car->Mount(door);
     return level;
+}
+
+// The filing of every layer of the level: per layer, each name with the ids
+// of the objects filed under it, in filing order.
+using Filing = std::vector<std::pair<std::string, std::vector<uint32_t>>>;
+std::vector<Filing> LevelFiling(const Zemira::Level& level)
+{
+    std::vector<Filing> layers;
+    for (uint32_t i = 0; i < level.GetLayersCount(); ++i)
+    {
+        Filing filing;
+        for (const auto& [name, list] : level.GetLayer(i)->GetObjectsByName())
+        {
+            std::vector<uint32_t> ids;
+            for (const Core::Pointer<Zemira::GameObject>& object : list)
+                ids.push_back(object->GetID());
+            filing.emplace_back(name.ToStdString(), ids);
+        }
+        layers.push_back(filing);
+    }
+    return layers;
+}
+
+// A layer holds a template "bullet", filed first, and copies of it; an
+// object of another layer carries the template or rides on it, so the
+// template's own record is read before its layer's, and its layer's inside
+// it, before the template's name. A load keeps the filing order: the first
+// "bullet" found is the template, as before.
+TEST(LayerRecordTest, ALoadedLevelKeepsTheFilingOrderOfEachName)
+{
+    enum class Link
+    {
+        None,
+        CarriesTheTemplate,
+        RidesOnTheTemplate
+    };
+    for (const Link link : {Link::None, Link::CarriesTheTemplate, Link::RidesOnTheTemplate})
+    {
+        SCOPED_TRACE(static_cast<int>(link));
+        Core::Pointer<Zemira::Level> level = new Zemira::Level();
+        for (int i = 0; i < 2; ++i)
+            level->AddLayer(new Zemira::Layer());
+        auto* car = new Zemira::GameObject();
+        car->SetName("car");
+        level->GetLayer(0u)->AddGameObject(car);
+        auto* bullet = new Zemira::GameObject();
+        bullet->SetName("bullet");
+        level->GetLayer(1u)->AddGameObject(bullet);
+        for (const char* name : {"shell", "bullet", "bullet"})
+        {
+            auto* copy = static_cast<Zemira::GameObject*>(bullet->Clone());
+            copy->SetName(name);
+            level->GetLayer(1u)->AddGameObject(copy);
+        }
+        for (int i = 0; i < 2; ++i)
+            level->GetLayer(static_cast<uint32_t>(i))->Update(0.0f);
+        if (link == Link::CarriesTheTemplate)
+            car->Mount(bullet);
+        if (link == Link::RidesOnTheTemplate)
+            bullet->Mount(car);
+        const std::vector<Filing> before = LevelFiling(*level);
+        ASSERT_EQ(before[1][0].second.front(), bullet->GetID());
+
+        bool failed = true;
+        Core::Pointer<Zemira::Level> loaded = FrameworkTest::ReadObjectBytes<Zemira::Level>(
+            FrameworkTest::WriteObjectBytes(level.Get()), &failed);
+        ASSERT_NE(loaded, nullptr);
+        EXPECT_FALSE(failed);
+        EXPECT_EQ(LevelFiling(*loaded), before);
+        std::vector<Zemira::GameObject*> found;
+        loaded->GetGameObjectsByName("bullet", found);
+        ASSERT_EQ(found.size(), 3u);
+        EXPECT_EQ(found[0]->GetID(), bullet->GetID()) << "the template is found first";
+    }
 }
 
 // A record whose index files the door under "gate" (the first "door" of the
