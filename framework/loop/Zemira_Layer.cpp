@@ -309,6 +309,7 @@ void Layer::TakeOut(GameObject& object)
 
 void Layer::Update(float dt)
 {
+    unfiledAfterLoad.clear();
     ApplyPendingAdds();
     ApplyPendingRemovals();
     OnUpdate(dt);

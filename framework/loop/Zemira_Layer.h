@@ -174,14 +174,16 @@ private:
     bool Files(const GameObject* object) const { return object->GetNameFiling().layer == this; }
     // Lets go of the objects' places (the layer goes, or forgets them all).
     void ForgetFilings();
-    // Once every object of a load is read: every filed object goes under
-    // the name it bears, and one whose removal is queued leaves the index
-    // (see Load).
-    void RefileUnderOwnNames();
+    // Once every object of a load is read: the layer files exactly what it
+    // holds, each object once, under the name it bears (see Load).
+    void FileWhatItHolds();
 
     Core::Pointer<Engine::TransformationGroup> node;
     ObjectList pendingAdds;
     ObjectList pendingRemovals;
+    // Objects a loaded index named that the layer does not hold, let go of
+    // at the next update (see FileWhatItHolds).
+    ObjectList unfiledAfterLoad;
     std::map<uint32_t, Core::Pointer<GameObject>> objectsById;
     NameIndex objectsByName;
     Core::String name;
