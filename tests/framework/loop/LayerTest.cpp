@@ -340,6 +340,68 @@ TEST_F(LayerQueueTest, RemovalsQueuedByOnEndHooksEndInQueueOrderEachOutOfTheGrou
                                                    probes[1]->GetSceneNode(), probes[3]->GetSceneNode()}));
 }
 
+// Objects sharing one name leave it in any order, over several updates (its
+// entry closes up the places they leave once half are empty): after each
+// removal the name finds exactly the objects that stay, in filing order.
+TEST_F(LayerQueueTest, ObjectsSharingANameLeaveItInAnyOrder)
+{
+    const int count = 48;
+    using Order = std::function<int(int)>;
+    const std::vector<std::pair<const char*, Order>> orders = {
+        {"first filed first", [](int i) { return i; }},
+        {"last filed first", [](int i) { return count - 1 - i; }},
+        {"every other, then the rest", [](int i) { return i < count / 2 ? 2 * i + 1 : 2 * (i - count / 2); }},
+        {"from the middle outwards",
+         [](int i) { return i % 2 == 0 ? count / 2 + i / 2 : count / 2 - 1 - i / 2; }},
+    };
+    for (const auto& [how, order] : orders)
+    {
+        SCOPED_TRACE(how);
+        Core::Pointer<Zemira::Layer> own = new Zemira::Layer(0.0f);
+        std::vector<Zemira::GameObject*> filed;
+        for (int i = 0; i < count; ++i)
+        {
+            filed.push_back(Probe("bullet"));
+            own->AddGameObject(filed.back());
+        }
+        own->Update(0.1f);
+        const std::vector<Zemira::GameObject*> all = filed;
+        for (int i = 0; i < count; ++i)
+        {
+            Zemira::GameObject* leaving = all[static_cast<size_t>(order(i))];
+            leaving->Destroy();
+            filed.erase(std::find(filed.begin(), filed.end(), leaving));
+            std::vector<Zemira::GameObject*> found;
+            own->GetGameObjectsByName("bullet", found);
+            ASSERT_EQ(found, filed) << "after " << i + 1 << " removals";
+            if (i % 5 == 4)
+                own->Update(0.1f);
+        }
+        EXPECT_EQ(own->FindGameObjectsByName("bullet"), nullptr);
+    }
+}
+
+// When another object takes its id, the id map lets go of the older (the
+// newer replaces it), which stays filed under its name: the index alone
+// holds it. Renamed, it is refiled under its new name and kept alive.
+TEST_F(LayerQueueTest, AnObjectOnlyTheIndexHoldsLivesOnWhenRenamed)
+{
+    auto* older = new ProbeObject(&journal, "older");
+    layer->AddGameObject(older);
+    layer->Update(0.1f);
+    Zemira::GameObject::SetIdCounter(older->GetID());
+    ProbeObject* newer = Probe("newer");
+    layer->AddGameObject(newer);
+    layer->Update(0.1f);
+    ASSERT_EQ(layer->GetGameObject(older->GetID()), newer);
+    ASSERT_EQ(older->GetReferenceCount(), 1) << "held by the index alone";
+
+    older->SetName("renamed");
+    EXPECT_EQ(FrameworkTest::NamesFiling(*layer, older), std::vector<std::string>{"renamed"});
+    EXPECT_EQ(older->GetReferenceCount(), 1);
+    EXPECT_EQ(older->GetName(), "renamed");
+}
+
 TEST_F(LayerQueueTest, ObjectsInAnotherLayerOrDestroyedAreRefused)
 {
     Core::Pointer<Zemira::Layer> other = new Zemira::Layer(0.0f);
