@@ -298,6 +298,14 @@ TEST_F(LayerQueueTest, AnEndedRecordReadIntoAnObjectOfTheLayerTakesItOut)
     }
 }
 
+// "e" and the number: the names of a chain's objects.
+std::string EnemyName(int number)
+{
+    std::string name = "e";
+    name += std::to_string(number);
+    return name;
+}
+
 // Removals that OnEnd hooks queue one after another (a script ending the
 // next enemy it finds by name) are taken in the same update, in the order
 // they were queued. Each object's OnEnd finds it out of the layer's scene
@@ -307,7 +315,7 @@ TEST_F(LayerQueueTest, RemovalsQueuedByOnEndHooksEndInQueueOrderEachOutOfTheGrou
     std::vector<ProbeObject*> probes;
     for (int i = 0; i < 10; ++i)
     {
-        probes.push_back(Probe(("e" + std::to_string(i)).c_str()));
+        probes.push_back(Probe(EnemyName(i).c_str()));
         layer->AddGameObject(probes.back());
     }
     layer->Update(0.1f);
@@ -322,7 +330,7 @@ TEST_F(LayerQueueTest, RemovalsQueuedByOnEndHooksEndInQueueOrderEachOutOfTheGrou
             EXPECT_EQ(layer->GetGameObject(self.GetID()), nullptr) << self.GetName();
             // The next but one, found by name.
             const int at = std::stoi(self.GetName().ToStdString().substr(1));
-            const std::string next = "e" + std::to_string(at + 2);
+            const std::string next = EnemyName(at + 2);
             if (const Zemira::FiledObjects* found = layer->FindGameObjectsByName(next))
                 found->front()->Destroy();
         };
