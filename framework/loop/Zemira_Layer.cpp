@@ -152,8 +152,21 @@ void Layer::RenameGameObject(GameObject* object, const Core::String&, const Core
 {
     // An object whose removal is queued has left the index already; renaming
     // it must not file it again, or lookups would find it after it is gone.
-    if (Files(object))
-        FileUnder(object, newName);
+    if (!Files(object))
+        return;
+    // Filed under the name before bearing it: moving it would change which
+    // object of the name is found first.
+    if (object->GetNameFiling().entry->self->first == newName)
+        return;
+    FileUnder(object, newName);
+}
+
+void Layer::LetGoOfEnded(GameObject* object)
+{
+    const Core::Pointer<GameObject> held = object;
+    if (Layer* filing = object->GetNameFiling().layer)
+        filing->Unfile(object);
+    TakeOut(*object);
 }
 
 void Layer::AddGameObject(GameObject* object, bool networked, NetObjectID* id)
@@ -268,6 +281,10 @@ void Layer::ApplyPendingAdds()
     {
         // A copy: an OnStart may queue more objects and move the queue.
         Core::Pointer<GameObject> object = pendingAdds[i];
+        // One that ended while it waited (an OnEnd added and destroyed it,
+        // or a record read into it said it had ended) never starts.
+        if (object->HasLeftTheWorld())
+            continue;
         node->AddChild(object->GetSceneNode());
         objectsById[object->GetID()] = object;
         object->OnStart();
@@ -277,34 +294,39 @@ void Layer::ApplyPendingAdds()
 
 void Layer::ApplyPendingRemovals()
 {
-    // In waves: the removals queued so far leave the scene group in one pass
-    // (one search and shift of the children per removal would cost the
-    // square of the layer's size), then each leaves the id map, ends and
-    // detaches in queue order; those their hooks queue make the next wave.
-    for (size_t start = 0; start < pendingRemovals.size();)
+    // In queue order, those the hooks queue included: each object leaves the
+    // scene group and the id map, then ends and detaches. The scene group
+    // closes up its list once, after the last (see Group::DropChild): a
+    // search and shift of the children per removal would cost the square of
+    // the layer's size, however the removals were queued.
+    for (size_t i = 0; i < pendingRemovals.size(); ++i)
     {
-        const size_t end = pendingRemovals.size();
-        std::vector<const Engine::Node*> leaving;
-        leaving.reserve(end - start);
-        for (size_t i = start; i < end; ++i)
-            leaving.push_back(pendingRemovals[i]->GetSceneNode().Get());
-        node->RemoveChildren(leaving);
-        for (size_t i = start; i < end; ++i)
-        {
-            Core::Pointer<GameObject> object = pendingRemovals[i];
-            auto entry = objectsById.find(object->GetID());
-            if (entry != objectsById.end() && entry->second == object)
-                objectsById.erase(entry);
-            object->OnEnd();
-            object->Detach();
-        }
-        start = end;
+        // A copy: a hook may queue more removals and move the queue.
+        Core::Pointer<GameObject> object = pendingRemovals[i];
+        TakeOut(*object);
+        // Once: an object queued twice, or that ended some other way, is not
+        // ended again (an OnEnd counting a score would count it twice).
+        if (object->IsDetached())
+            continue;
+        object->OnEnd();
+        object->Detach();
     }
+    // Before the objects go: their nodes then go with them, not here.
+    node->CloseUpDropped();
     pendingRemovals.clear();
+}
+
+void Layer::TakeOut(GameObject& object)
+{
+    node->DropChild(*object.GetSceneNode());
+    auto entry = objectsById.find(object.GetID());
+    if (entry != objectsById.end() && entry->second == &object)
+        objectsById.erase(entry);
 }
 
 void Layer::Update(float dt)
 {
+    unfiledAfterLoad.clear();
     ApplyPendingAdds();
     ApplyPendingRemovals();
     OnUpdate(dt);

@@ -95,12 +95,20 @@ public:
     void EraseGameObject(GameObject* object);
     // Moves a filed object from the old name's entry to the end of the new
     // name's; an entry left empty goes. An object that is not filed (its
-    // removal is queued) stays out of the index.
+    // removal is queued) stays out of the index, and one filed under the new
+    // name already keeps its place (a loaded index files an object before
+    // its own record gives it its name).
     void RenameGameObject(GameObject* object, const Core::String& oldName, const Core::String& newName);
     // Takes back an add the layer has not applied yet (a script's, as a save
     // game is read): the object leaves the adds queue and the index and
     // names no layer. False when it does not wait in this layer's queue.
     bool WithdrawPendingAdd(GameObject* object);
+    // An object of this layer that ended outside the layer's update (a save
+    // record read into it said it had): it leaves the index, the scene group
+    // and the id map at once, as its removal would take it out, but without
+    // OnEnd (it has ended). The queues let go of it at their next pass; it
+    // neither starts nor ends again.
+    void LetGoOfEnded(GameObject* object);
 
     // Live objects in ascending id.
     void GetGameObjects(std::vector<GameObject*>& out) const;
@@ -159,6 +167,8 @@ private:
     // taken in the same walk.
     void ApplyPendingAdds();
     void ApplyPendingRemovals();
+    // Out of the scene group and the id map: neither drawn nor updated.
+    void TakeOut(GameObject& object);
     // Files the object at the end of the name's entry (taking it from where
     // it was filed before, if anywhere).
     void FileUnder(GameObject* object, const Core::String& objectName);
@@ -168,13 +178,16 @@ private:
     bool Files(const GameObject* object) const { return object->GetNameFiling().layer == this; }
     // Lets go of the objects' places (the layer goes, or forgets them all).
     void ForgetFilings();
-    // After a load: every filed object goes under the name it bears, and one
-    // whose removal is queued leaves the index (see Load).
-    void RefileUnderOwnNames();
+    // Once every object of a load is read: the layer files exactly what it
+    // holds, each object once, under the name it bears (see Load).
+    void FileWhatItHolds();
 
     Core::Pointer<Engine::TransformationGroup> node;
     ObjectList pendingAdds;
     ObjectList pendingRemovals;
+    // Objects a loaded index named that the layer does not hold, let go of
+    // at the next update (see FileWhatItHolds).
+    ObjectList unfiledAfterLoad;
     std::map<uint32_t, Core::Pointer<GameObject>> objectsById;
     NameIndex objectsByName;
     Core::String name;

@@ -4,13 +4,16 @@
 // what the stream holds before anything is made. A record is read whole
 // before the layer takes it.
 //
-// The by-name index of a record is taken as a filing order only: each object
-// is filed once, under the name it bears, and one whose removal is queued is
-// not filed; names no object bears are dropped. The engine writes no other
-// index, but nothing makes a record agree. An object whose own record is
-// still being read (it holds this layer, so its record began first) is filed
-// under the name it has now; taking its record's name refiles it, as every
-// change of name does (see ObjectName).
+// The by-name index of a record is taken as a filing order only. Once every
+// object of the load is read (an object whose own record began before its
+// layer's takes its name after it), the layer files exactly what it holds:
+// the id map and the adds that will start, less the queued removals, each
+// object once, under the name it bears, where the record files it (its first
+// place), or after the rest when the record leaves it out. Names no object
+// bears, and objects the layer does not hold, are dropped. The engine writes
+// no other index, but nothing makes a record agree. A record that lists an
+// object under two ids is refused: the object would end once and be updated
+// on under the other.
 #include <unordered_set>
 #include <utility>
 #include <vector>
@@ -79,6 +82,13 @@ void Layer::Save(Core::File& file)
 
 void Layer::Load(Core::File& file)
 {
+    // The filing waits for the objects' own records (FileWhatItHolds
+    // below), to the end of the load: a layer the reader did not make (it
+    // has no place in the stream's table), whose record is read into it
+    // directly, joins one.
+    Core::File::LoadScope scope(file);
+    if (!file.HasTablePlace(this))
+        file.JoinLoad(this);
     Core::String newName = name;
     Core::ReadCoreString(file, newName);
     const float newZ = file.ReadFloat();
@@ -103,11 +113,15 @@ void Layer::Load(Core::File& file)
     }
     // An id entry holds its id and a reference.
     std::map<uint32_t, Core::Pointer<GameObject>> byId;
+    std::unordered_set<const GameObject*> listed;
     const uint32_t ids = ReadCount(file, 5);
     for (uint32_t i = 0; i < ids && !file.HasFailed(); ++i)
     {
         const uint32_t objectId = file.ReadUInt32();
-        byId[objectId] = ReadEntry(file);
+        Core::Pointer<GameObject> object = ReadEntry(file);
+        if (object && !listed.insert(object.Get()).second)
+            file.SetFailed();
+        byId[objectId] = object;
     }
     ObjectList adds, removals;
     ReadObjectList(file, adds);
@@ -159,29 +173,56 @@ void Layer::Load(Core::File& file)
     gridWidth = width;
     gridHeight = height;
     gridCellSize = cellSize;
-    RefileUnderOwnNames();
+    file.CompleteWhenLoadEnds(this, [this] { FileWhatItHolds(); });
 }
 
-void Layer::RefileUnderOwnNames()
+void Layer::FileWhatItHolds()
 {
+    // What the layer holds, in the order it holds it: the id map, then the
+    // adds that will start (one that ended while it waited never does),
+    // less the removals.
     std::unordered_set<const GameObject*> leaving;
     for (const Core::Pointer<GameObject>& object : pendingRemovals)
         leaving.insert(object.Get());
+    std::unordered_set<const GameObject*> holds;
+    std::vector<GameObject*> held;
+    auto hold = [&](GameObject* object)
+    {
+        if (!leaving.count(object) && holds.insert(object).second)
+            held.push_back(object);
+    };
+    for (const auto& [objectId, object] : objectsById)
+        hold(object.Get());
+    for (const Core::Pointer<GameObject>& object : pendingAdds)
+    {
+        if (!object->HasLeftTheWorld())
+            hold(object.Get());
+    }
     // Collected first: refiling changes the index being walked.
     std::vector<GameObject*> misfiled;
     for (const auto& [objectName, list] : objectsByName)
     {
         for (const Core::Pointer<GameObject>& object : list)
         {
-            if (leaving.count(object.Get()) || object->GetName() != objectName)
+            if (!holds.count(object.Get()) || object->GetName() != objectName)
                 misfiled.push_back(object.Get());
         }
     }
     for (GameObject* object : misfiled)
     {
-        if (leaving.count(object))
-            Unfile(object);
-        else
+        if (holds.count(object))
+        {
+            FileUnder(object, object->GetName());
+            continue;
+        }
+        // Nothing else may hold it: the load would end leaving it held by
+        // nobody, never freed. Kept to the next update instead.
+        unfiledAfterLoad.push_back(object);
+        Unfile(object);
+    }
+    for (GameObject* object : held)
+    {
+        if (!Files(object))
             FileUnder(object, object->GetName());
     }
 }

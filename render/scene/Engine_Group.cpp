@@ -78,6 +78,7 @@ private:
 
 Group::Group(const Group& other) : Node(other)
 {
+    other.CloseUpDropped();
     children.reserve(other.children.size());
     for (const auto& child : other.children)
     {
@@ -101,6 +102,7 @@ Core::Object* Group::Clone() const
 
 void Group::Save(Core::File& file)
 {
+    CloseUpDropped();
     Node::Save(file);
     file.WriteUInt32(static_cast<uint32_t>(children.size()));
     for (const auto& child : children)
@@ -109,6 +111,7 @@ void Group::Save(Core::File& file)
 
 void Group::Load(Core::File& file)
 {
+    CloseUpDropped();
     Node::Load(file);
     const uint32_t count = file.ReadUInt32();
     // Every reference takes at least one byte.
@@ -131,6 +134,7 @@ void Group::Load(Core::File& file)
 
 void Group::SetSceneGraph(SceneGraph* sceneGraph)
 {
+    CloseUpDropped();
     for (const auto& child : children)
         child->SetSceneGraph(sceneGraph);
 }
@@ -139,6 +143,7 @@ Core::Pointer<Node> Group::FindByName(const Core::String& wanted)
 {
     if (name == wanted)
         return this;
+    CloseUpDropped();
     for (const auto& child : children)
     {
         Core::Pointer<Node> found = child->FindByName(wanted);
@@ -150,6 +155,7 @@ Core::Pointer<Node> Group::FindByName(const Core::String& wanted)
 
 void Group::Notify()
 {
+    CloseUpDropped();
     for (const auto& child : children)
         child->Notify();
 }
@@ -158,6 +164,7 @@ void Group::UpdateWithWorldMatrix(float dt, const Math::Matrix4& world)
 {
     worldMatrix = world;
     boundingVolume.Transform(worldMatrix);
+    CloseUpDropped();
     for (size_t i = 0; i < children.size(); ++i)
     {
         // Held for the call: a child's update may change the list.
@@ -184,6 +191,7 @@ void Group::Draw() {}
 void Group::RenderTree()
 {
     Draw();
+    CloseUpDropped();
     for (size_t i = 0; i < children.size(); ++i)
     {
         Core::Pointer<Node> child = children[i];
@@ -194,6 +202,7 @@ void Group::RenderTree()
 void Group::SetVisibleRecursive(bool flag)
 {
     visible = flag;
+    CloseUpDropped();
     for (const auto& child : children)
         child->SetVisibleRecursive(flag);
 }
@@ -201,6 +210,7 @@ void Group::SetVisibleRecursive(bool flag)
 void Group::SetShowBoundingVolumeRecursive(bool flag)
 {
     showBoundingVolume = flag;
+    CloseUpDropped();
     for (const auto& child : children)
         child->SetShowBoundingVolumeRecursive(flag);
 }
@@ -209,12 +219,13 @@ void Group::AddChild(const Core::Pointer<Node>& child)
 {
     if (!child)
         return;
+    CloseUpDropped();
     child->parent = this;
     children.push_back(child);
     child->OnAttach();
 }
 
-void Group::ReleaseParentLink(Node& child)
+void Group::ReleaseParentLink(Node& child) const
 {
     if (child.parent == this)
         child.parent = nullptr;
@@ -222,6 +233,7 @@ void Group::ReleaseParentLink(Node& child)
 
 void Group::RemoveChild(const Core::Pointer<Node>& child)
 {
+    CloseUpDropped();
     auto it = std::find(children.begin(), children.end(), child);
     if (it == children.end())
         return;
@@ -233,6 +245,29 @@ void Group::RemoveChild(const Core::Pointer<Node>& child)
 }
 
 void Group::RemoveChildren(const std::vector<const Node*>& leaving)
+{
+    CloseUpDropped();
+    TakeOut(leaving);
+}
+
+void Group::DropChild(Node& child)
+{
+    ReleaseParentLink(child);
+    dropped.push_back(&child);
+}
+
+void Group::CloseUpNow() const
+{
+    std::vector<const Node*> leaving;
+    leaving.swap(dropped);
+    TakeOut(leaving);
+    // Its room is kept for the next drops, which come in like numbers.
+    leaving.clear();
+    if (dropped.empty())
+        dropped.swap(leaving);
+}
+
+void Group::TakeOut(const std::vector<const Node*>& leaving) const
 {
     if (leaving.empty())
         return;
@@ -256,6 +291,7 @@ void Group::RemoveChildren(const std::vector<const Node*>& leaving)
 
 void Group::RemoveAllChildren()
 {
+    CloseUpDropped();
     for (size_t i = 0; i < children.size(); ++i)
     {
         Core::Pointer<Node> child = children[i];

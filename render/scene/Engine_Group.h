@@ -42,18 +42,50 @@ public:
     // no hook. For many removals at once, where RemoveChild would search and
     // shift the list once per node.
     void RemoveChildren(const std::vector<const Node*>& leaving);
+    // Removes every entry of the node as RemoveChildren does, as far as any
+    // later use of the group can tell: the node's link to the group goes at
+    // once, and from the next question or walk on the list leaves it out.
+    // The list closes up then, in one pass for every node dropped since, so
+    // nodes that leave one at a time between two walks (a layer's objects
+    // whose removals each other's hooks queue) cost one pass, not one each.
+    // Calls no hook.
+    void DropChild(Node& child);
+    // Closes up the list after drops. Every use of the list does it first;
+    // a derived group that walks the list itself must too.
+    void CloseUpDropped() const
+    {
+        if (!dropped.empty())
+            CloseUpNow();
+    }
     // OnDetach on every child in order, then the list is emptied.
     void RemoveAllChildren();
 
-    const std::vector<Core::Pointer<Node>>& GetChildren() const { return children; }
+    const std::vector<Core::Pointer<Node>>& GetChildren() const
+    {
+        CloseUpDropped();
+        return children;
+    }
 
 protected:
     // The walk shared by groups: callback, controllers, the world matrix
     // given, the box moved by it, the children, then the merge upwards.
     void UpdateWithWorldMatrix(float dt, const Math::Matrix4& world);
     // Lets go of a child: its parent link goes when it names this group.
-    void ReleaseParentLink(Node& child);
+    void ReleaseParentLink(Node& child) const;
 
-    std::vector<Core::Pointer<Node>> children;
+    // Mutable: closing up after drops changes no answer the group gives, so
+    // the questions that do it stay const.
+    mutable std::vector<Core::Pointer<Node>> children;
+
+private:
+    void CloseUpNow() const;
+    // Takes every entry of the nodes out in one pass, keeping the order of
+    // the rest.
+    void TakeOut(const std::vector<const Node*>& leaving) const;
+
+    // Nodes dropped since the list was last closed up. Their addresses are
+    // compared, never followed: until the close-up, no node joins the list
+    // (a dropped node freed meanwhile cannot come back under its address).
+    mutable std::vector<const Node*> dropped;
 };
 } // namespace Engine

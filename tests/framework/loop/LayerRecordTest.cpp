@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "framework/loop/Zemira_Layer.h"
@@ -75,6 +76,80 @@ Core::Pointer<Zemira::Level> DoorLevel(bool carried)
     if (carried)
         car->Mount(door);
     return level;
+}
+
+// The filing of every layer of the level: per layer, each name with the ids
+// of the objects filed under it, in filing order.
+using Filing = std::vector<std::pair<std::string, std::vector<uint32_t>>>;
+std::vector<Filing> LevelFiling(const Zemira::Level& level)
+{
+    std::vector<Filing> layers;
+    for (uint32_t i = 0; i < level.GetLayersCount(); ++i)
+    {
+        Filing filing;
+        for (const auto& [name, list] : level.GetLayer(i)->GetObjectsByName())
+        {
+            std::vector<uint32_t> ids;
+            for (const Core::Pointer<Zemira::GameObject>& object : list)
+                ids.push_back(object->GetID());
+            filing.emplace_back(name.ToStdString(), ids);
+        }
+        layers.push_back(filing);
+    }
+    return layers;
+}
+
+// A layer holds a template "bullet", filed first, and copies of it; an
+// object of another layer carries the template or rides on it, so the
+// template's own record is read before its layer's, and its layer's inside
+// it, before the template's name. A load keeps the filing order: the first
+// "bullet" found is the template, as before.
+TEST(LayerRecordTest, ALoadedLevelKeepsTheFilingOrderOfEachName)
+{
+    enum class Link
+    {
+        None,
+        CarriesTheTemplate,
+        RidesOnTheTemplate
+    };
+    for (const Link link : {Link::None, Link::CarriesTheTemplate, Link::RidesOnTheTemplate})
+    {
+        SCOPED_TRACE(static_cast<int>(link));
+        Core::Pointer<Zemira::Level> level = new Zemira::Level();
+        for (int i = 0; i < 2; ++i)
+            level->AddLayer(new Zemira::Layer());
+        auto* car = new Zemira::GameObject();
+        car->SetName("car");
+        level->GetLayer(0u)->AddGameObject(car);
+        auto* bullet = new Zemira::GameObject();
+        bullet->SetName("bullet");
+        level->GetLayer(1u)->AddGameObject(bullet);
+        for (const char* name : {"shell", "bullet", "bullet"})
+        {
+            auto* copy = static_cast<Zemira::GameObject*>(bullet->Clone());
+            copy->SetName(name);
+            level->GetLayer(1u)->AddGameObject(copy);
+        }
+        for (int i = 0; i < 2; ++i)
+            level->GetLayer(static_cast<uint32_t>(i))->Update(0.0f);
+        if (link == Link::CarriesTheTemplate)
+            car->Mount(bullet);
+        if (link == Link::RidesOnTheTemplate)
+            bullet->Mount(car);
+        const std::vector<Filing> before = LevelFiling(*level);
+        ASSERT_EQ(before[1][0].second.front(), bullet->GetID());
+
+        bool failed = true;
+        Core::Pointer<Zemira::Level> loaded = FrameworkTest::ReadObjectBytes<Zemira::Level>(
+            FrameworkTest::WriteObjectBytes(level.Get()), &failed);
+        ASSERT_NE(loaded, nullptr);
+        EXPECT_FALSE(failed);
+        EXPECT_EQ(LevelFiling(*loaded), before);
+        std::vector<Zemira::GameObject*> found;
+        loaded->GetGameObjectsByName("bullet", found);
+        ASSERT_EQ(found.size(), 3u);
+        EXPECT_EQ(found[0]->GetID(), bullet->GetID()) << "the template is found first";
+    }
 }
 
 // A record whose index files the door under "gate" (the first "door" of the
@@ -155,5 +230,147 @@ TEST(LayerRecordTest, ALoadedIndexDropsEmptyNamesAndFilesEachObjectOnce)
     EXPECT_EQ(IndexNames(*again), std::vector<std::string>{"door"});
     layer->Update(0.0f);
     EXPECT_EQ(layer->GetGameObjectCount(), 1u);
+}
+} // namespace LayerRecordTestLocal
+
+namespace LayerRecordTestLocal
+{
+// A hand-written layer record over four objects (0 and 1 named "a", 2 "b",
+// 3 "c"; ids 10 to 13): its index, its id map (object and the id it is
+// listed under), its adds and its removals, by object number.
+struct LayerLists
+{
+    std::vector<std::pair<std::string, std::vector<int>>> index;
+    std::vector<std::pair<int, uint32_t>> ids;
+    std::vector<int> adds;
+    std::vector<int> removals;
+};
+
+const char* const kListedNames[] = {"a", "a", "b", "c"};
+
+FrameworkTest::Bytes LayerRecord(const LayerLists& lists)
+{
+    const ByteFixture layerRef = ByteFixture().Ref(kLayer, 1);
+    bool written[4] = {};
+    ByteFixture f;
+    // The object's reference, and its record at its first.
+    auto object = [&](int i)
+    {
+        f.Ref(kObject, static_cast<uint32_t>(2 + i));
+        if (!written[i])
+            f.Then(ObjectRecord(kListedNames[i], static_cast<uint32_t>(10 + i), layerRef));
+        written[i] = true;
+    };
+    auto list = [&](const std::vector<int>& objects)
+    {
+        f.U32(static_cast<uint32_t>(objects.size()));
+        for (int i : objects)
+            object(i);
+    };
+    f.Then(layerRef).Str("layer").Floats({0, 1, 1, 0}).U32(0).U8(0).U8(0); // name, z, scale, rotation, flags
+    f.U32(static_cast<uint32_t>(lists.index.size()));
+    for (const auto& [name, objects] : lists.index)
+    {
+        f.Str(name);
+        list(objects);
+    }
+    f.U32(static_cast<uint32_t>(lists.ids.size()));
+    for (const auto& [i, id] : lists.ids)
+    {
+        f.U32(id);
+        object(i);
+    }
+    list(lists.adds);
+    list(lists.removals);
+    f.U8(0).U8(0).Floats({0, 0, 0, 0, 0, 0, 0, 0, 0, 0}).I32(0).I32(0).I32(0); // flags, colours, grid
+    return f.data;
+}
+
+// The layer's filing: each name with the ids filed under it, in order.
+Filing LayerFiling(const Zemira::Layer& layer)
+{
+    Filing filing;
+    for (const auto& [name, list] : layer.GetObjectsByName())
+    {
+        std::vector<uint32_t> ids;
+        for (const Core::Pointer<Zemira::GameObject>& object : list)
+            ids.push_back(object->GetID());
+        filing.emplace_back(name.ToStdString(), ids);
+    }
+    return filing;
+}
+
+// After a layer's record is read, the layer files exactly what it holds
+// (the id map and the adds, less the removals), each object once, under the
+// name it bears, in the order the record files them (those it leaves out
+// after the rest, in the order the layer holds them); renamed, each is filed
+// under its new name alone. An object listed under two ids would be ended
+// once and updated on: that record is refused.
+TEST(LayerRecordTest, ALoadedLayerFilesExactlyWhatItHolds)
+{
+    struct Row
+    {
+        const char* what;
+        LayerLists lists;
+        bool refused;
+        Filing filed;
+    };
+    const std::vector<Row> rows = {
+        {"as the engine writes it",
+         {{{"a", {0, 1}}, {"b", {2}}}, {{0, 10}, {1, 11}, {2, 12}}, {}, {}},
+         false,
+         {{"a", {10, 11}}, {"b", {12}}}},
+        {"the filing order of the record, not the ids'",
+         {{{"a", {1, 0}}}, {{0, 10}, {1, 11}}, {}, {}},
+         false,
+         {{"a", {11, 10}}}},
+        {"an object listed twice: its first place counts",
+         {{{"a", {1, 0, 1}}}, {{0, 10}, {1, 11}}, {}, {}},
+         false,
+         {{"a", {11, 10}}}},
+        {"objects of the id map and the adds the index leaves out",
+         {{{"a", {1}}}, {{0, 10}, {1, 11}, {2, 12}}, {3}, {}},
+         false,
+         {{"a", {11, 10}}, {"b", {12}}, {"c", {13}}}},
+        {"entries for objects the layer does not hold",
+         {{{"a", {0, 1}}, {"c", {3}}, {"b", {2}}}, {{0, 10}, {1, 11}}, {}, {}},
+         false,
+         {{"a", {10, 11}}}},
+        {"an object whose removal is queued, twice",
+         {{{"a", {0, 1}}}, {{0, 10}, {1, 11}}, {}, {1, 1}},
+         false,
+         {{"a", {10}}}},
+        {"an object under two ids", {{{"a", {0, 1}}}, {{0, 10}, {1, 11}, {0, 14}}, {}, {}}, true, {}},
+    };
+    for (const Row& row : rows)
+    {
+        SCOPED_TRACE(row.what);
+        bool failed = false;
+        Core::Pointer<Zemira::Layer> layer =
+            FrameworkTest::ReadObjectBytes<Zemira::Layer>(LayerRecord(row.lists), &failed);
+        EXPECT_EQ(failed, row.refused);
+        if (row.refused)
+        {
+            EXPECT_EQ(layer, nullptr);
+            continue;
+        }
+        ASSERT_NE(layer, nullptr);
+        EXPECT_EQ(LayerFiling(*layer), row.filed);
+
+        std::vector<Core::Pointer<Zemira::GameObject>> held;
+        for (const auto& [id, object] : layer->GetObjectsById())
+            held.push_back(object);
+        held.insert(held.end(), layer->GetPendingAdds().begin(), layer->GetPendingAdds().end());
+        for (const Core::Pointer<Zemira::GameObject>& object : held)
+        {
+            const auto& removals = layer->GetPendingRemovals();
+            const bool leaving = std::find(removals.begin(), removals.end(), object) != removals.end();
+            const std::string renamed = object->GetName().ToStdString() + " renamed";
+            object->SetName(renamed.c_str());
+            EXPECT_EQ(NamesFiling(*layer, object.Get()),
+                      leaving ? std::vector<std::string>{} : std::vector<std::string>{renamed})
+                << object->GetID();
+        }
+    }
 }
 } // namespace LayerRecordTestLocal

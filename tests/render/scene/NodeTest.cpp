@@ -181,6 +181,74 @@ TEST_F(NodeTest, RemoveChildrenTakesEveryEntryOfTheNodesAndKeepsTheOrderOfTheRes
     EXPECT_EQ(group->GetChildren().size(), 3u);
 }
 
+// One pass takes any number of leaving nodes from among the children that
+// stay, those that fill its lookup table best (a power of two) included,
+// whether they leave together or are dropped one by one.
+TEST_F(NodeTest, AnyNumberOfChildrenLeaveInOnePass)
+{
+    for (const bool dropped : {false, true})
+    {
+        for (const size_t count : {1u, 15u, 16u, 17u, 32u, 64u, 100u})
+        {
+            SCOPED_TRACE(std::string(dropped ? "dropped, " : "together, ") + std::to_string(count));
+            Core::Pointer<Engine::Group> group = NamedGroup("g");
+            std::vector<Core::Pointer<Engine::Node>> staying{Named("first")};
+            std::vector<const Engine::Node*> leaving;
+            group->AddChild(staying.back());
+            for (size_t i = 0; i < count; ++i)
+            {
+                Core::Pointer<Engine::Node> goes = Named("goes");
+                group->AddChild(goes);
+                leaving.push_back(goes.Get());
+                if (dropped)
+                    group->DropChild(*goes);
+                staying.push_back(Named("stays"));
+                group->AddChild(staying.back());
+            }
+            if (!dropped)
+                group->RemoveChildren(leaving);
+            EXPECT_EQ(group->GetChildren(), staying);
+        }
+    }
+}
+
+// A dropped child is gone for every later use of the group at once: its
+// link to the group goes, the list, a walk, a search and the saved form
+// leave it out, and no hook runs. Every entry of it goes, and the others
+// keep their order; a node dropped and added again stays, at its new place.
+TEST_F(NodeTest, ADroppedChildIsGoneForEveryLaterUseOfTheGroup)
+{
+    Core::Pointer<Engine::Group> group = NamedGroup("g");
+    std::vector<Core::Pointer<Engine::Node>> nodes;
+    for (const char* label : {"a", "b", "c", "d"})
+    {
+        nodes.push_back(new (__FILE__, __LINE__) HookNode(label));
+        group->AddChild(nodes.back());
+    }
+    group->AddChild(nodes[1]);
+    log.clear();
+
+    group->DropChild(*nodes[1]);
+    EXPECT_EQ(nodes[1]->parent, nullptr);
+    EXPECT_EQ(group->FindByName("b"), nullptr);
+    group->DropChild(*nodes[2]);
+    group->AddChild(nodes[2]);
+    EXPECT_EQ(group->GetChildren(), (std::vector<Core::Pointer<Engine::Node>>{nodes[0], nodes[3], nodes[2]}));
+    EXPECT_EQ(nodes[2]->parent, group.Get());
+
+    group->DropChild(*nodes[3]);
+    Core::MemoryFile saved;
+    saved.WriteObject(group.Get());
+    Core::MemoryFile in(saved.GetData(), saved.GetSize());
+    Core::Pointer<Engine::Group> read = in.ReadObjectAs<Engine::Group>();
+    ASSERT_NE(read, nullptr);
+    ASSERT_EQ(read->GetChildren().size(), 2u);
+    EXPECT_EQ(read->GetChildren()[0]->GetName(), "a");
+    EXPECT_EQ(read->GetChildren()[1]->GetName(), "c");
+    group->RemoveAllChildren();
+    EXPECT_EQ(log, (std::vector<std::string>{"attach c", "detach a", "detach c"}));
+}
+
 TEST_F(NodeTest, CloneGivesFreshChildrenUnderTheCopy)
 {
     Core::Pointer<Engine::TransformationGroup> source =
