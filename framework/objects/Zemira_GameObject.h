@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <vector>
 
 #include "collision/Collision_Handle.h"
@@ -364,6 +365,9 @@ private:
     // record written later) is taken up by the other side (every object of
     // a load refused after all ends, and lets go of it then).
     void CompleteLinksNamedOnOneSide(const Core::File& file);
+    // Completes each link of this object's record that the other side
+    // leaves out, where `takesTheLink` says the other side may take it.
+    void CompleteLinksWith(const std::function<bool(const GameObject*)>& takesTheLink);
     // A failed load ends the object whatever its record said: it leaves the
     // world (if it had not) and lets go of its script and what the script
     // handed over, which may have started again as the record was read.

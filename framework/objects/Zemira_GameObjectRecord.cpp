@@ -388,15 +388,7 @@ void GameObject::CompleteLinksNamedOnOneSide(const Core::File& file)
     // carry its record): this record's side stands for both.
     auto carriedOnly = [&file](const GameObject* other)
     { return !other->detached && file.WasNamedAsCarried(other) && !file.IsOfTheEndingLoad(other); };
-    if (mountSupport && mountSupport != this && carriedOnly(mountSupport) &&
-        std::find(mountSupport->mounts.begin(), mountSupport->mounts.end(), this) ==
-            mountSupport->mounts.end())
-        mountSupport->mounts.push_back(this);
-    for (GameObject* mounted : mounts)
-    {
-        if (!mounted->mountSupport && mounted != this && carriedOnly(mounted) && !RidesOn(this, mounted))
-            mounted->mountSupport = this;
-    }
+    CompleteLinksWith(carriedOnly);
     // Otherwise only what the writer leaves out (WritesLinkTo): a link to
     // this object, which no layer holds, at the side whose record came
     // first, when this one had no place in the file yet. Any other link that
@@ -410,14 +402,19 @@ void GameObject::CompleteLinksNamedOnOneSide(const Core::File& file)
     // An object that left the world takes no link (it would never let go).
     auto leftItOut = [&file, place](const GameObject* other)
     { return !other->detached && file.IsOfTheEndingLoad(other) && file.GetTablePlace(other) < place; };
-    if (mountSupport && mountSupport != this && leftItOut(mountSupport) &&
+    CompleteLinksWith(leftItOut);
+}
+
+void GameObject::CompleteLinksWith(const std::function<bool(const GameObject*)>& takesTheLink)
+{
+    if (mountSupport && mountSupport != this && takesTheLink(mountSupport) &&
         std::find(mountSupport->mounts.begin(), mountSupport->mounts.end(), this) ==
             mountSupport->mounts.end())
         mountSupport->mounts.push_back(this);
     for (GameObject* mounted : mounts)
     {
         // Never a support of its own supports: moving it would move it again.
-        if (!mounted->mountSupport && mounted != this && leftItOut(mounted) && !RidesOn(this, mounted))
+        if (!mounted->mountSupport && mounted != this && takesTheLink(mounted) && !RidesOn(this, mounted))
             mounted->mountSupport = this;
     }
 }
