@@ -7,9 +7,10 @@
 // The by-name index of a record is taken as a filing order only. Once every
 // object of the load is read (an object whose own record began before its
 // layer's takes its name after it), the layer files exactly what it holds:
-// the id map and the adds that will start, less the queued removals, each
-// object once, under the name it bears, where the record files it (its first
-// place), or after the rest when the record leaves it out. Names no object
+// the id map and the adds that will start, less the queued removals and
+// the objects whose own records say they ended, each object once, under the
+// name it bears, where the record files it (its first place), or after the
+// rest when the record leaves it out. Names no object
 // bears, and objects the layer does not hold, are dropped. The engine writes
 // no other index, but nothing makes a record agree. A record that lists an
 // object under two ids is refused: the object would end once and be updated
@@ -184,6 +185,17 @@ void Layer::FileWhatItHolds()
     std::unordered_set<const GameObject*> leaving;
     for (const Core::Pointer<GameObject>& object : pendingRemovals)
         leaving.insert(object.Get());
+    // An object of the id map whose own record says it has ended (the
+    // engine takes an object out of the map before it ends) leaves the layer
+    // as its removal would, without OnEnd: it would be updated and found on.
+    std::vector<GameObject*> ended;
+    for (const auto& [objectId, object] : objectsById)
+    {
+        if (object->HasLeftTheWorld() && !leaving.count(object.Get()))
+            ended.push_back(object.Get());
+    }
+    for (GameObject* object : ended)
+        TakeOut(*object);
     std::unordered_set<const GameObject*> holds;
     std::vector<GameObject*> held;
     auto hold = [&](GameObject* object)

@@ -44,14 +44,15 @@ Zemira::GameObject* LiveObjectNamed(const Zemira::Layer& layer, const char* name
     return nullptr;
 }
 
-// A game object's save record in the given layer, without mounts or script.
-ByteFixture ObjectRecord(const char* name, uint32_t id, const ByteFixture& layer)
+// A game object's save record in the given layer, without mounts or script;
+// an ended one says its object had left the world.
+ByteFixture ObjectRecord(const char* name, uint32_t id, const ByteFixture& layer, bool ended = false)
 {
     ByteFixture f;
     f.Floats({0, 0, 0, 0, 0}).U32(0).Null().Then(layer).Str(name); // pose, no mounts, no support
     f.Floats({1, 1, 1, 1, 1, 1, 1}).U8(1);                         // scale, opacity, colour, visible
     f.Floats({0, 0, 0}).U32(id).U32(0).U32(0);                     // life, age, z; id, handle, body
-    f.U8(0).U8(0).U8(1).U8(0);                                     // the four life flags
+    f.U8(ended).U8(0).U8(1).U8(ended);                             // the four life flags
     f.U8(0).Str("").U8(0).U8(0);                                   // no script
     return f;
 }
@@ -244,6 +245,8 @@ struct LayerLists
     std::vector<std::pair<int, uint32_t>> ids;
     std::vector<int> adds;
     std::vector<int> removals;
+    // Objects whose records say they had ended.
+    std::vector<int> ended = {};
 };
 
 const char* const kListedNames[] = {"a", "a", "b", "c"};
@@ -258,7 +261,8 @@ FrameworkTest::Bytes LayerRecord(const LayerLists& lists)
     {
         f.Ref(kObject, static_cast<uint32_t>(2 + i));
         if (!written[i])
-            f.Then(ObjectRecord(kListedNames[i], static_cast<uint32_t>(10 + i), layerRef));
+            f.Then(ObjectRecord(kListedNames[i], static_cast<uint32_t>(10 + i), layerRef,
+                                std::find(lists.ended.begin(), lists.ended.end(), i) != lists.ended.end()));
         written[i] = true;
     };
     auto list = [&](const std::vector<int>& objects)
@@ -340,6 +344,10 @@ TEST(LayerRecordTest, ALoadedLayerFilesExactlyWhatItHolds)
          {{{"a", {0, 1}}}, {{0, 10}, {1, 11}}, {}, {1, 1}},
          false,
          {{"a", {10}}}},
+        {"an object of the id map and one of the adds whose records say they ended",
+         {{{"a", {0, 1}}, {"c", {3}}}, {{0, 10}, {1, 11}}, {3}, {}, {1, 3}},
+         false,
+         {{"a", {10}}}},
         {"an object under two ids", {{{"a", {0, 1}}}, {{0, 10}, {1, 11}, {0, 14}}, {}, {}}, true, {}},
     };
     for (const Row& row : rows)
@@ -356,6 +364,10 @@ TEST(LayerRecordTest, ALoadedLayerFilesExactlyWhatItHolds)
         }
         ASSERT_NE(layer, nullptr);
         EXPECT_EQ(LayerFiling(*layer), row.filed);
+        // Nothing that ended is updated, drawn or started.
+        for (const auto& [id, object] : layer->GetObjectsById())
+            EXPECT_FALSE(object->HasLeftTheWorld()) << id;
+        EXPECT_EQ(layer->GetNode()->GetChildren().size(), layer->GetObjectsById().size());
 
         std::vector<Core::Pointer<Zemira::GameObject>> held;
         for (const auto& [id, object] : layer->GetObjectsById())
@@ -364,7 +376,8 @@ TEST(LayerRecordTest, ALoadedLayerFilesExactlyWhatItHolds)
         for (const Core::Pointer<Zemira::GameObject>& object : held)
         {
             const auto& removals = layer->GetPendingRemovals();
-            const bool leaving = std::find(removals.begin(), removals.end(), object) != removals.end();
+            const bool leaving = std::find(removals.begin(), removals.end(), object) != removals.end() ||
+                                 object->HasLeftTheWorld();
             const std::string renamed = object->GetName().ToStdString() + " renamed";
             object->SetName(renamed.c_str());
             EXPECT_EQ(NamesFiling(*layer, object.Get()),
