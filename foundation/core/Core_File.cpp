@@ -150,24 +150,17 @@ void File::WriteObject(Object* object)
     bool recordLater = false;
     const bool carried = FindPlacedCarrier(object, holderPlace, position, recordLater);
     WriteByte(!carried ? kPresent : recordLater ? kCarriedLater : kCarriedHere);
+    WriteCoreString(*this, name);
     if (carried)
     {
-        WriteCoreString(*this, name);
         WriteUInt32(holderPlace);
         WriteUInt32(position);
         if (recordLater)
             return;
-        ++lastId;
-        AddTableEntry(lastId, object);
-        WriteUInt32(lastId);
-        object->Save(*this);
-        return;
     }
-    ++lastId;
     // The entry exists before the fields are written, so references back to
     // this object from inside its own fields become back references.
-    AddTableEntry(lastId, object);
-    WriteCoreString(*this, name);
+    TakeTablePlace(object);
     WriteUInt32(lastId);
     object->Save(*this);
 }
@@ -422,6 +415,12 @@ Object* File::ReadReference()
         return nullptr;
     }
     KeepLoadedObject(object);
+    ReadRecordInto(object, id);
+    return object;
+}
+
+void File::ReadRecordInto(Object* object, uint32_t id)
+{
     // Places taken without a header (TakeTablePlace) come after the ids
     // read so far, as the writer gave them.
     if (id > lastId)
@@ -432,7 +431,6 @@ Object* File::ReadReference()
     ++depth;
     object->Load(*this);
     --depth;
-    return object;
 }
 
 Object* File::ReadCarried(const char* className, bool recordHere)
@@ -488,12 +486,7 @@ Object* File::ReadCarried(const char* className, bool recordHere)
         failed = true;
         return nullptr;
     }
-    if (id > lastId)
-        lastId = id;
-    AddTableEntry(id, object);
-    ++depth;
-    object->Load(*this);
-    --depth;
+    ReadRecordInto(object, id);
     return object;
 }
 } // namespace Core

@@ -217,6 +217,8 @@ protected:
 private:
     Object* ReadReference();
     Object* ReadCarried(const char* className, bool recordHere);
+    // Reads an object's record into it under the id given.
+    void ReadRecordInto(Object* object, uint32_t id);
     bool FindPlacedCarrier(const Object* object, uint32_t& holderPlace, uint32_t& position,
                            bool& recordLater) const;
 
