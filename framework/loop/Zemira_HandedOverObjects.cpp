@@ -6,36 +6,52 @@
 
 namespace Zemira
 {
-const ManagedObjects* HandedOverTo(const Core::Object* holder)
+namespace
+{
+// A holder's list, and whether its record carries the records of what the
+// list holds (the game's record never does).
+struct Holding
+{
+    const ManagedObjects* list = nullptr;
+    bool carriesRecords = false;
+};
+
+template <class Holder> Holding HoldingOf(const Holder& holder)
+{
+    return {&holder.GetManagedObjects(), holder.CarriesHandedOverRecords()};
+}
+
+Holding HoldingOf(const Core::Object* holder)
 {
     if (const auto* level = dynamic_cast<const Level*>(holder))
-        return &level->GetManagedObjects();
+        return HoldingOf(*level);
     if (const auto* object = dynamic_cast<const GameObject*>(holder))
-        return &object->GetManagedObjects();
+        return HoldingOf(*object);
     if (const auto* emitter = dynamic_cast<const ParticleEmitter*>(holder))
-        return &emitter->GetManagedObjects();
+        return HoldingOf(*emitter);
     if (const auto* game = dynamic_cast<const Game*>(holder))
-        return &game->GetManagedObjects();
-    return nullptr;
+        return {&game->GetManagedObjects(), false};
+    return {};
+}
+} // namespace
+
+const ManagedObjects* HandedOverTo(const Core::Object* holder)
+{
+    return HoldingOf(holder).list;
 }
 
 bool HandedOverObjects::FindCarrier(const Core::Object& object, const Core::Object*& holder,
                                     uint32_t& position, bool& recordLater) const
 {
     holder = ManagedObjects::HolderOf(&object);
-    const ManagedObjects* list = HandedOverTo(holder);
-    if (!list)
+    if (!holder)
         return false;
-    position = static_cast<uint32_t>(list->IndexOf(&object));
-    if (const auto* level = dynamic_cast<const Level*>(holder))
-        recordLater = level->CarriesHandedOverRecords();
-    else if (const auto* gameObject = dynamic_cast<const GameObject*>(holder))
-        recordLater = gameObject->CarriesHandedOverRecords();
-    else if (const auto* emitter = dynamic_cast<const ParticleEmitter*>(holder))
-        recordLater = emitter->CarriesHandedOverRecords();
-    else
-        recordLater = false;
-    return position < list->GetCount();
+    const Holding holding = HoldingOf(holder);
+    if (!holding.list)
+        return false;
+    position = static_cast<uint32_t>(holding.list->IndexOf(&object));
+    recordLater = holding.carriesRecords;
+    return position < holding.list->GetCount();
 }
 
 Core::Object* HandedOverObjects::FindCarried(const Core::Object& holder, uint32_t position) const
