@@ -41,34 +41,41 @@ uint32_t CurrentEngineGeneration()
     return engineGeneration;
 }
 
-Collision2D::CollisionEngine* CollisionEngineOf(uint32_t generation)
+namespace
+{
+// The engines of a generation: the game's own for the one in use, those
+// standing aside for a save game's read, or none.
+Game::EnginesAside EnginesOf(uint32_t generation)
 {
     if (!instance)
-        return nullptr;
+        return {};
     if (generation == engineGeneration)
-        return instance->GetCollisionEngine();
-    return instance->GetEnginesAside(generation).collision;
+        return {instance->GetCollisionEngine(), instance->GetPhysicsEngine(), &instance->GetCollisionAssets(),
+                generation};
+    return instance->GetEnginesAside(generation);
+}
+} // namespace
+
+Collision2D::CollisionEngine* CollisionEngineOf(uint32_t generation)
+{
+    return EnginesOf(generation).collision;
 }
 
 Physics2D::PhysicsEngine* PhysicsEngineOf(uint32_t generation)
 {
-    if (!instance)
-        return nullptr;
-    if (generation == engineGeneration)
-        return instance->GetPhysicsEngine();
-    return instance->GetEnginesAside(generation).physics;
+    return EnginesOf(generation).physics;
 }
 
 Collision2D::CollisionActor* CurrentAssetLike(const Collision2D::CollisionActor* actor, uint32_t generation)
 {
     if (!instance || !actor)
         return nullptr;
-    const std::vector<Collision2D::CollisionActor*>& assets = instance->GetCollisionAssets();
     if (generation == engineGeneration)
         return const_cast<Collision2D::CollisionActor*>(actor);
-    const std::vector<Collision2D::CollisionActor*>* from = instance->GetEnginesAside(generation).assets;
+    const std::vector<Collision2D::CollisionActor*>* from = EnginesOf(generation).assets;
     if (!from)
         return nullptr;
+    const std::vector<Collision2D::CollisionActor*>& assets = instance->GetCollisionAssets();
     const auto found = std::find(from->begin(), from->end(), actor);
     const size_t index = static_cast<size_t>(found - from->begin());
     return found != from->end() && index < assets.size() ? assets[index] : nullptr;
