@@ -75,8 +75,7 @@ void Layer::EraseGameObject(GameObject* object)
     pendingRemovals.push_back(object);
     // From whichever layer files it: a save record read into a live object
     // may have moved it to another layer than the one that filed it.
-    if (Layer* filing = object->GetNameFiling().layer)
-        filing->Unfile(object);
+    UnfileFromItsLayer(object);
 }
 
 void Layer::FileUnder(GameObject* object, const Core::String& objectName)
@@ -84,8 +83,7 @@ void Layer::FileUnder(GameObject* object, const Core::String& objectName)
     // Held: the index may be all that keeps the object.
     const Core::Pointer<GameObject> held = object;
     // An object is filed in one layer, once.
-    if (Layer* filing = object->GetNameFiling().layer)
-        filing->Unfile(object);
+    UnfileFromItsLayer(object);
     auto [at, made] = objectsByName.try_emplace(objectName);
     FiledObjects& entry = at->second;
     if (made)
@@ -93,6 +91,12 @@ void Layer::FileUnder(GameObject* object, const Core::String& objectName)
     object->GetNameFiling() = NameFiling{this, &entry, entry.slots.size()};
     entry.slots.push_back(held);
     ++entry.count;
+}
+
+void Layer::UnfileFromItsLayer(GameObject* object)
+{
+    if (Layer* filing = object->GetNameFiling().layer)
+        filing->Unfile(object);
 }
 
 bool Layer::Unfile(GameObject* object)
@@ -164,8 +168,7 @@ void Layer::RenameGameObject(GameObject* object, const Core::String&, const Core
 void Layer::LetGoOfEnded(GameObject* object)
 {
     const Core::Pointer<GameObject> held = object;
-    if (Layer* filing = object->GetNameFiling().layer)
-        filing->Unfile(object);
+    UnfileFromItsLayer(object);
     TakeOut(*object);
 }
 

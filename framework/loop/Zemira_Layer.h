@@ -175,6 +175,8 @@ private:
     // Takes the object out of the index, and the entry with it when that is
     // left empty. False when this layer does not file the object.
     bool Unfile(GameObject* object);
+    // Takes the object out of the index of whichever layer files it.
+    static void UnfileFromItsLayer(GameObject* object);
     bool Files(const GameObject* object) const { return object->GetNameFiling().layer == this; }
     // Lets go of the objects' places (the layer goes, or forgets them all).
     void ForgetFilings();

@@ -241,10 +241,12 @@ void GameObject::Load(Core::File& file)
 
     // A record of an object that ended makes this one end as it did (its
     // script, what the script handed over, its links), if it has not.
-    if (flags[3] && layer)
-        layer->LetGoOfEnded(this);
     if (flags[3])
+    {
+        if (layer)
+            layer->LetGoOfEnded(this);
         Detach();
+    }
     GiveUpWhatTheRecordReplaces(newHandle, newPhysicsId);
     position = newPosition;
     center = newCenter;
