@@ -53,6 +53,7 @@ void SceneGraph::Update(float dt)
     CallUpdateCallback(dt);
     RunControllers(dt);
     boundingVolume.Transform(worldMatrix);
+    CloseUpDropped();
     for (size_t i = 0; i < children.size(); ++i)
     {
         Core::Pointer<Node> child = children[i];
