@@ -120,7 +120,7 @@ TEST(SessionLayer, ANameAlreadyPresentIsADuplicate)
     ASSERT_TRUE(trio.StartHost());
     ASSERT_TRUE(trio.StartClient(trio.clientA, 1));
     ASSERT_TRUE(trio.StartClient(trio.clientB, 2));
-    ASSERT_TRUE(trio.Join(trio.clientA, "Ann"));
+    ASSERT_TRUE(trio.JoinWhenAnswered(trio.clientA, "Ann"));
     EXPECT_FALSE(trio.Join(trio.clientB, "Ann"));
     EXPECT_EQ(LogOf(2).Of(NetMessageKind::JoinResult).back().code, JoinReplyCode::Duplicate);
     EXPECT_FALSE(trio.Join(trio.clientB, "Hoster"));
@@ -133,8 +133,8 @@ TEST(SessionLayer, EveryMemberLearnsWhoJoinsAndWhoLeaves)
     ASSERT_TRUE(trio.StartHost());
     ASSERT_TRUE(trio.StartClient(trio.clientA, 1));
     ASSERT_TRUE(trio.StartClient(trio.clientB, 2));
-    ASSERT_TRUE(trio.Join(trio.clientA, "Ann"));
-    ASSERT_TRUE(trio.Join(trio.clientB, "Bob"));
+    ASSERT_TRUE(trio.JoinWhenAnswered(trio.clientA, "Ann"));
+    ASSERT_TRUE(trio.JoinWhenAnswered(trio.clientB, "Bob"));
     ASSERT_TRUE(trio.PumpUntil(
         [&]
         {
@@ -156,7 +156,7 @@ TEST(SessionLayer, AHostThatLeavesEndsItsClients)
     Trio trio;
     ASSERT_TRUE(trio.StartHost());
     ASSERT_TRUE(trio.StartClient(trio.clientA, 1));
-    ASSERT_TRUE(trio.Join(trio.clientA, "Ann"));
+    ASSERT_TRUE(trio.JoinWhenAnswered(trio.clientA, "Ann"));
     ASSERT_TRUE(trio.PumpUntil([&] { return trio.clientA.GetAllPlayers()->GetSize() == 2; }));
 
     // The host's own player leaves: message 4 with the host flag goes out.

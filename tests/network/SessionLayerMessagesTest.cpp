@@ -34,8 +34,8 @@ protected:
         ASSERT_TRUE(trio.StartHost());
         ASSERT_TRUE(trio.StartClient(trio.clientA, 1));
         ASSERT_TRUE(trio.StartClient(trio.clientB, 2));
-        ASSERT_TRUE(trio.Join(trio.clientA, "Ann"));
-        ASSERT_TRUE(trio.Join(trio.clientB, "Bob"));
+        ASSERT_TRUE(trio.JoinWhenAnswered(trio.clientA, "Ann"));
+        ASSERT_TRUE(trio.JoinWhenAnswered(trio.clientB, "Bob"));
         ASSERT_TRUE(trio.PumpUntil(
             [&] {
                 return trio.clientA.GetAllPlayers()->GetSize() == 3 &&
@@ -327,7 +327,7 @@ TEST_F(Joined, GroupsOfAPlayerWhoLeftAreNotKept)
     for (int round = 0; round < 3; ++round)
     {
         ASSERT_TRUE(trio.StartClient(trio.clientA, 1));
-        ASSERT_TRUE(trio.Join(trio.clientA, "Ann"));
+        ASSERT_TRUE(trio.JoinWhenAnswered(trio.clientA, "Ann"));
         annId = trio.clientA.GetLocalPlayer()->GetID();
         for (uint32_t id = 100; id < 100 + ZemNet::kMaxGroupsPerPlayer; ++id)
             ASSERT_TRUE(create(id, "again"));

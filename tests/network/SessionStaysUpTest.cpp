@@ -84,7 +84,7 @@ TEST(SessionStaysUp, LongTrafficLeavesHostAndClientAnswering)
     trio.callbacks[1] = &CountOnAnn;
     ASSERT_TRUE(trio.StartHost());
     ASSERT_TRUE(trio.StartClient(trio.clientA, 1));
-    ASSERT_TRUE(trio.Join(trio.clientA, "Ann"));
+    ASSERT_TRUE(trio.JoinWhenAnswered(trio.clientA, "Ann"));
     ASSERT_TRUE(trio.PumpUntil([&] { return trio.clientA.GetAllPlayers()->GetSize() == 2; }, kGuardMs));
     ZemPlayer* ann = trio.host.FindPlayerByName("Ann");
     ASSERT_NE(ann, nullptr);
@@ -139,7 +139,7 @@ TEST(SessionStaysUp, LongTrafficLeavesHostAndClientAnswering)
 
     // A join is still answered, and Ann learns of it.
     ASSERT_TRUE(trio.StartClient(trio.clientB, 2));
-    ASSERT_TRUE(trio.Join(trio.clientB, "Bob"));
+    ASSERT_TRUE(trio.JoinWhenAnswered(trio.clientB, "Bob"));
     ASSERT_TRUE(trio.PumpUntil([&] { return annPlayersJoined.load() == 3; }, kGuardMs));
     // Ann answers pings.
     ann->SetPingTime(0.0);
@@ -168,7 +168,7 @@ TEST(SessionStaysUp, ConnectionsThatNeverJoinAreClosedSoAPlayerGetsIn)
     ASSERT_TRUE(trio.StartHost());
     ASSERT_TRUE(trio.StartClient(trio.clientA, 1));
     ASSERT_TRUE(trio.StartClient(trio.clientB, 2));
-    ASSERT_TRUE(trio.Join(trio.clientA, "Ann"));
+    ASSERT_TRUE(trio.JoinWhenAnswered(trio.clientA, "Ann"));
     Network::Zem_Session* session = trio.host.GetSession();
     const size_t base = session->CountRecords();
     const uint16_t port = trio.host.GetHostAddress().GetPort();
@@ -191,7 +191,7 @@ TEST(SessionStaysUp, ConnectionsThatNeverJoinAreClosedSoAPlayerGetsIn)
     // The strangers stay silent for whole seconds of session time.
     ASSERT_TRUE(trio.PumpUntil([&] { return session->CountRecords() == base; }, kGuardMs, 1.0f))
         << session->CountRecords() - base << " connections still open";
-    ASSERT_TRUE(trio.Join(trio.clientB, "Bob"));
+    ASSERT_TRUE(trio.JoinWhenAnswered(trio.clientB, "Bob"));
     EXPECT_EQ(trio.host.GetAllPlayers()->GetSize(), 3u) << "Ann's connection stays";
     EXPECT_NE(trio.host.FindPlayerByName("Ann"), nullptr);
 }
