@@ -746,10 +746,27 @@ TEST_F(ManagedSaveGameTest, AHeldObjectsRecordNamingALayerIsRefused)
         EXPECT_FALSE(Load(keptTwice));
         const std::string after = ::Test::WholeGameState(*game);
         EXPECT_TRUE(after == before) << ::Test::FirstStateDifference(after, before);
-        EXPECT_TRUE(Load(keptOnce));
-        a = Held<Zemira::GameObject>(holder, 0);
-        ASSERT_NE(a, nullptr);
-        EXPECT_EQ(a->GetLayer(), nullptr);
+        // Loaded twice: each time the holder keeps its two, no layer either,
+        // and the layer holds what it held.
+        std::string save = keptOnce;
+        size_t inLayer = 0;
+        for (int load = 0; load < 2; ++load)
+        {
+            SCOPED_TRACE(load);
+            ASSERT_TRUE(Load(save));
+            const size_t count = game->GetCurrentLevel()->GetLayer(0u)->GetGameObjectCount();
+            if (load > 0)
+                EXPECT_EQ(count, inLayer);
+            inLayer = count;
+            ASSERT_EQ(HeldBy(holder).GetCount(), 2u);
+            for (size_t i = 0; i < 2; ++i)
+            {
+                a = Held<Zemira::GameObject>(holder, i);
+                ASSERT_NE(a, nullptr);
+                EXPECT_EQ(a->GetLayer(), nullptr);
+            }
+            save = Saved();
+        }
         made.clear();
         Run("collectgarbage()");
         harness.RunFrames(1);
