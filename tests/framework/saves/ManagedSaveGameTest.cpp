@@ -756,7 +756,9 @@ TEST_F(ManagedSaveGameTest, AHeldObjectsRecordNamingALayerIsRefused)
             ASSERT_TRUE(Load(save));
             const size_t count = game->GetCurrentLevel()->GetLayer(0u)->GetGameObjectCount();
             if (load > 0)
+            {
                 EXPECT_EQ(count, inLayer);
+            }
             inLayer = count;
             ASSERT_EQ(HeldBy(holder).GetCount(), 2u);
             for (size_t i = 0; i < 2; ++i)
