@@ -245,9 +245,28 @@ void CollisionEngine::Update(float frameTime)
 
 void CollisionEngine::Write(Core::File& file) const
 {
+    Write(file, nullptr);
+}
+
+void CollisionEngine::Write(Core::File& file, const std::function<bool(const DynamicObject&)>& leaveOut) const
+{
     file.WriteInt32(GetLayerCount());
     for (const CollisionLayer* layer : layers)
-        layer->Write(file);
+        layer->Write(file, leaveOut);
+}
+
+std::vector<CollisionLayer::SlotOrder> CollisionEngine::GetSlotOrder() const
+{
+    std::vector<CollisionLayer::SlotOrder> order;
+    for (const CollisionLayer* layer : layers)
+        order.push_back(layer->GetSlotOrder());
+    return order;
+}
+
+void CollisionEngine::KeepSlotOrder(const std::vector<CollisionLayer::SlotOrder>& before)
+{
+    for (size_t i = 0; i < layers.size() && i < before.size(); ++i)
+        layers[i]->KeepSlotOrder(before[i]);
 }
 
 // The layers are read aside and appended only once all of them are sound.

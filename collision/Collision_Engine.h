@@ -1,9 +1,11 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <vector>
 
 #include "collision/Collision_Handle.h"
+#include "collision/Collision_Layer.h"
 #include "collision/Collision_ScriptHooks.h"
 #include "foundation/math/Math_Point2D.h"
 
@@ -14,8 +16,8 @@ class File;
 
 namespace Collision2D
 {
-class CollisionLayer;
 class CollisionResults;
+class DynamicObject;
 class MainCollisionObject;
 
 // The entry of the collision subsystem: an ordered list of layers, a
@@ -96,8 +98,17 @@ public:
     // counters at 1.
     void Clear();
 
+    // Every layer's slots (see CollisionLayer::SlotOrder), in layer order.
+    std::vector<CollisionLayer::SlotOrder> GetSlotOrder() const;
+    // Each layer's slots as they were in `before`, but for the objects
+    // added since that are still there (see CollisionLayer::KeepSlotOrder).
+    void KeepSlotOrder(const std::vector<CollisionLayer::SlotOrder>& before);
+
     // The collision world: the layer count, then every layer's record.
     void Write(Core::File& file) const;
+    // The same world as if the dynamic objects `leaveOut` names had been
+    // removed (see CollisionLayer::Write); the objects stay.
+    void Write(Core::File& file, const std::function<bool(const DynamicObject&)>& leaveOut) const;
     // Reads a collision world and appends its layers to those present. A
     // record that fails any check of the layer reader, holds more layers
     // than the engine can take, or would make more than a few entries per

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <unordered_map>
 #include <vector>
 
@@ -111,6 +112,33 @@ public:
     // count and one record per occupied slot, the engine's layer counter,
     // the layer's index, bounds and offset, and the grid.
     void Write(Core::File& file) const;
+    // The same record as if the dynamic objects `leaveOut` names had been
+    // removed, their slots to be taken again first: they come first in the
+    // free list, in ascending order (the objects stay in the layer).
+    void Write(Core::File& file, const std::function<bool(const DynamicObject&)>& leaveOut) const;
+
+    // Each kind's slot count, capacity and free slots in order.
+    struct SlotOrder
+    {
+        struct Kind
+        {
+            int32_t count = 1;
+            int32_t capacity = 0;
+            std::vector<int32_t> freeSlots;
+        };
+        Kind dynamicObjects;
+        Kind staticCircles;
+        Kind staticLineSegments;
+        Kind tileMaps;
+    };
+    SlotOrder GetSlotOrder() const;
+    // Objects were added and removed since `before` was taken: the slots
+    // that were free then and are free now come first, in their order then,
+    // followed by those freed since, in the order they were freed; empty
+    // slots at the end beyond the count then are given up (the count and
+    // the capacity go back to those of then). So objects that came and went
+    // leave the layer's slots as they found them.
+    void KeepSlotOrder(const SlotOrder& before);
     // Reads that record into a layer fresh from the constructor: every
     // slot keeps its number, so handles made before the save name the same
     // objects. The layer counter read becomes the engine's. Requires slot

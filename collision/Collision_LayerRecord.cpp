@@ -1,4 +1,5 @@
 // The record of a collision layer in the collision world file.
+#include <functional>
 #include <unordered_map>
 #include <utility>
 #include <vector>
@@ -22,12 +23,14 @@ void WriteFreeSlots(Core::File& file, const std::vector<int32_t>& freeSlots)
         file.WriteInt32(slot);
 }
 
-template <class T> void WriteSlots(Core::File& file, const CollisionSlots<T>& array)
+template <class T>
+void WriteSlots(Core::File& file, const CollisionSlots<T>& array,
+                const std::function<bool(const T&)>& leaveOut = nullptr)
 {
     file.WriteInt32(array.capacity);
     file.WriteInt32(array.count);
     for (int32_t slot = 1; slot < array.count; ++slot)
-        if (const T* object = array.Get(slot))
+        if (const T* object = array.Get(slot); object && !(leaveOut && leaveOut(*object)))
             object->Write(file);
 }
 
@@ -113,11 +116,21 @@ bool ListsOnlySlotsBelow(const CollisionIdList& list, int32_t count)
 
 void CollisionLayer::Write(Core::File& file) const
 {
-    WriteFreeSlots(file, dynamicObjects.freeSlots);
+    Write(file, nullptr);
+}
+
+void CollisionLayer::Write(Core::File& file, const std::function<bool(const DynamicObject&)>& leaveOut) const
+{
+    std::vector<int32_t> freeDynamic;
+    for (int32_t slot = 1; leaveOut && slot < dynamicObjects.count; ++slot)
+        if (const DynamicObject* object = dynamicObjects.Get(slot); object && leaveOut(*object))
+            freeDynamic.push_back(slot);
+    freeDynamic.insert(freeDynamic.end(), dynamicObjects.freeSlots.begin(), dynamicObjects.freeSlots.end());
+    WriteFreeSlots(file, freeDynamic);
     WriteFreeSlots(file, staticCircles.freeSlots);
     WriteFreeSlots(file, staticLineSegments.freeSlots);
     WriteFreeSlots(file, tileMaps.freeSlots);
-    WriteSlots(file, dynamicObjects);
+    WriteSlots(file, dynamicObjects, leaveOut);
     WriteSlots(file, staticCircles);
     WriteSlots(file, staticLineSegments);
     WriteSlots(file, tileMaps);

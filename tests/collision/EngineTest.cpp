@@ -104,6 +104,75 @@ TEST_F(EngineTest, SlotArraysGrowByTheirStep)
     EXPECT_EQ(l->GetStaticCircleSlots().capacity, 20);
 }
 
+// Objects that came and went since the engine's slots were noted leave
+// them as they were: the free slots of then in their order, the count and
+// capacity of then (the world writes the same bytes), whatever order they
+// went in; one that stays keeps its slot, which is no longer free.
+TEST_F(EngineTest, SlotsComeBackAsTheyWereOnceWhatCameInTheMeantimeHasGone)
+{
+    struct Case
+    {
+        const char* what;
+        std::vector<int> removedInOrder; // of the objects added since, by when they came
+        int staying;                     // -1: none stays
+    };
+    const Case cases[] = {
+        {"newest first",
+         {29, 28, 27, 26, 25, 24, 23, 22, 21, 20, 19, 18, 17, 16, 15,
+          14, 13, 12, 11, 10, 9,  8,  7,  6,  5,  4,  3,  2,  1,  0},
+         -1},
+        {"oldest first",
+         {0,  1,  2,  3,  4,  5,  6,  7,  8,  9,  10, 11, 12, 13, 14,
+          15, 16, 17, 18, 19, 20, 21, 22, 23, 24, 25, 26, 27, 28, 29},
+         -1},
+        {"one stays",
+         {2,  0,  3,  4,  5,  6,  7,  8,  9,  10, 11, 12, 13, 14, 15,
+          16, 17, 18, 19, 20, 21, 22, 23, 24, 25, 26, 27, 28, 29},
+         1},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        SetUp();
+        std::vector<CollisionHandle> first;
+        for (int i = 0; i < 6; ++i)
+            first.push_back(AddDynamic());
+        ASSERT_TRUE(engine.RemoveCollision(first[3]));
+        ASSERT_TRUE(engine.RemoveCollision(first[1]));
+        const std::vector<CollisionLayer::SlotOrder> before = engine.GetSlotOrder();
+        Core::MemoryFile world;
+        engine.Write(world);
+
+        // Thirty more: slots 4 and 2, then 7 on, past the first capacity.
+        std::vector<CollisionHandle> since;
+        for (int i = 0; i < 30; ++i)
+            since.push_back(AddDynamic());
+        ASSERT_EQ(SlotOf(since[0]), 4);
+        ASSERT_EQ(SlotOf(since[1]), 2);
+        for (int index : c.removedInOrder)
+            ASSERT_TRUE(engine.RemoveCollision(since[static_cast<size_t>(index)]));
+        engine.KeepSlotOrder(before);
+
+        const CollisionSlots<DynamicObject>& slots = engine.GetLayer(layer)->GetDynamicObjectSlots();
+        EXPECT_EQ(slots.count, 7);
+        EXPECT_EQ(slots.capacity, 25);
+        if (c.staying < 0)
+        {
+            Core::MemoryFile again;
+            engine.Write(again);
+            EXPECT_EQ(std::vector<uint8_t>(again.GetData(), again.GetData() + again.GetSize()),
+                      std::vector<uint8_t>(world.GetData(), world.GetData() + world.GetSize()));
+            EXPECT_EQ(slots.freeSlots, (std::vector<int32_t>{4, 2}));
+        }
+        else
+        {
+            EXPECT_EQ(slots.freeSlots, std::vector<int32_t>{4});
+            EXPECT_NE(engine.GetCollisionObject(since[static_cast<size_t>(c.staying)]), nullptr);
+        }
+        EXPECT_EQ(SlotOf(AddDynamic()), 4);
+    }
+}
+
 TEST_F(EngineTest, EveryByHandleOperationChecksLayerKindAndSlot)
 {
     CollisionHandle dynamic = AddDynamic(4);

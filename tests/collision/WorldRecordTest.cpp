@@ -174,6 +174,35 @@ TEST_F(WorldRecordTest, ReadingKeepsSlotsHandlesAndCounters)
     EXPECT_EQ(engine.AddCollision(new DynamicObject(), 0, Point2D()), EncodeCollisionHandle(9536, 0, 0));
 }
 
+// Written without a dynamic object, the world is the record of one whose
+// object was removed with its slot to be taken again first: the slot comes
+// first in the free list and the object's record is not there. The object
+// stays in the engine, and the world read back gives the slot first.
+TEST_F(WorldRecordTest, AWorldWrittenWithoutAnObjectListsItsSlotFreeFirst)
+{
+    BuildSmallWorld();
+    const Stream record = SmallWorldRecord();
+    std::vector<uint8_t> expected = record.bytes;
+    const auto at = [&expected](size_t offset)
+    { return expected.begin() + static_cast<std::ptrdiff_t>(offset); };
+    expected.erase(at(offsets["dynamic record"]), at(offsets["circle capacity"]));
+    const Stream freeSlots = Stream().I(2).I(2).I(1);
+    expected.erase(at(offsets["free dynamic"]), at(offsets["free dynamic"] + 8));
+    expected.insert(at(offsets["free dynamic"]), freeSlots.bytes.begin(), freeSlots.bytes.end());
+
+    Core::MemoryFile file;
+    engine.Write(file, [this](const DynamicObject& object) { return &object == dynamic; });
+    EXPECT_EQ(Bytes(file), expected);
+    EXPECT_EQ(engine.GetCollisionObject(dynamicHandle), dynamic);
+    EXPECT_EQ(WorldOf(engine), record.bytes) << "the written world is the engine's again without it";
+
+    engine.Clear();
+    Core::MemoryFile read(file.GetData(), file.GetSize());
+    ASSERT_TRUE(engine.Read(read));
+    EXPECT_EQ(engine.GetCollisionObject(dynamicHandle), nullptr);
+    EXPECT_EQ(engine.AddCollision(new DynamicObject(), 0, Point2D()), EncodeCollisionHandle(9537, 0, 0));
+}
+
 // A world with something everywhere (objects that stepped through an
 // update with their results, tile maps with cells, two layers) writes back
 // the bytes it was read from, and its loaded objects take part in updates
