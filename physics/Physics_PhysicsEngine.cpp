@@ -331,19 +331,38 @@ void PhysicsEngine::SetScale(float value)
         scale = value;
 }
 
+bool PhysicsEngine::IsLeftOutOfRecord(const RigidBody& body) const
+{
+    if (!leftOutOfRecord || !leftOutOfRecord(body))
+        return false;
+    return std::none_of(joints.begin(), joints.end(),
+                        [&body](const Core::Pointer<Joint>& joint)
+                        { return joint->GetBody1() == &body || joint->GetBody2() == &body; });
+}
+
 void PhysicsEngine::Save(Core::File& file)
 {
+    // AddRigidBody gives the last free id first: the ids of the bodies left
+    // out go last, the smallest at the very end.
+    std::deque<uint32_t> savedFreeIds = freeIds;
+    for (uint32_t id = static_cast<uint32_t>(bodies.size()); id >= 1; --id)
+        if (bodies[id - 1] && IsLeftOutOfRecord(*bodies[id - 1]))
+            savedFreeIds.push_back(id);
     file.WriteUInt32(kRecordTag);
     file.WriteObject(staticBody.Get());
-    file.WriteUInt32(static_cast<uint32_t>(freeIds.size()));
-    for (auto it = freeIds.rbegin(); it != freeIds.rend(); ++it)
+    file.WriteUInt32(static_cast<uint32_t>(savedFreeIds.size()));
+    for (auto it = savedFreeIds.rbegin(); it != savedFreeIds.rend(); ++it)
         file.WriteUInt32(*it);
     file.WriteUInt32(static_cast<uint32_t>(bodies.size()));
     for (const Core::Pointer<RigidBody>& body : bodies)
-        file.WriteObject(body.Get());
-    file.WriteUInt32(static_cast<uint32_t>(activeBodies.size()));
+        file.WriteObject(body && !IsLeftOutOfRecord(*body) ? body.Get() : nullptr);
+    std::vector<RigidBody*> savedActive;
     for (const Core::Pointer<RigidBody>& body : activeBodies)
-        file.WriteObject(body.Get());
+        if (!IsLeftOutOfRecord(*body))
+            savedActive.push_back(body.Get());
+    file.WriteUInt32(static_cast<uint32_t>(savedActive.size()));
+    for (RigidBody* body : savedActive)
+        file.WriteObject(body);
     file.WriteUInt32(static_cast<uint32_t>(joints.size()));
     for (const Core::Pointer<Joint>& joint : joints)
         file.WriteObject(joint.Get());

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <deque>
+#include <functional>
 #include <vector>
 
 #include "foundation/core/Core_Object.h"
@@ -45,6 +46,14 @@ public:
     // ids, body slots, active bodies, joints, solver settings, keep limits
     // and the engine-wide values. Callbacks are not part of the record.
     void Save(Core::File& file) override;
+    // Until it is cleared (set to null), the record Save writes is the
+    // world as if the bodies `leaveOut` names had been removed, their ids to
+    // be given again first, the smallest first; the bodies stay. A body a
+    // joint links is written as ever (its removal would change the joint).
+    void LeaveOutOfRecord(std::function<bool(const RigidBody&)> leaveOut)
+    {
+        leftOutOfRecord = std::move(leaveOut);
+    }
     // Fails the stream on objects of the wrong class, a missing static body,
     // free ids that are out of range, repeated or name an occupied slot, a
     // scale of 0 or a maximum step that is not above 0. The engine-wide
@@ -151,6 +160,10 @@ private:
     void RetainOldContacts();
     static uint32_t NextMark();
 
+    // Whether Save leaves the body out (see LeaveOutOfRecord).
+    bool IsLeftOutOfRecord(const RigidBody& body) const;
+
+    std::function<bool(const RigidBody&)> leftOutOfRecord;
     ContactListCallback contactListUpdate = nullptr;
     void* contactListUpdateData = nullptr;
     Core::Pointer<RigidBody> staticBody;

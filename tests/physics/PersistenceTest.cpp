@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <functional>
 #include <vector>
@@ -179,6 +180,46 @@ TEST_F(PersistenceTest, FreeIdsComeBackInTheirOrder)
     EXPECT_EQ(copy->AddRigidBody(MakeBody()), 7u);
     EXPECT_EQ(copy->AddRigidBody(MakeBody()), 4u);
     EXPECT_EQ(copy->AddRigidBody(MakeBody()), 9u);
+}
+
+// While bodies are left out of its record, the engine writes the world of a
+// twin from which they were removed, the smallest id last (given again
+// first); a body a joint links is written all the same. The bodies stay,
+// and once the leaving out ends the engine writes itself whole again.
+TEST_F(PersistenceTest, BodiesLeftOutOfTheRecordAreWrittenAsRemoved)
+{
+    Core::Pointer<PhysicsEngine> engine = BuildWorld();
+    Core::Pointer<PhysicsEngine> twin = BuildWorld();
+    uint32_t ids[3] = {};
+    for (uint32_t& id : ids)
+    {
+        id = engine->AddRigidBody(MakeBody(2.0f));
+        ASSERT_EQ(twin->AddRigidBody(MakeBody(2.0f)), id);
+    }
+    const Bytes whole = Write(engine.Get());
+    ASSERT_TRUE(twin->RemoveRigidBody(ids[2]));
+    ASSERT_TRUE(twin->RemoveRigidBody(ids[0]));
+    const Bytes removed = Write(twin.Get());
+
+    const RigidBody* leftOut[] = {engine->GetRigidBody(ids[0]), engine->GetRigidBody(ids[2]),
+                                  engine->GetRigidBody(1)};
+    engine->LeaveOutOfRecord(
+        [&leftOut](const RigidBody& body)
+        { return std::find(std::begin(leftOut), std::end(leftOut), &body) != std::end(leftOut); });
+    const Bytes written = Write(engine.Get());
+    engine->LeaveOutOfRecord(nullptr);
+    EXPECT_EQ(written, removed);
+    EXPECT_EQ(Write(engine.Get()), whole);
+    for (const uint32_t id : ids)
+        EXPECT_NE(engine->GetRigidBody(id), nullptr);
+
+    Core::Pointer<PhysicsEngine> copy = Read<PhysicsEngine>(written);
+    ASSERT_NE(copy, nullptr);
+    EXPECT_EQ(copy->GetRigidBody(ids[0]), nullptr);
+    EXPECT_NE(copy->GetRigidBody(ids[1]), nullptr);
+    EXPECT_NE(copy->GetRigidBody(1), nullptr) << "a body a joint links is left out";
+    EXPECT_EQ(copy->AddRigidBody(MakeBody()), ids[0]);
+    EXPECT_EQ(copy->AddRigidBody(MakeBody()), ids[2]);
 }
 
 TEST_F(PersistenceTest, LoadedForcesActOnTheirBodyAgain)
