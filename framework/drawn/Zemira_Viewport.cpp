@@ -74,6 +74,22 @@ void Viewport::SetBackground(const Core::String& path)
     viewport->SetBackground(path);
 }
 
+Viewport::Settings Viewport::GetSettings() const
+{
+    return {name,        background,      camera,           viewport->x,
+            viewport->y, viewport->width, viewport->height, GetClearColor()};
+}
+
+void Viewport::RestoreSettings(const Settings& settings)
+{
+    name = settings.name;
+    camera = settings.camera;
+    Set(settings.x, settings.y, settings.width, settings.height);
+    SetClearColor(settings.clearColor);
+    if (background != settings.background)
+        SetBackground(settings.background);
+}
+
 void Viewport::Render(float)
 {
     Engine::SceneGraph* scene = CurrentSceneGraph();

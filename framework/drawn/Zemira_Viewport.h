@@ -57,6 +57,22 @@ public:
     // nothing without a camera.
     void Render(float dt);
 
+    // Everything the words can change, to put back as it was.
+    struct Settings
+    {
+        Core::String name;
+        Core::String background;
+        Core::Pointer<Camera> camera;
+        int32_t x = 0;
+        int32_t y = 0;
+        int32_t width = 0;
+        int32_t height = 0;
+        Math::Vector4D clearColor;
+    };
+    Settings GetSettings() const;
+    // The background is loaded again only when it changed.
+    void RestoreSettings(const Settings& settings);
+
 private:
     Core::Pointer<Engine::Viewport> viewport;
     Core::String name;

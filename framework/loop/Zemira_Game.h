@@ -276,6 +276,8 @@ private:
         AtTheEndOfTheFile,
     };
     bool LoadSaveGame(Core::File& file, SaveEnd end);
+    // The save game's fields from the level on (see Save).
+    void WriteSaveGameFromTheLevelOn(Core::File& file);
     // Puts the staged engines in the running ones' place, or back.
     void ExchangeEngines(StagedSave& staged);
     // The engines in use get a generation of their own (see
@@ -287,9 +289,9 @@ private:
     bool ReadSaveGame(Core::File& file, StagedSave& staged, SaveEnd end);
     void ReadSaveGameFields(Core::File& file, StagedSave& staged);
     void TakeSaveGame(StagedSave& staged);
-    // Takes back what scripts added to layers and levels as the file was
-    // read, newest first; an object made as the file was read ends.
-    void TakeBackAddsOfTheRead();
+    // Takes back what the read's scripts handed the game: the game keeps
+    // what it kept. A refused read ends the objects it made.
+    void TakeBackWhatTheReadHandedTheGame(bool refused);
     // Ties every body and collision object to the object that holds it.
     void RelinkObjects();
     void CancelReplay();
@@ -305,7 +307,8 @@ private:
 
     LuaScript* scriptEngine = nullptr;
     ManagedObjects managed{this};
-    // Handed to the game by scripts run as a save game is read.
+    // Handed to the game by scripts run as a save game is read, until the
+    // read takes it back.
     ManagedObjects managedWhileReading{this};
     Core::Pointer<LevelFactory> levelFactory;
     Core::Pointer<Engine::SceneGraph> sceneGraph;
@@ -319,14 +322,6 @@ private:
     Core::Pointer<Level> currentLevel;
     bool readingSaveGame = false;
     EnginesAside enginesAside;
-    struct AddedWhileReading
-    {
-        Core::Pointer<Core::Object> into;
-        Core::Pointer<Core::Object> added;
-        // A layer's index before a level took it.
-        uint32_t previousIndex;
-    };
-    std::vector<AddedWhileReading> addedWhileReading;
     double lastTime = 0.0;
     double frameTime = 0.0;
     int32_t width = 0;

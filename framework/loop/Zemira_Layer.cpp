@@ -175,8 +175,11 @@ void Layer::LetGoOfEnded(GameObject* object)
 void Layer::AddGameObject(GameObject* object, bool networked, NetObjectID* id)
 {
     // A destroyed layer would never file the object, and the object would
-    // keep naming the layer after its level has freed it.
-    if (!object || object->GetLayer() || object->IsDestroyed() || destroyed)
+    // keep naming the layer after its level has freed it. Nor may an object
+    // join that names the collision object or body it had in a level that
+    // has ended: those numbers name other objects' parts in this one.
+    if (!object || object->GetLayer() || object->IsDestroyed() || destroyed ||
+        object->NamesPartsOfEnginesGone())
         return;
     const Collision2D::CollisionHandle handle = object->GetCollisionId();
     if (Collision2D::CollisionEngine* collision = object->GetOwnCollisionEngine())

@@ -155,6 +155,35 @@ void Level::SetJukeBox(JukeBox* value)
     jukebox = value;
 }
 
+Level::SceneSettings Level::HoldScene()
+{
+    SceneSettings settings{name, clearColor, clearBackBuffer, viewports, {}, jukebox, {}};
+    for (const Core::Pointer<Viewport>& viewport : viewports)
+        settings.viewportSettings.push_back(viewport->GetSettings());
+    if (jukebox)
+    {
+        settings.jukeboxSettings = jukebox->GetSettings();
+        jukebox->HoldMusic(true);
+    }
+    return settings;
+}
+
+void Level::RestoreScene(const SceneSettings& settings)
+{
+    name = settings.name;
+    clearColor = settings.clearColor;
+    clearBackBuffer = settings.clearBackBuffer;
+    viewports = settings.viewports;
+    for (size_t i = 0; i < viewports.size(); ++i)
+        viewports[i]->RestoreSettings(settings.viewportSettings[i]);
+    jukebox = settings.jukebox;
+    if (jukebox)
+    {
+        jukebox->RestoreSettings(settings.jukeboxSettings);
+        jukebox->HoldMusic(false);
+    }
+}
+
 void Level::GetGameObjects(std::vector<GameObject*>& out) const
 {
     out.clear();

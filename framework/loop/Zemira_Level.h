@@ -95,6 +95,24 @@ public:
     void SetJukeBox(JukeBox* jukeBox);
     JukeBox* GetJukeBox() const { return jukebox.Get(); }
 
+    // What the words can change of how the level is drawn and heard: its
+    // name, clear settings, viewports (each with its settings) and jukebox
+    // (with its settings), to put back as they were.
+    struct SceneSettings
+    {
+        Core::String name;
+        Math::Vector4D clearColor;
+        uint8_t clearBackBuffer = 0;
+        std::vector<Core::Pointer<Viewport>> viewports;
+        std::vector<Viewport::Settings> viewportSettings;
+        Core::Pointer<JukeBox> jukebox;
+        JukeBox::Settings jukeboxSettings;
+    };
+    // The settings now; the jukebox's music is held (see JukeBox::HoldMusic)
+    // until they are put back.
+    SceneSettings HoldScene();
+    void RestoreScene(const SceneSettings& settings);
+
     // Every layer's live objects, layer by layer, each in ascending id.
     void GetGameObjects(std::vector<GameObject*>& out) const;
     // Every game object the level keeps: the layers' live objects, then

@@ -140,6 +140,10 @@ public:
     // The "Clone" words: a copy that got a script of its own takes "self"
     // and starts from the script it was copied from, without "Constructor".
     void StartCopiedScript();
+    // An object a save game names in the place of one a "Constructor" handed
+    // over, and which has no script yet, takes over the other's running
+    // script (it becomes its "self") with its fields and what it handed over.
+    void TakeOverScriptOf(GameObject& other);
 
     // The script part of the save record: the enabled flag, the file name,
     // the cloned and constructed flags, then (when ScriptResumesOnLoad, and
@@ -202,6 +206,10 @@ public:
     // they are gone.
     Collision2D::CollisionEngine* GetOwnCollisionEngine() const;
     Physics2D::PhysicsEngine* GetOwnPhysicsEngine() const;
+    // Whether the object names a collision object or a body in engines that
+    // are gone (a level's that ended, while a script kept the object): its
+    // numbers name other objects' parts now, and it has none of its own.
+    bool NamesPartsOfEnginesGone() const;
     // Whether the object was made while the engines of that generation were
     // in use (see Zemira_EngineAccess.h).
     bool WasMadeIn(uint32_t generation) const { return madeInGeneration == generation; }
@@ -349,6 +357,11 @@ private:
     void AdoptCurrentEngines();
     void TurnTo(float degrees, bool asOldOrientation);
     void MoveMounts(const Math::Point2D& pivot, const Math::Vector2D& offset, float angleChange);
+    // While a save game's read collects what its scripts do to the running
+    // game (see ReadTakeBacks): an object of the running game notes its mount
+    // links before the first change, and they come back as the read ends.
+    void KeepMountLinksOfTheRunningGame();
+    void RestoreMountLinks(GameObject* support, const std::vector<Core::Pointer<GameObject>>& riders);
     void SmoothTowardsReceivedPose(float dt);
     // A save record read into an object that already lives (one a script
     // made) takes the place of what the object had: it leaves its mount

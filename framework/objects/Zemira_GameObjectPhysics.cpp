@@ -85,6 +85,11 @@ CollisionData GameObject::GetCollisionData() const
                      : CollisionData();
 }
 
+bool GameObject::NamesPartsOfEnginesGone() const
+{
+    return (collisionHandle != 0 && !GetOwnCollisionEngine()) || (physicsId != 0 && !GetOwnPhysicsEngine());
+}
+
 Collision2D::DynamicObject* GameObject::GetCollisionObject() const
 {
     Collision2D::CollisionEngine* collision = GetOwnCollisionEngine();

@@ -175,8 +175,10 @@ void GameObject::Save(Core::File& file)
     file.WriteFloat(age);
     file.WriteFloat(zOrder);
     file.WriteUInt32(id);
-    file.WriteUInt32(collisionHandle);
-    file.WriteUInt32(physicsId);
+    // Parts in engines that are gone are none: their numbers name other
+    // objects' parts.
+    file.WriteUInt32(GetOwnCollisionEngine() ? collisionHandle : 0);
+    file.WriteUInt32(GetOwnPhysicsEngine() ? physicsId : 0);
     for (uint8_t flag : {destroyed, destroyRequested, transformEnabled, detached})
         file.WriteByte(flag);
     WriteScriptRecord(file);
@@ -314,6 +316,11 @@ void GameObject::LetGoOfMountLinks()
 {
     // On both sides: nothing may name the object as its rider or its
     // support once the object names another.
+    KeepMountLinksOfTheRunningGame();
+    if (mountSupport && mountSupport != this)
+        mountSupport->KeepMountLinksOfTheRunningGame();
+    for (GameObject* mounted : mounts)
+        mounted->KeepMountLinksOfTheRunningGame();
     for (GameObject* mounted : mounts)
     {
         if (mounted->mountSupport == this)

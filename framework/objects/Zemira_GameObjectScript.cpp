@@ -56,6 +56,22 @@ void GameObject::StartCopiedScript()
     ScriptCalls::Start(script, LiveScript(sourceScript), Core::String());
 }
 
+void GameObject::TakeOverScriptOf(GameObject& other)
+{
+    if (script || !other.IsScriptRunning())
+        return;
+    script = other.script;
+    other.script = nullptr;
+    sourceScript = other.sourceScript;
+    other.sourceScript = nullptr;
+    scriptFileName = other.scriptFileName;
+    scriptEnabled = other.scriptEnabled;
+    scriptConstructed = other.scriptConstructed;
+    scriptCloned = other.scriptCloned;
+    managed.TakeOver(other.managed);
+    ScriptCalls::SetSelf(script, this);
+}
+
 void GameObject::AddManagedObject(Core::Object* object, const Core::String& globalName)
 {
     managed.Add(object, globalName);

@@ -6,6 +6,7 @@
 #include "foundation/math/Math_Vector3D.h"
 #include "framework/objects/Zemira_EngineAccess.h"
 #include "framework/objects/Zemira_GameObject.h"
+#include "framework/saves/Zemira_ReadTakeBacks.h"
 #include "physics/Physics_PhysicsEngine.h"
 
 namespace Zemira
@@ -133,8 +134,13 @@ bool GameObject::Mount(GameObject* object)
     // An object rides on one support at a time: an earlier support lets go
     // of it, or its list would keep the object after it is gone (the object
     // takes itself out only of its current support's list).
+    KeepMountLinksOfTheRunningGame();
+    object->KeepMountLinksOfTheRunningGame();
     if (object->mountSupport && object->mountSupport != this)
+    {
+        object->mountSupport->KeepMountLinksOfTheRunningGame();
         std::erase(object->mountSupport->mounts, object);
+    }
     mounts.push_back(object);
     object->mountSupport = this;
     return true;
@@ -142,12 +148,45 @@ bool GameObject::Mount(GameObject* object)
 
 void GameObject::UnMount(GameObject* object)
 {
-    if (!object || object == this)
+    if (!object || object == this || std::find(mounts.begin(), mounts.end(), object) == mounts.end())
         return;
-    if (std::erase(mounts, object) == 0)
-        return;
+    KeepMountLinksOfTheRunningGame();
+    object->KeepMountLinksOfTheRunningGame();
+    std::erase(mounts, object);
     if (object->mountSupport == this)
         object->mountSupport = nullptr;
+}
+
+void GameObject::KeepMountLinksOfTheRunningGame()
+{
+    if (!ReadTakeBacks::IsCollecting() || WasMadeIn(CurrentEngineGeneration()))
+        return;
+    const Core::Pointer<GameObject> self = this;
+    const Core::Pointer<GameObject> support = mountSupport;
+    const std::vector<Core::Pointer<GameObject>> riders(mounts.begin(), mounts.end());
+    ReadTakeBacks::NoteOnce(this,
+                            [self, support, riders] { self->RestoreMountLinks(support.Get(), riders); });
+}
+
+void GameObject::RestoreMountLinks(GameObject* support, const std::vector<Core::Pointer<GameObject>>& riders)
+{
+    // The links the read made go on the other side too; those of the
+    // running game that it changed come back (each object it changed puts
+    // back its own side).
+    if (mountSupport && mountSupport != support)
+        std::erase(mountSupport->mounts, this);
+    for (GameObject* rider : mounts)
+    {
+        const bool before =
+            std::any_of(riders.begin(), riders.end(),
+                        [rider](const Core::Pointer<GameObject>& kept) { return kept.Get() == rider; });
+        if (!before && rider->mountSupport == this)
+            rider->mountSupport = nullptr;
+    }
+    mountSupport = support;
+    mounts.assign(riders.size(), nullptr);
+    for (size_t i = 0; i < riders.size(); ++i)
+        mounts[i] = riders[i].Get();
 }
 
 void GameObject::MoveMounts(const Math::Point2D& pivot, const Math::Vector2D& offset, float angleChange)

@@ -116,6 +116,24 @@ void ManagedObjects::EndAll()
     ending.ReleaseAll();
 }
 
+void ManagedObjects::TakeOver(ManagedObjects& other)
+{
+    std::vector<Core::Object*> taken;
+    taken.swap(other.objects);
+    std::vector<Core::String> takenNames;
+    takenNames.swap(other.names);
+    for (size_t i = 0; i < taken.size(); ++i)
+    {
+        if (taken[i])
+        {
+            NoteHold(taken[i], other.owner, -1);
+            NoteHold(taken[i], owner, +1);
+        }
+        objects.push_back(taken[i]);
+        names.push_back(takenNames[i]);
+    }
+}
+
 void ManagedObjects::CloneFrom(const ManagedObjects& source, LuaScript* script)
 {
     for (size_t i = 0; i < source.objects.size(); ++i)
@@ -152,10 +170,15 @@ bool ManagedObjects::TakeNamedObject(size_t index, Core::Object* named, LuaScrip
     objects[index] = named;
     ScriptCalls::SetGlobal(script, names[index].c_str(), named);
     // The one handed over ends: the file's links and the script's global
-    // name the other.
+    // name the other. A script it runs goes on in the one named, whose
+    // record reads what that script handed over: a read runs each
+    // "Constructor" once.
     NoteHold(handed, owner, -1);
     if (auto* gameObject = dynamic_cast<GameObject*>(handed))
+    {
+        static_cast<GameObject*>(named)->TakeOverScriptOf(*gameObject);
         gameObject->Detach();
+    }
     handed->Release();
     return true;
 }

@@ -52,6 +52,9 @@ public:
     // The object's place in this list (the list's size when it is not in it).
     size_t IndexOf(const Core::Object* object) const;
 
+    // Takes every object of the other list (which ends empty), after its own,
+    // its holder becoming this list's.
+    void TakeOver(ManagedObjects& other);
     // The source's objects cloned into this list, in order; each clone that
     // exists becomes the script global of its name.
     void CloneFrom(const ManagedObjects& source, LuaScript* script);
@@ -78,10 +81,15 @@ public:
     // running game, where it finds its templates. What it makes takes its
     // parts in the engines the file is read into, while the running game's
     // objects keep theirs. A refused file throws all it read away, with what
-    // the scripts made. What it reaches otherwise stays as it left it,
-    // refused file or not: the running game's objects, the game's settings
-    // and requests, the HUD, the network session, the engine's random
-    // numbers, and the state the scripts share.
+    // the scripts made. What it does to the running game through the game's
+    // words is taken back as the read ends, refused file or not (see
+    // ReadTakeBacks): objects and layers added to layers and levels, objects
+    // handed to the game, mount links of the running game's objects, and the
+    // running level's name, clear settings, viewports and jukebox (whose
+    // music stays as it is meanwhile). What it reaches otherwise stays as it
+    // left it: other fields of the running game's objects, the game's
+    // settings and requests, the HUD, the network session, the engine's
+    // random numbers, and the state the scripts share.
     void ResumeAfterLoad(Core::Object* holder, Core::File& file, const std::function<LuaScript*()>& start);
 
 private:

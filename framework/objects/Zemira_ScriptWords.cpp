@@ -28,10 +28,16 @@ const char* HandOverRefusal(const Core::Object* object)
 const char* LayerRefusal(const Core::Object* object)
 {
     const auto* gameObject = dynamic_cast<const GameObject*>(object);
-    return gameObject && gameObject->IsHeldByAScript() ? "is kept by the holder it was handed over to: an "
-                                                         "object is kept by its layer or by its holder, "
-                                                         "never both"
-                                                       : nullptr;
+    if (!gameObject)
+        return nullptr;
+    if (gameObject->IsHeldByAScript())
+        return "is kept by the holder it was handed over to: an object is kept by its layer or by its "
+               "holder, "
+               "never both";
+    if (gameObject->NamesPartsOfEnginesGone())
+        return "has the collision object or body of a level that has ended: in this level they are other "
+               "objects'";
+    return nullptr;
 }
 
 int RaiseRefusal(lua_State* state, const char* word, const Core::Object* object, const char* refusal)

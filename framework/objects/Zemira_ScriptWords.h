@@ -106,7 +106,9 @@ const Script::ScriptMethodEntry* ComposeGameObjectTable(LeftOut leftOut,
 // ends it when it ends. "AddManagedObject" of every holder (game, level,
 // game object, particle emitter) refuses a game object that a layer holds
 // (or waits to take) or that a holder keeps already; "AddGameObject"
-// refuses one a holder keeps. The reason an object is refused, or null:
+// refuses one a holder keeps, and one that still names the collision object
+// or body it had in a level that has ended. The reason an object is
+// refused, or null:
 const char* HandOverRefusal(const Core::Object* object);
 const char* LayerRefusal(const Core::Object* object);
 // A refused word raises a script error naming the word and the object

@@ -5,16 +5,19 @@
 #include <cstdio>
 
 #include "collision/Collision_Actor.h"
+#include "collision/Collision_DynamicObject.h"
 #include "collision/Collision_Engine.h"
 #include "collision/Collision_EngineState.h"
 #include "collision/Collision_MainCollisionObject.h"
 #include "foundation/core/Core_File.h"
+#include "foundation/core/Core_MemoryFile.h"
 #include "framework/drawn/Zemira_Camera.h"
 #include "framework/loop/Zemira_Game.h"
 #include "framework/loop/Zemira_Layer.h"
 #include "framework/loop/Zemira_Level.h"
 #include "framework/objects/Zemira_EngineAccess.h"
 #include "framework/saves/Zemira_DeferredLoads.h"
+#include "framework/saves/Zemira_ReadTakeBacks.h"
 #include "framework/scripting/Zemira_ScriptCalls.h"
 #include "physics/Physics_PhysicsEngine.h"
 #include "physics/Physics_RigidBody.h"
@@ -71,6 +74,9 @@ struct Game::StagedSave
 {
     std::vector<Collision2D::CollisionActor*> assets;
     Collision2D::CollisionEngine* collision = new (__FILE__, __LINE__) Collision2D::CollisionEngine();
+    // The collision world's slots as the file gives them, for the read's
+    // scripts to leave as they found them.
+    std::vector<Collision2D::CollisionLayer::SlotOrder> slotOrder;
     // An empty engine the objects' bodies are looked up in until the file's
     // own engine (its last field) has been read.
     Physics2D::PhysicsEngine* stagingPhysics = new (__FILE__, __LINE__) Physics2D::PhysicsEngine();
@@ -141,10 +147,29 @@ struct Game::StagedSave
 
 void Game::Save(Core::File& file)
 {
+    // The level and what follows it are written first, aside, so that the
+    // collision world written before them carries the collision objects of
+    // the objects the save carries, and of no other object: one a script
+    // keeps in a global, or hands the game, leaves its collision object and
+    // body out (a read's scripts make it again). The save is a file of its
+    // own, whose object table starts with the level.
+    Core::MemoryFile rest;
+    WriteSaveGameFromTheLevelOn(rest);
     file.WriteUInt32(static_cast<uint32_t>(collisionAssets.size()));
     for (const Collision2D::CollisionActor* actor : collisionAssets)
         actor->Write(file);
-    collisionEngine->Write(file);
+    collisionEngine->Write(file,
+                           [&rest](const Collision2D::DynamicObject& shape)
+                           {
+                               const auto* object = static_cast<const GameObject*>(shape.GetOwner());
+                               return object && object->GetCollisionObject() == &shape &&
+                                      !rest.HasTablePlace(object);
+                           });
+    file.Write(rest.GetData(), rest.GetSize());
+}
+
+void Game::WriteSaveGameFromTheLevelOn(Core::File& file)
+{
     file.WriteObject(currentLevel.Get());
     file.WriteDouble(frameTime);
     file.WriteInt32(width);
@@ -161,7 +186,16 @@ void Game::Save(Core::File& file)
     file.WriteUInt32(GameObject::GetIdCounter());
     file.WriteUInt32(physicsEngine->GetContactListUpdate() == &Game::GenerateContacts ? 1 : 0);
     file.WriteUInt32(physicsEngine->GetContactListUpdateData() == this ? 1 : 0);
-    file.WriteObject(physicsEngine);
+    Physics2D::PhysicsEngine* physics = physicsEngine;
+    physics->LeaveOutOfRecord(
+        [physics, &file](const Physics2D::RigidBody& body)
+        {
+            const auto* object = static_cast<const GameObject*>(body.GetData());
+            return object && physics->GetRigidBody(object->GetPhysicsId()) == &body &&
+                   !file.HasTablePlace(object);
+        });
+    file.WriteObject(physics);
+    physics->LeaveOutOfRecord(nullptr);
 }
 
 void Game::Load(Core::File& file)
@@ -191,9 +225,12 @@ bool Game::LoadSaveGame(Core::File& file, SaveEnd end)
     // The stream is read as into an engine just cleared.
     Collision2D::EngineState::ResetCounters();
     const bool read = ReadSaveGame(file, *staged, end);
-    TakeBackAddsOfTheRead();
+    TakeBackWhatTheReadHandedTheGame(!read);
     if (read)
     {
+        // What the read's scripts made and let go of gives its slots back
+        // (saving right after the load gives the bytes loaded).
+        collisionEngine->KeepSlotOrder(staged->slotOrder);
         staged->TakeBodiesMadeWhileReading(*physicsEngine);
         staged->collisionCounters = CollisionCounters();
         staged->physicsValues = Physics2D::PhysicsEngine::GetEngineWideValues();
@@ -206,7 +243,6 @@ bool Game::LoadSaveGame(Core::File& file, SaveEnd end)
         // "Constructor"s did, as the file was read (see
         // ManagedObjects::ResumeAfterLoad for what they reach).
         deferred.Drop();
-        managedWhileReading.EndAll();
         staged->ReleaseObjects();
         // So do the objects that only its scripts' globals held (ones a
         // "Constructor" made and kept for itself): they end in the engines
@@ -231,9 +267,6 @@ bool Game::LoadSaveGame(Core::File& file, SaveEnd end)
     }
     running.Restore();
     TakeSaveGame(*staged);
-    for (size_t i = 0; i < managedWhileReading.GetCount(); ++i)
-        managed.Add(managedWhileReading.GetObject(i), managedWhileReading.GetName(i));
-    managedWhileReading.ReleaseAll();
     // Now that the loaded level runs, in the order they were read: the
     // scripts' "Load" hooks (they find what was loaded through the game's
     // words, as the running level has ended), sounds and music.
@@ -243,28 +276,37 @@ bool Game::LoadSaveGame(Core::File& file, SaveEnd end)
 
 void Game::NoteAddedWhileReading(Core::Object* into, Core::Object* added, uint32_t previousIndex)
 {
-    if (readingSaveGame && into && added)
-        addedWhileReading.push_back({into, added, previousIndex});
+    if (!readingSaveGame || !into || !added)
+        return;
+    const Core::Pointer<Core::Object> keptInto = into;
+    const Core::Pointer<Core::Object> keptAdded = added;
+    ReadTakeBacks::Note(
+        [keptInto, keptAdded, previousIndex]
+        {
+            if (auto* layer = dynamic_cast<Layer*>(keptInto.Get()))
+            {
+                auto* object = static_cast<GameObject*>(keptAdded.Get());
+                // One the running game had before stays as it was.
+                if (layer->WithdrawPendingAdd(object) && object->WasMadeIn(CurrentEngineGeneration()))
+                    object->Detach();
+            }
+            else if (auto* level = dynamic_cast<Level*>(keptInto.Get()))
+            {
+                level->WithdrawLayer(static_cast<Layer*>(keptAdded.Get()), previousIndex);
+            }
+        });
 }
 
-void Game::TakeBackAddsOfTheRead()
+void Game::TakeBackWhatTheReadHandedTheGame(bool refused)
 {
-    std::vector<AddedWhileReading> adds;
-    adds.swap(addedWhileReading);
-    for (auto add = adds.rbegin(); add != adds.rend(); ++add)
+    ManagedObjects handed = std::move(managedWhileReading);
+    for (size_t i = 0; refused && i < handed.GetCount(); ++i)
     {
-        if (auto* layer = dynamic_cast<Layer*>(add->into.Get()))
-        {
-            auto* object = static_cast<GameObject*>(add->added.Get());
-            // One the running game had before stays as it was.
-            if (layer->WithdrawPendingAdd(object) && object->WasMadeIn(CurrentEngineGeneration()))
-                object->Detach();
-        }
-        else if (auto* level = dynamic_cast<Level*>(add->into.Get()))
-        {
-            level->WithdrawLayer(static_cast<Layer*>(add->added.Get()), add->previousIndex);
-        }
+        auto* object = dynamic_cast<GameObject*>(handed.GetObject(i));
+        if (object && object->WasMadeIn(CurrentEngineGeneration()))
+            object->Detach();
     }
+    handed.ReleaseAll();
 }
 
 void Game::ExchangeEngines(StagedSave& staged)
@@ -279,7 +321,20 @@ bool Game::ReadSaveGame(Core::File& file, StagedSave& staged, SaveEnd end)
     {
         // The checks of the objects read run as the scope ends.
         Core::File::LoadScope scope(file);
+        // Whatever the read's scripts do to the running game is taken back
+        // once the fields are read, accepted or refused, before the load's
+        // objects are checked and before those of a refused load end with
+        // what they hold (a running game's object a script put in a layer
+        // of the file's level among them); the running level's scene
+        // settings come back last.
+        ReadTakeBacks takeBacks;
+        if (Level* running = currentLevel.Get())
+        {
+            const Core::Pointer<Level> kept = running;
+            ReadTakeBacks::Note([kept, scene = running->HoldScene()] { kept->RestoreScene(scene); });
+        }
         ReadSaveGameFields(file, staged);
+        takeBacks.TakeBackAll();
         // A read that does not end where the save does went out of step.
         if (end == SaveEnd::AtTheEndOfTheFile && !file.HasFailed() && file.GetRemaining() != 0)
             file.SetFailed();
@@ -305,6 +360,7 @@ void Game::ReadSaveGameFields(Core::File& file, StagedSave& staged)
     }
     if (!file.HasFailed() && !collisionEngine->Read(file))
         file.SetFailed();
+    staged.slotOrder = collisionEngine->GetSlotOrder();
     staged.level = file.ReadObjectAs<Level>();
     // The game needs a live level to run.
     if (!staged.level || staged.level->IsUnloaded())

@@ -110,7 +110,7 @@ Playlist* JukeBox::FindPlaylist(const Core::String& name) const
 bool JukeBox::SetCurrentPlaylist(const Core::String& name)
 {
     Playlist* found = FindPlaylist(name);
-    if (!found)
+    if (!found || musicHeld)
         return false;
     StopMusic();
     currentTrack = -1;
@@ -162,6 +162,8 @@ void JukeBox::StartFadingOut(float time)
 
 bool JukeBox::PlayMusic(int32_t index)
 {
+    if (musicHeld)
+        return false;
     FollowCurrentLoad();
     SoundEngine* engine = CurrentSoundEngine();
     if (!currentPlaylist || currentPlaylist->GetTrackCount() == 0 || !engine)
@@ -191,6 +193,8 @@ bool JukeBox::PlayMusic(int32_t index)
 
 void JukeBox::StopMusic()
 {
+    if (musicHeld)
+        return;
     FollowCurrentLoad();
     StartFadingOut(fadeTime);
     if (currentPlaylist)
@@ -331,6 +335,8 @@ void JukeBox::FadeOut(float dt)
 
 void JukeBox::PauseMusic()
 {
+    if (musicHeld)
+        return;
     FollowCurrentLoad();
     if (SoundEngine* engine = CurrentSoundEngine(); engine && currentSource)
         engine->Pause(currentSource);
@@ -338,6 +344,8 @@ void JukeBox::PauseMusic()
 
 void JukeBox::RewindMusic()
 {
+    if (musicHeld)
+        return;
     FollowCurrentLoad();
     SoundEngine* engine = CurrentSoundEngine();
     if (!engine || !currentSource)
@@ -354,6 +362,8 @@ bool JukeBox::IsPlaying() const
 
 void JukeBox::SetMusicVolume(float volume, float time)
 {
+    if (musicHeld)
+        return;
     FollowCurrentLoad();
     if (!currentSource)
         return;
@@ -365,6 +375,15 @@ float JukeBox::GetMusicVolume() const
 {
     const SoundSource* current = GetCurrentSource();
     return current ? current->GetGain() : 0.0f;
+}
+
+void JukeBox::RestoreSettings(const Settings& settings)
+{
+    playlists = settings.playlists;
+    currentPlaylist = settings.currentPlaylist;
+    repeat = settings.repeat;
+    shuffle = settings.shuffle;
+    fadeTime = settings.fadeTime;
 }
 
 void JukeBox::NextTrack()

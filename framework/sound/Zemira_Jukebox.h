@@ -106,6 +106,25 @@ public:
     void PreviousTrack();
     int32_t GetCurrentTrack() const { return currentTrack; }
 
+    // While held, the words that change the music (PlayMusic, StopMusic,
+    // PauseMusic, RewindMusic, NextTrack, PreviousTrack, SetMusicVolume,
+    // SetCurrentPlaylist) do nothing: the running level's music plays on as
+    // it did while a save game is read (what the read's scripts do to the
+    // running game is taken back).
+    void HoldMusic(bool on) { musicHeld = on; }
+    // What the other words change: the playlists, the current one, repeat,
+    // shuffle and fade time, to put back as they were.
+    struct Settings
+    {
+        std::vector<Core::Pointer<Playlist>> playlists;
+        Playlist* currentPlaylist = nullptr;
+        bool repeat = false;
+        bool shuffle = false;
+        float fadeTime = 0.0f;
+    };
+    Settings GetSettings() const { return {playlists, currentPlaylist, repeat, shuffle, fadeTime}; }
+    void RestoreSettings(const Settings& settings);
+
     // Music is running (set by PlayMusic, cleared by StopMusic).
     bool IsMusicOn() const { return playing; }
     int32_t GetRepetitionsPlayed() const { return repetitions; }
@@ -172,5 +191,6 @@ private:
     float fadeInRate = 0.0f;
     float fadeOutRate = 0.0f;
     float elapsed = 0.0f;
+    bool musicHeld = false;
 };
 } // namespace Zemira

@@ -1076,25 +1076,32 @@ TEST_F(ManagedSaveGameTest, ARefusedSavesConstructorLeavesTheRunningGameAsItWas)
 }
 
 // A level whose "Constructor" hands the game a number, read from its save:
-// once the file is accepted, the game keeps the number the "Constructor"
-// handed it as the file was read, under the name given.
-TEST_F(ManagedSaveGameTest, AnAcceptedSaveKeepsWhatItsConstructorHandedTheGame)
+// what the read's "Constructor" hands the game is taken back with the read,
+// accepted or not, so the game keeps what it kept, under the names it kept
+// them by, and the number made as the file was read goes once nothing holds
+// it.
+TEST_F(ManagedSaveGameTest, AnAcceptedSaveLeavesTheGameKeepingWhatItKept)
 {
     StartHolder(Holder::Level, "copies_into_the_level.lua");
     const std::string save = Saved();
-    const size_t given = game->GetManagedObjects().GetCount();
+    const Zemira::ManagedObjects& kept = game->GetManagedObjects();
+    const size_t given = kept.GetCount();
     ASSERT_GE(given, 1u);
+    const Core::Object* first = kept.GetObject(0);
     Run("collectgarbage()");
     const int keepsakes = Keepsake::alive;
 
-    ASSERT_TRUE(Load(save));
-    const Zemira::ManagedObjects& kept = game->GetManagedObjects();
-    ASSERT_EQ(kept.GetCount(), given + 1);
-    EXPECT_NE(dynamic_cast<Keepsake*>(kept.GetObject(given)), nullptr);
-    EXPECT_EQ(kept.GetName(given), "given");
-    EXPECT_EQ(Zemira::ManagedObjects::HolderOf(kept.GetObject(given)), game);
-    Run("collectgarbage()");
-    EXPECT_EQ(Keepsake::alive, keepsakes + 1);
+    for (int load = 1; load <= 2; ++load)
+    {
+        SCOPED_TRACE("load " + std::to_string(load));
+        ASSERT_TRUE(Load(save));
+        ASSERT_EQ(kept.GetCount(), given);
+        EXPECT_EQ(kept.GetObject(0), first);
+        EXPECT_EQ(kept.GetName(0), "given");
+        EXPECT_EQ(Zemira::ManagedObjects::HolderOf(first), game);
+        Run("collectgarbage()");
+        EXPECT_EQ(Keepsake::alive, keepsakes);
+    }
 }
 
 // What a class reads after its object's own part wins over what the

@@ -1,0 +1,422 @@
+// What the scripts a save game's read runs do to the running game is taken
+// back when the read ends, refused or accepted: a refused read leaves the
+// running game as it was, whatever its scripts did to it through the game's
+// words, and after an accepted load the engines hold the parts of the loaded
+// objects and of what the read's scripts made, nothing else, so that saving
+// right after a load gives the bytes loaded.
+#include <gtest/gtest.h>
+
+#include <set>
+#include <string>
+#include <vector>
+
+#include "collision/Collision_Layer.h"
+#include "foundation/core/Core_MemoryFile.h"
+#include "framework/objects/Zemira_ScriptWords.h"
+#include "framework/sound/Zemira_Jukebox.h"
+#include "tests/framework/saves/ReadOnceSaveGameTestSupport.h"
+
+namespace ReadOnceSaveGame
+{
+namespace
+{
+// A level script that finds its level through the game: as a save game is
+// read that is the running level, whose viewport it makes draw through a
+// copy of its camera (which it hands over to its own level).
+const char* const kDrawsThroughACopyOfItsCamera = R"lua(
+  function Constructor()
+    local level = Game:GetCurrentLevel()
+    eye = level:GetViewport(0):GetCamera():Clone()
+    eye:SetName("eye")
+    level:GetViewport(0):SetCamera(eye)
+    self:AddManagedObject(eye, "eye")
+  end
+)lua";
+// Level scripts that change the running level they find through the game
+// (as a save game is read, the running level), each run otherwise than the
+// last: the rectangle and colour of its viewport, its own name and colour,
+// its jukebox's settings and music, and the mount links of its objects, with
+// a copy of the template they hand over to their own level.
+const char* const kResizesTheRunningViewport = R"lua(
+  function Constructor()
+    _G.Runs = (_G.Runs or 0) + 1
+    local level = Game:GetCurrentLevel()
+    level:GetViewport(0):Set(Runs, 8, 90 + Runs, 60)
+    level:GetViewport(0):SetClearColor(0.5, 0.25, Runs / 100, 1)
+    level:SetName("renamed " .. Runs)
+    level:SetClearColor(0.25, 0.5, Runs / 100, 1)
+  end
+)lua";
+const char* const kRetunesTheRunningJukeBox = R"lua(
+  function Constructor()
+    local jukeBox = Game:GetCurrentLevel():GetJukeBox()
+    jukeBox:SetRepeat(not jukeBox:GetRepeat())
+    jukeBox:SetShuffle(not jukeBox:GetShuffle())
+    jukeBox:SetFadeTime(jukeBox:GetFadeTime() + 2)
+    jukeBox:StopMusic()
+    jukeBox:SetCurrentPlaylist("Default")
+  end
+)lua";
+const char* const kRemountsTheRunningPlayer = R"lua(
+  function Constructor()
+    local level = Game:GetCurrentLevel()
+    local player = level:GetGameObjectsByName("player")[1]
+    local rider = level:GetGameObjectsByName("template")[1]:Clone()
+    rider:SetName("rider")
+    self:AddManagedObject(rider, "rider")
+    level:GetGameObjectsByName("holder")[1]:Mount(rider)
+    rider:Mount(player)
+  end
+)lua";
+// A level script that hands the game a copy of the template.
+const char* const kHandsTheGameACopy = R"lua(
+  function Constructor()
+    keeper = Game:GetCurrentLevel():GetGameObjectsByName("template")[1]:Clone()
+    keeper:SetName("keeper")
+    Game:AddManagedObject(keeper, "keeper")
+  end
+)lua";
+// A level script that keeps a copy of the template in a global shared by
+// every script, for the next level.
+const char* const kCarriesACopy = R"lua(
+  function Constructor()
+    _G.carried = Game:GetCurrentLevel():GetGameObjectsByName("template")[1]:Clone()
+    carried:SetName("carried")
+  end
+)lua";
+// The spawner level: three enemies added to the level's layer and a guard
+// handed over, each a copy of the template.
+const char* const kSpawnsEnemiesAndAGuard = R"lua(
+  function Constructor()
+    local template = Game:GetCurrentLevel():GetGameObjectsByName("template")[1]
+    for i = 1, 3 do
+      local enemy = template:Clone()
+      enemy:SetName("enemy")
+      self:GetLayer(0):AddGameObject(enemy)
+    end
+    guard = template:Clone()
+    guard:SetName("guard")
+    self:AddManagedObject(guard, "guard")
+  end
+)lua";
+// A level script that starts the script of a copy of one of its templates,
+// hands the copy over and mounts it on the player of the level's layer.
+const char* const kMountsAScriptedSpawner = R"lua(
+  function Constructor()
+    spawner = self:GetGameObjectsByName(SpawnerTemplate)[1]:Clone()
+    spawner:SetName("spawned")
+    spawner:SetScript("spawner.lua")
+    spawner:RunScript()
+    self:AddManagedObject(spawner, "spawner")
+    self:GetGameObjectsByName("player")[1]:Mount(spawner)
+  end
+)lua";
+} // namespace
+
+class ReadLeavesNothingBehindTest : public ReadOnceSaveGameFixture
+{
+protected:
+    void SetUp() override
+    {
+        ReadOnceSaveGameFixture::SetUp();
+        for (const auto& [name, text] : {std::pair{"draws_through_a_copy.lua", kDrawsThroughACopyOfItsCamera},
+                                         {"resizes_the_running_viewport.lua", kResizesTheRunningViewport},
+                                         {"retunes_the_running_jukebox.lua", kRetunesTheRunningJukeBox},
+                                         {"remounts_the_running_player.lua", kRemountsTheRunningPlayer},
+                                         {"hands_the_game_a_copy.lua", kHandsTheGameACopy},
+                                         {"carries_a_copy.lua", kCarriesACopy},
+                                         {"spawns_enemies_and_a_guard.lua", kSpawnsEnemiesAndAGuard},
+                                         {"mounts_a_scripted_spawner.lua", kMountsAScriptedSpawner}})
+            WriteScript(name, text);
+    }
+
+    void TearDown() override
+    {
+        Run("_G.carried = nil _G.Runs = nil");
+        ReadOnceSaveGameFixture::TearDown();
+    }
+
+    // Every collision object and body of the game's engines belongs to one
+    // of the objects the game keeps (its level's, at any depth, and the
+    // game's own) or of `others`, and that object names it.
+    void ExpectEveryPartOwned(const std::vector<Zemira::GameObject*>& others = {}) const
+    {
+        std::vector<Zemira::GameObject*> objects;
+        game->GetCurrentLevel()->GetEveryGameObject(objects);
+        objects.insert(objects.end(), others.begin(), others.end());
+        const Zemira::ManagedObjects& kept = game->GetManagedObjects();
+        for (size_t i = 0; i < kept.GetCount(); ++i)
+            if (auto* object = dynamic_cast<Zemira::GameObject*>(kept.GetObject(i)))
+                objects.push_back(object);
+        std::set<const Collision2D::MainCollisionObject*> shapesOwned;
+        std::set<const Physics2D::RigidBody*> bodiesOwned;
+        for (Zemira::GameObject* object : objects)
+        {
+            if (const auto* shape = game->GetCollisionEngine()->GetCollisionObject(object->GetCollisionId()))
+                if (shape->GetOwner() == object)
+                    shapesOwned.insert(shape);
+            if (const auto* body = game->GetPhysicsEngine()->GetRigidBody(object->GetPhysicsId()))
+                if (body->GetData() == object)
+                    bodiesOwned.insert(body);
+        }
+        size_t shapes = 0;
+        for (int32_t index = 0; index < Collision2D::CollisionEngine::kMaxLayers; ++index)
+        {
+            const Collision2D::CollisionLayer* layer = game->GetCollisionEngine()->GetLayer(index);
+            if (!layer)
+                continue;
+            const auto& slots = layer->GetDynamicObjectSlots();
+            for (int32_t slot = 1; slot < slots.count; ++slot)
+            {
+                if (const Collision2D::MainCollisionObject* shape = slots.Get(slot))
+                {
+                    ++shapes;
+                    EXPECT_TRUE(shapesOwned.count(shape))
+                        << "a collision object no object owns, slot " << slot;
+                }
+            }
+        }
+        EXPECT_EQ(shapes, shapesOwned.size());
+        size_t bodies = 0;
+        for (const Core::Pointer<Physics2D::RigidBody>& body : game->GetPhysicsEngine()->GetRigidBodyList())
+        {
+            if (!body)
+                continue;
+            ++bodies;
+            EXPECT_TRUE(bodiesOwned.count(body.Get())) << "a body no object owns";
+        }
+        EXPECT_EQ(bodies, bodiesOwned.size());
+    }
+
+    size_t BodyCount() const
+    {
+        size_t bodies = 0;
+        for (const Core::Pointer<Physics2D::RigidBody>& body : game->GetPhysicsEngine()->GetRigidBodyList())
+            bodies += body ? 1 : 0;
+        return bodies;
+    }
+};
+
+// A level "Constructor" that reaches its level through the game reaches the
+// running level as a save game is read, and makes its viewport draw through
+// a copy of its camera: a refused read gives the running viewport its own
+// camera back (the one the running level holds), and an accepted one draws
+// through the loaded level's own copy, after any number of loads.
+TEST_F(ReadLeavesNothingBehindTest, ARefusedReadLeavesTheRunningViewportsCamera)
+{
+    StartLevelScript("draws_through_a_copy.lua");
+    auto heldEye = [this]
+    {
+        const Zemira::Level* level = game->GetCurrentLevel();
+        EXPECT_EQ(level->GetManagedObjects().GetCount(), 1u);
+        return dynamic_cast<Zemira::Camera*>(HeldAt(level->GetManagedObjects(), 0));
+    };
+    ASSERT_NE(heldEye(), nullptr);
+    ASSERT_EQ(game->GetCurrentLevel()->GetViewport(0u)->GetCamera(), heldEye());
+    ExpectRefusedLoadsLeaveTheGameAsItWas([this] { StartLevelScript("draws_through_a_copy.lua"); });
+    EXPECT_EQ(game->GetCurrentLevel()->GetViewport(0u)->GetCamera(), heldEye());
+    LoadAgainAndAgain(
+        [this, &heldEye]
+        {
+            Zemira::Camera* eye = heldEye();
+            ASSERT_NE(eye, nullptr);
+            EXPECT_FALSE(eye->IsDetached());
+            EXPECT_EQ(game->GetCurrentLevel()->GetViewport(0u)->GetCamera(), eye);
+        });
+}
+
+// Level "Constructor"s that change the running level through the game's
+// words (its viewport's rectangle and colours, its name, its jukebox, the
+// mount links of its objects, which ride on the camera): a refused read
+// leaves the running game as it was, and the game loads again and again.
+TEST_F(ReadLeavesNothingBehindTest, ARefusedReadLeavesTheRunningLevelAsItWas)
+{
+    const char* const scripts[] = {"resizes_the_running_viewport.lua", "retunes_the_running_jukebox.lua",
+                                   "remounts_the_running_player.lua"};
+    for (const char* script : scripts)
+    {
+        SCOPED_TRACE(script);
+        auto start = [this, script]
+        {
+            StartLevel();
+            game->GetCurrentLevel()->SetJukeBox(new Zemira::JukeBox(std::vector<Core::String>()));
+            ASSERT_TRUE(Named("camera")->Mount(Named("player")));
+            ASSERT_TRUE(Named("camera")->Mount(Named("holder")));
+            game->GetCurrentLevel()->SetScriptFile(script);
+            game->GetCurrentLevel()->RunScript();
+            harness.RunFrames(1);
+        };
+        start();
+        ExpectRefusedLoadsLeaveTheGameAsItWas(start);
+        LoadAgainAndAgain([] {});
+    }
+}
+
+// A copy a "Constructor" keeps in a global, in no layer and handed to no
+// holder: after each accepted load the engines hold its parts and those of
+// the loaded objects, nothing else (the parts of the copy the running game
+// had come back from the file owned by nobody), whether a sprite's script
+// or a level's keeps it; the bodies and the save settle.
+TEST_F(ReadLeavesNothingBehindTest, ACopyKeptInAGlobalLeavesNoPartsBehind)
+{
+    for (const bool level : {false, true})
+    {
+        SCOPED_TRACE(level ? "a level's script" : "a sprite's script");
+        if (level)
+            StartLevelScript("hides_a_copy.lua");
+        else
+            StartHolderScript("hides_a_copy.lua");
+        auto hidden = [this, level]
+        {
+            const LuaScript* script =
+                level ? game->GetCurrentLevel()->GetScript() : Named("holder")->GetScript();
+            return dynamic_cast<Zemira::GameObject*>(GlobalObject(script, "hidden"));
+        };
+        ASSERT_NE(hidden(), nullptr);
+        const size_t bodies = BodyCount();
+        ExpectEveryPartOwned({hidden()});
+        ExpectRefusedLoadsLeaveTheGameAsItWas(
+            [this, level]
+            { level ? StartLevelScript("hides_a_copy.lua") : StartHolderScript("hides_a_copy.lua"); });
+        LoadAgainAndAgain(
+            [this, &hidden, bodies]
+            {
+                ASSERT_NE(hidden(), nullptr);
+                ExpectOwnShapeAndBody(hidden());
+                ExpectEveryPartOwned({hidden()});
+                EXPECT_EQ(BodyCount(), bodies);
+            });
+    }
+}
+
+// A level "Constructor" that hands the game a copy: the game keeps what it
+// kept after any number of loads, refused or accepted, and the engines hold
+// no part that no object owns.
+TEST_F(ReadLeavesNothingBehindTest, TheGameKeepsWhatItKeptAfterAnyNumberOfLoads)
+{
+    StartLevelScript("hands_the_game_a_copy.lua");
+    ASSERT_GE(game->GetManagedObjects().GetCount(), 1u);
+    // A damaged file the game accepts starts the level again, whose script
+    // hands the game one more.
+    ExpectRefusedLoadsLeaveTheGameAsItWas([this] { StartLevelScript("hands_the_game_a_copy.lua"); });
+    const size_t kept = game->GetManagedObjects().GetCount();
+    const size_t bodies = BodyCount();
+    LoadAgainAndAgain(
+        [this, kept, bodies]
+        {
+            EXPECT_EQ(game->GetManagedObjects().GetCount(), kept);
+            auto* keeper = dynamic_cast<Zemira::GameObject*>(
+                GlobalObject(game->GetCurrentLevel()->GetScript(), "keeper"));
+            ASSERT_NE(keeper, nullptr);
+            ExpectOwnShapeAndBody(keeper);
+            ExpectEveryPartOwned({keeper});
+            EXPECT_EQ(BodyCount(), bodies);
+        });
+}
+
+// An object a script kept from an ended level has no parts in the engines
+// of the level it is offered to, whose parts take the same numbers: adding it
+// to a layer is refused with a script error naming it, and nothing changes;
+// its record names no parts. The copy the new level made keeps its own
+// collision object and body, in play and after loads.
+TEST_F(ReadLeavesNothingBehindTest, AnObjectOfAnEndedLevelTakesNoOtherObjectsParts)
+{
+    StartLevelScript("carries_a_copy.lua");
+    StartLevel();
+    Run("local level = Game:GetCurrentLevel() "
+        "local fresh = level:GetGameObjectsByName('template')[1]:Clone() "
+        "fresh:SetName('fresh') level:GetLayer(0):AddGameObject(fresh)");
+    const std::string message = Error("Game:GetCurrentLevel():GetLayer(0):AddGameObject(carried)");
+    EXPECT_NE(message.find("carried"), std::string::npos) << "no error naming the object: " << message;
+    harness.RunFrames(1);
+    EXPECT_TRUE(AllNamed("carried").empty());
+    ASSERT_EQ(AllNamed("fresh").size(), 1u);
+    ExpectOwnShapeAndBody(Named("fresh"));
+    ExpectEveryPartOwned();
+
+    lua_getglobal(state, "carried");
+    const Core::Pointer<Zemira::GameObject> carried =
+        Zemira::ScriptWords::ToCounted<Zemira::GameObject>(state, -1);
+    lua_pop(state, 1);
+    ASSERT_NE(carried, nullptr);
+    ASSERT_NE(carried->GetCollisionId(), 0u);
+    Core::MemoryFile written;
+    written.WriteObject(carried.Get());
+    Core::MemoryFile read(written.GetData(), written.GetSize());
+    const Core::Pointer<Core::Object> copy = read.ReadObject();
+    auto* record = dynamic_cast<Zemira::GameObject*>(copy.Get());
+    ASSERT_NE(record, nullptr);
+    EXPECT_EQ(record->GetCollisionId(), 0u) << "the record names the parts of another object";
+    EXPECT_EQ(record->GetPhysicsId(), 0u) << "the record names the parts of another object";
+    ExpectOwnShapeAndBody(Named("fresh"));
+
+    LoadAgainAndAgain(
+        [this]
+        {
+            EXPECT_TRUE(AllNamed("carried").empty());
+            ASSERT_EQ(AllNamed("fresh").size(), 1u);
+            ExpectOwnShapeAndBody(Named("fresh"));
+            ExpectEveryPartOwned();
+        });
+}
+
+// The spawner level (three enemies added by its "Constructor", one of them
+// destroyed before saving, and a guard handed over): from the second load
+// on, saving right after a load gives the bytes loaded.
+TEST_F(ReadLeavesNothingBehindTest, ASpawnerLevelsSaveSettles)
+{
+    StartLevelScript("spawns_enemies_and_a_guard.lua");
+    ASSERT_EQ(AllNamed("enemy").size(), 3u);
+    AllNamed("enemy")[1]->Destroy();
+    harness.RunFrames(1);
+    ASSERT_EQ(AllNamed("enemy").size(), 2u);
+    for (int round = 0; round < 2; ++round)
+    {
+        SCOPED_TRACE("round " + std::to_string(round));
+        LoadAgainAndAgain(
+            [this]
+            {
+                const std::vector<Zemira::GameObject*> enemies = AllNamed("enemy");
+                ASSERT_EQ(enemies.size(), 2u);
+                for (const Zemira::GameObject* enemy : enemies)
+                    ExpectOwnShapeAndBody(enemy);
+                ExpectOwnShapeAndBody(HeldAt(game->GetCurrentLevel()->GetManagedObjects(), 0));
+                ExpectEveryPartOwned();
+            });
+    }
+}
+
+// A level "Constructor" that starts the script of a copy, hands it over and
+// mounts it on a layer object (whose record names it before the level's
+// carries it, so the file's object takes the place of the one the
+// "Constructor" made): each "Constructor" runs once per read, and the
+// spawner comes back once, riding on the player, with its one kid, whether
+// the copy runs its script as part of the level or not.
+TEST_F(ReadLeavesNothingBehindTest, AMountedScriptedSpawnersConstructorRunsOncePerRead)
+{
+    for (const char* spawnerTemplate : {"scripted spawner", "plain spawner"})
+    {
+        SCOPED_TRACE(spawnerTemplate);
+        Run(std::string("SpawnerTemplate = '") + spawnerTemplate + "'");
+        spawnerConstructors = 0;
+        StartLevelScript("mounts_a_scripted_spawner.lua");
+        ASSERT_EQ(spawnerConstructors, 1);
+        ExpectRefusedLoadsLeaveTheGameAsItWas([this] { StartLevelScript("mounts_a_scripted_spawner.lua"); });
+        LoadAgainAndAgain(
+            [this]
+            {
+                Zemira::GameObject* spawner = HeldAt(game->GetCurrentLevel()->GetManagedObjects(), 0);
+                ASSERT_NE(spawner, nullptr);
+                EXPECT_EQ(spawner->GetMountSupport(), Named("player"));
+                ASSERT_EQ(spawner->GetManagedObjects().GetCount(), 1u)
+                    << "the spawner's Constructor ran twice";
+                EXPECT_EQ(HeldAt(spawner->GetManagedObjects(), 0)->GetMountSupport(), spawner);
+                EXPECT_EQ(GlobalObject(spawner->GetScript(), "self"), spawner);
+                ExpectEveryPartOwned();
+            });
+        spawnerConstructors = 0;
+        ASSERT_TRUE(Load(Saved()));
+        EXPECT_EQ(spawnerConstructors, 1) << "a read runs each Constructor once";
+    }
+}
+} // namespace ReadOnceSaveGame
