@@ -14,6 +14,7 @@
 
 #include "collision/Collision_DynamicObject.h"
 #include "collision/Collision_Engine.h"
+#include "collision/Collision_Layer.h"
 #include "collision/Collision_MainCollisionObject.h"
 #include "foundation/core/Core_MemoryFile.h"
 #include "foundation/pal/PAL_FileSystem.h"
@@ -64,7 +65,7 @@ uint8_t collisionLayer = 0;
 // A sprite like the level's template: a collision circle (the game's first
 // collision asset) and a body, in the engines the game uses as it is made
 // (while a save game is read, those it is read into).
-int NewCopy(lua_State* state)
+Zemira::Sprite* MakeCopy()
 {
     Zemira::Game* game = Zemira::Game::GetInstance();
     auto* copy =
@@ -76,6 +77,21 @@ int NewCopy(lua_State* state)
     shape->AddCollisionData(game->GetCollisionAssets().front(), 0, 0);
     copy->AddCollision(shape, collisionLayer);
     copy->AddPhysicalProperties(Physics2D::MassProperties(1.0f, 1.0f, Math::Point2D(0, 0)), 0);
+    return copy;
+}
+
+int NewCopy(lua_State* state)
+{
+    MakeCopy()->PushToLua(state);
+    return 1;
+}
+
+// The same, kept among what the makers made (the test looks at it after its
+// script let go of it).
+int NewKeptCopy(lua_State* state)
+{
+    Zemira::Sprite* copy = MakeCopy();
+    made.emplace_back(copy);
     copy->PushToLua(state);
     return 1;
 }
@@ -208,6 +224,7 @@ protected:
         lua_register(state, "NewUnkeptKeepsake", &FrameworkTest::NewKeepsake);
         lua_register(state, "NewObject", &NewObject);
         lua_register(state, "NewCopy", &NewCopy);
+        lua_register(state, "NewKeptCopy", &NewKeptCopy);
         for (const auto& [name, text] : {std::pair{"keeps_number.lua", kKeepsNumber},
                                          {"keeps_copy.lua", kKeepsCopy},
                                          {"keeps_both.lua", kKeepsBoth},
@@ -339,6 +356,30 @@ protected:
     }
 
     Zemira::ParticleSystem* Smoke() const { return dynamic_cast<Zemira::ParticleSystem*>(Named("smoke")); }
+
+    // The owners of the game's collision objects and the objects of its
+    // bodies, one entry per part, sorted.
+    std::vector<const void*> PartOwners() const
+    {
+        std::vector<const void*> owners;
+        const Collision2D::CollisionEngine* collision = game->GetCollisionEngine();
+        for (int32_t i = 0; i < collision->GetLayerCount(); ++i)
+        {
+            const Collision2D::CollisionLayer* layer = collision->GetLayer(i);
+            for (int32_t slot = 1; slot < layer->GetDynamicObjectSlots().count; ++slot)
+            {
+                if (const Collision2D::DynamicObject* shape = layer->GetDynamicObject(slot))
+                    owners.push_back(shape->GetOwner());
+            }
+        }
+        for (const Core::Pointer<Physics2D::RigidBody>& body : game->GetPhysicsEngine()->GetRigidBodyList())
+        {
+            if (body)
+                owners.push_back(body->GetData());
+        }
+        std::sort(owners.begin(), owners.end());
+        return owners;
+    }
 
     std::string Saved()
     {
@@ -562,10 +603,16 @@ TEST_F(ManagedSaveGameTest, EverySaveOfLinkedOrEndedHeldObjectsLoadsWhole)
 
 // A sprite whose script hands over a copy and mounts it on the sprite
 // itself, saved to a file through the game's requests and loaded from it.
+// The holder's record names the copy (its rider) before it carries the
+// copy's record, so the loaded copy is the one the file named, which takes
+// the place of the copy the "Constructor" made as the file was read: that
+// one leaves the world with its collision object and body, and the loaded
+// game's engines hold the parts of the template and of the copy the holder
+// keeps, of nothing else.
 TEST_F(ManagedSaveGameTest, ASavedFileOfASpriteCarryingItsOwnCopyLoads)
 {
     WriteScript("carries_copy.lua",
-                "function Constructor() copy = NewCopy() self:AddManagedObject(copy, 'copy') "
+                "function Constructor() copy = NewKeptCopy() self:AddManagedObject(copy, 'copy') "
                 "self:Mount(copy) end");
     StartHolder(Holder::Sprite, "carries_copy.lua");
     auto* copy = Held<Zemira::Sprite>(Holder::Sprite, 0);
@@ -586,6 +633,18 @@ TEST_F(ManagedSaveGameTest, ASavedFileOfASpriteCarryingItsOwnCopyLoads)
     EXPECT_EQ(Named("holder")->GetMounts(), std::vector<Zemira::GameObject*>{copy});
     Named("holder")->SetPosition(Math::Point2D(3, 4));
     EXPECT_EQ(copy->GetPosition(), Math::Point2D(3, 4));
+
+    // The copy of the first run (it ended with its level) and the one the
+    // "Constructor" made as the file was read.
+    ASSERT_EQ(made.size(), 2u);
+    for (const Core::Pointer<Core::Object>& replaced : made)
+    {
+        ASSERT_NE(replaced.Get(), copy);
+        EXPECT_TRUE(static_cast<Zemira::GameObject*>(replaced.Get())->IsDetached());
+    }
+    std::vector<const void*> owners = {Named("template"), Named("template"), copy, copy};
+    std::sort(owners.begin(), owners.end());
+    EXPECT_EQ(PartOwners(), owners);
 }
 
 // A game object's save record at the origin with the given name, id and
