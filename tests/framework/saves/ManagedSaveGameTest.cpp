@@ -648,15 +648,17 @@ TEST_F(ManagedSaveGameTest, ASavedFileOfASpriteCarryingItsOwnCopyLoads)
 }
 
 // A game object's save record at the origin with the given name, id and
-// links, without layer, in its default look; then its script part. An ended
-// record is one of an object that had left the world.
+// links, without layer (or with the one given), in its default look; then
+// its script part. An ended record is one of an object that had left the
+// world.
 ::Test::ByteFixture ObjectRecord(const std::string& name, uint32_t id, uint32_t mountCount,
                                  const ::Test::ByteFixture& mounts, const ::Test::ByteFixture& support,
-                                 const ::Test::ByteFixture& script, bool ended = false)
+                                 const ::Test::ByteFixture& script, bool ended = false,
+                                 const ::Test::ByteFixture& layer = ::Test::ByteFixture().Null())
 {
     ::Test::ByteFixture f;
     f.Floats({0, 0, 0, 0, 0}).U32(mountCount).Then(mounts).Then(support); // position, centre, angle
-    f.Null().Str(name);                                                   // layer, name
+    f.Then(layer).Str(name);                                              // layer, name
     f.Floats({1, 1, 1, 1, 1, 1, 1}).U8(1);                                // scale, opacity, colour, visible
     f.Floats({0, 0, 0}).U32(id).U32(0).U32(0);                            // life, age, z; id, handle, body
     f.U8(ended).U8(0).U8(1).U8(ended);                                    // the four life flags
@@ -781,6 +783,48 @@ TEST_F(ManagedSaveGameTest, AHeldObjectNamedBeforeItsHolderCarriesItIsNamedByIts
                       nullptr);
             EXPECT_TRUE(failed);
         }
+    }
+}
+
+// The object a file names by its holder's place takes the place of the one
+// the holder's "Constructor" hands over there, and must be of its class.
+// Where the "Constructor" hands over a number, a file naming a game object
+// there (as the holder's rider, followed by that object's record) or a layer
+// (as the holder's own layer, which no link check looks at, followed by the
+// number's record) is refused. The same file naming a game object where the
+// "Constructor" hands over game objects loads (see above).
+TEST_F(ManagedSaveGameTest, AnObjectNamedAtAHoldersPlaceMustBeOfTheClassHandedOverThere)
+{
+    const ::Test::ByteFixture noScript = ::Test::ByteFixture().U8(0).Str("").U8(0).U8(0);
+    const ::Test::ByteFixture holderScript = ::Test::ByteFixture().U8(1).Str("keeps_number.lua").U8(0).U8(1);
+    const ::Test::ByteFixture none = ::Test::ByteFixture().Null();
+    struct Case
+    {
+        const char* what;
+        ::Test::ByteFixture holder;
+        // What the holder's record carries after its own.
+        ::Test::ByteFixture carried;
+    };
+    const Case cases[] = {
+        {"a game object, named as the holder's rider",
+         ObjectRecord("holder", 40, 1, ::Test::ByteFixture().CarriedLater("Zemira::GameObject", 1, 0), none,
+                      holderScript),
+         ObjectRecord("", 41, 0, {}, ::Test::ByteFixture().Ref("Zemira::GameObject", 1), noScript)},
+        {"a layer, named as the holder's own",
+         ObjectRecord("holder", 40, 0, {}, none, holderScript, false,
+                      ::Test::ByteFixture().CarriedLater("Zemira::Layer", 1, 0)),
+         ::Test::ByteFixture().U32(77)},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        const ::Test::ByteFixture stream =
+            ::Test::ByteFixture().Ref("Zemira::GameObject", 1).Then(c.holder).Then(c.carried);
+        bool failed = false;
+        EXPECT_EQ(FrameworkTest::ReadObjectBytes<Zemira::GameObject>(stream.data, &failed), nullptr);
+        EXPECT_TRUE(failed);
+        made.clear();
+        Run("collectgarbage()");
     }
 }
 
