@@ -933,6 +933,78 @@ TEST_F(ManagedSaveGameTest, AHeldObjectRidesOnNothingALoadRefusedAfterItsLinksWe
     }
 }
 
+// A holder read first, then, in a later read of the same stream, a record
+// carrying the holder's first object, which it names by the holder's place
+// ("carried later": the holder carries the object already, and this read
+// holds no record of it). The object's side of the link is completed from
+// the record, and the read is accepted with the link whole. Refused after
+// that (the record also rides on an object only it names, which nothing
+// keeps), the read leaves the held object riding on nothing, not on the
+// object it freed.
+TEST_F(ManagedSaveGameTest, AHeldObjectALaterReadNamesByItsHolderTakesTheLinkOrNone)
+{
+    const ::Test::ByteFixture noScript = ::Test::ByteFixture().U8(0).Str("").U8(0).U8(0);
+    const ::Test::ByteFixture holderScript = ::Test::ByteFixture().U8(1).Str("keeps_two.lua").U8(0).U8(1);
+    const ::Test::ByteFixture none = ::Test::ByteFixture().Null();
+    // The holder (place 1) and the records of its two objects (2 and 3).
+    const ::Test::ByteFixture holder = ::Test::ByteFixture()
+                                           .Ref("Zemira::GameObject", 1)
+                                           .Then(ObjectRecord("holder", 40, 0, {}, none, holderScript))
+                                           .Then(ObjectRecord("", 41, 0, {}, none, noScript))
+                                           .Then(ObjectRecord("", 42, 0, {}, none, noScript));
+    // An object (place 5) that carries the carrier (place 4) back.
+    const ::Test::ByteFixture unkept =
+        ::Test::ByteFixture()
+            .Ref("Zemira::GameObject", 5)
+            .Then(ObjectRecord("unkept", 44, 1, ::Test::ByteFixture().Ref("Zemira::GameObject", 4), none,
+                               noScript));
+    struct Case
+    {
+        const char* what;
+        ::Test::ByteFixture support;
+        bool accepted;
+    };
+    const Case cases[] = {
+        {"carried", none, true},
+        {"carried by an object riding on one nothing keeps", unkept, false},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        const ::Test::ByteFixture stream =
+            ::Test::ByteFixture()
+                .Then(holder)
+                .Ref("Zemira::GameObject", 4)
+                .Then(ObjectRecord("carrier", 43, 1,
+                                   ::Test::ByteFixture().CarriedLater("Zemira::GameObject", 1, 0), c.support,
+                                   noScript));
+        Core::MemoryFile file(stream.data.data(), static_cast<uint32_t>(stream.data.size()));
+        const Core::Pointer<Zemira::GameObject> read = file.ReadObjectAs<Zemira::GameObject>();
+        ASSERT_NE(read, nullptr);
+        ASSERT_FALSE(file.HasFailed());
+        ASSERT_EQ(read->GetManagedObjects().GetCount(), 2u);
+        const Core::Pointer<Zemira::GameObject> a =
+            dynamic_cast<Zemira::GameObject*>(read->GetManagedObjects().GetObject(0));
+        ASSERT_NE(a, nullptr);
+
+        const Core::Pointer<Zemira::GameObject> carrier = file.ReadObjectAs<Zemira::GameObject>();
+        EXPECT_EQ(carrier != nullptr, c.accepted);
+        EXPECT_EQ(file.HasFailed(), !c.accepted);
+        if (c.accepted && carrier)
+        {
+            EXPECT_EQ(a->GetMountSupport(), carrier.Get());
+            EXPECT_EQ(carrier->GetMounts(), std::vector<Zemira::GameObject*>{a.Get()});
+            carrier->Detach();
+        }
+        EXPECT_EQ(a->GetMountSupport(), nullptr);
+        EXPECT_EQ(read->GetManagedObjects().GetObject(0), a.Get());
+        // Its end leaves its support's list (the sanitised build tells one
+        // that is freed).
+        read->Detach();
+        EXPECT_TRUE(a->IsDetached());
+    }
+}
+
 // A holder whose record rides on and carries the first object its script
 // hands over (named before the holder carries it), and whose "Constructor",
 // run as the file is read, moves the holder onto an object of its own and
