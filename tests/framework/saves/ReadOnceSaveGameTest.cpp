@@ -65,6 +65,13 @@ const char* const kSpawnsThroughItself = R"lua(
     self:GetLayer(0):AddGameObject(copy)
   end
 )lua";
+// A level script that adds the object the shared global Spare holds, if
+// any, to the current level's first layer (found through the game, or
+// through itself).
+const char* const kAddsTheSpareThroughTheGame =
+    "function Constructor() if Spare then Game:GetCurrentLevel():GetLayer(0):AddGameObject(Spare) end end";
+const char* const kAddsTheSpareThroughItself =
+    "function Constructor() if Spare then self:GetLayer(0):AddGameObject(Spare) end end";
 // A holder script that finds the template through the game and hands a copy
 // over (the copy has a collision object and a body of its own).
 const char* const kKeepsACopy = R"lua(
@@ -145,7 +152,9 @@ protected:
                                          {"first_carries_second.lua", kFirstCarriesSecond},
                                          {"hands_over_a_spawner.lua", kHandsOverASpawnerOf},
                                          {"spawner.lua", kSpawner},
-                                         {"adds_a_layer.lua", kAddsALayer}})
+                                         {"adds_a_layer.lua", kAddsALayer},
+                                         {"adds_the_spare_through_the_game.lua", kAddsTheSpareThroughTheGame},
+                                         {"adds_the_spare_through_itself.lua", kAddsTheSpareThroughItself}})
             WriteScript(name, text);
         factory = new ::Test::TestLevelFactory();
         factory->AddLevel("play", [this](Zemira::Level& level) { Build(level); });
@@ -340,6 +349,47 @@ TEST_F(ReadOnceSaveGameTest, ASpawningConstructorAddsNothingToALoadedGame)
                 ExpectOwnShapeAndBody(Named("template"));
             });
         ExpectRefusedLoadsLeaveTheGameAsItWas([this, script] { StartLevelScript(script); });
+    }
+}
+
+// An object of the running game that no layer holds, kept in a shared
+// global, which a level's "Constructor" adds to a layer as the file is read
+// (the running level's, found through the game, or the loaded level's,
+// through itself): the read takes the add back and leaves the object as it
+// was, in no layer and not ended, for the running game's scripts to go on
+// with; so does a refused read of the first.
+TEST_F(ReadOnceSaveGameTest, AnObjectOfTheRunningGameAConstructorAddsLeavesTheLayerUnended)
+{
+    const struct
+    {
+        const char* script;
+        bool accepted;
+    } cases[] = {
+        {"adds_the_spare_through_the_game.lua", true},
+        {"adds_the_spare_through_itself.lua", true},
+        {"adds_the_spare_through_the_game.lua", false},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(std::string(c.script) + (c.accepted ? ", accepted" : ", refused"));
+        Run("Spare = nil");
+        StartLevelScript(c.script);
+        const Core::Pointer<Zemira::GameObject> spare =
+            static_cast<Zemira::GameObject*>(Named("template")->Clone());
+        spare->SetName("spare");
+        spare->PushToLua(state);
+        SetGlobalFromTop("Spare");
+        const std::string save = Saved();
+
+        EXPECT_EQ(Load(c.accepted ? save : save.substr(0, save.size() - 1)), c.accepted);
+        EXPECT_EQ(spare->GetLayer(), nullptr);
+        EXPECT_FALSE(spare->IsDetached());
+        EXPECT_FALSE(spare->IsDestroyed());
+        harness.RunFrames(1);
+        EXPECT_TRUE(AllNamed("spare").empty());
+        EXPECT_EQ(spare->GetLayer(), nullptr);
+        EXPECT_FALSE(spare->IsDetached());
+        Run("Spare = nil");
     }
 }
 
