@@ -348,6 +348,94 @@ TEST_F(EngineTest, ClonesTakeFreeSlotsFreshIdsAndTheGivenOwner)
     EXPECT_TRUE(engine.GetLayer(layer)->GetGrid().GetCell(1, 1).staticCircles.Contains(SlotOf(circleCopy)));
 }
 
+// A copy of an object of another engine (a template of the running game
+// copied into the engines a save game is read into): the handle names an
+// object of the source, whatever this engine holds at that slot, and the
+// copy goes into this engine's layer of the same index. A handle the source
+// does not resolve, or whose layer this engine lacks, copies nothing.
+TEST(CollisionEngineCloneFromTest, TheHandleNamesAnObjectOfTheSourceEngine)
+{
+    const CollisionHandle named = EncodeCollisionHandle(9536, 0, 3);
+    auto dynamicAt = [](const CollisionEngine& engine, int32_t slot) -> const DynamicObject*
+    { return engine.GetLayer(0) ? engine.GetLayer(0)->GetDynamicObject(slot) : nullptr; };
+    struct Case
+    {
+        const char* what;
+        bool sourceHasTheLayer;
+        bool sourceHoldsTheObject;
+        bool hasTheLayer;
+        // An object of this engine's own at the slot the handle names.
+        bool holdsAnObjectThere;
+        bool copied;
+    };
+    const Case cases[] = {
+        {"into an empty layer", true, true, true, false, true},
+        {"into a layer holding another object at that slot", true, true, true, true, true},
+        {"from an engine without the handle's layer", false, false, true, true, false},
+        {"from an empty slot of the source", true, false, true, true, false},
+        {"into an engine without the handle's layer", true, true, false, false, false},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        CollisionEngine source;
+        CollisionEngine engine;
+        // Each engine's first layer is layer 0, as in an engine just cleared
+        // (the layer counter is process-wide).
+        auto addLayer = [](CollisionEngine& to)
+        {
+            EngineState::ResetCounters();
+            to.AddLayer();
+        };
+        auto add = [](CollisionEngine& into, float x, int8_t z)
+        {
+            auto* object = new DynamicObject();
+            object->SetZCollision(z);
+            return into.AddCollision(object, 0, Point2D(x, 0));
+        };
+        if (c.sourceHasTheLayer)
+            addLayer(source);
+        if (c.hasTheLayer)
+            addLayer(engine);
+        if (c.sourceHoldsTheObject)
+        {
+            ASSERT_EQ(add(source, 5, 3), named);
+        }
+        if (c.holdsAnObjectThere)
+        {
+            ASSERT_EQ(add(engine, 7, 0), EncodeCollisionHandle(9536, 0, 0));
+        }
+        const DynamicObject* original = dynamicAt(source, 1);
+        const DynamicObject* own = dynamicAt(engine, 1);
+
+        int owner = 0;
+        const CollisionHandle copy = engine.CloneCollisionFrom(source, named, Point2D(10, 10), &owner);
+        EXPECT_EQ(copy != 0, c.copied);
+        // Nothing of either engine changed but the copy.
+        EXPECT_EQ(dynamicAt(source, 1), original);
+        EXPECT_EQ(dynamicAt(source, 2), nullptr);
+        if (own)
+        {
+            EXPECT_EQ(dynamicAt(engine, 1), own);
+            EXPECT_EQ(own->GetPosition(), Point2D(7, 0));
+        }
+        if (!c.copied)
+        {
+            EXPECT_EQ(dynamicAt(engine, own ? 2 : 1), nullptr);
+            continue;
+        }
+        // The next free slot of this engine's layer, with the source's z.
+        EXPECT_EQ(copy, EncodeCollisionHandle(own ? 9537 : 9536, 0, 3));
+        const auto* copied = static_cast<const DynamicObject*>(engine.GetCollisionObject(copy));
+        EXPECT_NE(copied, nullptr);
+        if (!copied)
+            continue;
+        EXPECT_NE(copied, original);
+        EXPECT_EQ(copied->GetOwner(), &owner);
+        EXPECT_EQ(copied->GetPosition(), Point2D(10, 10));
+    }
+}
+
 TEST_F(EngineTest, ClearRestartsLayersAndIdCounters)
 {
     engine.AddCollision(MakeCircle(1, 1, 1), layer, Point2D());

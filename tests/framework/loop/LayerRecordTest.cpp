@@ -9,6 +9,8 @@
 #include <utility>
 #include <vector>
 
+#include "foundation/core/Core_ClassRegistry.h"
+#include "foundation/core/Core_MemoryFile.h"
 #include "framework/loop/Zemira_Layer.h"
 #include "framework/loop/Zemira_Level.h"
 #include "tests/framework/support/FrameworkTestSupport.h"
@@ -236,9 +238,22 @@ TEST(LayerRecordTest, ALoadedIndexDropsEmptyNamesAndFilesEachObjectOnce)
 
 namespace LayerRecordTestLocal
 {
-// A hand-written layer record over four objects (0 and 1 named "a", 2 "b",
-// 3 "c"; ids 10 to 13): its index, its id map (object and the id it is
-// listed under), its adds and its removals, by object number.
+// A game object that counts the objects of its class alive, so that a test
+// sees which of a record's objects were freed.
+class CountedObject : public Zemira::GameObject
+{
+public:
+    CountedObject() { ++alive; }
+    ~CountedObject() override { --alive; }
+    const char* GetClassName() const override { return kCounted; }
+
+    static constexpr const char* kCounted = "LayerRecordTest::CountedObject";
+    static inline int alive = 0;
+};
+
+// A hand-written layer record over four counted objects (0 and 1 named "a",
+// 2 "b", 3 "c"; ids 10 to 13): its index, its id map (object and the id it
+// is listed under), its adds and its removals, by object number.
 struct LayerLists
 {
     std::vector<std::pair<std::string, std::vector<int>>> index;
@@ -251,17 +266,28 @@ struct LayerLists
 
 const char* const kListedNames[] = {"a", "a", "b", "c"};
 
-FrameworkTest::Bytes LayerRecord(const LayerLists& lists)
+// How a record reaches its layer: as an object reference, which makes the
+// layer (the objects' records name it by its place), or read straight into
+// a live layer, which has no place in the stream (the objects' records name
+// no layer).
+enum class Read
+{
+    AsAReference,
+    IntoALiveLayer,
+};
+
+FrameworkTest::Bytes LayerRecord(const LayerLists& lists, Read read = Read::AsAReference)
 {
     const ByteFixture layerRef = ByteFixture().Ref(kLayer, 1);
+    const ByteFixture objectsLayer = read == Read::AsAReference ? layerRef : ByteFixture().Null();
     bool written[4] = {};
     ByteFixture f;
     // The object's reference, and its record at its first.
     auto object = [&](int i)
     {
-        f.Ref(kObject, static_cast<uint32_t>(2 + i));
+        f.Ref(CountedObject::kCounted, static_cast<uint32_t>(2 + i));
         if (!written[i])
-            f.Then(ObjectRecord(kListedNames[i], static_cast<uint32_t>(10 + i), layerRef,
+            f.Then(ObjectRecord(kListedNames[i], static_cast<uint32_t>(10 + i), objectsLayer,
                                 std::find(lists.ended.begin(), lists.ended.end(), i) != lists.ended.end()));
         written[i] = true;
     };
@@ -271,7 +297,9 @@ FrameworkTest::Bytes LayerRecord(const LayerLists& lists)
         for (int i : objects)
             object(i);
     };
-    f.Then(layerRef).Str("layer").Floats({0, 1, 1, 0}).U32(0).U8(0).U8(0); // name, z, scale, rotation, flags
+    if (read == Read::AsAReference)
+        f.Then(layerRef);
+    f.Str("layer").Floats({0, 1, 1, 0}).U32(0).U8(0).U8(0); // name, z, scale, rotation, flags
     f.U32(static_cast<uint32_t>(lists.index.size()));
     for (const auto& [name, objects] : lists.index)
     {
@@ -288,6 +316,23 @@ FrameworkTest::Bytes LayerRecord(const LayerLists& lists)
     list(lists.removals);
     f.U8(0).U8(0).Floats({0, 0, 0, 0, 0, 0, 0, 0, 0, 0}).I32(0).I32(0).I32(0); // flags, colours, grid
     return f.data;
+}
+
+// The layer the record is read into, either way; null when the stream
+// failed (`failed` says so).
+Core::Pointer<Zemira::Layer> ReadLayer(const LayerLists& lists, Read read, bool& failed)
+{
+    const FrameworkTest::Bytes bytes = LayerRecord(lists, read);
+    if (read == Read::AsAReference)
+        return FrameworkTest::ReadObjectBytes<Zemira::Layer>(bytes, &failed);
+    Core::Pointer<Zemira::Layer> layer = new Zemira::Layer();
+    Core::MemoryFile file(bytes.data(), static_cast<uint32_t>(bytes.size()));
+    layer->Load(file);
+    failed = file.HasFailed();
+    // A refused record leaves the live layer as it was: empty.
+    EXPECT_TRUE(!failed || (layer->GetObjectsById().empty() && layer->GetObjectsByName().empty() &&
+                            layer->GetPendingAdds().empty() && layer->GetPendingRemovals().empty()));
+    return failed ? nullptr : layer;
 }
 
 // The layer's filing: each name with the ids filed under it, in order.
@@ -309,9 +354,14 @@ Filing LayerFiling(const Zemira::Layer& layer)
 // name it bears, in the order the record files them (those it leaves out
 // after the rest, in the order the layer holds them); renamed, each is filed
 // under its new name alone. An object listed under two ids would be ended
-// once and updated on: that record is refused.
+// once and updated on: that record is refused. The same whether the reader
+// makes the layer or the record is read straight into a live one. At the
+// layer's first update, what it does not hold goes: of the record's
+// objects, those of its id map are all that live on.
 TEST(LayerRecordTest, ALoadedLayerFilesExactlyWhatItHolds)
 {
+    Core::ClassRegistry::Register(CountedObject::kCounted,
+                                  []() -> Core::Object* { return new (__FILE__, __LINE__) CountedObject(); });
     struct Row
     {
         const char* what;
@@ -332,6 +382,10 @@ TEST(LayerRecordTest, ALoadedLayerFilesExactlyWhatItHolds)
          {{{"a", {1, 0, 1}}}, {{0, 10}, {1, 11}}, {}, {}},
          false,
          {{"a", {11, 10}}}},
+        {"an object filed under a name it does not bear: under its own, after those filed there",
+         {{{"x", {0}}, {"a", {1}}}, {{0, 10}, {1, 11}}, {}, {}},
+         false,
+         {{"a", {11, 10}}}},
         {"objects of the id map and the adds the index leaves out",
          {{{"a", {1}}}, {{0, 10}, {1, 11}, {2, 12}}, {3}, {}},
          false,
@@ -350,39 +404,50 @@ TEST(LayerRecordTest, ALoadedLayerFilesExactlyWhatItHolds)
          {{"a", {10}}}},
         {"an object under two ids", {{{"a", {0, 1}}}, {{0, 10}, {1, 11}, {0, 14}}, {}, {}}, true, {}},
     };
-    for (const Row& row : rows)
+    for (const Read read : {Read::AsAReference, Read::IntoALiveLayer})
     {
-        SCOPED_TRACE(row.what);
-        bool failed = false;
-        Core::Pointer<Zemira::Layer> layer =
-            FrameworkTest::ReadObjectBytes<Zemira::Layer>(LayerRecord(row.lists), &failed);
-        EXPECT_EQ(failed, row.refused);
-        if (row.refused)
+        for (const Row& row : rows)
         {
-            EXPECT_EQ(layer, nullptr);
-            continue;
-        }
-        ASSERT_NE(layer, nullptr);
-        EXPECT_EQ(LayerFiling(*layer), row.filed);
-        // Nothing that ended is updated, drawn or started.
-        for (const auto& [id, object] : layer->GetObjectsById())
-            EXPECT_FALSE(object->HasLeftTheWorld()) << id;
-        EXPECT_EQ(layer->GetNode()->GetChildren().size(), layer->GetObjectsById().size());
+            SCOPED_TRACE(std::string(row.what) +
+                         (read == Read::AsAReference ? ", read as a reference" : ", read into a live layer"));
+            ASSERT_EQ(CountedObject::alive, 0);
+            bool failed = false;
+            Core::Pointer<Zemira::Layer> layer = ReadLayer(row.lists, read, failed);
+            EXPECT_EQ(failed, row.refused);
+            if (row.refused)
+            {
+                EXPECT_EQ(layer, nullptr);
+                EXPECT_EQ(CountedObject::alive, 0);
+                continue;
+            }
+            ASSERT_NE(layer, nullptr);
+            EXPECT_EQ(LayerFiling(*layer), row.filed);
+            // Nothing that ended is updated, drawn or started.
+            for (const auto& [id, object] : layer->GetObjectsById())
+                EXPECT_FALSE(object->HasLeftTheWorld()) << id;
+            EXPECT_EQ(layer->GetNode()->GetChildren().size(), layer->GetObjectsById().size());
 
-        std::vector<Core::Pointer<Zemira::GameObject>> held;
-        for (const auto& [id, object] : layer->GetObjectsById())
-            held.push_back(object);
-        held.insert(held.end(), layer->GetPendingAdds().begin(), layer->GetPendingAdds().end());
-        for (const Core::Pointer<Zemira::GameObject>& object : held)
-        {
-            const auto& removals = layer->GetPendingRemovals();
-            const bool leaving = std::find(removals.begin(), removals.end(), object) != removals.end() ||
-                                 object->HasLeftTheWorld();
-            const std::string renamed = object->GetName().ToStdString() + " renamed";
-            object->SetName(renamed.c_str());
-            EXPECT_EQ(NamesFiling(*layer, object.Get()),
-                      leaving ? std::vector<std::string>{} : std::vector<std::string>{renamed})
-                << object->GetID();
+            std::vector<Core::Pointer<Zemira::GameObject>> held;
+            for (const auto& [id, object] : layer->GetObjectsById())
+                held.push_back(object);
+            held.insert(held.end(), layer->GetPendingAdds().begin(), layer->GetPendingAdds().end());
+            for (const Core::Pointer<Zemira::GameObject>& object : held)
+            {
+                const auto& removals = layer->GetPendingRemovals();
+                const bool leaving = std::find(removals.begin(), removals.end(), object) != removals.end() ||
+                                     object->HasLeftTheWorld();
+                const std::string renamed = object->GetName().ToStdString() + " renamed";
+                object->SetName(renamed.c_str());
+                EXPECT_EQ(NamesFiling(*layer, object.Get()),
+                          leaving ? std::vector<std::string>{} : std::vector<std::string>{renamed})
+                    << object->GetID();
+            }
+            held.clear();
+
+            layer->Update(0.0f);
+            EXPECT_EQ(CountedObject::alive, static_cast<int>(layer->GetObjectsById().size()));
+            layer = nullptr;
+            EXPECT_EQ(CountedObject::alive, 0);
         }
     }
 }

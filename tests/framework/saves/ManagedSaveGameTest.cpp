@@ -14,6 +14,7 @@
 
 #include "collision/Collision_DynamicObject.h"
 #include "collision/Collision_Engine.h"
+#include "collision/Collision_Layer.h"
 #include "collision/Collision_MainCollisionObject.h"
 #include "foundation/core/Core_MemoryFile.h"
 #include "foundation/pal/PAL_FileSystem.h"
@@ -64,7 +65,7 @@ uint8_t collisionLayer = 0;
 // A sprite like the level's template: a collision circle (the game's first
 // collision asset) and a body, in the engines the game uses as it is made
 // (while a save game is read, those it is read into).
-int NewCopy(lua_State* state)
+Zemira::Sprite* MakeCopy()
 {
     Zemira::Game* game = Zemira::Game::GetInstance();
     auto* copy =
@@ -76,6 +77,21 @@ int NewCopy(lua_State* state)
     shape->AddCollisionData(game->GetCollisionAssets().front(), 0, 0);
     copy->AddCollision(shape, collisionLayer);
     copy->AddPhysicalProperties(Physics2D::MassProperties(1.0f, 1.0f, Math::Point2D(0, 0)), 0);
+    return copy;
+}
+
+int NewCopy(lua_State* state)
+{
+    MakeCopy()->PushToLua(state);
+    return 1;
+}
+
+// The same, kept among what the makers made (the test looks at it after its
+// script let go of it).
+int NewKeptCopy(lua_State* state)
+{
+    Zemira::Sprite* copy = MakeCopy();
+    made.emplace_back(copy);
     copy->PushToLua(state);
     return 1;
 }
@@ -208,6 +224,7 @@ protected:
         lua_register(state, "NewUnkeptKeepsake", &FrameworkTest::NewKeepsake);
         lua_register(state, "NewObject", &NewObject);
         lua_register(state, "NewCopy", &NewCopy);
+        lua_register(state, "NewKeptCopy", &NewKeptCopy);
         for (const auto& [name, text] : {std::pair{"keeps_number.lua", kKeepsNumber},
                                          {"keeps_copy.lua", kKeepsCopy},
                                          {"keeps_both.lua", kKeepsBoth},
@@ -339,6 +356,30 @@ protected:
     }
 
     Zemira::ParticleSystem* Smoke() const { return dynamic_cast<Zemira::ParticleSystem*>(Named("smoke")); }
+
+    // The owners of the game's collision objects and the objects of its
+    // bodies, one entry per part, sorted.
+    std::vector<const void*> PartOwners() const
+    {
+        std::vector<const void*> owners;
+        const Collision2D::CollisionEngine* collision = game->GetCollisionEngine();
+        for (int32_t i = 0; i < collision->GetLayerCount(); ++i)
+        {
+            const Collision2D::CollisionLayer* layer = collision->GetLayer(i);
+            for (int32_t slot = 1; slot < layer->GetDynamicObjectSlots().count; ++slot)
+            {
+                if (const Collision2D::DynamicObject* shape = layer->GetDynamicObject(slot))
+                    owners.push_back(shape->GetOwner());
+            }
+        }
+        for (const Core::Pointer<Physics2D::RigidBody>& body : game->GetPhysicsEngine()->GetRigidBodyList())
+        {
+            if (body)
+                owners.push_back(body->GetData());
+        }
+        std::sort(owners.begin(), owners.end());
+        return owners;
+    }
 
     std::string Saved()
     {
@@ -562,10 +603,16 @@ TEST_F(ManagedSaveGameTest, EverySaveOfLinkedOrEndedHeldObjectsLoadsWhole)
 
 // A sprite whose script hands over a copy and mounts it on the sprite
 // itself, saved to a file through the game's requests and loaded from it.
+// The holder's record names the copy (its rider) before it carries the
+// copy's record, so the loaded copy is the one the file named, which takes
+// the place of the copy the "Constructor" made as the file was read: that
+// one leaves the world with its collision object and body, and the loaded
+// game's engines hold the parts of the template and of the copy the holder
+// keeps, of nothing else.
 TEST_F(ManagedSaveGameTest, ASavedFileOfASpriteCarryingItsOwnCopyLoads)
 {
     WriteScript("carries_copy.lua",
-                "function Constructor() copy = NewCopy() self:AddManagedObject(copy, 'copy') "
+                "function Constructor() copy = NewKeptCopy() self:AddManagedObject(copy, 'copy') "
                 "self:Mount(copy) end");
     StartHolder(Holder::Sprite, "carries_copy.lua");
     auto* copy = Held<Zemira::Sprite>(Holder::Sprite, 0);
@@ -586,18 +633,32 @@ TEST_F(ManagedSaveGameTest, ASavedFileOfASpriteCarryingItsOwnCopyLoads)
     EXPECT_EQ(Named("holder")->GetMounts(), std::vector<Zemira::GameObject*>{copy});
     Named("holder")->SetPosition(Math::Point2D(3, 4));
     EXPECT_EQ(copy->GetPosition(), Math::Point2D(3, 4));
+
+    // The copy of the first run (it ended with its level) and the one the
+    // "Constructor" made as the file was read.
+    ASSERT_EQ(made.size(), 2u);
+    for (const Core::Pointer<Core::Object>& replaced : made)
+    {
+        ASSERT_NE(replaced.Get(), copy);
+        EXPECT_TRUE(static_cast<Zemira::GameObject*>(replaced.Get())->IsDetached());
+    }
+    std::vector<const void*> owners = {Named("template"), Named("template"), copy, copy};
+    std::sort(owners.begin(), owners.end());
+    EXPECT_EQ(PartOwners(), owners);
 }
 
 // A game object's save record at the origin with the given name, id and
-// links, without layer, in its default look; then its script part. An ended
-// record is one of an object that had left the world.
+// links, without layer (or with the one given), in its default look; then
+// its script part. An ended record is one of an object that had left the
+// world.
 ::Test::ByteFixture ObjectRecord(const std::string& name, uint32_t id, uint32_t mountCount,
                                  const ::Test::ByteFixture& mounts, const ::Test::ByteFixture& support,
-                                 const ::Test::ByteFixture& script, bool ended = false)
+                                 const ::Test::ByteFixture& script, bool ended = false,
+                                 const ::Test::ByteFixture& layer = ::Test::ByteFixture().Null())
 {
     ::Test::ByteFixture f;
     f.Floats({0, 0, 0, 0, 0}).U32(mountCount).Then(mounts).Then(support); // position, centre, angle
-    f.Null().Str(name);                                                   // layer, name
+    f.Then(layer).Str(name);                                              // layer, name
     f.Floats({1, 1, 1, 1, 1, 1, 1}).U8(1);                                // scale, opacity, colour, visible
     f.Floats({0, 0, 0}).U32(id).U32(0).U32(0);                            // life, age, z; id, handle, body
     f.U8(ended).U8(0).U8(1).U8(ended);                                    // the four life flags
@@ -725,6 +786,48 @@ TEST_F(ManagedSaveGameTest, AHeldObjectNamedBeforeItsHolderCarriesItIsNamedByIts
     }
 }
 
+// The object a file names by its holder's place takes the place of the one
+// the holder's "Constructor" hands over there, and must be of its class.
+// Where the "Constructor" hands over a number, a file naming a game object
+// there (as the holder's rider, followed by that object's record) or a layer
+// (as the holder's own layer, which no link check looks at, followed by the
+// number's record) is refused. The same file naming a game object where the
+// "Constructor" hands over game objects loads (see above).
+TEST_F(ManagedSaveGameTest, AnObjectNamedAtAHoldersPlaceMustBeOfTheClassHandedOverThere)
+{
+    const ::Test::ByteFixture noScript = ::Test::ByteFixture().U8(0).Str("").U8(0).U8(0);
+    const ::Test::ByteFixture holderScript = ::Test::ByteFixture().U8(1).Str("keeps_number.lua").U8(0).U8(1);
+    const ::Test::ByteFixture none = ::Test::ByteFixture().Null();
+    struct Case
+    {
+        const char* what;
+        ::Test::ByteFixture holder;
+        // What the holder's record carries after its own.
+        ::Test::ByteFixture carried;
+    };
+    const Case cases[] = {
+        {"a game object, named as the holder's rider",
+         ObjectRecord("holder", 40, 1, ::Test::ByteFixture().CarriedLater("Zemira::GameObject", 1, 0), none,
+                      holderScript),
+         ObjectRecord("", 41, 0, {}, ::Test::ByteFixture().Ref("Zemira::GameObject", 1), noScript)},
+        {"a layer, named as the holder's own",
+         ObjectRecord("holder", 40, 0, {}, none, holderScript, false,
+                      ::Test::ByteFixture().CarriedLater("Zemira::Layer", 1, 0)),
+         ::Test::ByteFixture().U32(77)},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        const ::Test::ByteFixture stream =
+            ::Test::ByteFixture().Ref("Zemira::GameObject", 1).Then(c.holder).Then(c.carried);
+        bool failed = false;
+        EXPECT_EQ(FrameworkTest::ReadObjectBytes<Zemira::GameObject>(stream.data, &failed), nullptr);
+        EXPECT_TRUE(failed);
+        made.clear();
+        Run("collectgarbage()");
+    }
+}
+
 // A file whose handed-over object also names a layer (what a game that put
 // the object in a layer behind the script words' back writes) would give it
 // two keepers; the load is refused and the running game stays as it was. The
@@ -827,6 +930,78 @@ TEST_F(ManagedSaveGameTest, AHeldObjectRidesOnNothingALoadRefusedAfterItsLinksWe
         // They go last: one still riding on the freed carrier would reach it.
         made.clear();
         Run("collectgarbage()");
+    }
+}
+
+// A holder read first, then, in a later read of the same stream, a record
+// carrying the holder's first object, which it names by the holder's place
+// ("carried later": the holder carries the object already, and this read
+// holds no record of it). The object's side of the link is completed from
+// the record, and the read is accepted with the link whole. Refused after
+// that (the record also rides on an object only it names, which nothing
+// keeps), the read leaves the held object riding on nothing, not on the
+// object it freed.
+TEST_F(ManagedSaveGameTest, AHeldObjectALaterReadNamesByItsHolderTakesTheLinkOrNone)
+{
+    const ::Test::ByteFixture noScript = ::Test::ByteFixture().U8(0).Str("").U8(0).U8(0);
+    const ::Test::ByteFixture holderScript = ::Test::ByteFixture().U8(1).Str("keeps_two.lua").U8(0).U8(1);
+    const ::Test::ByteFixture none = ::Test::ByteFixture().Null();
+    // The holder (place 1) and the records of its two objects (2 and 3).
+    const ::Test::ByteFixture holder = ::Test::ByteFixture()
+                                           .Ref("Zemira::GameObject", 1)
+                                           .Then(ObjectRecord("holder", 40, 0, {}, none, holderScript))
+                                           .Then(ObjectRecord("", 41, 0, {}, none, noScript))
+                                           .Then(ObjectRecord("", 42, 0, {}, none, noScript));
+    // An object (place 5) that carries the carrier (place 4) back.
+    const ::Test::ByteFixture unkept =
+        ::Test::ByteFixture()
+            .Ref("Zemira::GameObject", 5)
+            .Then(ObjectRecord("unkept", 44, 1, ::Test::ByteFixture().Ref("Zemira::GameObject", 4), none,
+                               noScript));
+    struct Case
+    {
+        const char* what;
+        ::Test::ByteFixture support;
+        bool accepted;
+    };
+    const Case cases[] = {
+        {"carried", none, true},
+        {"carried by an object riding on one nothing keeps", unkept, false},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        const ::Test::ByteFixture stream =
+            ::Test::ByteFixture()
+                .Then(holder)
+                .Ref("Zemira::GameObject", 4)
+                .Then(ObjectRecord("carrier", 43, 1,
+                                   ::Test::ByteFixture().CarriedLater("Zemira::GameObject", 1, 0), c.support,
+                                   noScript));
+        Core::MemoryFile file(stream.data.data(), static_cast<uint32_t>(stream.data.size()));
+        const Core::Pointer<Zemira::GameObject> read = file.ReadObjectAs<Zemira::GameObject>();
+        ASSERT_NE(read, nullptr);
+        ASSERT_FALSE(file.HasFailed());
+        ASSERT_EQ(read->GetManagedObjects().GetCount(), 2u);
+        const Core::Pointer<Zemira::GameObject> a =
+            dynamic_cast<Zemira::GameObject*>(read->GetManagedObjects().GetObject(0));
+        ASSERT_NE(a, nullptr);
+
+        const Core::Pointer<Zemira::GameObject> carrier = file.ReadObjectAs<Zemira::GameObject>();
+        EXPECT_EQ(carrier != nullptr, c.accepted);
+        EXPECT_EQ(file.HasFailed(), !c.accepted);
+        if (c.accepted && carrier)
+        {
+            EXPECT_EQ(a->GetMountSupport(), carrier.Get());
+            EXPECT_EQ(carrier->GetMounts(), std::vector<Zemira::GameObject*>{a.Get()});
+            carrier->Detach();
+        }
+        EXPECT_EQ(a->GetMountSupport(), nullptr);
+        EXPECT_EQ(read->GetManagedObjects().GetObject(0), a.Get());
+        // Its end leaves its support's list (the sanitised build tells one
+        // that is freed).
+        read->Detach();
+        EXPECT_TRUE(a->IsDetached());
     }
 }
 

@@ -39,6 +39,49 @@ TEST_F(ReadOnceSaveGameTest, ASpawningConstructorAddsNothingToALoadedGame)
     }
 }
 
+// An object of the running game that no layer holds, kept in a shared
+// global, which a level's "Constructor" adds to a layer as the file is read
+// (the running level's, found through the game, or the loaded level's,
+// through itself): the read takes the add back and leaves the object as it
+// was, in no layer and not ended, for the running game's scripts to go on
+// with, whether the file is accepted or refused (a refused file's level
+// ends with what its layers hold, after the add was taken back).
+TEST_F(ReadOnceSaveGameTest, AnObjectOfTheRunningGameAConstructorAddsLeavesTheLayerUnended)
+{
+    const struct
+    {
+        const char* script;
+        bool accepted;
+    } cases[] = {
+        {"adds_the_spare_through_the_game.lua", true},
+        {"adds_the_spare_through_itself.lua", true},
+        {"adds_the_spare_through_the_game.lua", false},
+        {"adds_the_spare_through_itself.lua", false},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(std::string(c.script) + (c.accepted ? ", accepted" : ", refused"));
+        Run("Spare = nil");
+        StartLevelScript(c.script);
+        const Core::Pointer<Zemira::GameObject> spare =
+            static_cast<Zemira::GameObject*>(Named("template")->Clone());
+        spare->SetName("spare");
+        spare->PushToLua(state);
+        SetGlobalFromTop("Spare");
+        const std::string save = Saved();
+
+        EXPECT_EQ(Load(c.accepted ? save : save.substr(0, save.size() - 1)), c.accepted);
+        EXPECT_EQ(spare->GetLayer(), nullptr);
+        EXPECT_FALSE(spare->IsDetached());
+        EXPECT_FALSE(spare->IsDestroyed());
+        harness.RunFrames(1);
+        EXPECT_TRUE(AllNamed("spare").empty());
+        EXPECT_EQ(spare->GetLayer(), nullptr);
+        EXPECT_FALSE(spare->IsDetached());
+        Run("Spare = nil");
+    }
+}
+
 // What a level's "Constructor" adds to a level as the file is read does not
 // outlast the read: the layer it gives the running level (the current one
 // as the file is read) never joins the scene graph the game draws, whether

@@ -64,6 +64,13 @@ inline const char* const kSpawnsThroughItself = R"lua(
     self:GetLayer(0):AddGameObject(copy)
   end
 )lua";
+// A level script that adds the object the shared global Spare holds, if
+// any, to the current level's first layer (found through the game, or
+// through itself).
+inline const char* const kAddsTheSpareThroughTheGame =
+    "function Constructor() if Spare then Game:GetCurrentLevel():GetLayer(0):AddGameObject(Spare) end end";
+inline const char* const kAddsTheSpareThroughItself =
+    "function Constructor() if Spare then self:GetLayer(0):AddGameObject(Spare) end end";
 // A holder script that finds the template through the game and hands a copy
 // over (the copy has a collision object and a body of its own).
 inline const char* const kKeepsACopy = R"lua(
@@ -144,7 +151,9 @@ protected:
                                          {"first_carries_second.lua", kFirstCarriesSecond},
                                          {"hands_over_a_spawner.lua", kHandsOverASpawnerOf},
                                          {"spawner.lua", kSpawner},
-                                         {"adds_a_layer.lua", kAddsALayer}})
+                                         {"adds_a_layer.lua", kAddsALayer},
+                                         {"adds_the_spare_through_the_game.lua", kAddsTheSpareThroughTheGame},
+                                         {"adds_the_spare_through_itself.lua", kAddsTheSpareThroughItself}})
             WriteScript(name, text);
         factory = new ::Test::TestLevelFactory();
         factory->AddLevel("play", [this](Zemira::Level& level) { Build(level); });
