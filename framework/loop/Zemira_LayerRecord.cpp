@@ -126,6 +126,13 @@ void Layer::Load(Core::File& file)
     }
     ObjectList adds, removals;
     ReadObjectList(file, adds);
+    // An object starts once: one of the id map, or one listed twice, would
+    // start again and be drawn twice.
+    for (const Core::Pointer<GameObject>& object : adds)
+    {
+        if (!listed.insert(object.Get()).second)
+            file.SetFailed();
+    }
     ReadObjectList(file, removals);
     const uint8_t dataVisible = file.ReadByte();
     const uint8_t newPartitionVisible = file.ReadByte();

@@ -354,7 +354,8 @@ Filing LayerFiling(const Zemira::Layer& layer)
 // name it bears, in the order the record files them (those it leaves out
 // after the rest, in the order the layer holds them); renamed, each is filed
 // under its new name alone. An object listed under two ids would be ended
-// once and updated on: that record is refused. The same whether the reader
+// once and updated on, and one that waits to start while it runs, or waits
+// twice, would start again and be drawn twice: such records are refused. The same whether the reader
 // makes the layer or the record is read straight into a live one. At the
 // layer's first update, what it does not hold goes: of the record's
 // objects, those of its id map are all that live on.
@@ -403,6 +404,11 @@ TEST(LayerRecordTest, ALoadedLayerFilesExactlyWhatItHolds)
          false,
          {{"a", {10}}}},
         {"an object under two ids", {{{"a", {0, 1}}}, {{0, 10}, {1, 11}, {0, 14}}, {}, {}}, true, {}},
+        {"an object of the id map waiting to start again",
+         {{{"a", {0, 1}}}, {{0, 10}, {1, 11}}, {1}, {}},
+         true,
+         {}},
+        {"an object waiting to start twice", {{{"a", {0, 1}}}, {{0, 10}}, {1, 1}, {}}, true, {}},
     };
     for (const Read read : {Read::AsAReference, Read::IntoALiveLayer})
     {
