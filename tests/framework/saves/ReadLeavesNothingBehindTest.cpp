@@ -15,6 +15,7 @@
 #include "framework/objects/Zemira_ScriptWords.h"
 #include "framework/sound/Zemira_Jukebox.h"
 #include "tests/framework/saves/ReadOnceSaveGameTestSupport.h"
+#include "tests/framework/support/SoundFixture.h"
 
 namespace ReadOnceSaveGame
 {
@@ -41,10 +42,20 @@ const char* const kResizesTheRunningViewport = R"lua(
   function Constructor()
     _G.Runs = (_G.Runs or 0) + 1
     local level = Game:GetCurrentLevel()
-    level:GetViewport(0):Set(Runs, 8, 90 + Runs, 60)
-    level:GetViewport(0):SetClearColor(0.5, 0.25, Runs / 100, 1)
+    local viewport = level:GetViewport(0)
+    viewport:Set(Runs, 8, 90 + Runs, 60)
+    viewport:SetClearColor(0.5, 0.25, Runs / 100, 1)
+    viewport:SetName("view " .. Runs)
+    viewport:SetBackground("backdrop" .. Runs .. ".png")
     level:SetName("renamed " .. Runs)
     level:SetClearColor(0.25, 0.5, Runs / 100, 1)
+    level:SetClearBackBuffer(Runs % 2 == 1)
+  end
+)lua";
+const char* const kTakesTheRunningViewport = R"lua(
+  function Constructor()
+    local level = Game:GetCurrentLevel()
+    if level:GetViewportsCount() > 1 then level:RemoveViewport(level:GetViewport(1)) end
   end
 )lua";
 const char* const kRetunesTheRunningJukeBox = R"lua(
@@ -53,8 +64,10 @@ const char* const kRetunesTheRunningJukeBox = R"lua(
     jukeBox:SetRepeat(not jukeBox:GetRepeat())
     jukeBox:SetShuffle(not jukeBox:GetShuffle())
     jukeBox:SetFadeTime(jukeBox:GetFadeTime() + 2)
+    jukeBox:CreatePlaylist("more")
     jukeBox:StopMusic()
     jukeBox:SetCurrentPlaylist("Default")
+    jukeBox:SetMusicVolume(0.25, 0)
   end
 )lua";
 const char* const kRemountsTheRunningPlayer = R"lua(
@@ -121,6 +134,7 @@ protected:
         ReadOnceSaveGameFixture::SetUp();
         for (const auto& [name, text] : {std::pair{"draws_through_a_copy.lua", kDrawsThroughACopyOfItsCamera},
                                          {"resizes_the_running_viewport.lua", kResizesTheRunningViewport},
+                                         {"takes_the_running_viewport.lua", kTakesTheRunningViewport},
                                          {"retunes_the_running_jukebox.lua", kRetunesTheRunningJukeBox},
                                          {"remounts_the_running_player.lua", kRemountsTheRunningPlayer},
                                          {"hands_the_game_a_copy.lua", kHandsTheGameACopy},
@@ -226,29 +240,51 @@ TEST_F(ReadLeavesNothingBehindTest, ARefusedReadLeavesTheRunningViewportsCamera)
 }
 
 // Level "Constructor"s that change the running level through the game's
-// words (its viewport's rectangle and colours, its name, its jukebox, the
-// mount links of its objects, which ride on the camera): a refused read
-// leaves the running game as it was, and the game loads again and again.
+// words (its viewport's rectangle, colours, name and background, a
+// viewport of its own, its name and clear settings, its jukebox's settings and
+// music, the mount links of its objects, which ride on the camera): a
+// refused read leaves the running game as it was, and the game loads again
+// and again (but for the one whose music plays on: the saves of a game that
+// plays music differ from frame to frame).
 TEST_F(ReadLeavesNothingBehindTest, ARefusedReadLeavesTheRunningLevelAsItWas)
 {
-    const char* const scripts[] = {"resizes_the_running_viewport.lua", "retunes_the_running_jukebox.lua",
-                                   "remounts_the_running_player.lua"};
-    for (const char* script : scripts)
+    const std::string music = FrameworkTest::ToneFile("read_leaves_music.wav", 8.0);
+    const struct
     {
-        SCOPED_TRACE(script);
-        auto start = [this, script]
+        const char* script;
+        bool settles;
+    } cases[] = {
+        {"resizes_the_running_viewport.lua", true},
+        {"takes_the_running_viewport.lua", true},
+        {"retunes_the_running_jukebox.lua", false},
+        {"remounts_the_running_player.lua", true},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.script);
+        auto start = [this, &c, &music]
         {
             StartLevel();
-            game->GetCurrentLevel()->SetJukeBox(new Zemira::JukeBox(std::vector<Core::String>()));
+            auto* jukeBox = new Zemira::JukeBox({Core::String(music.c_str())});
+            game->GetCurrentLevel()->SetJukeBox(jukeBox);
+            ASSERT_TRUE(jukeBox->PlayMusic(0));
             ASSERT_TRUE(Named("camera")->Mount(Named("player")));
             ASSERT_TRUE(Named("camera")->Mount(Named("holder")));
-            game->GetCurrentLevel()->SetScriptFile(script);
+            game->GetCurrentLevel()->SetScriptFile(c.script);
             game->GetCurrentLevel()->RunScript();
+            // A second viewport, which the level's own script did not find.
+            auto* second = new Zemira::Viewport(10, 20, 30, 40);
+            second->SetCamera(dynamic_cast<Zemira::Camera*>(Named("camera")));
+            game->GetCurrentLevel()->AddViewport(second);
             harness.RunFrames(1);
         };
         start();
         ExpectRefusedLoadsLeaveTheGameAsItWas(start);
-        LoadAgainAndAgain([] {});
+        ASSERT_NE(game->GetCurrentLevel()->GetJukeBox(), nullptr);
+        EXPECT_TRUE(game->GetCurrentLevel()->GetJukeBox()->IsMusicOn());
+        EXPECT_EQ(game->GetCurrentLevel()->GetViewportsCount(), 2u);
+        if (c.settles)
+            LoadAgainAndAgain([] {});
     }
 }
 
@@ -328,17 +364,19 @@ TEST_F(ReadLeavesNothingBehindTest, AnObjectOfAnEndedLevelTakesNoOtherObjectsPar
         "fresh:SetName('fresh') level:GetLayer(0):AddGameObject(fresh)");
     const std::string message = Error("Game:GetCurrentLevel():GetLayer(0):AddGameObject(carried)");
     EXPECT_NE(message.find("carried"), std::string::npos) << "no error naming the object: " << message;
+    lua_getglobal(state, "carried");
+    const Core::Pointer<Zemira::GameObject> carried =
+        Zemira::ScriptWords::ToCounted<Zemira::GameObject>(state, -1);
+    lua_pop(state, 1);
+    ASSERT_NE(carried, nullptr);
+    game->GetCurrentLevel()->GetLayer(0u)->AddGameObject(carried.Get());
+    EXPECT_EQ(carried->GetLayer(), nullptr) << "the game's own code added it";
     harness.RunFrames(1);
     EXPECT_TRUE(AllNamed("carried").empty());
     ASSERT_EQ(AllNamed("fresh").size(), 1u);
     ExpectOwnShapeAndBody(Named("fresh"));
     ExpectEveryPartOwned();
 
-    lua_getglobal(state, "carried");
-    const Core::Pointer<Zemira::GameObject> carried =
-        Zemira::ScriptWords::ToCounted<Zemira::GameObject>(state, -1);
-    lua_pop(state, 1);
-    ASSERT_NE(carried, nullptr);
     ASSERT_NE(carried->GetCollisionId(), 0u);
     Core::MemoryFile written;
     written.WriteObject(carried.Get());
@@ -411,6 +449,7 @@ TEST_F(ReadLeavesNothingBehindTest, AMountedScriptedSpawnersConstructorRunsOnceP
                 ASSERT_EQ(spawner->GetManagedObjects().GetCount(), 1u)
                     << "the spawner's Constructor ran twice";
                 EXPECT_EQ(HeldAt(spawner->GetManagedObjects(), 0)->GetMountSupport(), spawner);
+                EXPECT_EQ(Zemira::ManagedObjects::HolderOf(HeldAt(spawner->GetManagedObjects(), 0)), spawner);
                 EXPECT_EQ(GlobalObject(spawner->GetScript(), "self"), spawner);
                 ExpectEveryPartOwned();
             });

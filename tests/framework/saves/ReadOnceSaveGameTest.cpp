@@ -42,10 +42,11 @@ TEST_F(ReadOnceSaveGameTest, ASpawningConstructorAddsNothingToALoadedGame)
 // An object of the running game that no layer holds, kept in a shared
 // global, which a level's "Constructor" adds to a layer as the file is read
 // (the running level's, found through the game, or the loaded level's,
-// through itself): the read takes the add back and leaves the object as it
-// was, in no layer and not ended, for the running game's scripts to go on
-// with, whether the file is accepted or refused (a refused file's level
-// ends with what its layers hold, after the add was taken back).
+// through itself) or hands to the game: the read takes the add back and
+// leaves the object as it was, in no layer, not ended and not kept by the
+// game, for the running game's scripts to go on with, whether the file is
+// accepted or refused (a refused file's level ends with what its layers
+// hold, after the add was taken back).
 TEST_F(ReadOnceSaveGameTest, AnObjectOfTheRunningGameAConstructorAddsLeavesTheLayerUnended)
 {
     const struct
@@ -53,16 +54,16 @@ TEST_F(ReadOnceSaveGameTest, AnObjectOfTheRunningGameAConstructorAddsLeavesTheLa
         const char* script;
         bool accepted;
     } cases[] = {
-        {"adds_the_spare_through_the_game.lua", true},
-        {"adds_the_spare_through_itself.lua", true},
-        {"adds_the_spare_through_the_game.lua", false},
-        {"adds_the_spare_through_itself.lua", false},
+        {"adds_the_spare_through_the_game.lua", true},  {"adds_the_spare_through_itself.lua", true},
+        {"adds_the_spare_through_the_game.lua", false}, {"adds_the_spare_through_itself.lua", false},
+        {"hands_the_game_the_spare.lua", true},         {"hands_the_game_the_spare.lua", false},
     };
     for (const auto& c : cases)
     {
         SCOPED_TRACE(std::string(c.script) + (c.accepted ? ", accepted" : ", refused"));
         Run("Spare = nil");
         StartLevelScript(c.script);
+        const size_t gameKept = game->GetManagedObjects().GetCount();
         const Core::Pointer<Zemira::GameObject> spare =
             static_cast<Zemira::GameObject*>(Named("template")->Clone());
         spare->SetName("spare");
@@ -78,6 +79,7 @@ TEST_F(ReadOnceSaveGameTest, AnObjectOfTheRunningGameAConstructorAddsLeavesTheLa
         EXPECT_TRUE(AllNamed("spare").empty());
         EXPECT_EQ(spare->GetLayer(), nullptr);
         EXPECT_FALSE(spare->IsDetached());
+        EXPECT_EQ(game->GetManagedObjects().GetCount(), gameKept);
         Run("Spare = nil");
     }
 }

@@ -71,6 +71,9 @@ inline const char* const kAddsTheSpareThroughTheGame =
     "function Constructor() if Spare then Game:GetCurrentLevel():GetLayer(0):AddGameObject(Spare) end end";
 inline const char* const kAddsTheSpareThroughItself =
     "function Constructor() if Spare then self:GetLayer(0):AddGameObject(Spare) end end";
+// A level script that hands the game the object Spare holds, if any.
+inline const char* const kHandsTheGameTheSpare =
+    "function Constructor() if Spare then Game:AddManagedObject(Spare, 'spare') end end";
 // A holder script that finds the template through the game and hands a copy
 // over (the copy has a collision object and a body of its own).
 inline const char* const kKeepsACopy = R"lua(
@@ -153,7 +156,8 @@ protected:
                                          {"spawner.lua", kSpawner},
                                          {"adds_a_layer.lua", kAddsALayer},
                                          {"adds_the_spare_through_the_game.lua", kAddsTheSpareThroughTheGame},
-                                         {"adds_the_spare_through_itself.lua", kAddsTheSpareThroughItself}})
+                                         {"adds_the_spare_through_itself.lua", kAddsTheSpareThroughItself},
+                                         {"hands_the_game_the_spare.lua", kHandsTheGameTheSpare}})
             WriteScript(name, text);
         factory = new ::Test::TestLevelFactory();
         factory->AddLevel("play", [this](Zemira::Level& level) { Build(level); });
