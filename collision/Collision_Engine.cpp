@@ -1,5 +1,7 @@
 #include "collision/Collision_Engine.h"
 
+#include <algorithm>
+
 #include "collision/Collision_DynamicObject.h"
 #include "collision/Collision_EngineState.h"
 #include "collision/Collision_Layer.h"
@@ -267,6 +269,59 @@ void CollisionEngine::KeepSlotOrder(const std::vector<CollisionLayer::SlotOrder>
 {
     for (size_t i = 0; i < layers.size() && i < before.size(); ++i)
         layers[i]->KeepSlotOrder(before[i]);
+}
+
+std::vector<CollisionHandle>
+CollisionEngine::GetAddedDynamicObjects(const std::vector<CollisionLayer::SlotOrder>& before) const
+{
+    std::vector<CollisionHandle> added;
+    for (size_t i = 0; i < layers.size() && i < before.size(); ++i)
+    {
+        for (int32_t slot : layers[i]->AddedDynamicSlots(before[i]))
+        {
+            const DynamicObject* object = layers[i]->GetDynamicObject(slot);
+            added.push_back(EncodeCollisionHandle(kDynamicObjectBase + static_cast<uint32_t>(slot),
+                                                  layers[i]->GetLayerIndex(), object->GetZCollision()));
+        }
+    }
+    return added;
+}
+
+std::vector<CollisionHandle>
+CollisionEngine::ReseatAddedDynamicObjects(const std::vector<CollisionLayer::SlotOrder>& before,
+                                           const std::vector<CollisionHandle>& added)
+{
+    std::vector<CollisionHandle> handles(added.size(), 0);
+    for (size_t i = 0; i < layers.size() && i < before.size(); ++i)
+    {
+        const std::vector<int32_t> addedSlots = layers[i]->AddedDynamicSlots(before[i]);
+        // This layer's objects of the list, in its order.
+        std::vector<size_t> places;
+        std::vector<int32_t> slots;
+        for (size_t place = 0; place < added.size(); ++place)
+        {
+            uint32_t index = 0;
+            uint8_t layer = 0, z = 0;
+            DecodeCollisionHandle(added[place], index, layer, z);
+            const int32_t slot = static_cast<int32_t>(index - kDynamicObjectBase);
+            if (layer == layers[i]->GetLayerIndex() && index > kDynamicObjectBase &&
+                std::find(addedSlots.begin(), addedSlots.end(), slot) != addedSlots.end())
+            {
+                places.push_back(place);
+                slots.push_back(slot);
+            }
+        }
+        const std::vector<int32_t> seated = layers[i]->ReseatDynamicObjects(before[i], slots);
+        for (size_t k = 0; k < places.size(); ++k)
+        {
+            const DynamicObject* object = layers[i]->GetDynamicObject(seated[k]);
+            if (object)
+                handles[places[k]] =
+                    EncodeCollisionHandle(kDynamicObjectBase + static_cast<uint32_t>(seated[k]),
+                                          layers[i]->GetLayerIndex(), object->GetZCollision());
+        }
+    }
+    return handles;
 }
 
 // The layers are read aside and appended only once all of them are sound.

@@ -103,6 +103,18 @@ public:
     // Each layer's slots as they were in `before`, but for the objects
     // added since that are still there (see CollisionLayer::KeepSlotOrder).
     void KeepSlotOrder(const std::vector<CollisionLayer::SlotOrder>& before);
+    // The dynamic objects added since `before` was taken that are still
+    // there, by handle, layer by layer.
+    std::vector<CollisionHandle>
+    GetAddedDynamicObjects(const std::vector<CollisionLayer::SlotOrder>& before) const;
+    // Those objects, given in the order they were made, take the slots they
+    // would have taken had none but them been added, and every layer's slots
+    // are left as KeepSlotOrder leaves them (see
+    // CollisionLayer::ReseatDynamicObjects); gives their handles now, in the
+    // same order (0 for a handle that names no dynamic object added since).
+    std::vector<CollisionHandle>
+    ReseatAddedDynamicObjects(const std::vector<CollisionLayer::SlotOrder>& before,
+                              const std::vector<CollisionHandle>& added);
 
     // The collision world: the layer count, then every layer's record.
     void Write(Core::File& file) const;

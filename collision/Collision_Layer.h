@@ -139,6 +139,15 @@ public:
     // the capacity go back to those of then). So objects that came and went
     // leave the layer's slots as they found them.
     void KeepSlotOrder(const SlotOrder& before);
+    // The slots of the dynamic objects added since `before` was taken that
+    // are still there, in slot order.
+    std::vector<int32_t> AddedDynamicSlots(const SlotOrder& before) const;
+    // The dynamic objects of those slots, given in the order they were made,
+    // each take the slot it would have taken had none but them been added
+    // (the slots free then, in their order, then new ones), and the slots
+    // are left as KeepSlotOrder leaves them; gives their new slots, in the
+    // same order.
+    std::vector<int32_t> ReseatDynamicObjects(const SlotOrder& before, const std::vector<int32_t>& slots);
     // Reads that record into a layer fresh from the constructor: every
     // slot keeps its number, so handles made before the save name the same
     // objects. The layer counter read becomes the engine's. Requires slot

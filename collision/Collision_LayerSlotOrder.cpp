@@ -52,6 +52,67 @@ CollisionLayer::SlotOrder CollisionLayer::GetSlotOrder() const
     return {OrderOf(dynamicObjects), OrderOf(staticCircles), OrderOf(staticLineSegments), OrderOf(tileMaps)};
 }
 
+std::vector<int32_t> CollisionLayer::AddedDynamicSlots(const SlotOrder& before) const
+{
+    std::vector<bool> freeThen(static_cast<size_t>(dynamicObjects.count), false);
+    for (int32_t slot : before.dynamicObjects.freeSlots)
+        if (slot >= 1 && slot < dynamicObjects.count)
+            freeThen[static_cast<size_t>(slot)] = true;
+    std::vector<int32_t> added;
+    for (int32_t slot = 1; slot < dynamicObjects.count; ++slot)
+    {
+        if (dynamicObjects.Get(slot) &&
+            (slot >= before.dynamicObjects.count || freeThen[static_cast<size_t>(slot)]))
+            added.push_back(slot);
+    }
+    return added;
+}
+
+std::vector<int32_t> CollisionLayer::ReseatDynamicObjects(const SlotOrder& before,
+                                                          const std::vector<int32_t>& slots)
+{
+    std::vector<DynamicObject*> objects;
+    for (int32_t slot : slots)
+    {
+        objects.push_back(dynamicObjects.Get(slot));
+        if (objects.back())
+            dynamicObjects.slots[static_cast<size_t>(slot)] = nullptr;
+    }
+    // The slots they would have taken: those free then, in their order, then
+    // new ones, each empty now.
+    std::vector<int32_t> seats;
+    auto empty = [this](int32_t slot) { return !dynamicObjects.Get(slot); };
+    for (int32_t slot : before.dynamicObjects.freeSlots)
+        if (seats.size() < objects.size() && empty(slot))
+            seats.push_back(slot);
+    for (int32_t slot = before.dynamicObjects.count;
+         seats.size() < objects.size() && slot < dynamicObjects.count; ++slot)
+        if (empty(slot))
+            seats.push_back(slot);
+    std::vector<int32_t> seated;
+    for (size_t i = 0; i < objects.size(); ++i)
+    {
+        DynamicObject* object = objects[i];
+        if (!object)
+        {
+            seated.push_back(0);
+            continue;
+        }
+        // Slots that were not added ones leave too few seats: such an object
+        // stays where it was.
+        const int32_t slot = i < seats.size() ? seats[i] : slots[i];
+        dynamicObjects.slots[static_cast<size_t>(slot)] = object;
+        object->SetListIndex(slot);
+        seated.push_back(slot);
+    }
+    // The slots left empty are free, and the count and capacity come back.
+    for (int32_t slot : slots)
+        if (empty(slot))
+            dynamicObjects.freeSlots.push_back(slot);
+    KeepSlotOrder(before);
+    return seated;
+}
+
 void CollisionLayer::KeepSlotOrder(const SlotOrder& before)
 {
     KeepOrder(dynamicObjects, before.dynamicObjects);

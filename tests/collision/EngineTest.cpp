@@ -173,6 +173,55 @@ TEST_F(EngineTest, SlotsComeBackAsTheyWereOnceWhatCameInTheMeantimeHasGone)
     }
 }
 
+// Objects added since the slots were noted that are still there, reseated in
+// the order they were made, take the slots they would have taken had none
+// of the others (added and removed meanwhile) been added: the world is the
+// one a twin writes that only ever added them.
+TEST_F(EngineTest, ObjectsAddedSinceTakeTheSlotsTheyWouldHaveTakenAlone)
+{
+    auto startWorld = [this]
+    {
+        SetUp();
+        std::vector<CollisionHandle> first;
+        for (int i = 0; i < 6; ++i)
+            first.push_back(AddDynamic());
+        ASSERT_TRUE(engine.RemoveCollision(first[3]));
+        ASSERT_TRUE(engine.RemoveCollision(first[1]));
+    };
+    auto world = [this]
+    {
+        Core::MemoryFile file;
+        engine.Write(file);
+        return std::vector<uint8_t>(file.GetData(), file.GetData() + file.GetSize());
+    };
+    // Only the two ever added: slots 4 and 2.
+    startWorld();
+    ASSERT_EQ(SlotOf(AddDynamic()), 4);
+    ASSERT_EQ(SlotOf(AddDynamic()), 2);
+    const std::vector<uint8_t> alone = world();
+
+    startWorld();
+    const std::vector<CollisionLayer::SlotOrder> before = engine.GetSlotOrder();
+    const CollisionHandle passing = AddDynamic();    // slot 4
+    const CollisionHandle first = AddDynamic();      // slot 2
+    const CollisionHandle second = AddDynamic();     // slot 7
+    const CollisionHandle passingToo = AddDynamic(); // slot 8
+    ASSERT_TRUE(engine.RemoveCollision(passing));
+    ASSERT_TRUE(engine.RemoveCollision(passingToo));
+    EXPECT_EQ(engine.GetAddedDynamicObjects(before), (std::vector<CollisionHandle>{first, second}));
+
+    const auto* firstObject = static_cast<DynamicObject*>(engine.GetCollisionObject(first));
+    const auto* secondObject = static_cast<DynamicObject*>(engine.GetCollisionObject(second));
+    const std::vector<CollisionHandle> seated = engine.ReseatAddedDynamicObjects(before, {first, second});
+    ASSERT_EQ(seated.size(), 2u);
+    EXPECT_EQ(SlotOf(seated[0]), 4);
+    EXPECT_EQ(SlotOf(seated[1]), 2);
+    EXPECT_EQ(engine.GetCollisionObject(seated[0]), firstObject);
+    EXPECT_EQ(engine.GetCollisionObject(seated[1]), secondObject);
+    EXPECT_EQ(firstObject->GetListIndex(), 4);
+    EXPECT_EQ(world(), alone);
+}
+
 TEST_F(EngineTest, EveryByHandleOperationChecksLayerKindAndSlot)
 {
     CollisionHandle dynamic = AddDynamic(4);
