@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "collision/Collision_Layer.h"
 #include "foundation/core/Core_Pointer.h"
 #include "foundation/core/Core_String.h"
 #include "framework/loop/Zemira_Level.h"
@@ -289,6 +290,11 @@ private:
     bool ReadSaveGame(Core::File& file, StagedSave& staged, SaveEnd end);
     void ReadSaveGameFields(Core::File& file, StagedSave& staged);
     void TakeSaveGame(StagedSave& staged);
+    // What the read's scripts made and kept takes the collision slots it
+    // would have taken had they made nothing else, and what they let go of
+    // gives its slots back: saving right after the load gives the bytes
+    // loaded.
+    void SeatWhatTheReadMade(const std::vector<Collision2D::CollisionLayer::SlotOrder>& slotOrder);
     // Takes back what the read's scripts handed the game: the game keeps
     // what it kept. A refused read ends the objects it made.
     void TakeBackWhatTheReadHandedTheGame(bool refused);

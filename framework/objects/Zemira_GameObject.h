@@ -216,6 +216,9 @@ public:
     // The body moved to another engine of the same generation under a new
     // id (a save game's read hands its bodies to the file's physics world).
     void TakeBodyId(uint32_t id) { physicsId = id; }
+    // The collision object moved to another slot of the same engine (a save
+    // game's read seats what its scripts made where it would have gone).
+    void TakeCollisionHandle(Collision2D::CollisionHandle handle) { collisionHandle = handle; }
     const Core::Pointer<Engine::TransformationGroup>& GetSceneNode() const { return sceneNode; }
     const Core::Pointer<ZemComponentManager>& GetComponentManager() const { return componentManager; }
 

@@ -2,7 +2,9 @@
 // reads and checks the whole stream into staging objects while the running
 // level keeps running; only a stream read without fault ends that level and
 // swaps the new state in.
+#include <algorithm>
 #include <cstdio>
+#include <utility>
 
 #include "collision/Collision_Actor.h"
 #include "collision/Collision_DynamicObject.h"
@@ -228,9 +230,7 @@ bool Game::LoadSaveGame(Core::File& file, SaveEnd end)
     TakeBackWhatTheReadHandedTheGame(!read);
     if (read)
     {
-        // What the read's scripts made and let go of gives its slots back
-        // (saving right after the load gives the bytes loaded).
-        collisionEngine->KeepSlotOrder(staged->slotOrder);
+        SeatWhatTheReadMade(staged->slotOrder);
         staged->TakeBodiesMadeWhileReading(*physicsEngine);
         staged->collisionCounters = CollisionCounters();
         staged->physicsValues = Physics2D::PhysicsEngine::GetEngineWideValues();
@@ -307,6 +307,32 @@ void Game::TakeBackWhatTheReadHandedTheGame(bool refused)
             object->Detach();
     }
     handed.ReleaseAll();
+}
+
+void Game::SeatWhatTheReadMade(const std::vector<Collision2D::CollisionLayer::SlotOrder>& slotOrder)
+{
+    // In the order the objects were made; collision objects of no object
+    // after them.
+    std::vector<std::pair<const GameObject*, Collision2D::CollisionHandle>> made;
+    for (const Collision2D::CollisionHandle handle : collisionEngine->GetAddedDynamicObjects(slotOrder))
+    {
+        const Collision2D::MainCollisionObject* shape = collisionEngine->GetCollisionObject(handle);
+        made.emplace_back(static_cast<const GameObject*>(shape->GetOwner()), handle);
+    }
+    std::stable_sort(made.begin(), made.end(),
+                     [](const auto& a, const auto& b)
+                     { return a.first && (!b.first || a.first->GetID() < b.first->GetID()); });
+    std::vector<Collision2D::CollisionHandle> handles;
+    for (const auto& entry : made)
+        handles.push_back(entry.second);
+    const std::vector<Collision2D::CollisionHandle> seated =
+        collisionEngine->ReseatAddedDynamicObjects(slotOrder, handles);
+    for (size_t i = 0; i < made.size(); ++i)
+    {
+        auto* owner = const_cast<GameObject*>(made[i].first);
+        if (owner && owner->GetCollisionId() == made[i].second)
+            owner->TakeCollisionHandle(seated[i]);
+    }
 }
 
 void Game::ExchangeEngines(StagedSave& staged)
