@@ -379,8 +379,6 @@ float JukeBox::GetMusicVolume() const
 
 void JukeBox::RestoreSettings(const Settings& settings)
 {
-    playlists = settings.playlists;
-    currentPlaylist = settings.currentPlaylist;
     repeat = settings.repeat;
     shuffle = settings.shuffle;
     fadeTime = settings.fadeTime;

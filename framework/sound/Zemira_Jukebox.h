@@ -112,17 +112,15 @@ public:
     // it did while a save game is read (what the read's scripts do to the
     // running game is taken back).
     void HoldMusic(bool on) { musicHeld = on; }
-    // What the other words change: the playlists, the current one, repeat,
-    // shuffle and fade time, to put back as they were.
+    // What the other words change: repeat, shuffle and fade time, to put
+    // back as they were.
     struct Settings
     {
-        std::vector<Core::Pointer<Playlist>> playlists;
-        Playlist* currentPlaylist = nullptr;
         bool repeat = false;
         bool shuffle = false;
         float fadeTime = 0.0f;
     };
-    Settings GetSettings() const { return {playlists, currentPlaylist, repeat, shuffle, fadeTime}; }
+    Settings GetSettings() const { return {repeat, shuffle, fadeTime}; }
     void RestoreSettings(const Settings& settings);
 
     // Music is running (set by PlayMusic, cleared by StopMusic).

@@ -37,7 +37,8 @@ const char* const kDrawsThroughACopyOfItsCamera = R"lua(
 // (as a save game is read, the running level), each run otherwise than the
 // last: the rectangle and colour of its viewport, its own name and colour,
 // its jukebox's settings and music, and the mount links of its objects, with
-// a copy of the template they hand over to their own level.
+// a copy of the template they hand over to their own level, and, as a file
+// is read, with one they keep to themselves.
 const char* const kResizesTheRunningViewport = R"lua(
   function Constructor()
     _G.Runs = (_G.Runs or 0) + 1
@@ -64,10 +65,10 @@ const char* const kRetunesTheRunningJukeBox = R"lua(
     jukeBox:SetRepeat(not jukeBox:GetRepeat())
     jukeBox:SetShuffle(not jukeBox:GetShuffle())
     jukeBox:SetFadeTime(jukeBox:GetFadeTime() + 2)
-    jukeBox:CreatePlaylist("more")
     jukeBox:StopMusic()
     jukeBox:SetCurrentPlaylist("Default")
     jukeBox:SetMusicVolume(0.25, 0)
+    if self:GetJukeBox() then Game:GetCurrentLevel():CreateJukeBox(self:GetJukeBox()) end
   end
 )lua";
 const char* const kRemountsTheRunningPlayer = R"lua(
@@ -79,6 +80,11 @@ const char* const kRemountsTheRunningPlayer = R"lua(
     self:AddManagedObject(rider, "rider")
     level:GetGameObjectsByName("holder")[1]:Mount(rider)
     rider:Mount(player)
+    if not Starting then
+      carrier = level:GetGameObjectsByName("template")[1]:Clone()
+      carrier:Mount(level:GetGameObjectsByName("camera")[1])
+      level:GetGameObjectsByName("holder")[1]:Mount(carrier)
+    end
   end
 )lua";
 // A level script that hands the game a copy of the template.
@@ -146,7 +152,7 @@ protected:
 
     void TearDown() override
     {
-        Run("_G.carried = nil _G.Runs = nil");
+        Run("_G.carried = nil _G.Runs = nil _G.Starting = nil");
         ReadOnceSaveGameFixture::TearDown();
     }
 
@@ -267,11 +273,13 @@ TEST_F(ReadLeavesNothingBehindTest, ARefusedReadLeavesTheRunningLevelAsItWas)
             StartLevel();
             auto* jukeBox = new Zemira::JukeBox({Core::String(music.c_str())});
             game->GetCurrentLevel()->SetJukeBox(jukeBox);
-            ASSERT_TRUE(jukeBox->PlayMusic(0));
             ASSERT_TRUE(Named("camera")->Mount(Named("player")));
             ASSERT_TRUE(Named("camera")->Mount(Named("holder")));
             game->GetCurrentLevel()->SetScriptFile(c.script);
+            Run("Starting = true");
             game->GetCurrentLevel()->RunScript();
+            Run("Starting = false");
+            ASSERT_TRUE(game->GetCurrentLevel()->GetJukeBox()->PlayMusic(0));
             // A second viewport, which the level's own script did not find.
             auto* second = new Zemira::Viewport(10, 20, 30, 40);
             second->SetCamera(dynamic_cast<Zemira::Camera*>(Named("camera")));
@@ -284,7 +292,21 @@ TEST_F(ReadLeavesNothingBehindTest, ARefusedReadLeavesTheRunningLevelAsItWas)
         EXPECT_TRUE(game->GetCurrentLevel()->GetJukeBox()->IsMusicOn());
         EXPECT_EQ(game->GetCurrentLevel()->GetViewportsCount(), 2u);
         if (c.settles)
-            LoadAgainAndAgain([] {});
+        {
+            LoadAgainAndAgain(
+                [this]
+                {
+                    // A copy the read's script keeps links no object of the
+                    // level it found.
+                    const auto* carrier = dynamic_cast<Zemira::GameObject*>(
+                        GlobalObject(game->GetCurrentLevel()->GetScript(), "carrier"));
+                    if (carrier)
+                    {
+                        EXPECT_TRUE(carrier->GetMounts().empty());
+                        EXPECT_EQ(carrier->GetMountSupport(), nullptr);
+                    }
+                });
+        }
     }
 }
 
