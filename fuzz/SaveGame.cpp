@@ -1,9 +1,10 @@
 // Fuzz target: a save game loaded into the running game, with the game's own
 // level factory, so that the seeds (real saves of every level) load whole.
-// An object of the running level and the level itself run the fuzz targets'
-// holder script, so the running game's own save holds managed objects'
-// records (a seed of its own, written when asked); the script reaches the
-// game through its global "Game", as a game's scripts do. Checks, beyond the
+// An object of the running level (with a collision object and a body) and
+// the level itself run the fuzz targets' holder script, so the running
+// game's own save holds managed objects' records (a seed of its own,
+// written when asked); the script reaches the game through its global
+// "Game", as a game's scripts do. Checks, beyond the
 // sanitizers: a refused file leaves the running game as it was, all of it
 // (the state a save writes, and the ties of bodies and collision objects to
 // their objects, and the scene graph the game draws); a loaded game plays a
@@ -14,12 +15,16 @@
 #include <string>
 #include <vector>
 
+#include "collision/Collision_Actor.h"
+#include "collision/Collision_DynamicObject.h"
+#include "collision/Collision_Frame.h"
 #include "foundation/core/Core_MemoryFile.h"
 #include "framework/loop/Zemira_Game.h"
 #include "framework/loop/Zemira_Layer.h"
 #include "fuzz/support/ScriptedHolders.h"
 #include "game/content/The_Varnok_MyLevelFactory.h"
 #include "game/levels/The_Varnok_MyGame.h"
+#include "physics/Physics_MassProperties.h"
 #include "tests/support/SavedGameState.h"
 
 namespace
@@ -47,6 +52,21 @@ void AddScriptedHolders(Zemira::Game& game)
     holder->SetName("fuzz holder");
     holder->SetScriptFileName(FuzzScriptedHolders::kScript);
     holder->SetScriptEnabled(true);
+    // A collision object and a body, which the copy its script keeps in a
+    // global takes too.
+    auto* actor = new (__FILE__, __LINE__) Collision2D::CollisionActor();
+    auto* animation = new (__FILE__, __LINE__) Collision2D::CollisionAnimation();
+    auto* frame = new (__FILE__, __LINE__) Collision2D::CollisionFrame();
+    frame->SetBoundingRectangle(Collision2D::ZemRect(4, -4, 4, -4), false);
+    frame->AddCircle(Math::Point2D(0, 0), 4, 1, false);
+    animation->AddCollisionFrame(frame);
+    actor->AddCollisionAnimation(animation);
+    game.AddCollisionAssets(actor);
+    auto* shape = new (__FILE__, __LINE__) Collision2D::DynamicObject();
+    shape->SetCollisionType(1);
+    shape->AddCollisionData(actor, 0, 0);
+    holder->AddCollision(shape, layer->GetCollisionId());
+    holder->AddPhysicalProperties(Physics2D::MassProperties(1.0f, 1.0f, Math::Point2D(0, 0)), 0);
     layer->AddGameObject(holder);
     holder->RunScript(false);
     level->SetScriptFile(FuzzScriptedHolders::kScript);

@@ -9,7 +9,11 @@
 // record: mount links among records with and without headers). Where the
 // game is a global of the scripts ("Game"), it also does what a game's
 // scripts do as they start: it looks an object up in the current level and
-// spawns one into the level's first layer. With
+// spawns one into the level's first layer; the object named "fuzz holder"
+// keeps a copy of the one it found in a global, and every other holder (the
+// level) makes the current level's first viewport draw through a copy of its
+// camera. (What it hands over does not depend on the current level: a save
+// must load into whichever game the target runs.) With
 // FUZZ_WRITE_SCRIPTED_SEED naming a file, a target writes a seed of its own
 // there: a record that holds such a holder.
 
@@ -88,6 +92,16 @@ function Constructor()
     spawned = NewFuzzObject()
     spawned:SetName("fuzz spawn " .. #found)
     level:GetLayer(0):AddGameObject(spawned)
+    if self:GetName() == "fuzz holder" then
+      if found[1] then hidden = found[1]:Clone() end
+    else
+      local viewport = level:GetViewport(0)
+      local camera = viewport and viewport:GetCamera()
+      if camera then
+        eye = camera:Clone()
+        viewport:SetCamera(eye)
+      end
+    end
   end
 end
 function Save() saves = (saves or 0) + 1 end
