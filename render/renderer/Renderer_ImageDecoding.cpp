@@ -134,7 +134,8 @@ bool DecodeImageBytes(const uint8_t* data, size_t size, DecodedImage& image, con
     const bool jpeg = size >= 3 && data[0] == 0xFF && data[1] == 0xD8 && data[2] == 0xFF;
     if ((!bmp && !jpeg) || size > static_cast<size_t>(INT32_MAX))
         return false;
-    // SDL2_image trusts a BMP's header fields with its allocations.
+    // SDL2_image trusts a BMP's header fields with its allocations: a BMP
+    // must show sound headers, and the data of the picture they claim.
     if (bmp && !IsSoundBmpHeader(data, size, kMaxDecodedPixels))
         return false;
     // So does its JPEG decoder with the frame's size: a JPEG must show a

@@ -2,17 +2,21 @@
 // exactly the pixels written (JPEG within its own loss).
 #include <gtest/gtest.h>
 
+#include <SDL.h>
 #include <png.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cstdio>
 #include <cstdlib>
 #include <sstream>
 #include <string>
 #include <vector>
 
+#include "foundation/core/Core_AllocationObserver.h"
 #include "render/renderer/Renderer_ImageDecoding.h"
 #include "render/renderer/Renderer_JpegInk.h"
+#include "render/renderer/Renderer_Surface.h"
 #include "tests/render/renderer/ImageFixtures.h"
 #include "tests/render/renderer/ImageWriters.h"
 
@@ -374,5 +378,180 @@ TEST(ImageDecodingTest, BmpHeadersThatDoNotFitTheFileAreRefused)
             EXPECT_EQ(image.width, 3);
             EXPECT_EQ(image.At(1, 1)[2], 30);
         }
+    }
+}
+
+namespace
+{
+// The largest block asked for at once while it lives, of SDL's heap (where
+// SDL2_image puts its surfaces) and of the engine's (the decoded images; not
+// seen in builds that leave the process-wide forms to a sanitizer runtime).
+class LargestAllocation
+{
+public:
+    LargestAllocation()
+    {
+        SDL_GetMemoryFunctions(&sdlMalloc, &sdlCalloc, &sdlRealloc, &sdlFree);
+        largest = 0;
+        SDL_SetMemoryFunctions(&Malloc, &Calloc, &Realloc, sdlFree);
+        Core::SetAllocationObserver(&Note);
+    }
+    ~LargestAllocation()
+    {
+        Core::SetAllocationObserver(nullptr);
+        SDL_SetMemoryFunctions(sdlMalloc, sdlCalloc, sdlRealloc, sdlFree);
+    }
+    LargestAllocation(const LargestAllocation&) = delete;
+    LargestAllocation& operator=(const LargestAllocation&) = delete;
+
+    size_t Get() const { return largest.load(); }
+
+private:
+    static void Note(size_t size)
+    {
+        size_t seen = largest.load();
+        while (size > seen && !largest.compare_exchange_weak(seen, size))
+        {
+        }
+    }
+    static void* Malloc(size_t size)
+    {
+        Note(size);
+        return sdlMalloc(size);
+    }
+    static void* Calloc(size_t count, size_t size)
+    {
+        Note(count * size);
+        return sdlCalloc(count, size);
+    }
+    static void* Realloc(void* block, size_t size)
+    {
+        Note(size);
+        return sdlRealloc(block, size);
+    }
+
+    static inline SDL_malloc_func sdlMalloc = nullptr;
+    static inline SDL_calloc_func sdlCalloc = nullptr;
+    static inline SDL_realloc_func sdlRealloc = nullptr;
+    static inline SDL_free_func sdlFree = nullptr;
+    static inline std::atomic<size_t> largest{0};
+};
+
+// The rows of a picture of width x height at the given depth, every row
+// padded to four bytes but the last, which ends at its last pixel.
+std::vector<uint8_t> BmpRows(int width, int height, int bits, size_t missing)
+{
+    const size_t paddedRow = (static_cast<size_t>(width) * bits + 31) / 32 * 4;
+    const size_t lastRow = (static_cast<size_t>(width) * bits + 7) / 8;
+    std::vector<uint8_t> rows(paddedRow * static_cast<size_t>(height - 1) + lastRow - missing);
+    for (size_t i = 0; i < rows.size(); ++i)
+        rows[i] = static_cast<uint8_t>(i * 7);
+    return rows;
+}
+
+struct ImageFileCase
+{
+    const char* name;
+    const char* fileName; // its ending picks the decoder for a file
+    std::vector<uint8_t> bytes;
+};
+} // namespace
+
+// A file whose header claims a picture its bytes could not hold (rows
+// missing, an RLE stream that ends early) is refused as any damaged image
+// is, before the picture is allocated.
+TEST(ImageDecodingTest, FilesTooShortForThePictureTheyClaimAreRefusedBeforeItIsAllocated)
+{
+    const ImageFileCase cases[] = {
+        {"BMP of 24 bits, 67,108,867 x 2, rows missing", "wide.bmp",
+         TestImages::BmpBytes(67108867, 2, 24, 0, std::vector<uint8_t>(25))},
+        {"BMP of 24 bits, 3 x 67,108,864, rows missing", "tall.bmp",
+         TestImages::BmpBytes(3, 67108864, 24, 0, std::vector<uint8_t>(24))},
+        {"BMP of 24 bits, 3 x 67,108,864 top row first, rows missing", "top-first.bmp",
+         TestImages::BmpBytes(3, -67108864, 24, 0, std::vector<uint8_t>(24))},
+        {"BMP of 32 bits, 1024 x 1024, one byte short", "short.bmp",
+         TestImages::BmpBytes(1024, 1024, 32, 0, BmpRows(1024, 1024, 32, 1))},
+        {"BMP in RLE8, 16384 x 16384, its stream without an end", "rle.bmp",
+         TestImages::BmpBytes(16384, 16384, 8, 1, {255, 1, 0, 0, 255, 2, 0, 0})},
+    };
+    TestImages::TempFolder folder;
+    for (const ImageFileCase& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        Renderer::DecodedImage image;
+        image.width = 5;
+        const char* problem = nullptr;
+        {
+            LargestAllocation seen;
+            EXPECT_FALSE(Renderer::DecodeImageBytes(c.bytes.data(), c.bytes.size(), image, &problem));
+            EXPECT_LT(seen.Get(), size_t(1) << 20) << "bytes asked for at once";
+        }
+        // No reason is given: the file is simply not a decodable image, and
+        // the image is left as it was.
+        EXPECT_EQ(problem, nullptr);
+        EXPECT_EQ(image.width, 5);
+        EXPECT_TRUE(image.pixels.empty());
+        // Named as an image, it shows the placeholder, as a damaged file does.
+        const std::string path = folder.Path(c.fileName);
+        ASSERT_TRUE(TestImages::WriteBytes(path, c.bytes));
+        Renderer::Surface surface(Core::String(path.c_str()));
+        ASSERT_EQ(surface.GetWidth(), Renderer::Surface::kPlaceholderSize);
+        ASSERT_EQ(surface.GetHeight(), Renderer::Surface::kPlaceholderSize);
+        EXPECT_EQ(surface.GetPixels()[(3 * Renderer::Surface::kPlaceholderSize + 5) * 4], 3 ^ 5);
+    }
+}
+
+// Files that hold their pictures at their format's densest coding decode: an
+// RLE BMP that leaves most of its picture to its end-of-bitmap code,
+// uncompressed rows without the last row's padding.
+TEST(ImageDecodingTest, PicturesAtTheirFormatsDensestCodingDecode)
+{
+    struct Probe
+    {
+        int x, y;
+        uint8_t rgba[4];
+    };
+    struct Case
+    {
+        const char* name;
+        std::vector<uint8_t> bytes;
+        Renderer::ImageLevelSize size;
+        Probe probe;
+    };
+    const Case cases[] = {
+        {"BMP in RLE8, 2048 x 2048: a run of 4 white pixels, then the end of the bitmap",
+         TestImages::BmpBytes(2048, 2048, 8, 1, {4, 255, 0, 1}),
+         {2048, 2048},
+         {3, 2047, {255, 255, 255, 255}}},
+        {"BMP in RLE4: 5 pixels stored (3 bytes, padded to 4), a move, a run, the end",
+         TestImages::BmpBytes(16, 4, 4, 2, {0, 5, 0x12, 0x34, 0x50, 0, 0, 2, 2, 1, 4, 0xF0, 0, 1}),
+         {16, 4},
+         {4, 3, {85, 85, 85, 255}}},
+        {"BMP of 1 bit, the last row unpadded",
+         TestImages::BmpBytes(7, 5, 1, 0, BmpRows(7, 5, 1, 0)),
+         {7, 5},
+         {0, 0, {0, 0, 0, 255}}},
+        {"BMP of 4 bits top row first, the last row unpadded",
+         TestImages::BmpBytes(9, -5, 4, 0, BmpRows(9, 5, 4, 0)),
+         {9, 5},
+         {1, 0, {0, 0, 0, 255}}},
+        {"BMP of 32 bits",
+         TestImages::BmpBytes(7, 5, 32, 0, BmpRows(7, 5, 32, 0)),
+         {7, 5},
+         {0, 4, {14, 7, 0, 21}}},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        Renderer::DecodedImage image;
+        if (!Renderer::DecodeImageBytes(c.bytes.data(), c.bytes.size(), image, nullptr))
+        {
+            ADD_FAILURE() << "refused";
+            continue;
+        }
+        ASSERT_EQ(image.width, c.size.width);
+        ASSERT_EQ(image.height, c.size.height);
+        for (int k = 0; k < 4; ++k)
+            EXPECT_EQ(image.At(c.probe.x, c.probe.y)[k], c.probe.rgba[k]) << "channel " << k;
     }
 }
