@@ -458,8 +458,8 @@ struct ImageFileCase
 } // namespace
 
 // A file whose header claims a picture its bytes could not hold (rows
-// missing, an RLE stream that ends early) is refused as any damaged image
-// is, before the picture is allocated.
+// missing, an RLE stream that ends early, compressed data too short for it)
+// is refused as any damaged image is, before the picture is allocated.
 TEST(ImageDecodingTest, FilesTooShortForThePictureTheyClaimAreRefusedBeforeItIsAllocated)
 {
     const ImageFileCase cases[] = {
@@ -473,6 +473,10 @@ TEST(ImageDecodingTest, FilesTooShortForThePictureTheyClaimAreRefusedBeforeItIsA
          TestImages::BmpBytes(1024, 1024, 32, 0, BmpRows(1024, 1024, 32, 1))},
         {"BMP in RLE8, 16384 x 16384, its stream without an end", "rle.bmp",
          TestImages::BmpBytes(16384, 16384, 8, 1, {255, 1, 0, 0, 255, 2, 0, 0})},
+        {"PNG, RGBA 8-bit, 16384 x 16384, one short IDAT", "short.png",
+         TestImages::PngBytes(16384, 16384, PNG_COLOR_TYPE_RGB_ALPHA, 8, false, std::vector<uint8_t>(100))},
+        {"PNG, grey 16-bit interlaced, 16384 x 16384, one short IDAT", "interlaced.png",
+         TestImages::PngBytes(16384, 16384, PNG_COLOR_TYPE_GRAY, 16, true, std::vector<uint8_t>(1000))},
     };
     TestImages::TempFolder folder;
     for (const ImageFileCase& c : cases)
@@ -501,11 +505,18 @@ TEST(ImageDecodingTest, FilesTooShortForThePictureTheyClaimAreRefusedBeforeItIsA
     }
 }
 
-// Files that hold their pictures at their format's densest coding decode: an
-// RLE BMP that leaves most of its picture to its end-of-bitmap code,
-// uncompressed rows without the last row's padding.
+// Files that hold their pictures at their format's densest coding decode: a
+// PNG at zlib's densest, an RLE BMP that leaves most of its picture to its
+// end-of-bitmap code, uncompressed rows without the last row's padding.
 TEST(ImageDecodingTest, PicturesAtTheirFormatsDensestCodingDecode)
 {
+    const uint8_t paletteEntry[3] = {40, 80, 120};
+    const std::vector<uint8_t> densestPng =
+        TestImages::UniformPngBytes(2064, 2065, PNG_COLOR_TYPE_GRAY, 8, false, 8192, paletteEntry);
+    // Within 2 % of deflate's densest (1032 bytes to a byte), headers counted.
+    EXPECT_GT(2065u * 2065u / densestPng.size(), 1010u);
+    const auto png = [&](int side, int colorType, int bitDepth, bool interlaced)
+    { return TestImages::UniformPngBytes(side, side, colorType, bitDepth, interlaced, 8192, paletteEntry); };
     struct Probe
     {
         int x, y;
@@ -519,6 +530,23 @@ TEST(ImageDecodingTest, PicturesAtTheirFormatsDensestCodingDecode)
         Probe probe;
     };
     const Case cases[] = {
+        {"PNG, grey 8-bit", densestPng, {2064, 2065}, {0, 0, {0, 0, 0, 255}}},
+        {"PNG, grey 8-bit, IDAT in chunks of 1000 bytes",
+         TestImages::UniformPngBytes(2064, 2065, PNG_COLOR_TYPE_GRAY, 8, false, 1000, paletteEntry),
+         {2064, 2065},
+         {9, 9, {0, 0, 0, 255}}},
+        {"PNG, grey 1-bit interlaced",
+         png(2048, PNG_COLOR_TYPE_GRAY, 1, true),
+         {2048, 2048},
+         {5, 3, {0, 0, 0, 255}}},
+        {"PNG, RGBA 16-bit interlaced",
+         png(1024, PNG_COLOR_TYPE_RGB_ALPHA, 16, true),
+         {1024, 1024},
+         {1, 1, {0, 0, 0, 0}}},
+        {"PNG, palette 4-bit",
+         png(2048, PNG_COLOR_TYPE_PALETTE, 4, false),
+         {2048, 2048},
+         {7, 0, {40, 80, 120, 255}}},
         {"BMP in RLE8, 2048 x 2048: a run of 4 white pixels, then the end of the bitmap",
          TestImages::BmpBytes(2048, 2048, 8, 1, {4, 255, 0, 1}),
          {2048, 2048},
