@@ -139,10 +139,13 @@ bool DecodeImageBytes(const uint8_t* data, size_t size, DecodedImage& image, con
     if (bmp && !IsSoundBmpHeader(data, size, kMaxDecodedPixels))
         return false;
     // So does its JPEG decoder with the frame's size: a JPEG must show a
-    // frame header within the limit before it is decoded.
+    // frame header within the limit, and bytes enough to code its frame,
+    // before it is decoded (the decoder would fill a frame whose data runs
+    // short with grey).
     const JpegInk header = jpeg ? ReadJpegInk(data, size) : JpegInk();
     if (jpeg && (header.width == 0 || header.height == 0 ||
-                 int64_t(header.width) * int64_t(header.height) > kMaxDecodedPixels))
+                 int64_t(header.width) * int64_t(header.height) > kMaxDecodedPixels ||
+                 header.leastCodedBits > uint64_t(size) * 8))
         return false;
     SDL_RWops* stream = SDL_RWFromConstMem(data, static_cast<int>(size));
     if (!stream)

@@ -437,6 +437,23 @@ private:
     static inline std::atomic<size_t> largest{0};
 };
 
+// The JPEG with its frame header's height and width set to the given ones.
+std::vector<uint8_t> WithFrameSize(std::vector<uint8_t> jpeg, uint16_t width, uint16_t height)
+{
+    for (size_t i = 2; i + 9 < jpeg.size(); ++i)
+    {
+        if (jpeg[i] == 0xFF && jpeg[i + 1] == 0xC0)
+        {
+            jpeg[i + 5] = static_cast<uint8_t>(height >> 8);
+            jpeg[i + 6] = static_cast<uint8_t>(height);
+            jpeg[i + 7] = static_cast<uint8_t>(width >> 8);
+            jpeg[i + 8] = static_cast<uint8_t>(width);
+            break;
+        }
+    }
+    return jpeg;
+}
+
 // The rows of a picture of width x height at the given depth, every row
 // padded to four bytes but the last, which ends at its last pixel.
 std::vector<uint8_t> BmpRows(int width, int height, int bits, size_t missing)
@@ -462,6 +479,8 @@ struct ImageFileCase
 // is refused as any damaged image is, before the picture is allocated.
 TEST(ImageDecodingTest, FilesTooShortForThePictureTheyClaimAreRefusedBeforeItIsAllocated)
 {
+    const std::vector<uint8_t> smallJpeg =
+        TestImages::UniformJpegBytes(16, 16, {90}, TestImages::JpegCoding::Huffman);
     const ImageFileCase cases[] = {
         {"BMP of 24 bits, 67,108,867 x 2, rows missing", "wide.bmp",
          TestImages::BmpBytes(67108867, 2, 24, 0, std::vector<uint8_t>(25))},
@@ -477,6 +496,9 @@ TEST(ImageDecodingTest, FilesTooShortForThePictureTheyClaimAreRefusedBeforeItIsA
          TestImages::PngBytes(16384, 16384, PNG_COLOR_TYPE_RGB_ALPHA, 8, false, std::vector<uint8_t>(100))},
         {"PNG, grey 16-bit interlaced, 16384 x 16384, one short IDAT", "interlaced.png",
          TestImages::PngBytes(16384, 16384, PNG_COLOR_TYPE_GRAY, 16, true, std::vector<uint8_t>(1000))},
+        // The JPEG decoder would fill such a frame with grey and show it.
+        {"JPEG, 16384 x 16384, the scan of a 16 x 16 picture", "short.jpg",
+         WithFrameSize(smallJpeg, 16384, 16384)},
     };
     TestImages::TempFolder folder;
     for (const ImageFileCase& c : cases)
@@ -507,7 +529,8 @@ TEST(ImageDecodingTest, FilesTooShortForThePictureTheyClaimAreRefusedBeforeItIsA
 
 // Files that hold their pictures at their format's densest coding decode: a
 // PNG at zlib's densest, an RLE BMP that leaves most of its picture to its
-// end-of-bitmap code, uncompressed rows without the last row's padding.
+// end-of-bitmap code, uncompressed rows without the last row's padding, a
+// JPEG of one colour in each coding.
 TEST(ImageDecodingTest, PicturesAtTheirFormatsDensestCodingDecode)
 {
     const uint8_t paletteEntry[3] = {40, 80, 120};
@@ -515,12 +538,19 @@ TEST(ImageDecodingTest, PicturesAtTheirFormatsDensestCodingDecode)
         TestImages::UniformPngBytes(2064, 2065, PNG_COLOR_TYPE_GRAY, 8, false, 8192, paletteEntry);
     // Within 2 % of deflate's densest (1032 bytes to a byte), headers counted.
     EXPECT_GT(2065u * 2065u / densestPng.size(), 1010u);
+    const std::vector<uint8_t> greyJpeg =
+        TestImages::UniformJpegBytes(2048, 2048, {77}, TestImages::JpegCoding::Huffman);
+    const std::vector<uint8_t> progressiveJpeg =
+        TestImages::UniformJpegBytes(2048, 2048, {77}, TestImages::JpegCoding::ProgressiveHuffman);
+    // Two bits a block, and one: the densest each coding allows.
+    EXPECT_LT(greyJpeg.size() * 8, 256u * 256u * 21 / 10);
+    EXPECT_LT(progressiveJpeg.size() * 8, 256u * 256u * 11 / 10);
     const auto png = [&](int side, int colorType, int bitDepth, bool interlaced)
     { return TestImages::UniformPngBytes(side, side, colorType, bitDepth, interlaced, 8192, paletteEntry); };
     struct Probe
     {
         int x, y;
-        uint8_t rgba[4];
+        uint8_t rgba[4]; // within 3 for JPEGs
     };
     struct Case
     {
@@ -567,6 +597,16 @@ TEST(ImageDecodingTest, PicturesAtTheirFormatsDensestCodingDecode)
          TestImages::BmpBytes(7, 5, 32, 0, BmpRows(7, 5, 32, 0)),
          {7, 5},
          {0, 4, {14, 7, 0, 21}}},
+        {"JPEG, grey, Huffman", greyJpeg, {2048, 2048}, {0, 0, {77, 77, 77, 255}}},
+        {"JPEG, grey, progressive Huffman", progressiveJpeg, {2048, 2048}, {0, 0, {77, 77, 77, 255}}},
+        {"JPEG, YCbCr with the colour halved, Huffman",
+         TestImages::UniformJpegBytes(2048, 2048, {200, 100, 30}, TestImages::JpegCoding::Huffman),
+         {2048, 2048},
+         {0, 0, {200, 100, 30, 255}}},
+        {"JPEG, grey, arithmetic coding",
+         TestImages::UniformJpegBytes(2048, 2048, {77}, TestImages::JpegCoding::Arithmetic),
+         {2048, 2048},
+         {0, 0, {77, 77, 77, 255}}},
     };
     for (const Case& c : cases)
     {
@@ -579,7 +619,8 @@ TEST(ImageDecodingTest, PicturesAtTheirFormatsDensestCodingDecode)
         }
         ASSERT_EQ(image.width, c.size.width);
         ASSERT_EQ(image.height, c.size.height);
+        const int tolerance = c.bytes[0] == 0xFF ? 3 : 0;
         for (int k = 0; k < 4; ++k)
-            EXPECT_EQ(image.At(c.probe.x, c.probe.y)[k], c.probe.rgba[k]) << "channel " << k;
+            EXPECT_NEAR(image.At(c.probe.x, c.probe.y)[k], c.probe.rgba[k], tolerance) << "channel " << k;
     }
 }

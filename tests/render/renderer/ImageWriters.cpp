@@ -1,6 +1,7 @@
 #include "tests/render/renderer/ImageWriters.h"
 
 #include <cstdio>
+#include <cstdlib>
 #include <jpeglib.h>
 #include <png.h>
 #include <zlib.h>
@@ -222,6 +223,53 @@ std::vector<uint8_t> BmpBytes(int32_t width, int32_t height, int bits, uint32_t 
         bytes.insert(bytes.end(), {grey, grey, grey, 0});
     }
     bytes.insert(bytes.end(), pixelData.begin(), pixelData.end());
+    return bytes;
+}
+
+std::vector<uint8_t> UniformJpegBytes(int width, int height, const std::vector<uint8_t>& colour,
+                                      JpegCoding coding)
+{
+    jpeg_compress_struct jpeg;
+    jpeg_error_mgr errors;
+    jpeg.err = jpeg_std_error(&errors);
+    jpeg_create_compress(&jpeg);
+    unsigned char* buffer = nullptr;
+    unsigned long size = 0;
+    jpeg_mem_dest(&jpeg, &buffer, &size);
+    const int components = static_cast<int>(colour.size());
+    jpeg.image_width = static_cast<JDIMENSION>(width);
+    jpeg.image_height = static_cast<JDIMENSION>(height);
+    jpeg.input_components = components;
+    jpeg.in_color_space = components == 1 ? JCS_GRAYSCALE : JCS_RGB;
+    jpeg_set_defaults(&jpeg);
+    jpeg.arith_code = coding == JpegCoding::Arithmetic ? TRUE : FALSE;
+    jpeg.optimize_coding = jpeg.arith_code ? FALSE : TRUE;
+    // Progressive: every component's DC in one scan, then each one's AC.
+    std::vector<jpeg_scan_info> scans(1);
+    scans[0].comps_in_scan = components;
+    for (int c = 0; c < components; ++c)
+    {
+        scans[0].component_index[c] = c;
+        scans.push_back({1, {c, 0, 0, 0}, 1, 63, 0, 0});
+    }
+    if (coding == JpegCoding::ProgressiveHuffman)
+    {
+        jpeg.scan_info = scans.data();
+        jpeg.num_scans = static_cast<int>(scans.size());
+    }
+    jpeg_start_compress(&jpeg, TRUE);
+    std::vector<uint8_t> row;
+    for (int x = 0; x < width; ++x)
+        row.insert(row.end(), colour.begin(), colour.end());
+    while (jpeg.next_scanline < jpeg.image_height)
+    {
+        JSAMPROW rowPointer = row.data();
+        jpeg_write_scanlines(&jpeg, &rowPointer, 1);
+    }
+    jpeg_finish_compress(&jpeg);
+    jpeg_destroy_compress(&jpeg);
+    std::vector<uint8_t> bytes(buffer, buffer + size);
+    std::free(buffer);
     return bytes;
 }
 

@@ -51,6 +51,21 @@ std::vector<uint8_t> PngBytes(int width, int height, int colorType, int bitDepth
 std::vector<uint8_t> BmpBytes(int32_t width, int32_t height, int bits, uint32_t compression,
                               const std::vector<uint8_t>& pixelData);
 
+enum class JpegCoding
+{
+    Huffman,
+    ProgressiveHuffman,
+    Arithmetic
+};
+
+// The bytes of a JPEG of one colour (one sample: grey; three: RGB, stored as
+// YCbCr with the colour halved both ways) at its densest: Huffman tables
+// made for the picture, so that a sequential frame codes a block in two
+// codes of a bit each; a progressive one codes each block's DC in one scan
+// and each component's AC in runs of ends of block.
+std::vector<uint8_t> UniformJpegBytes(int width, int height, const std::vector<uint8_t>& colour,
+                                      JpegCoding coding);
+
 // A JPEG of four-byte ink pixels (C, M, Y, K as stored), every component at
 // full resolution and quality 100. ycck stores them as YCCK; adobeMarker off
 // leaves out the marker that says the inks are stored inverted.
