@@ -13,15 +13,12 @@ uint32_t U32(const uint8_t* p)
     return U16(p) | U16(p + 2) << 16;
 }
 
-// Whether an RLE stream reaches its end-of-bitmap code within its bytes, as
-// the decoder requires (it refuses a stream that ends before). Every code is
+// The bytes of an RLE stream up to its end-of-bitmap code (the decoder
+// refuses a stream that ends before), or 0 when it has none. Every code is
 // two bytes: a count and the pixels of a run, or 0 and an escape: 0 ends a
 // line, 1 the bitmap, 2 moves by the next two bytes, and more starts that
-// many pixels stored as they are, padded to an even number of bytes. A
-// sound stream may still leave most of its picture unwritten (end of line,
-// moves and the end of the bitmap skip pixels), so no count of its bytes
-// bounds the picture.
-bool RleStreamEnds(const uint8_t* stream, size_t size, bool fourBitPixels)
+// many pixels stored as they are, padded to an even number of bytes.
+size_t RleStreamLength(const uint8_t* stream, size_t size, bool fourBitPixels)
 {
     size_t at = 0;
     while (size - at >= 2)
@@ -32,25 +29,32 @@ bool RleStreamEnds(const uint8_t* stream, size_t size, bool fourBitPixels)
         if (count != 0 || escape == 0)
             continue;
         if (escape == 1)
-            return true;
+            return at;
         const size_t bytes = escape == 2 ? 2 : (fourBitPixels ? (escape + 1u) / 2 : escape);
         const size_t padded = escape == 2 ? bytes : bytes + (bytes & 1);
         if (padded > size - at)
-            return false;
+            return 0;
         at += padded;
     }
-    return false;
+    return 0;
 }
 
 // Whether the pixel data after the headers holds the picture: an RLE stream
-// that ends, or (any other compression is read as rows) every row, each
-// padded to four bytes, the last only up to its last pixel.
+// that ends and is long enough for the picture at the densest a run codes
+// it (255 pixels in two bytes; end-of-line, move and end-of-bitmap codes
+// may skip no more than a run would cover), or (any other compression is
+// read as rows) every row, each padded to four bytes, the last only up to
+// its last pixel.
 bool HoldsThePicture(const uint8_t* pixelData, size_t size, int64_t width, int64_t height, uint32_t bits,
                      uint32_t compression)
 {
     constexpr uint32_t kRle8 = 1, kRle4 = 2;
+    constexpr int64_t kPixelsInARun = 255;
     if (compression == kRle8 || compression == kRle4)
-        return RleStreamEnds(pixelData, size, compression == kRle4);
+    {
+        const size_t length = RleStreamLength(pixelData, size, compression == kRle4);
+        return length > 0 && width * height <= kPixelsInARun * static_cast<int64_t>(length / 2);
+    }
     const int64_t rowBits = width * bits;
     const int64_t paddedRow = (rowBits + 31) / 32 * 4;
     return paddedRow * (height - 1) + (rowBits + 7) / 8 <= static_cast<int64_t>(size);

@@ -475,8 +475,9 @@ struct ImageFileCase
 } // namespace
 
 // A file whose header claims a picture its bytes could not hold (rows
-// missing, an RLE stream that ends early, compressed data too short for it)
-// is refused as any damaged image is, before the picture is allocated.
+// missing, an RLE stream that ends early or covers more than 255 pixels in
+// two bytes, compressed data too short for it) is refused as any damaged
+// image is, before the picture is allocated.
 TEST(ImageDecodingTest, FilesTooShortForThePictureTheyClaimAreRefusedBeforeItIsAllocated)
 {
     const std::vector<uint8_t> smallJpeg =
@@ -492,6 +493,10 @@ TEST(ImageDecodingTest, FilesTooShortForThePictureTheyClaimAreRefusedBeforeItIsA
          TestImages::BmpBytes(1024, 1024, 32, 0, BmpRows(1024, 1024, 32, 1))},
         {"BMP in RLE8, 16384 x 16384, its stream without an end", "rle.bmp",
          TestImages::BmpBytes(16384, 16384, 8, 1, {255, 1, 0, 0, 255, 2, 0, 0})},
+        {"BMP in RLE8, 2048 x 2048: a run of 4 pixels, then the end of the bitmap", "sparse.bmp",
+         TestImages::BmpBytes(2048, 2048, 8, 1, {4, 255, 0, 1})},
+        {"BMP in RLE4, 16384 x 16384: a move by 255 rows and columns, then the end", "moves.bmp",
+         TestImages::BmpBytes(16384, 16384, 4, 2, {0, 2, 255, 255, 0, 1})},
         {"PNG, RGBA 8-bit, 16384 x 16384, one short IDAT", "short.png",
          TestImages::PngBytes(16384, 16384, PNG_COLOR_TYPE_RGB_ALPHA, 8, false, std::vector<uint8_t>(100))},
         {"PNG, grey 16-bit interlaced, 16384 x 16384, one short IDAT", "interlaced.png",
@@ -528,9 +533,8 @@ TEST(ImageDecodingTest, FilesTooShortForThePictureTheyClaimAreRefusedBeforeItIsA
 }
 
 // Files that hold their pictures at their format's densest coding decode: a
-// PNG at zlib's densest, an RLE BMP that leaves most of its picture to its
-// end-of-bitmap code, uncompressed rows without the last row's padding, a
-// JPEG of one colour in each coding.
+// PNG at zlib's densest, an RLE BMP of runs of 255 pixels, uncompressed rows
+// without the last row's padding, a JPEG of one colour in each coding.
 TEST(ImageDecodingTest, PicturesAtTheirFormatsDensestCodingDecode)
 {
     const uint8_t paletteEntry[3] = {40, 80, 120};
@@ -577,10 +581,11 @@ TEST(ImageDecodingTest, PicturesAtTheirFormatsDensestCodingDecode)
          png(2048, PNG_COLOR_TYPE_PALETTE, 4, false),
          {2048, 2048},
          {7, 0, {40, 80, 120, 255}}},
-        {"BMP in RLE8, 2048 x 2048: a run of 4 white pixels, then the end of the bitmap",
-         TestImages::BmpBytes(2048, 2048, 8, 1, {4, 255, 0, 1}),
-         {2048, 2048},
-         {3, 2047, {255, 255, 255, 255}}},
+        {"BMP in RLE8, 510 x 3: two runs of 255 pixels a row, an end of line, then the end of the bitmap",
+         TestImages::BmpBytes(510, 3, 8, 1,
+                              {255, 255, 255, 255, 0, 0, 255, 255, 255, 255, 0, 0, 255, 255, 255, 255, 0, 1}),
+         {510, 3},
+         {509, 2, {255, 255, 255, 255}}},
         {"BMP in RLE4: 5 pixels stored (3 bytes, padded to 4), a move, a run, the end",
          TestImages::BmpBytes(16, 4, 4, 2, {0, 5, 0x12, 0x34, 0x50, 0, 0, 2, 2, 1, 4, 0xF0, 0, 1}),
          {16, 4},
