@@ -134,14 +134,18 @@ bool DecodeImageBytes(const uint8_t* data, size_t size, DecodedImage& image, con
     const bool jpeg = size >= 3 && data[0] == 0xFF && data[1] == 0xD8 && data[2] == 0xFF;
     if ((!bmp && !jpeg) || size > static_cast<size_t>(INT32_MAX))
         return false;
-    // SDL2_image trusts a BMP's header fields with its allocations.
+    // SDL2_image trusts a BMP's header fields with its allocations: a BMP
+    // must show sound headers, and the data of the picture they claim.
     if (bmp && !IsSoundBmpHeader(data, size, kMaxDecodedPixels))
         return false;
     // So does its JPEG decoder with the frame's size: a JPEG must show a
-    // frame header within the limit before it is decoded.
+    // frame header within the limit, and bytes enough to code its frame,
+    // before it is decoded (the decoder would fill a frame whose data runs
+    // short with grey).
     const JpegInk header = jpeg ? ReadJpegInk(data, size) : JpegInk();
     if (jpeg && (header.width == 0 || header.height == 0 ||
-                 int64_t(header.width) * int64_t(header.height) > kMaxDecodedPixels))
+                 int64_t(header.width) * int64_t(header.height) > kMaxDecodedPixels ||
+                 header.leastCodedBits > uint64_t(size) * 8))
         return false;
     SDL_RWops* stream = SDL_RWFromConstMem(data, static_cast<int>(size));
     if (!stream)

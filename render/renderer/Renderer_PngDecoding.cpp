@@ -1,5 +1,6 @@
 #include "render/renderer/Renderer_PngDecoding.h"
 
+#include <algorithm>
 #include <cstring>
 #include <png.h>
 #include <vector>
@@ -46,7 +47,55 @@ struct ReadState
 {
     std::vector<png_bytep> rows;
     int64_t maxPixels;
+    uint64_t idatBytes;
 };
+
+// The most bytes deflate inflates a byte to: its densest code is a 258-byte
+// match (length code 285, no extra bits) at distance 1 to 4 (no extra bits),
+// each of the two codes a single bit, so 258 bytes to two bits.
+constexpr uint64_t kMostInflatedBytesPerByte = 258 * 4;
+
+uint32_t BigEndian32(const uint8_t* p)
+{
+    return uint32_t(p[0]) << 24 | uint32_t(p[1]) << 16 | uint32_t(p[2]) << 8 | p[3];
+}
+
+// The data bytes of the file's IDAT chunks (of a chunk cut short, those the
+// file holds): the whole compressed picture.
+uint64_t CountIdatBytes(const uint8_t* data, size_t size)
+{
+    uint64_t total = 0;
+    size_t at = 8; // past the signature
+    while (at <= size && size - at >= 8)
+    {
+        const size_t held = std::min<size_t>(BigEndian32(data + at), size - at - 8);
+        if (std::memcmp(data + at + 4, "IDAT", 4) == 0)
+            total += held;
+        // Length, type, data and CRC.
+        if (size - at - 8 - held < 4)
+            break;
+        at += 12 + held;
+    }
+    return total;
+}
+
+// The bytes of the filtered scanlines a picture inflates to: each row its
+// filter byte and its pixels packed to whole bytes; an interlaced picture
+// has the rows of its seven passes (those not empty).
+uint64_t FilteredScanlineBytes(uint64_t width, uint64_t height, uint64_t pixelBits, bool interlaced)
+{
+    if (!interlaced)
+        return height * (1 + (width * pixelBits + 7) / 8);
+    uint64_t total = 0;
+    for (int pass = 0; pass < 7; ++pass)
+    {
+        const uint64_t columns = PNG_PASS_COLS(width, pass);
+        const uint64_t rows = PNG_PASS_ROWS(height, pass);
+        if (columns != 0 && rows != 0)
+            total += rows * (1 + (columns * pixelBits + 7) / 8);
+    }
+    return total;
+}
 
 bool ReadRows(png_structp png, png_infop info, ReadState& state, DecodedImage& image)
 {
@@ -56,6 +105,13 @@ bool ReadRows(png_structp png, png_infop info, ReadState& state, DecodedImage& i
     const png_uint_32 width = png_get_image_width(png, info);
     const png_uint_32 height = png_get_image_height(png, info);
     if (width == 0 || height == 0 || int64_t(width) * int64_t(height) > state.maxPixels)
+        return false;
+    // A picture larger than the IDAT chunks could inflate to cannot be in
+    // the file: it is refused before its rows are allocated.
+    const uint64_t pixelBits = uint64_t(png_get_bit_depth(png, info)) * png_get_channels(png, info);
+    const bool interlaced = png_get_interlace_type(png, info) != PNG_INTERLACE_NONE;
+    if (FilteredScanlineBytes(width, height, pixelBits, interlaced) >
+        kMostInflatedBytesPerByte * state.idatBytes)
         return false;
     const png_byte colorType = png_get_color_type(png, info);
     // Palette to RGB, grey below 8 bits to 8, a tRNS colour or palette
@@ -99,7 +155,7 @@ bool DecodePng(const uint8_t* data, size_t size, int64_t maxPixels, DecodedImage
     }
     MemoryInput input{data, size, 0};
     png_set_read_fn(png, &input, &ReadFromMemory);
-    ReadState state{{}, maxPixels};
+    ReadState state{{}, maxPixels, CountIdatBytes(data, size)};
     DecodedImage decoded;
     const bool ok = ReadRows(png, info, state, decoded);
     png_destroy_read_struct(&png, &info, nullptr);

@@ -2,17 +2,21 @@
 // exactly the pixels written (JPEG within its own loss).
 #include <gtest/gtest.h>
 
+#include <SDL.h>
 #include <png.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cstdio>
 #include <cstdlib>
 #include <sstream>
 #include <string>
 #include <vector>
 
+#include "foundation/core/Core_AllocationObserver.h"
 #include "render/renderer/Renderer_ImageDecoding.h"
 #include "render/renderer/Renderer_JpegInk.h"
+#include "render/renderer/Renderer_Surface.h"
 #include "tests/render/renderer/ImageFixtures.h"
 #include "tests/render/renderer/ImageWriters.h"
 
@@ -374,5 +378,254 @@ TEST(ImageDecodingTest, BmpHeadersThatDoNotFitTheFileAreRefused)
             EXPECT_EQ(image.width, 3);
             EXPECT_EQ(image.At(1, 1)[2], 30);
         }
+    }
+}
+
+namespace
+{
+// The largest block asked for at once while it lives, of SDL's heap (where
+// SDL2_image puts its surfaces) and of the engine's (the decoded images; not
+// seen in builds that leave the process-wide forms to a sanitizer runtime).
+class LargestAllocation
+{
+public:
+    LargestAllocation()
+    {
+        SDL_GetMemoryFunctions(&sdlMalloc, &sdlCalloc, &sdlRealloc, &sdlFree);
+        largest = 0;
+        SDL_SetMemoryFunctions(&Malloc, &Calloc, &Realloc, sdlFree);
+        Core::SetAllocationObserver(&Note);
+    }
+    ~LargestAllocation()
+    {
+        Core::SetAllocationObserver(nullptr);
+        SDL_SetMemoryFunctions(sdlMalloc, sdlCalloc, sdlRealloc, sdlFree);
+    }
+    LargestAllocation(const LargestAllocation&) = delete;
+    LargestAllocation& operator=(const LargestAllocation&) = delete;
+
+    size_t Get() const { return largest.load(); }
+
+private:
+    static void Note(size_t size)
+    {
+        size_t seen = largest.load();
+        while (size > seen && !largest.compare_exchange_weak(seen, size))
+        {
+        }
+    }
+    static void* Malloc(size_t size)
+    {
+        Note(size);
+        return sdlMalloc(size);
+    }
+    static void* Calloc(size_t count, size_t size)
+    {
+        Note(count * size);
+        return sdlCalloc(count, size);
+    }
+    static void* Realloc(void* block, size_t size)
+    {
+        Note(size);
+        return sdlRealloc(block, size);
+    }
+
+    static inline SDL_malloc_func sdlMalloc = nullptr;
+    static inline SDL_calloc_func sdlCalloc = nullptr;
+    static inline SDL_realloc_func sdlRealloc = nullptr;
+    static inline SDL_free_func sdlFree = nullptr;
+    static inline std::atomic<size_t> largest{0};
+};
+
+// The JPEG with its frame header's height and width set to the given ones.
+std::vector<uint8_t> WithFrameSize(std::vector<uint8_t> jpeg, uint16_t width, uint16_t height)
+{
+    for (size_t i = 2; i + 9 < jpeg.size(); ++i)
+    {
+        if (jpeg[i] == 0xFF && jpeg[i + 1] == 0xC0)
+        {
+            jpeg[i + 5] = static_cast<uint8_t>(height >> 8);
+            jpeg[i + 6] = static_cast<uint8_t>(height);
+            jpeg[i + 7] = static_cast<uint8_t>(width >> 8);
+            jpeg[i + 8] = static_cast<uint8_t>(width);
+            break;
+        }
+    }
+    return jpeg;
+}
+
+// The rows of a picture of width x height at the given depth, every row
+// padded to four bytes but the last, which ends at its last pixel.
+std::vector<uint8_t> BmpRows(int width, int height, int bits, size_t missing)
+{
+    const size_t paddedRow = (static_cast<size_t>(width) * bits + 31) / 32 * 4;
+    const size_t lastRow = (static_cast<size_t>(width) * bits + 7) / 8;
+    std::vector<uint8_t> rows(paddedRow * static_cast<size_t>(height - 1) + lastRow - missing);
+    for (size_t i = 0; i < rows.size(); ++i)
+        rows[i] = static_cast<uint8_t>(i * 7);
+    return rows;
+}
+
+struct ImageFileCase
+{
+    const char* name;
+    const char* fileName; // its ending picks the decoder for a file
+    std::vector<uint8_t> bytes;
+};
+} // namespace
+
+// A file whose header claims a picture its bytes could not hold (rows
+// missing, an RLE stream that ends early or covers more than 255 pixels in
+// two bytes, compressed data too short for it) is refused as any damaged
+// image is, before the picture is allocated.
+TEST(ImageDecodingTest, FilesTooShortForThePictureTheyClaimAreRefusedBeforeItIsAllocated)
+{
+    const std::vector<uint8_t> smallJpeg =
+        TestImages::UniformJpegBytes(16, 16, {90}, TestImages::JpegCoding::Huffman);
+    const ImageFileCase cases[] = {
+        {"BMP of 24 bits, 67,108,867 x 2, rows missing", "wide.bmp",
+         TestImages::BmpBytes(67108867, 2, 24, 0, std::vector<uint8_t>(25))},
+        {"BMP of 24 bits, 3 x 67,108,864, rows missing", "tall.bmp",
+         TestImages::BmpBytes(3, 67108864, 24, 0, std::vector<uint8_t>(24))},
+        {"BMP of 24 bits, 3 x 67,108,864 top row first, rows missing", "top-first.bmp",
+         TestImages::BmpBytes(3, -67108864, 24, 0, std::vector<uint8_t>(24))},
+        {"BMP of 32 bits, 1024 x 1024, one byte short", "short.bmp",
+         TestImages::BmpBytes(1024, 1024, 32, 0, BmpRows(1024, 1024, 32, 1))},
+        {"BMP in RLE8, 16384 x 16384, its stream without an end", "rle.bmp",
+         TestImages::BmpBytes(16384, 16384, 8, 1, {255, 1, 0, 0, 255, 2, 0, 0})},
+        {"BMP in RLE8, 2048 x 2048: a run of 4 pixels, then the end of the bitmap", "sparse.bmp",
+         TestImages::BmpBytes(2048, 2048, 8, 1, {4, 255, 0, 1})},
+        {"BMP in RLE4, 16384 x 16384: a move by 255 rows and columns, then the end", "moves.bmp",
+         TestImages::BmpBytes(16384, 16384, 4, 2, {0, 2, 255, 255, 0, 1})},
+        {"PNG, RGBA 8-bit, 16384 x 16384, one short IDAT", "short.png",
+         TestImages::PngBytes(16384, 16384, PNG_COLOR_TYPE_RGB_ALPHA, 8, false, std::vector<uint8_t>(100))},
+        {"PNG, grey 16-bit interlaced, 16384 x 16384, one short IDAT", "interlaced.png",
+         TestImages::PngBytes(16384, 16384, PNG_COLOR_TYPE_GRAY, 16, true, std::vector<uint8_t>(1000))},
+        // The JPEG decoder would fill such a frame with grey and show it.
+        {"JPEG, 16384 x 16384, the scan of a 16 x 16 picture", "short.jpg",
+         WithFrameSize(smallJpeg, 16384, 16384)},
+    };
+    TestImages::TempFolder folder;
+    for (const ImageFileCase& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        Renderer::DecodedImage image;
+        image.width = 5;
+        const char* problem = nullptr;
+        {
+            LargestAllocation seen;
+            EXPECT_FALSE(Renderer::DecodeImageBytes(c.bytes.data(), c.bytes.size(), image, &problem));
+            EXPECT_LT(seen.Get(), size_t(1) << 20) << "bytes asked for at once";
+        }
+        // No reason is given: the file is simply not a decodable image, and
+        // the image is left as it was.
+        EXPECT_EQ(problem, nullptr);
+        EXPECT_EQ(image.width, 5);
+        EXPECT_TRUE(image.pixels.empty());
+        // Named as an image, it shows the placeholder, as a damaged file does.
+        const std::string path = folder.Path(c.fileName);
+        ASSERT_TRUE(TestImages::WriteBytes(path, c.bytes));
+        Renderer::Surface surface(Core::String(path.c_str()));
+        ASSERT_EQ(surface.GetWidth(), Renderer::Surface::kPlaceholderSize);
+        ASSERT_EQ(surface.GetHeight(), Renderer::Surface::kPlaceholderSize);
+        EXPECT_EQ(surface.GetPixels()[(3 * Renderer::Surface::kPlaceholderSize + 5) * 4], 3 ^ 5);
+    }
+}
+
+// Files that hold their pictures at their format's densest coding decode: a
+// PNG at zlib's densest, an RLE BMP of runs of 255 pixels, uncompressed rows
+// without the last row's padding, a JPEG of one colour in each coding.
+TEST(ImageDecodingTest, PicturesAtTheirFormatsDensestCodingDecode)
+{
+    const uint8_t paletteEntry[3] = {40, 80, 120};
+    const std::vector<uint8_t> densestPng =
+        TestImages::UniformPngBytes(2064, 2065, PNG_COLOR_TYPE_GRAY, 8, false, 8192, paletteEntry);
+    // Within 2 % of deflate's densest (1032 bytes to a byte), headers counted.
+    EXPECT_GT(2065u * 2065u / densestPng.size(), 1010u);
+    const std::vector<uint8_t> greyJpeg =
+        TestImages::UniformJpegBytes(2048, 2048, {77}, TestImages::JpegCoding::Huffman);
+    const std::vector<uint8_t> progressiveJpeg =
+        TestImages::UniformJpegBytes(2048, 2048, {77}, TestImages::JpegCoding::ProgressiveHuffman);
+    // Two bits a block, and one: the densest each coding allows.
+    EXPECT_LT(greyJpeg.size() * 8, 256u * 256u * 21 / 10);
+    EXPECT_LT(progressiveJpeg.size() * 8, 256u * 256u * 11 / 10);
+    const auto png = [&](int side, int colorType, int bitDepth, bool interlaced)
+    { return TestImages::UniformPngBytes(side, side, colorType, bitDepth, interlaced, 8192, paletteEntry); };
+    struct Probe
+    {
+        int x, y;
+        uint8_t rgba[4]; // within 3 for JPEGs
+    };
+    struct Case
+    {
+        const char* name;
+        std::vector<uint8_t> bytes;
+        Renderer::ImageLevelSize size;
+        Probe probe;
+    };
+    const Case cases[] = {
+        {"PNG, grey 8-bit", densestPng, {2064, 2065}, {0, 0, {0, 0, 0, 255}}},
+        {"PNG, grey 8-bit, IDAT in chunks of 1000 bytes",
+         TestImages::UniformPngBytes(2064, 2065, PNG_COLOR_TYPE_GRAY, 8, false, 1000, paletteEntry),
+         {2064, 2065},
+         {9, 9, {0, 0, 0, 255}}},
+        {"PNG, grey 1-bit interlaced",
+         png(2048, PNG_COLOR_TYPE_GRAY, 1, true),
+         {2048, 2048},
+         {5, 3, {0, 0, 0, 255}}},
+        {"PNG, RGBA 16-bit interlaced",
+         png(1024, PNG_COLOR_TYPE_RGB_ALPHA, 16, true),
+         {1024, 1024},
+         {1, 1, {0, 0, 0, 0}}},
+        {"PNG, palette 4-bit",
+         png(2048, PNG_COLOR_TYPE_PALETTE, 4, false),
+         {2048, 2048},
+         {7, 0, {40, 80, 120, 255}}},
+        {"BMP in RLE8, 510 x 3: two runs of 255 pixels a row, an end of line, then the end of the bitmap",
+         TestImages::BmpBytes(510, 3, 8, 1,
+                              {255, 255, 255, 255, 0, 0, 255, 255, 255, 255, 0, 0, 255, 255, 255, 255, 0, 1}),
+         {510, 3},
+         {509, 2, {255, 255, 255, 255}}},
+        {"BMP in RLE4: 5 pixels stored (3 bytes, padded to 4), a move, a run, the end",
+         TestImages::BmpBytes(16, 4, 4, 2, {0, 5, 0x12, 0x34, 0x50, 0, 0, 2, 2, 1, 4, 0xF0, 0, 1}),
+         {16, 4},
+         {4, 3, {85, 85, 85, 255}}},
+        {"BMP of 1 bit, the last row unpadded",
+         TestImages::BmpBytes(7, 5, 1, 0, BmpRows(7, 5, 1, 0)),
+         {7, 5},
+         {0, 0, {0, 0, 0, 255}}},
+        {"BMP of 4 bits top row first, the last row unpadded",
+         TestImages::BmpBytes(9, -5, 4, 0, BmpRows(9, 5, 4, 0)),
+         {9, 5},
+         {1, 0, {0, 0, 0, 255}}},
+        {"BMP of 32 bits",
+         TestImages::BmpBytes(7, 5, 32, 0, BmpRows(7, 5, 32, 0)),
+         {7, 5},
+         {0, 4, {14, 7, 0, 21}}},
+        {"JPEG, grey, Huffman", greyJpeg, {2048, 2048}, {0, 0, {77, 77, 77, 255}}},
+        {"JPEG, grey, progressive Huffman", progressiveJpeg, {2048, 2048}, {0, 0, {77, 77, 77, 255}}},
+        {"JPEG, YCbCr with the colour halved, Huffman",
+         TestImages::UniformJpegBytes(2048, 2048, {200, 100, 30}, TestImages::JpegCoding::Huffman),
+         {2048, 2048},
+         {0, 0, {200, 100, 30, 255}}},
+        {"JPEG, grey, arithmetic coding",
+         TestImages::UniformJpegBytes(2048, 2048, {77}, TestImages::JpegCoding::Arithmetic),
+         {2048, 2048},
+         {0, 0, {77, 77, 77, 255}}},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        Renderer::DecodedImage image;
+        if (!Renderer::DecodeImageBytes(c.bytes.data(), c.bytes.size(), image, nullptr))
+        {
+            ADD_FAILURE() << "refused";
+            continue;
+        }
+        ASSERT_EQ(image.width, c.size.width);
+        ASSERT_EQ(image.height, c.size.height);
+        const int tolerance = c.bytes[0] == 0xFF ? 3 : 0;
+        for (int k = 0; k < 4; ++k)
+            EXPECT_NEAR(image.At(c.probe.x, c.probe.y)[k], c.probe.rgba[k], tolerance) << "channel " << k;
     }
 }

@@ -1,8 +1,10 @@
 #include "tests/render/renderer/ImageWriters.h"
 
 #include <cstdio>
+#include <cstdlib>
 #include <jpeglib.h>
 #include <png.h>
+#include <zlib.h>
 
 namespace TestImages
 {
@@ -100,6 +102,175 @@ bool WritePngImage(const std::string& path, const PngLayout& layout)
     png_write_end(png, nullptr);
     png_destroy_write_struct(&png, &info);
     return std::fclose(file) == 0;
+}
+
+namespace
+{
+void AppendToVector(png_structp png, png_bytep data, size_t count)
+{
+    auto* bytes = static_cast<std::vector<uint8_t>*>(png_get_io_ptr(png));
+    bytes->insert(bytes->end(), data, data + count);
+}
+
+void NoFlush(png_structp) {}
+} // namespace
+
+std::vector<uint8_t> UniformPngBytes(int width, int height, int colorType, int bitDepth, bool interlaced,
+                                     size_t idatChunk, const uint8_t paletteRgb[3])
+{
+    // Everything an error jumps back over lives before the jump's target.
+    std::vector<uint8_t> bytes;
+    const std::vector<png_byte> row(
+        (static_cast<size_t>(width) * static_cast<size_t>(ChannelCount(colorType) * bitDepth) + 7) / 8, 0);
+    png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
+    png_infop info = png ? png_create_info_struct(png) : nullptr;
+    if (!info || setjmp(png_jmpbuf(png)))
+    {
+        png_destroy_write_struct(&png, &info);
+        return {};
+    }
+    png_set_write_fn(png, &bytes, &AppendToVector, &NoFlush);
+    png_set_IHDR(png, info, static_cast<png_uint_32>(width), static_cast<png_uint_32>(height), bitDepth,
+                 colorType, interlaced ? PNG_INTERLACE_ADAM7 : PNG_INTERLACE_NONE,
+                 PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
+    png_color entry{paletteRgb[0], paletteRgb[1], paletteRgb[2]};
+    if (colorType == PNG_COLOR_TYPE_PALETTE)
+        png_set_PLTE(png, info, &entry, 1);
+    png_set_filter(png, PNG_FILTER_TYPE_BASE, PNG_FILTER_NONE);
+    png_set_compression_level(png, 9);
+    png_set_compression_mem_level(png, 9);
+    png_set_compression_strategy(png, Z_RLE);
+    png_set_compression_buffer_size(png, idatChunk);
+    png_write_info(png, info);
+    const int passes = png_set_interlace_handling(png);
+    for (int pass = 0; pass < passes; ++pass)
+        for (int y = 0; y < height; ++y)
+            png_write_row(png, row.data());
+    png_write_end(png, nullptr);
+    png_destroy_write_struct(&png, &info);
+    return bytes;
+}
+
+namespace
+{
+void AppendBigEndian32(std::vector<uint8_t>& bytes, uint32_t value)
+{
+    for (int shift = 24; shift >= 0; shift -= 8)
+        bytes.push_back(static_cast<uint8_t>(value >> shift));
+}
+
+void AppendLittleEndian(std::vector<uint8_t>& bytes, uint32_t value, int size)
+{
+    for (int i = 0; i < size; ++i)
+        bytes.push_back(static_cast<uint8_t>(value >> (8 * i)));
+}
+
+void AppendChunk(std::vector<uint8_t>& bytes, const char type[4], const std::vector<uint8_t>& data)
+{
+    AppendBigEndian32(bytes, static_cast<uint32_t>(data.size()));
+    const size_t start = bytes.size();
+    bytes.insert(bytes.end(), type, type + 4);
+    bytes.insert(bytes.end(), data.begin(), data.end());
+    AppendBigEndian32(
+        bytes, static_cast<uint32_t>(crc32(0, &bytes[start], static_cast<uInt>(bytes.size() - start))));
+}
+} // namespace
+
+std::vector<uint8_t> PngBytes(int width, int height, int colorType, int bitDepth, bool interlaced,
+                              const std::vector<uint8_t>& scanlines)
+{
+    std::vector<uint8_t> header;
+    AppendBigEndian32(header, static_cast<uint32_t>(width));
+    AppendBigEndian32(header, static_cast<uint32_t>(height));
+    header.insert(header.end(), {static_cast<uint8_t>(bitDepth), static_cast<uint8_t>(colorType), 0, 0,
+                                 static_cast<uint8_t>(interlaced ? 1 : 0)});
+    uLongf compressedSize = compressBound(static_cast<uLong>(scanlines.size()));
+    std::vector<uint8_t> compressed(compressedSize);
+    if (compress2(compressed.data(), &compressedSize, scanlines.data(), static_cast<uLong>(scanlines.size()),
+                  9) != Z_OK)
+        return {};
+    compressed.resize(compressedSize);
+    std::vector<uint8_t> bytes = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
+    AppendChunk(bytes, "IHDR", header);
+    AppendChunk(bytes, "IDAT", compressed);
+    AppendChunk(bytes, "IEND", {});
+    return bytes;
+}
+
+std::vector<uint8_t> BmpBytes(int32_t width, int32_t height, int bits, uint32_t compression,
+                              const std::vector<uint8_t>& pixelData)
+{
+    const uint32_t colours = bits <= 8 ? 1u << bits : 0;
+    const uint32_t dataOffset = 14 + 40 + 4 * colours;
+    std::vector<uint8_t> bytes = {'B', 'M'};
+    AppendLittleEndian(bytes, dataOffset + static_cast<uint32_t>(pixelData.size()), 4);
+    AppendLittleEndian(bytes, 0, 4);
+    AppendLittleEndian(bytes, dataOffset, 4);
+    AppendLittleEndian(bytes, 40, 4);
+    AppendLittleEndian(bytes, static_cast<uint32_t>(width), 4);
+    AppendLittleEndian(bytes, static_cast<uint32_t>(height), 4);
+    AppendLittleEndian(bytes, 1, 2);
+    AppendLittleEndian(bytes, static_cast<uint32_t>(bits), 2);
+    AppendLittleEndian(bytes, compression, 4);
+    AppendLittleEndian(bytes, static_cast<uint32_t>(pixelData.size()), 4);
+    AppendLittleEndian(bytes, 2835, 4);
+    AppendLittleEndian(bytes, 2835, 4);
+    AppendLittleEndian(bytes, colours, 4);
+    AppendLittleEndian(bytes, 0, 4);
+    for (uint32_t i = 0; i < colours; ++i)
+    {
+        const uint8_t grey = static_cast<uint8_t>(i * 255 / (colours - 1));
+        bytes.insert(bytes.end(), {grey, grey, grey, 0});
+    }
+    bytes.insert(bytes.end(), pixelData.begin(), pixelData.end());
+    return bytes;
+}
+
+std::vector<uint8_t> UniformJpegBytes(int width, int height, const std::vector<uint8_t>& colour,
+                                      JpegCoding coding)
+{
+    jpeg_compress_struct jpeg;
+    jpeg_error_mgr errors;
+    jpeg.err = jpeg_std_error(&errors);
+    jpeg_create_compress(&jpeg);
+    unsigned char* buffer = nullptr;
+    unsigned long size = 0;
+    jpeg_mem_dest(&jpeg, &buffer, &size);
+    const int components = static_cast<int>(colour.size());
+    jpeg.image_width = static_cast<JDIMENSION>(width);
+    jpeg.image_height = static_cast<JDIMENSION>(height);
+    jpeg.input_components = components;
+    jpeg.in_color_space = components == 1 ? JCS_GRAYSCALE : JCS_RGB;
+    jpeg_set_defaults(&jpeg);
+    jpeg.arith_code = coding == JpegCoding::Arithmetic ? TRUE : FALSE;
+    jpeg.optimize_coding = jpeg.arith_code ? FALSE : TRUE;
+    // Progressive: every component's DC in one scan, then each one's AC.
+    std::vector<jpeg_scan_info> scans(1);
+    scans[0].comps_in_scan = components;
+    for (int c = 0; c < components; ++c)
+    {
+        scans[0].component_index[c] = c;
+        scans.push_back({1, {c, 0, 0, 0}, 1, 63, 0, 0});
+    }
+    if (coding == JpegCoding::ProgressiveHuffman)
+    {
+        jpeg.scan_info = scans.data();
+        jpeg.num_scans = static_cast<int>(scans.size());
+    }
+    jpeg_start_compress(&jpeg, TRUE);
+    std::vector<uint8_t> row;
+    for (int x = 0; x < width; ++x)
+        row.insert(row.end(), colour.begin(), colour.end());
+    while (jpeg.next_scanline < jpeg.image_height)
+    {
+        JSAMPROW rowPointer = row.data();
+        jpeg_write_scanlines(&jpeg, &rowPointer, 1);
+    }
+    jpeg_finish_compress(&jpeg);
+    jpeg_destroy_compress(&jpeg);
+    std::vector<uint8_t> bytes(buffer, buffer + size);
+    std::free(buffer);
+    return bytes;
 }
 
 bool WriteInkJpeg(const std::string& path, int width, int height, const std::vector<uint8_t>& inks, bool ycck,

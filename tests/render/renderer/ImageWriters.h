@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -28,6 +29,42 @@ struct PngLayout
 };
 
 bool WritePngImage(const std::string& path, const PngLayout& layout);
+
+// The bytes of a PNG whose every sample is 0 (black, transparent where it has
+// alpha; a palette image's one entry is paletteRgb), written as densely as
+// zlib writes anything: rows unfiltered, run-length matches at the largest
+// memory level, some 1030 bytes of scanlines to a byte of IDAT. Its IDAT
+// chunks hold at most idatChunk bytes each.
+std::vector<uint8_t> UniformPngBytes(int width, int height, int colorType, int bitDepth, bool interlaced,
+                                     size_t idatChunk, const uint8_t paletteRgb[3]);
+
+// The bytes of a PNG around the given scanlines (each row its filter byte
+// and samples, as the file stores them; any number of bytes, so a file may
+// claim more than it holds), compressed by zlib into one IDAT chunk.
+std::vector<uint8_t> PngBytes(int width, int height, int colorType, int bitDepth, bool interlaced,
+                              const std::vector<uint8_t>& scanlines);
+
+// The bytes of a BMP file with the common 40-byte info header, a palette of
+// 2^bits grey entries when bits is 8 or below, and the pixel data given
+// (rows, or an RLE stream, as the file stores them). A negative height
+// stores the rows top first.
+std::vector<uint8_t> BmpBytes(int32_t width, int32_t height, int bits, uint32_t compression,
+                              const std::vector<uint8_t>& pixelData);
+
+enum class JpegCoding
+{
+    Huffman,
+    ProgressiveHuffman,
+    Arithmetic
+};
+
+// The bytes of a JPEG of one colour (one sample: grey; three: RGB, stored as
+// YCbCr with the colour halved both ways) at its densest: Huffman tables
+// made for the picture, so that a sequential frame codes a block in two
+// codes of a bit each; a progressive one codes each block's DC in one scan
+// and each component's AC in runs of ends of block.
+std::vector<uint8_t> UniformJpegBytes(int width, int height, const std::vector<uint8_t>& colour,
+                                      JpegCoding coding);
 
 // A JPEG of four-byte ink pixels (C, M, Y, K as stored), every component at
 // full resolution and quality 100. ycck stores them as YCCK; adobeMarker off
