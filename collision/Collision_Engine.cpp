@@ -265,12 +265,6 @@ std::vector<CollisionLayer::SlotOrder> CollisionEngine::GetSlotOrder() const
     return order;
 }
 
-void CollisionEngine::KeepSlotOrder(const std::vector<CollisionLayer::SlotOrder>& before)
-{
-    for (size_t i = 0; i < layers.size() && i < before.size(); ++i)
-        layers[i]->KeepSlotOrder(before[i]);
-}
-
 std::vector<CollisionHandle>
 CollisionEngine::GetAddedDynamicObjects(const std::vector<CollisionLayer::SlotOrder>& before) const
 {

@@ -100,16 +100,13 @@ public:
 
     // Every layer's slots (see CollisionLayer::SlotOrder), in layer order.
     std::vector<CollisionLayer::SlotOrder> GetSlotOrder() const;
-    // Each layer's slots as they were in `before`, but for the objects
-    // added since that are still there (see CollisionLayer::KeepSlotOrder).
-    void KeepSlotOrder(const std::vector<CollisionLayer::SlotOrder>& before);
     // The dynamic objects added since `before` was taken that are still
     // there, by handle, layer by layer.
     std::vector<CollisionHandle>
     GetAddedDynamicObjects(const std::vector<CollisionLayer::SlotOrder>& before) const;
     // Those objects, given in the order they were made, take the slots they
     // would have taken had none but them been added, and every layer's slots
-    // are left as KeepSlotOrder leaves them (see
+    // are left as CollisionLayer::KeepSlotOrder leaves them (see
     // CollisionLayer::ReseatDynamicObjects); gives their handles now, in the
     // same order (0 for a handle that names no dynamic object added since).
     std::vector<CollisionHandle>

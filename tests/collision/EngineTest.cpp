@@ -151,7 +151,7 @@ TEST_F(EngineTest, SlotsComeBackAsTheyWereOnceWhatCameInTheMeantimeHasGone)
         ASSERT_EQ(SlotOf(since[1]), 2);
         for (int index : c.removedInOrder)
             ASSERT_TRUE(engine.RemoveCollision(since[static_cast<size_t>(index)]));
-        engine.KeepSlotOrder(before);
+        engine.GetLayer(layer)->KeepSlotOrder(before[0]);
 
         const CollisionSlots<DynamicObject>& slots = engine.GetLayer(layer)->GetDynamicObjectSlots();
         EXPECT_EQ(slots.count, 7);
