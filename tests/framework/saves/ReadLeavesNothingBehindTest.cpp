@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "collision/Collision_Handle.h"
 #include "collision/Collision_Layer.h"
 #include "foundation/core/Core_MemoryFile.h"
 #include "framework/objects/Zemira_ScriptWords.h"
@@ -45,11 +46,11 @@ const char* const kResizesTheRunningViewport = R"lua(
     local level = Game:GetCurrentLevel()
     local viewport = level:GetViewport(0)
     viewport:Set(Runs, 8, 90 + Runs, 60)
-    viewport:SetClearColor(0.5, 0.25, Runs / 100, 1)
+    viewport:SetClearColor({R = 0.5, G = 0.25, B = Runs / 100, A = 1})
     viewport:SetName("view " .. Runs)
     viewport:SetBackground("backdrop" .. Runs .. ".png")
     level:SetName("renamed " .. Runs)
-    level:SetClearColor(0.25, 0.5, Runs / 100, 1)
+    level:SetClearColor({R = 0.25, G = 0.5, B = Runs / 100, A = 1})
     level:SetClearBackBuffer(Runs % 2 == 1)
   end
 )lua";
@@ -83,8 +84,21 @@ const char* const kRemountsTheRunningPlayer = R"lua(
     if not Starting then
       carrier = level:GetGameObjectsByName("template")[1]:Clone()
       carrier:Mount(level:GetGameObjectsByName("camera")[1])
-      level:GetGameObjectsByName("holder")[1]:Mount(carrier)
+      level:GetGameObjectsByName("plain spawner")[1]:Mount(carrier)
     end
+  end
+)lua";
+// A level script that hands over a copy of the template and keeps two more
+// to itself, in two places.
+const char* const kKeepsTwoCopies = R"lua(
+  function Constructor()
+    local template = Game:GetCurrentLevel():GetGameObjectsByName("template")[1]
+    handed = template:Clone()
+    self:AddManagedObject(handed, "handed")
+    first = template:Clone()
+    first:SetPosition(100, 0)
+    second = template:Clone()
+    second:SetPosition(-100, 50)
   end
 )lua";
 // A level script that hands the game a copy of the template.
@@ -143,6 +157,7 @@ protected:
                                          {"takes_the_running_viewport.lua", kTakesTheRunningViewport},
                                          {"retunes_the_running_jukebox.lua", kRetunesTheRunningJukeBox},
                                          {"remounts_the_running_player.lua", kRemountsTheRunningPlayer},
+                                         {"keeps_two_copies.lua", kKeepsTwoCopies},
                                          {"hands_the_game_a_copy.lua", kHandsTheGameACopy},
                                          {"carries_a_copy.lua", kCarriesACopy},
                                          {"spawns_enemies_and_a_guard.lua", kSpawnsEnemiesAndAGuard},
@@ -294,17 +309,17 @@ TEST_F(ReadLeavesNothingBehindTest, ARefusedReadLeavesTheRunningLevelAsItWas)
         if (c.settles)
         {
             LoadAgainAndAgain(
-                [this]
+                [this, &c]
                 {
                     // A copy the read's script keeps links no object of the
                     // level it found.
                     const auto* carrier = dynamic_cast<Zemira::GameObject*>(
                         GlobalObject(game->GetCurrentLevel()->GetScript(), "carrier"));
-                    if (carrier)
-                    {
-                        EXPECT_TRUE(carrier->GetMounts().empty());
-                        EXPECT_EQ(carrier->GetMountSupport(), nullptr);
-                    }
+                    if (std::string(c.script) != "remounts_the_running_player.lua")
+                        return;
+                    ASSERT_NE(carrier, nullptr);
+                    EXPECT_TRUE(carrier->GetMounts().empty());
+                    EXPECT_EQ(carrier->GetMountSupport(), nullptr);
                 });
         }
     }
@@ -345,6 +360,38 @@ TEST_F(ReadLeavesNothingBehindTest, ACopyKeptInAGlobalLeavesNoPartsBehind)
                 EXPECT_EQ(BodyCount(), bodies);
             });
     }
+}
+
+// Two copies a level "Constructor" keeps in globals, after one it hands
+// over: after each load they are seated where they were, the first made in
+// the first place, whatever the handed-over one took and gave back as the
+// file was read, and the save settles.
+TEST_F(ReadLeavesNothingBehindTest, CopiesKeptInGlobalsAreSeatedInTheOrderTheyWereMade)
+{
+    StartLevelScript("keeps_two_copies.lua");
+    auto kept = [this](const char* name)
+    { return dynamic_cast<Zemira::GameObject*>(GlobalObject(game->GetCurrentLevel()->GetScript(), name)); };
+    auto slotOf = [](const Zemira::GameObject* object)
+    {
+        uint32_t index = 0;
+        uint8_t layer = 0, z = 0;
+        Collision2D::DecodeCollisionHandle(object->GetCollisionId(), index, layer, z);
+        return index;
+    };
+    ASSERT_NE(kept("first"), nullptr);
+    ASSERT_LT(slotOf(kept("first")), slotOf(kept("second")));
+    LoadAgainAndAgain(
+        [&]
+        {
+            const Zemira::GameObject* first = kept("first");
+            const Zemira::GameObject* second = kept("second");
+            ASSERT_NE(first, nullptr);
+            ASSERT_NE(second, nullptr);
+            ExpectOwnShapeAndBody(first);
+            ExpectOwnShapeAndBody(second);
+            EXPECT_LT(slotOf(first), slotOf(second)) << "the copies swapped places";
+            ExpectEveryPartOwned({kept("first"), kept("second")});
+        });
 }
 
 // A level "Constructor" that hands the game a copy: the game keeps what it
