@@ -6,43 +6,43 @@ namespace Zemira
 {
 namespace
 {
-ReadTakeBacks* collector = nullptr;
+ReadTakeBacks* takingBack = nullptr;
 }
 
-ReadTakeBacks::ReadTakeBacks() : previous(collector)
+ReadTakeBacks::ReadTakeBacks() : previous(takingBack)
 {
-    collector = this;
+    takingBack = this;
 }
 
 ReadTakeBacks::~ReadTakeBacks()
 {
-    if (collector == this)
-        collector = previous;
+    if (takingBack == this)
+        takingBack = previous;
 }
 
 bool ReadTakeBacks::IsCollecting()
 {
-    return collector != nullptr;
+    return takingBack != nullptr;
 }
 
 void ReadTakeBacks::Note(std::function<void()> undo)
 {
-    if (collector)
-        collector->undos.push_back(std::move(undo));
+    if (takingBack)
+        takingBack->undos.push_back(std::move(undo));
 }
 
 void ReadTakeBacks::NoteOnce(const void* key, std::function<void()> undo)
 {
-    if (collector && collector->noted.insert(key).second)
-        collector->undos.push_back(std::move(undo));
+    if (takingBack && takingBack->noted.insert(key).second)
+        takingBack->undos.push_back(std::move(undo));
 }
 
 void ReadTakeBacks::TakeBackAll()
 {
     // An undo may change the running game through the same operations
     // that note: nothing is noted any more.
-    if (collector == this)
-        collector = previous;
+    if (takingBack == this)
+        takingBack = previous;
     std::vector<std::function<void()>> taken;
     taken.swap(undos);
     noted.clear();
