@@ -144,6 +144,57 @@ const char* const kMountsAScriptedSpawner = R"lua(
     self:GetGameObjectsByName("player")[1]:Mount(spawner)
   end
 )lua";
+// A level script that hands the game a copy of the template and keeps it
+// nowhere else (found through the game, or among its own objects when
+// ItsOwn is set).
+const char* const kHandsTheGameOnlyACopy = R"lua(
+  function Constructor()
+    local level = Game:GetCurrentLevel()
+    if ItsOwn then level = self end
+    local only = level:GetGameObjectsByName("template")[1]:Clone()
+    only:SetName("only")
+    only:SetPosition(30, 40)
+    Game:AddManagedObject(only, "only")
+  end
+)lua";
+// A level script that makes copies of its own template (as a file is read,
+// the file's): one it keeps in a global, moved away, and one it hands the
+// game and keeps too.
+const char* const kCopiesItsOwnTemplate = R"lua(
+  function Constructor()
+    local template = self:GetGameObjectsByName("template")[1]
+    kept = template:Clone()
+    kept:SetName("kept")
+    kept:SetPosition(100, -20)
+    given = template:Clone()
+    given:SetName("given")
+    Game:AddManagedObject(given, "given")
+  end
+)lua";
+// A level script that mounts a copy of the template on the player and keeps
+// it in a global of its own, or in one every script shares (Shared); the
+// template and the player found among its own objects, or through the game
+// (ThroughTheGame).
+const char* const kMountsAKeptCopyOnThePlayer = R"lua(
+  function Constructor()
+    local level = self
+    if ThroughTheGame then level = Game:GetCurrentLevel() end
+    local copy = level:GetGameObjectsByName("template")[1]:Clone()
+    copy:SetName("rider")
+    level:GetGameObjectsByName("player")[1]:Mount(copy)
+    if Shared then _G.rider = copy else rider = copy end
+  end
+)lua";
+// A level script that keeps a copy of the template in a global and adds it
+// to its own layer.
+const char* const kKeepsACopyInItsLayer = R"lua(
+  function Constructor()
+    placed = self:GetGameObjectsByName("template")[1]:Clone()
+    placed:SetName("placed")
+    placed:SetPosition(-60, 10)
+    self:GetLayer(0):AddGameObject(placed)
+  end
+)lua";
 } // namespace
 
 class ReadLeavesNothingBehindTest : public ReadOnceSaveGameFixture
@@ -161,13 +212,18 @@ protected:
                                          {"hands_the_game_a_copy.lua", kHandsTheGameACopy},
                                          {"carries_a_copy.lua", kCarriesACopy},
                                          {"spawns_enemies_and_a_guard.lua", kSpawnsEnemiesAndAGuard},
-                                         {"mounts_a_scripted_spawner.lua", kMountsAScriptedSpawner}})
+                                         {"mounts_a_scripted_spawner.lua", kMountsAScriptedSpawner},
+                                         {"hands_the_game_only_a_copy.lua", kHandsTheGameOnlyACopy},
+                                         {"copies_its_own_template.lua", kCopiesItsOwnTemplate},
+                                         {"mounts_a_kept_copy.lua", kMountsAKeptCopyOnThePlayer},
+                                         {"keeps_a_copy_in_its_layer.lua", kKeepsACopyInItsLayer}})
             WriteScript(name, text);
     }
 
     void TearDown() override
     {
-        Run("_G.carried = nil _G.Runs = nil _G.Starting = nil");
+        Run("_G.carried = nil _G.Runs = nil _G.Starting = nil _G.ItsOwn = nil _G.Shared = nil _G.rider = nil "
+            "_G.ThroughTheGame = nil");
         ReadOnceSaveGameFixture::TearDown();
     }
 
@@ -229,6 +285,40 @@ protected:
         for (const Core::Pointer<Physics2D::RigidBody>& body : game->GetPhysicsEngine()->GetRigidBodyList())
             bodies += body ? 1 : 0;
         return bodies;
+    }
+
+    // The object's collision object and body are its own, where it is.
+    void ExpectWholeWhereItIs(const Zemira::GameObject* object) const
+    {
+        ExpectOwnShapeAndBody(object);
+        if (!object)
+            return;
+        const Math::Point2D at = object->GetPosition();
+        if (const Physics2D::RigidBody* body = game->GetPhysicsEngine()->GetRigidBody(object->GetPhysicsId()))
+        {
+            EXPECT_EQ(body->GetPosition().x, at.x) << object->GetName().c_str();
+            EXPECT_EQ(body->GetPosition().y, at.y) << object->GetName().c_str();
+        }
+        if (const Collision2D::DynamicObject* shape = object->GetCollisionObject())
+        {
+            EXPECT_EQ(shape->GetPosition().x, at.x) << object->GetName().c_str();
+            EXPECT_EQ(shape->GetPosition().y, at.y) << object->GetName().c_str();
+        }
+    }
+
+    // The game object a global of the current level's script names (its own
+    // or a shared one).
+    Zemira::GameObject* LevelGlobal(const char* name) const
+    {
+        return dynamic_cast<Zemira::GameObject*>(GlobalObject(game->GetCurrentLevel()->GetScript(), name));
+    }
+
+    // The game object the game keeps last.
+    Zemira::GameObject* KeptLastByTheGame() const
+    {
+        const Zemira::ManagedObjects& kept = game->GetManagedObjects();
+        return kept.GetCount() ? dynamic_cast<Zemira::GameObject*>(kept.GetObject(kept.GetCount() - 1))
+                               : nullptr;
     }
 };
 
@@ -526,5 +616,132 @@ TEST_F(ReadLeavesNothingBehindTest, AMountedScriptedSpawnersConstructorRunsOnceP
         ASSERT_TRUE(Load(Saved()));
         EXPECT_EQ(spawnerConstructors, 1) << "a read runs each Constructor once";
     }
+}
+
+// A copy a level "Constructor" hands the game and keeps nowhere else, made
+// from the template it finds through the game or among its own objects: the
+// game keeps that one object over any number of loads, with the collision
+// object and body it had when saved (the file's), owned by it; nothing else
+// is left in the engines, and the save settles.
+TEST_F(ReadLeavesNothingBehindTest, AnObjectOnlyTheGameKeepsKeepsItsPartsOverLoads)
+{
+    for (const bool itsOwn : {false, true})
+    {
+        SCOPED_TRACE(itsOwn ? "its own template" : "the template found through the game");
+        Run(itsOwn ? "ItsOwn = true" : "ItsOwn = nil");
+        StartLevelScript("hands_the_game_only_a_copy.lua");
+        ASSERT_NE(KeptLastByTheGame(), nullptr);
+        ExpectWholeWhereItIs(KeptLastByTheGame());
+        ExpectRefusedLoadsLeaveTheGameAsItWas([this] { StartLevelScript("hands_the_game_only_a_copy.lua"); });
+        const size_t kept = game->GetManagedObjects().GetCount();
+        const size_t bodies = BodyCount();
+        const Zemira::GameObject* only = KeptLastByTheGame();
+        LoadAgainAndAgain(
+            [this, kept, bodies, only]
+            {
+                EXPECT_EQ(game->GetManagedObjects().GetCount(), kept);
+                ASSERT_EQ(KeptLastByTheGame(), only);
+                ExpectWholeWhereItIs(only);
+                EXPECT_EQ(only->GetPosition().x, 30.0f);
+                ExpectEveryPartOwned();
+                EXPECT_EQ(BodyCount(), bodies);
+            });
+    }
+}
+
+// Copies a level "Constructor" makes of its own template (the file's, as a
+// file is read, whose body comes after the level): one kept in a global and
+// moved away, one handed to the game and kept too. After each load both
+// have their collision object and body where they are, owned by them, the
+// global names what the game keeps, and the save settles; a refused read
+// leaves the running game as it was.
+TEST_F(ReadLeavesNothingBehindTest, CopiesOfALevelsOwnObjectsKeepTheirBodiesOverLoads)
+{
+    StartLevelScript("copies_its_own_template.lua");
+    ASSERT_NE(LevelGlobal("kept"), nullptr);
+    ExpectWholeWhereItIs(LevelGlobal("kept"));
+    const size_t bodies = BodyCount();
+    ExpectRefusedLoadsLeaveTheGameAsItWas([this] { StartLevelScript("copies_its_own_template.lua"); });
+    LoadAgainAndAgain(
+        [this, bodies]
+        {
+            Zemira::GameObject* kept = LevelGlobal("kept");
+            ASSERT_NE(kept, nullptr);
+            ExpectWholeWhereItIs(kept);
+            EXPECT_EQ(kept->GetPosition().x, 100.0f);
+            ASSERT_NE(LevelGlobal("given"), nullptr);
+            EXPECT_EQ(LevelGlobal("given"), KeptLastByTheGame()) << "the global names another object";
+            ExpectWholeWhereItIs(KeptLastByTheGame());
+            ExpectEveryPartOwned({kept});
+            EXPECT_EQ(BodyCount(), bodies);
+        });
+}
+
+// A copy a level "Constructor" mounts on the player and keeps in a global of
+// its own, or in a shared one, the template and the player found among its
+// own objects or through the game: every save loads, again and again, the
+// global naming the rider the loaded player carries, whole; a refused read
+// leaves the running game as it was, its player's rider included.
+TEST_F(ReadLeavesNothingBehindTest, ACopyKeptInAGlobalAndMountedOnThePlayerComesBackRiding)
+{
+    for (const bool shared : {false, true})
+    {
+        for (const bool throughTheGame : {false, true})
+        {
+            SCOPED_TRACE(std::string(shared ? "a shared global" : "the level's own global") +
+                         (throughTheGame ? ", through the game" : ", among its own objects"));
+            Run(std::string("Shared = ") + (shared ? "true" : "nil") +
+                " ThroughTheGame = " + (throughTheGame ? "true" : "nil"));
+            StartLevelScript("mounts_a_kept_copy.lua");
+            const size_t bodies = BodyCount();
+            auto expectRiding = [this, bodies]
+            {
+                Zemira::GameObject* rider = LevelGlobal("rider");
+                ASSERT_NE(rider, nullptr);
+                EXPECT_FALSE(rider->HasLeftTheWorld());
+                EXPECT_EQ(rider->GetMountSupport(), Named("player"));
+                ASSERT_EQ(Named("player")->GetMounts().size(), 1u);
+                EXPECT_EQ(Named("player")->GetMounts()[0], rider);
+                ExpectWholeWhereItIs(rider);
+                ExpectEveryPartOwned({rider});
+                EXPECT_EQ(BodyCount(), bodies);
+            };
+            expectRiding();
+            ExpectRefusedLoadsLeaveTheGameAsItWas([this] { StartLevelScript("mounts_a_kept_copy.lua"); });
+            expectRiding();
+            LoadAgainAndAgain(expectRiding);
+        }
+    }
+}
+
+// A copy a level "Constructor" keeps in a global and adds to its own layer:
+// after each load the global names the layer's object, the file's, live and
+// whole, and no other; the save settles and a refused read leaves the
+// running game as it was.
+TEST_F(ReadLeavesNothingBehindTest, ACopyKeptInAGlobalAndInItsLayerIsTheLayersAfterLoads)
+{
+    StartLevelScript("keeps_a_copy_in_its_layer.lua");
+    harness.RunFrames(1);
+    const size_t bodies = BodyCount();
+    auto expectPlaced = [this, bodies]
+    {
+        Zemira::GameObject* placed = LevelGlobal("placed");
+        ASSERT_NE(placed, nullptr);
+        EXPECT_FALSE(placed->HasLeftTheWorld()) << "the global names an object that ended";
+        ASSERT_EQ(AllNamed("placed").size(), 1u);
+        EXPECT_EQ(AllNamed("placed")[0], placed);
+        ExpectWholeWhereItIs(placed);
+        EXPECT_EQ(placed->GetPosition().x, -60.0f);
+        ExpectEveryPartOwned();
+        EXPECT_EQ(BodyCount(), bodies);
+    };
+    expectPlaced();
+    ExpectRefusedLoadsLeaveTheGameAsItWas(
+        [this]
+        {
+            StartLevelScript("keeps_a_copy_in_its_layer.lua");
+            harness.RunFrames(1);
+        });
+    LoadAgainAndAgain(expectPlaced);
 }
 } // namespace ReadOnceSaveGame
