@@ -311,8 +311,8 @@ private:
     // stand for those (see ReadCopies): placed into a layer, the earliest
     // object of the file in that layer (the file's layer of its place, for
     // one of the running level's) of the copy's class and name, but its
-    // source; mounted on a support, the first such rider of the support (the
-    // file's object of its id and name, for one of the running game's).
+    // source (or the file's object of its source's id); mounted on a support, the first such rider of the
+    // support (the file's object of its id and name, for one of the running game's).
     void StandFileObjectsForCopies(StagedSave& staged);
     GameObject* FileObjectStandingFor(const GameObject& copy, Core::Object& place, const StagedSave& staged,
                                       const std::unordered_set<const GameObject*>& standing) const;

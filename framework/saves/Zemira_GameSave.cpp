@@ -427,7 +427,7 @@ GameObject* Game::FileObjectStandingFor(const GameObject& copy, Core::Object& pl
         GameObject* earliest = nullptr;
         for (GameObject* object : named)
         {
-            if (ofTheFile(object) && (!noted || object != noted->source) &&
+            if (ofTheFile(object) && (!noted || object->GetID() != noted->sourceId) &&
                 (!earliest || object->GetID() < earliest->GetID()))
                 earliest = object;
         }

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "framework/objects/Zemira_GameObject.h"
+
 namespace Zemira
 {
 namespace
@@ -28,7 +30,7 @@ bool ReadCopies::IsCollecting()
 void ReadCopies::NoteCopy(GameObject& copy, const GameObject& source, uint32_t awaitedBody)
 {
     if (collecting)
-        collecting->copies[&copy] = {collecting->made++, Copy{&copy, &source, awaitedBody}};
+        collecting->copies[&copy] = {collecting->made++, Copy{&copy, source.GetID(), awaitedBody}};
 }
 
 void ReadCopies::NotePlaced(GameObject& copy, Core::Object& place)

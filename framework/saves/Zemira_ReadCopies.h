@@ -43,8 +43,9 @@ public:
     struct Copy
     {
         GameObject* object = nullptr;
-        // Compared only: the source may have gone.
-        const GameObject* source = nullptr;
+        // The id of the object it copies (which the file's object standing
+        // for a running one bears too).
+        uint32_t sourceId = 0;
         uint32_t awaitedBody = 0;
     };
     struct Placement

@@ -6,6 +6,7 @@
 // right after a load gives the bytes loaded.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <set>
 #include <string>
 #include <vector>
@@ -158,7 +159,7 @@ const char* const kHandsTheGameOnlyACopy = R"lua(
   end
 )lua";
 // A level script that makes copies of its own template (as a file is read,
-// the file's): one it keeps in a global, moved away, and one it hands the
+// the file's): two it keeps in globals, moved away, and one it hands the
 // game and keeps too.
 const char* const kCopiesItsOwnTemplate = R"lua(
   function Constructor()
@@ -166,6 +167,8 @@ const char* const kCopiesItsOwnTemplate = R"lua(
     kept = template:Clone()
     kept:SetName("kept")
     kept:SetPosition(100, -20)
+    also = template:Clone()
+    also:SetPosition(-100, 20)
     given = template:Clone()
     given:SetName("given")
     Game:AddManagedObject(given, "given")
@@ -186,13 +189,27 @@ const char* const kMountsAKeptCopyOnThePlayer = R"lua(
   end
 )lua";
 // A level script that keeps a copy of the template in a global and adds it
-// to its own layer.
+// to its own layer, found among its own objects or through the game
+// (ThroughTheGame); the copy renamed, or bearing the template's name
+// (SameName).
 const char* const kKeepsACopyInItsLayer = R"lua(
   function Constructor()
-    placed = self:GetGameObjectsByName("template")[1]:Clone()
-    placed:SetName("placed")
+    local level = self
+    if ThroughTheGame then level = Game:GetCurrentLevel() end
+    placed = level:GetGameObjectsByName("template")[1]:Clone()
+    if not SameName then placed:SetName("placed") end
     placed:SetPosition(-60, 10)
-    self:GetLayer(0):AddGameObject(placed)
+    level:GetLayer(0):AddGameObject(placed)
+  end
+)lua";
+// A level script that hands the game a copy of the template it keeps
+// nowhere else, unless NoCopy is set.
+const char* const kMaybeHandsTheGameACopy = R"lua(
+  function Constructor()
+    if NoCopy then return end
+    local only = self:GetGameObjectsByName("template")[1]:Clone()
+    only:SetName("only")
+    Game:AddManagedObject(only, "only")
   end
 )lua";
 } // namespace
@@ -216,14 +233,15 @@ protected:
                                          {"hands_the_game_only_a_copy.lua", kHandsTheGameOnlyACopy},
                                          {"copies_its_own_template.lua", kCopiesItsOwnTemplate},
                                          {"mounts_a_kept_copy.lua", kMountsAKeptCopyOnThePlayer},
-                                         {"keeps_a_copy_in_its_layer.lua", kKeepsACopyInItsLayer}})
+                                         {"keeps_a_copy_in_its_layer.lua", kKeepsACopyInItsLayer},
+                                         {"maybe_hands_the_game_a_copy.lua", kMaybeHandsTheGameACopy}})
             WriteScript(name, text);
     }
 
     void TearDown() override
     {
         Run("_G.carried = nil _G.Runs = nil _G.Starting = nil _G.ItsOwn = nil _G.Shared = nil _G.rider = nil "
-            "_G.ThroughTheGame = nil");
+            "_G.ThroughTheGame = nil _G.SameName = nil _G.NoCopy = nil");
         ReadOnceSaveGameFixture::TearDown();
     }
 
@@ -669,10 +687,11 @@ TEST_F(ReadLeavesNothingBehindTest, CopiesOfALevelsOwnObjectsKeepTheirBodiesOver
             ASSERT_NE(kept, nullptr);
             ExpectWholeWhereItIs(kept);
             EXPECT_EQ(kept->GetPosition().x, 100.0f);
+            ExpectWholeWhereItIs(LevelGlobal("also"));
             ASSERT_NE(LevelGlobal("given"), nullptr);
             EXPECT_EQ(LevelGlobal("given"), KeptLastByTheGame()) << "the global names another object";
             ExpectWholeWhereItIs(KeptLastByTheGame());
-            ExpectEveryPartOwned({kept});
+            ExpectEveryPartOwned({kept, LevelGlobal("also")});
             EXPECT_EQ(BodyCount(), bodies);
         });
 }
@@ -714,34 +733,74 @@ TEST_F(ReadLeavesNothingBehindTest, ACopyKeptInAGlobalAndMountedOnThePlayerComes
     }
 }
 
-// A copy a level "Constructor" keeps in a global and adds to its own layer:
-// after each load the global names the layer's object, the file's, live and
-// whole, and no other; the save settles and a refused read leaves the
-// running game as it was.
+// A copy a level "Constructor" keeps in a global and adds to its own layer
+// (found among its own objects or through the game), renamed or bearing its
+// template's name: after each load the global names the layer's object, the
+// file's, live and whole, and no other; the save settles and a refused read
+// leaves the running game as it was.
 TEST_F(ReadLeavesNothingBehindTest, ACopyKeptInAGlobalAndInItsLayerIsTheLayersAfterLoads)
 {
-    StartLevelScript("keeps_a_copy_in_its_layer.lua");
-    harness.RunFrames(1);
-    const size_t bodies = BodyCount();
-    auto expectPlaced = [this, bodies]
+    for (const bool throughTheGame : {false, true})
     {
-        Zemira::GameObject* placed = LevelGlobal("placed");
-        ASSERT_NE(placed, nullptr);
-        EXPECT_FALSE(placed->HasLeftTheWorld()) << "the global names an object that ended";
-        ASSERT_EQ(AllNamed("placed").size(), 1u);
-        EXPECT_EQ(AllNamed("placed")[0], placed);
-        ExpectWholeWhereItIs(placed);
-        EXPECT_EQ(placed->GetPosition().x, -60.0f);
-        ExpectEveryPartOwned();
-        EXPECT_EQ(BodyCount(), bodies);
-    };
-    expectPlaced();
-    ExpectRefusedLoadsLeaveTheGameAsItWas(
-        [this]
+        for (const bool sameName : {false, true})
         {
-            StartLevelScript("keeps_a_copy_in_its_layer.lua");
-            harness.RunFrames(1);
-        });
-    LoadAgainAndAgain(expectPlaced);
+            SCOPED_TRACE(std::string(throughTheGame ? "through the game" : "among its own objects") +
+                         (sameName ? ", the template's name" : ", renamed"));
+            Run(std::string("ThroughTheGame = ") + (throughTheGame ? "true" : "nil") +
+                " SameName = " + (sameName ? "true" : "nil"));
+            const char* name = sameName ? "template" : "placed";
+            auto start = [this]
+            {
+                StartLevelScript("keeps_a_copy_in_its_layer.lua");
+                harness.RunFrames(1);
+            };
+            start();
+            const size_t bodies = BodyCount();
+            auto expectPlaced = [this, bodies, name]
+            {
+                Zemira::GameObject* placed = LevelGlobal("placed");
+                ASSERT_NE(placed, nullptr);
+                EXPECT_FALSE(placed->HasLeftTheWorld()) << "the global names an object that ended";
+                const std::vector<Zemira::GameObject*> named = AllNamed(name);
+                EXPECT_EQ(std::count(named.begin(), named.end(), placed), 1);
+                EXPECT_EQ(placed->GetLayer(), game->GetCurrentLevel()->GetLayer(0u));
+                ExpectWholeWhereItIs(placed);
+                EXPECT_EQ(placed->GetPosition().x, -60.0f);
+                ExpectEveryPartOwned();
+                EXPECT_EQ(BodyCount(), bodies);
+            };
+            expectPlaced();
+            ExpectRefusedLoadsLeaveTheGameAsItWas(start);
+            LoadAgainAndAgain(expectPlaced);
+        }
+    }
+}
+
+// An object the game keeps names a collision object and a body by numbers
+// that, in a save made before it was, name a level object's parts: loading
+// that save gives the level object its own, and the kept object none.
+TEST_F(ReadLeavesNothingBehindTest, AnObjectTheGameKeepsTakesNoOtherObjectsPartsFromASave)
+{
+    Run("NoCopy = true");
+    StartLevelScript("maybe_hands_the_game_a_copy.lua");
+    Run("local level = Game:GetCurrentLevel() "
+        "local other = level:GetGameObjectsByName('template')[1]:Clone() "
+        "other:SetName('other') level:GetLayer(0):AddGameObject(other)");
+    harness.RunFrames(1);
+    const std::string withOther = Saved();
+    Named("other")->Destroy();
+    harness.RunFrames(1);
+    Run("NoCopy = nil");
+    game->GetCurrentLevel()->RunScript();
+    Zemira::GameObject* only = KeptLastByTheGame();
+    ASSERT_NE(only, nullptr);
+    ExpectWholeWhereItIs(only);
+    ASSERT_TRUE(Load(withOther));
+    harness.RunFrames(1);
+    ASSERT_EQ(AllNamed("other").size(), 1u);
+    ExpectOwnShapeAndBody(Named("other"));
+    EXPECT_EQ(only->GetCollisionId(), 0u);
+    EXPECT_EQ(only->GetPhysicsId(), 0u);
+    ExpectEveryPartOwned();
 }
 } // namespace ReadOnceSaveGame
