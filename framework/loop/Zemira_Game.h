@@ -310,12 +310,13 @@ private:
     // Copies the read's scripts put where the file has objects of their own
     // stand for those (see ReadCopies): placed into a layer, the earliest
     // object of the file in that layer (the file's layer of its place, for
-    // one of the running level's) of the copy's class and name, but its
-    // source (or the file's object of its source's id); mounted on a support, the first such rider of the
+    // one of the running level's) of the copy's class and name that bears
+    // the id of no object the scripts copied; mounted on a support, the first such rider of the
     // support (the file's object of its id and name, for one of the running game's).
     void StandFileObjectsForCopies(StagedSave& staged);
     GameObject* FileObjectStandingFor(const GameObject& copy, Core::Object& place, const StagedSave& staged,
-                                      const std::unordered_set<const GameObject*>& standing) const;
+                                      const std::unordered_set<const GameObject*>& standing,
+                                      const std::unordered_set<uint32_t>& sources) const;
     // The objects the game keeps, whose parts every save carries.
     std::unordered_set<const Core::Object*> KeptByTheGame() const;
     // An object the game kept through a load takes its parts from the file.

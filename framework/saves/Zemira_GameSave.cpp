@@ -402,7 +402,8 @@ GameObject* Game::KeptByTheGameUnder(const Core::String& name, const GameObject&
 }
 
 GameObject* Game::FileObjectStandingFor(const GameObject& copy, Core::Object& place, const StagedSave& staged,
-                                        const std::unordered_set<const GameObject*>& standing) const
+                                        const std::unordered_set<const GameObject*>& standing,
+                                        const std::unordered_set<uint32_t>& sources) const
 {
     // An object of the file: read from it (not a copy a script made).
     auto ofTheFile = [&](const GameObject* object)
@@ -412,7 +413,6 @@ GameObject* Game::FileObjectStandingFor(const GameObject& copy, Core::Object& pl
                std::strcmp(object->GetClassName(), copy.GetClassName()) == 0 &&
                object->GetName() == copy.GetName();
     };
-    const ReadCopies::Copy* noted = staged.copies->Find(copy);
     if (auto* layer = dynamic_cast<Layer*>(&place))
     {
         // One of the running level's layers stands for the file's of its
@@ -427,7 +427,9 @@ GameObject* Game::FileObjectStandingFor(const GameObject& copy, Core::Object& pl
         GameObject* earliest = nullptr;
         for (GameObject* object : named)
         {
-            if (ofTheFile(object) && (!noted || object->GetID() != noted->sourceId) &&
+            // Not an object the scripts copied (a template), nor the file's
+            // of the id of a running one they copied.
+            if (ofTheFile(object) && !sources.count(object->GetID()) &&
                 (!earliest || object->GetID() < earliest->GetID()))
                 earliest = object;
         }
@@ -470,6 +472,7 @@ void Game::StandFileObjectsForCopies(StagedSave& staged)
     // the scripts hold of it names the file's, which a script's hold keeps,
     // and it ends.
     std::unordered_set<const GameObject*> standing;
+    const std::unordered_set<uint32_t> sources = staged.copies->GetSourceIds();
     const std::vector<ReadCopies::Placement> placements = staged.copies->GetPlacements();
     for (const ReadCopies::Placement& placed : placements)
     {
@@ -478,7 +481,7 @@ void Game::StandFileObjectsForCopies(StagedSave& staged)
             continue;
         // The scripts' values may have been all that held it.
         const Core::Pointer<GameObject> copy = placed.copy;
-        if (GameObject* object = FileObjectStandingFor(*copy, *placed.place, staged, standing))
+        if (GameObject* object = FileObjectStandingFor(*copy, *placed.place, staged, standing, sources))
         {
             standing.insert(object);
             staged.values->Redirect(copy.Get(), object);

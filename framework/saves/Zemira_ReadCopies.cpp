@@ -57,6 +57,14 @@ const ReadCopies::Copy* ReadCopies::Find(const GameObject& copy) const
     return entry == copies.end() ? nullptr : &entry->second.second;
 }
 
+std::unordered_set<uint32_t> ReadCopies::GetSourceIds() const
+{
+    std::unordered_set<uint32_t> ids;
+    for (const auto& entry : copies)
+        ids.insert(entry.second.second.sourceId);
+    return ids;
+}
+
 std::vector<ReadCopies::Copy> ReadCopies::GetAwaitingBodies() const
 {
     std::vector<std::pair<uint64_t, Copy>> awaiting;

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 #include "foundation/core/Core_Object.h"
@@ -58,6 +59,8 @@ public:
     // Where the copies were put, in the order it happened.
     const std::vector<Placement>& GetPlacements() const { return placements; }
     const Copy* Find(const GameObject& copy) const;
+    // The ids of the objects copied (those of the running game included).
+    std::unordered_set<uint32_t> GetSourceIds() const;
 
 private:
     std::unordered_map<const GameObject*, std::pair<uint64_t, Copy>> copies;

@@ -159,7 +159,7 @@ const char* const kHandsTheGameOnlyACopy = R"lua(
   end
 )lua";
 // A level script that makes copies of its own template (as a file is read,
-// the file's): two it keeps in globals, moved away, and one it hands the
+// the file's): two it keeps in globals, moved away, and two it hands the
 // game and keeps too.
 const char* const kCopiesItsOwnTemplate = R"lua(
   function Constructor()
@@ -172,6 +172,9 @@ const char* const kCopiesItsOwnTemplate = R"lua(
     given = template:Clone()
     given:SetName("given")
     Game:AddManagedObject(given, "given")
+    other = template:Clone()
+    other:SetPosition(0, 70)
+    Game:AddManagedObject(other, "other")
   end
 )lua";
 // A level script that mounts a copy of the template on the player and keeps
@@ -189,9 +192,9 @@ const char* const kMountsAKeptCopyOnThePlayer = R"lua(
   end
 )lua";
 // A level script that keeps a copy of the template in a global and adds it
-// to its own layer, found among its own objects or through the game
-// (ThroughTheGame); the copy renamed, or bearing the template's name
-// (SameName).
+// to its own layer, then a copy of that copy, found among its own objects or
+// through the game (ThroughTheGame); the copies renamed, or bearing the
+// template's name (SameName).
 const char* const kKeepsACopyInItsLayer = R"lua(
   function Constructor()
     local level = self
@@ -200,6 +203,9 @@ const char* const kKeepsACopyInItsLayer = R"lua(
     if not SameName then placed:SetName("placed") end
     placed:SetPosition(-60, 10)
     level:GetLayer(0):AddGameObject(placed)
+    later = placed:Clone()
+    later:SetPosition(-90, 10)
+    level:GetLayer(0):AddGameObject(later)
   end
 )lua";
 // A level script that hands the game a copy of the template it keeps
@@ -329,6 +335,16 @@ protected:
     Zemira::GameObject* LevelGlobal(const char* name) const
     {
         return dynamic_cast<Zemira::GameObject*>(GlobalObject(game->GetCurrentLevel()->GetScript(), name));
+    }
+
+    // The last game object the game keeps under that name.
+    Zemira::GameObject* KeptByTheGame(const char* name) const
+    {
+        const Zemira::ManagedObjects& kept = game->GetManagedObjects();
+        for (size_t i = kept.GetCount(); i-- > 0;)
+            if (kept.GetName(i) == Core::String(name))
+                return dynamic_cast<Zemira::GameObject*>(kept.GetObject(i));
+        return nullptr;
     }
 
     // The game object the game keeps last.
@@ -668,11 +684,11 @@ TEST_F(ReadLeavesNothingBehindTest, AnObjectOnlyTheGameKeepsKeepsItsPartsOverLoa
 }
 
 // Copies a level "Constructor" makes of its own template (the file's, as a
-// file is read, whose body comes after the level): one kept in a global and
-// moved away, one handed to the game and kept too. After each load both
-// have their collision object and body where they are, owned by them, the
-// global names what the game keeps, and the save settles; a refused read
-// leaves the running game as it was.
+// file is read, whose body comes after the level): two kept in globals and
+// moved away, two handed to the game and kept too. After each load each has
+// its collision object and body where it is, owned by it (the bodies in the
+// order their objects were made), the global names what the game keeps, and
+// the save settles; a refused read leaves the running game as it was.
 TEST_F(ReadLeavesNothingBehindTest, CopiesOfALevelsOwnObjectsKeepTheirBodiesOverLoads)
 {
     StartLevelScript("copies_its_own_template.lua");
@@ -688,9 +704,15 @@ TEST_F(ReadLeavesNothingBehindTest, CopiesOfALevelsOwnObjectsKeepTheirBodiesOver
             ExpectWholeWhereItIs(kept);
             EXPECT_EQ(kept->GetPosition().x, 100.0f);
             ExpectWholeWhereItIs(LevelGlobal("also"));
-            ASSERT_NE(LevelGlobal("given"), nullptr);
-            EXPECT_EQ(LevelGlobal("given"), KeptLastByTheGame()) << "the global names another object";
-            ExpectWholeWhereItIs(KeptLastByTheGame());
+            ASSERT_NE(LevelGlobal("also"), nullptr);
+            EXPECT_LT(kept->GetPhysicsId(), LevelGlobal("also")->GetPhysicsId())
+                << "the bodies are not in the order their objects were made";
+            for (const char* name : {"given", "other"})
+            {
+                ASSERT_NE(LevelGlobal(name), nullptr);
+                EXPECT_EQ(LevelGlobal(name), KeptByTheGame(name)) << "the global names another object";
+                ExpectWholeWhereItIs(KeptByTheGame(name));
+            }
             ExpectEveryPartOwned({kept, LevelGlobal("also")});
             EXPECT_EQ(BodyCount(), bodies);
         });
@@ -733,10 +755,10 @@ TEST_F(ReadLeavesNothingBehindTest, ACopyKeptInAGlobalAndMountedOnThePlayerComes
     }
 }
 
-// A copy a level "Constructor" keeps in a global and adds to its own layer
-// (found among its own objects or through the game), renamed or bearing its
-// template's name: after each load the global names the layer's object, the
-// file's, live and whole, and no other; the save settles and a refused read
+// Two copies a level "Constructor" keeps in globals and adds to its own
+// layer (found among its own objects or through the game), renamed or
+// bearing their template's name: after each load each global names its
+// object of the layer, the file's, live and whole, and no other; the save settles and a refused read
 // leaves the running game as it was.
 TEST_F(ReadLeavesNothingBehindTest, ACopyKeptInAGlobalAndInItsLayerIsTheLayersAfterLoads)
 {
@@ -758,14 +780,18 @@ TEST_F(ReadLeavesNothingBehindTest, ACopyKeptInAGlobalAndInItsLayerIsTheLayersAf
             const size_t bodies = BodyCount();
             auto expectPlaced = [this, bodies, name]
             {
-                Zemira::GameObject* placed = LevelGlobal("placed");
-                ASSERT_NE(placed, nullptr);
-                EXPECT_FALSE(placed->HasLeftTheWorld()) << "the global names an object that ended";
-                const std::vector<Zemira::GameObject*> named = AllNamed(name);
-                EXPECT_EQ(std::count(named.begin(), named.end(), placed), 1);
-                EXPECT_EQ(placed->GetLayer(), game->GetCurrentLevel()->GetLayer(0u));
-                ExpectWholeWhereItIs(placed);
-                EXPECT_EQ(placed->GetPosition().x, -60.0f);
+                for (const auto& [global, x] : {std::pair{"placed", -60.0f}, {"later", -90.0f}})
+                {
+                    SCOPED_TRACE(global);
+                    Zemira::GameObject* placed = LevelGlobal(global);
+                    ASSERT_NE(placed, nullptr);
+                    EXPECT_FALSE(placed->HasLeftTheWorld()) << "the global names an object that ended";
+                    const std::vector<Zemira::GameObject*> named = AllNamed(name);
+                    EXPECT_EQ(std::count(named.begin(), named.end(), placed), 1);
+                    EXPECT_EQ(placed->GetLayer(), game->GetCurrentLevel()->GetLayer(0u));
+                    ExpectWholeWhereItIs(placed);
+                    EXPECT_EQ(placed->GetPosition().x, x);
+                }
                 ExpectEveryPartOwned();
                 EXPECT_EQ(BodyCount(), bodies);
             };
