@@ -129,10 +129,10 @@ struct Game::StagedSave
     // handed over to a holder whose record the file does not carry), move
     // into it under new ids, which their objects take. `standingIn` is the
     // empty engine (the game's while the staged engines stand in).
-    // Copies made of the file's objects before it was read (awaiting a
-    // body) take a copy of their source's body there, where they are. All
-    // take ids in the order their objects were made (bodies of no object
-    // last), so the ids a save gave first come back to them.
+    // Copies made of the file's objects before that world was read (which
+    // await a body) take a copy of their source's body there, placed where
+    // they are. All take ids in the order their objects were made (bodies
+    // of no object last), so the ids a save gave first come back to them.
     void TakeBodiesMadeWhileReading(Physics2D::PhysicsEngine& standingIn)
     {
         struct Taken
@@ -376,8 +376,8 @@ void Game::TakeBackWhatTheReadHandedTheGame(bool refused, StagedSave& staged, ui
         }
         // A copy handed over under the name of an object the game keeps
         // (whose parts the file carries) is that object made again: what
-        // the scripts hold of it names the kept one, and it ends.
-        // The list holds it meanwhile.
+        // the scripts hold of it names the kept one, and it ends (the list
+        // holds it meanwhile).
         if (GameObject* kept = KeptByTheGameUnder(handed.GetName(i), *object, runningGeneration, standing))
         {
             staged.values->Redirect(object, kept);
