@@ -55,9 +55,11 @@ TEST_F(CountedScriptValuesTest, EveryValueLoggedHoldsTheOtherObjectWhereverItIsK
         Core::CountedScriptValues log;
         SetGlobal("g", made.Get());
         Run("t = {field = g} local l = g function f() return l end");
-        // A value collected meanwhile leaves the log.
+        // A value collected meanwhile leaves the log (a finalised value's
+        // memory is freed by the collection after its finaliser ran).
         Core::PushCountedToScript(state, made.Get(), "Object");
         lua_pop(state, 1);
+        lua_gc(state, LUA_GCCOLLECT, 0);
         lua_gc(state, LUA_GCCOLLECT, 0);
         SetGlobal("other", before.Get());
         log.Redirect(made.Get(), there.Get());
