@@ -1,0 +1,399 @@
+// After a save game loads, what a "Constructor" run as the file was read
+// made again and keeps in a table is the object it made when it first ran:
+// whatever order it put its copies in, wherever it put them, and whichever of
+// them ended before the save (that place holds an object that ended, and no
+// other). An object the game keeps stands where its parts were saved; a game
+// that did not write a save loads it with every part owned and keeps what
+// the save's scripts hand it.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include "foundation/core/Core_MemoryFile.h"
+#include "foundation/core/Core_ScriptObject.h"
+#include "framework/particles/Zemira_ParticleEmitter.h"
+#include "framework/particles/Zemira_ParticleSystem.h"
+#include "physics/Physics_JointNail.h"
+#include "tests/framework/saves/ReadOnceSaveGameTestSupport.h"
+#include "tests/support/ByteFixture.h"
+
+namespace ReadOnceSaveGame
+{
+namespace
+{
+// A level script that makes three copies of the template, at x 10, 20 and
+// 30, keeps them in the table "enemies" and puts them into a layer of its
+// level (InLayer, or the first), or hands them to the game (ToTheGame); in
+// the order they were made, or backwards (Backwards). The template found
+// among its own objects, or through the game (ThroughTheGame); each copy
+// made of the one before (CopiesOfCopies); named "enemy", or bearing the
+// template's name (SameName).
+const char* const kKeepsEnemiesInATable = R"lua(
+  function Constructor()
+    local level = self
+    if ThroughTheGame then level = Game:GetCurrentLevel() end
+    local template = level:GetGameObjectsByName("template")[1]
+    enemies = {}
+    for i = 1, 3 do
+      if CopiesOfCopies and i > 1 then enemies[i] = enemies[i - 1]:Clone() else enemies[i] = template:Clone() end
+      if not SameName then enemies[i]:SetName("enemy") end
+      enemies[i]:SetPosition(10 * i, 5)
+    end
+    for k = 1, 3 do
+      local i = k
+      if Backwards then i = 4 - k end
+      if ToTheGame then Game:AddManagedObject(enemies[i], "enemy")
+      else level:GetLayer(InLayer or 0):AddGameObject(enemies[i]) end
+    end
+  end
+)lua";
+// A level script that puts two copies of the template into its layer and
+// hands two to the game, keeping each pair in a table, and puts one more of
+// another name into its layer, kept in a global.
+const char* const kPlacesTwoAndGivesTwo = R"lua(
+  function Constructor()
+    local template = self:GetGameObjectsByName("template")[1]
+    placed = {}
+    given = {}
+    for i = 1, 2 do
+      placed[i] = template:Clone()
+      placed[i]:SetName("placed")
+      placed[i]:SetPosition(10 * i, 5)
+      self:GetLayer(0):AddGameObject(placed[i])
+      given[i] = template:Clone()
+      given[i]:SetName("given")
+      given[i]:SetPosition(-10 * i, 5)
+      Game:AddManagedObject(given[i], "given")
+    end
+    marker = template:Clone()
+    marker:SetName("marker")
+    marker:SetPosition(0, 40)
+    self:GetLayer(0):AddGameObject(marker)
+  end
+)lua";
+// A holder script that puts two copies of the template it finds through the
+// game into the first layer, at x -10 and -20, and keeps them in its table
+// "mine".
+const char* const kHolderKeepsTwoInATable = R"lua(
+  function Constructor()
+    local level = Game:GetCurrentLevel()
+    local template = level:GetGameObjectsByName("template")[1]
+    mine = {}
+    for i = 1, 2 do
+      mine[i] = template:Clone()
+      mine[i]:SetName("enemy")
+      mine[i]:SetPosition(-10 * i, -5)
+      level:GetLayer(0):AddGameObject(mine[i])
+    end
+  end
+)lua";
+} // namespace
+
+class CopiesStandForTheirObjectsTest : public ReadOnceSaveGameFixture
+{
+protected:
+    void SetUp() override
+    {
+        ReadOnceSaveGameFixture::SetUp();
+        WriteScript("keeps_enemies_in_a_table.lua", kKeepsEnemiesInATable);
+        WriteScript("places_two_and_gives_two.lua", kPlacesTwoAndGivesTwo);
+        WriteScript("holder_keeps_two_in_a_table.lua", kHolderKeepsTwoInATable);
+    }
+
+    void TearDown() override
+    {
+        ClearFlags();
+        ReadOnceSaveGameFixture::TearDown();
+    }
+
+    void ClearFlags()
+    {
+        Run("_G.ThroughTheGame = nil _G.CopiesOfCopies = nil _G.SameName = nil _G.Backwards = nil "
+            "_G.InLayer = nil _G.ToTheGame = nil");
+    }
+
+    // The game object at that place of a table the level script keeps (or
+    // that of `script`).
+    Zemira::GameObject* Held(const char* table, int index, const LuaScript* script = nullptr) const
+    {
+        lua_State* thread = (script ? script : game->GetCurrentLevel()->GetScript())->GetThread();
+        lua_getfield(thread, LUA_GLOBALSINDEX, table);
+        Core::Object* object = nullptr;
+        if (lua_istable(thread, -1))
+        {
+            lua_rawgeti(thread, -1, index);
+            const Core::ScriptUserdata* block = Core::ToScriptUserdata(thread, -1);
+            object = block ? block->counted : nullptr;
+            lua_pop(thread, 1);
+        }
+        lua_pop(thread, 1);
+        return dynamic_cast<Zemira::GameObject*>(object);
+    }
+
+    std::vector<Zemira::GameObject*> HeldAll(const char* table, int count) const
+    {
+        std::vector<Zemira::GameObject*> held;
+        for (int i = 1; i <= count; ++i)
+            held.push_back(Held(table, i));
+        return held;
+    }
+
+    // The game objects the game keeps under that name, in its order.
+    std::vector<Zemira::GameObject*> KeptByTheGameAll(const char* name) const
+    {
+        std::vector<Zemira::GameObject*> found;
+        const Zemira::ManagedObjects& kept = game->GetManagedObjects();
+        for (size_t i = 0; i < kept.GetCount(); ++i)
+            if (kept.GetName(i) == Core::String(name))
+                found.push_back(dynamic_cast<Zemira::GameObject*>(kept.GetObject(i)));
+        return found;
+    }
+
+    // Another game, which did not write the saves made so far.
+    void StartAnotherGame()
+    {
+        harness.Adopt(nullptr);
+        factory = new ::Test::TestLevelFactory();
+        factory->AddLevel("play", [this](Zemira::Level& level) { Build(level); });
+        game = &harness.Start(new Zemira::Game(factory, ::Test::GameHarness::Settings(), 0));
+        game->PushToLua(state);
+        SetGlobalFromTop("Game");
+        harness.RunFrames(2);
+    }
+};
+
+// Three copies a level "Constructor" keeps in a table and puts into a layer,
+// one of them (or none) destroyed before the save: after each load each
+// place of the table holds the object of the layer it held when saved, live,
+// once in the layer and whole where it is, and the destroyed one's place an
+// object that ended, none of the layer; whatever order the copies were put
+// in, whatever their names, whether each was made of the one before, which
+// layer they went into, and whether the layer held an object of their name
+// before. The save settles, and a refused read leaves the game as it was.
+TEST_F(CopiesStandForTheirObjectsTest, CopiesKeptInATableAreTheObjectsTheyWereAfterLoads)
+{
+    const struct
+    {
+        const char* name;
+        const char* flags;
+        int destroyed;
+        bool secondLayer;
+        bool namesakeBefore;
+    } cases[] = {
+        {"in the order made", "", 0, false, false},
+        {"the first destroyed", "", 1, false, false},
+        {"the second destroyed", "", 2, false, false},
+        {"the last destroyed", "", 3, false, false},
+        {"put in backwards", "Backwards = true", 0, false, false},
+        {"put in backwards, the template's name, through the game",
+         "Backwards = true SameName = true ThroughTheGame = true", 1, false, false},
+        {"copies of copies", "CopiesOfCopies = true", 2, false, false},
+        {"copies of copies bearing the template's name", "CopiesOfCopies = true SameName = true", 1, false,
+         false},
+        {"in a second layer", "InLayer = 1", 1, true, false},
+        {"after an object of their name", "", 0, false, true},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        ClearFlags();
+        Run(c.flags);
+        auto start = [this, &c]
+        {
+            StartLevel();
+            Zemira::Level* level = game->GetCurrentLevel();
+            if (c.secondLayer)
+                FrameworkTest::AddGridLayer(*level);
+            if (c.namesakeBefore)
+                Run("local level = Game:GetCurrentLevel() "
+                    "local other = level:GetGameObjectsByName('template')[1]:Clone() "
+                    "other:SetName('enemy') other:SetPosition(-40, 0) "
+                    "level:GetLayer(0):AddGameObject(other)");
+            level->SetScriptFile("keeps_enemies_in_a_table.lua");
+            level->RunScript();
+            harness.RunFrames(1);
+            if (c.destroyed)
+            {
+                Held("enemies", c.destroyed)->Destroy();
+                harness.RunFrames(1);
+            }
+        };
+        start();
+        const Zemira::Layer* layer = game->GetCurrentLevel()->GetLayer(c.secondLayer ? 1u : 0u);
+        const std::string name = Held("enemies", 1)->GetName().c_str();
+        const size_t named = AllNamed(name.c_str()).size();
+        const size_t bodies = BodyCount();
+        auto expectTheirObjects = [this, &c, &name, named, bodies]
+        {
+            const Zemira::Layer* layer = game->GetCurrentLevel()->GetLayer(c.secondLayer ? 1u : 0u);
+            const std::vector<Zemira::GameObject*> inLevel = AllNamed(name.c_str());
+            EXPECT_EQ(inLevel.size(), named);
+            for (int i = 1; i <= 3; ++i)
+            {
+                SCOPED_TRACE("enemies[" + std::to_string(i) + "]");
+                Zemira::GameObject* held = Held("enemies", i);
+                ASSERT_NE(held, nullptr);
+                const long inTheLevel = std::count(inLevel.begin(), inLevel.end(), held);
+                if (i == c.destroyed)
+                {
+                    EXPECT_TRUE(held->HasLeftTheWorld())
+                        << "names a live object: x " << held->GetPosition().x;
+                    EXPECT_EQ(inTheLevel, 0);
+                    continue;
+                }
+                EXPECT_FALSE(held->HasLeftTheWorld());
+                EXPECT_EQ(inTheLevel, 1);
+                EXPECT_EQ(held->GetLayer(), layer);
+                EXPECT_EQ(held->GetPosition().x, 10.0f * i) << "names another enemy";
+                ExpectWholeWhereItIs(held);
+            }
+            ExpectEveryPartOwned();
+            EXPECT_EQ(BodyCount(), bodies);
+        };
+        expectTheirObjects();
+        ASSERT_EQ(layer, Held("enemies", c.destroyed == 1 ? 2 : 1)->GetLayer());
+        ExpectRefusedLoadsLeaveTheGameAsItWas(start);
+        LoadAgainAndAgain(expectTheirObjects);
+    }
+}
+
+// Three copies a level "Constructor" keeps in a table and hands to the game
+// under one name, put in the order made or backwards; one moved and turned
+// in play, and all three moved after the save (one without a body): after
+// each load each place of the table holds the object the game keeps that it
+// held when saved, which stands where its parts were saved, whole.
+TEST_F(CopiesStandForTheirObjectsTest, ObjectsTheGameKeepsAreTheScriptsAndStandWhereTheyWereSaved)
+{
+    for (const char* flags : {"ToTheGame = true", "ToTheGame = true Backwards = true"})
+    {
+        SCOPED_TRACE(flags);
+        // A game of its own: the game keeps what it was handed from level
+        // to level.
+        StartAnotherGame();
+        ClearFlags();
+        Run(flags);
+        StartLevelScript("keeps_enemies_in_a_table.lua");
+        const std::vector<Zemira::GameObject*> kept = KeptByTheGameAll("enemy");
+        const std::vector<Zemira::GameObject*> held = HeldAll("enemies", 3);
+        ASSERT_EQ(kept.size(), 3u);
+        ASSERT_TRUE(held[2]->RemovePhysicalProperties());
+        held[1]->SetPosition(Math::Point2D(25.0f, -15.0f));
+        held[1]->SetRotationAngle(30.0f);
+        harness.RunFrames(1);
+        const std::string saved = Saved();
+        for (Zemira::GameObject* object : held)
+        {
+            object->SetPosition(Math::Point2D(-70.0f, 70.0f));
+            object->SetRotationAngle(-45.0f);
+        }
+        harness.RunFrames(1);
+        auto expectWhereSaved = [this, &held]
+        {
+            EXPECT_EQ(KeptByTheGameAll("enemy").size(), 3u);
+            const struct
+            {
+                float x, y, angle;
+            } saved[] = {{10.0f, 5.0f, 0.0f}, {25.0f, -15.0f, 30.0f}, {30.0f, 5.0f, 0.0f}};
+            for (int i = 1; i <= 3; ++i)
+            {
+                SCOPED_TRACE("enemies[" + std::to_string(i) + "]");
+                const Zemira::GameObject* object = Held("enemies", i);
+                EXPECT_EQ(object, held[i - 1]) << "names another object the game keeps";
+                ASSERT_NE(object, nullptr);
+                EXPECT_EQ(object->GetPosition().x, saved[i - 1].x);
+                EXPECT_EQ(object->GetPosition().y, saved[i - 1].y);
+                EXPECT_FLOAT_EQ(object->GetRotationAngle(), saved[i - 1].angle);
+                const auto* shape = object->GetCollisionObject();
+                ASSERT_NE(shape, nullptr);
+                EXPECT_EQ(shape->GetOwner(), object);
+                EXPECT_EQ(shape->GetPosition().x, saved[i - 1].x);
+                EXPECT_FLOAT_EQ(shape->GetOrientation(), saved[i - 1].angle);
+                if (i < 3)
+                    ExpectWholeWhereItIs(object);
+            }
+            ExpectEveryPartOwned();
+        };
+        ASSERT_TRUE(Load(saved));
+        expectWhereSaved();
+        harness.RunFrames(1);
+        expectWhereSaved();
+        LoadAgainAndAgain(expectWhereSaved);
+    }
+}
+
+// Two scripts that put copies of one name into one layer, one that ran
+// first (a sprite's or a particle emitter's) and the level's, each keeping
+// them in a table: after each load each table names the objects its script
+// made, though the two scripts made theirs again with other numbers between
+// them than when they first ran.
+TEST_F(CopiesStandForTheirObjectsTest, EachScriptsCopiesAreItsOwnAfterLoads)
+{
+    for (const bool emitter : {false, true})
+    {
+        SCOPED_TRACE(emitter ? "an emitter's script first" : "a sprite's script first");
+        StartLevel();
+        if (emitter)
+        {
+            auto* smoke = new Zemira::ParticleSystem("\\Resources\\ParticleSystems\\NONE.png", 64, 64.0f,
+                                                     Math::Vector2D(0, 0));
+            smoke->SetName("smoke");
+            // An emitter whose record lets it run a script.
+            const ::Test::ByteFixture scriptable = ::Test::ByteFixture().U8(0).Str("").U8(0).U8(1);
+            Core::MemoryFile record(scriptable.data.data(), static_cast<uint32_t>(scriptable.data.size()));
+            auto* own = new Zemira::ParticleEmitter();
+            own->Load(record);
+            smoke->SetEmitter(own);
+            game->GetCurrentLevel()->GetLayer(0u)->AddGameObject(smoke);
+            harness.RunFrames(1);
+            own->SetScriptName("holder_keeps_two_in_a_table.lua");
+            own->RunScript();
+        }
+        else
+        {
+            Named("holder")->SetScriptFileName("holder_keeps_two_in_a_table.lua");
+            Named("holder")->RunScript(false);
+        }
+        Run("local filler = {} for i = 1, 4 do "
+            "filler[i] = Game:GetCurrentLevel():GetGameObjectsByName('player')[1]:Clone() end");
+        game->GetCurrentLevel()->SetScriptFile("keeps_enemies_in_a_table.lua");
+        game->GetCurrentLevel()->RunScript();
+        harness.RunFrames(1);
+        auto firstScript = [this, emitter]
+        {
+            if (!emitter)
+                return Named("holder")->GetScript();
+            auto* smoke = dynamic_cast<Zemira::ParticleSystem*>(Named("smoke"));
+            return smoke && smoke->GetEmitter() ? smoke->GetEmitter()->GetScript() : nullptr;
+        };
+        auto expectTheirs = [this, &firstScript]
+        {
+            ASSERT_NE(firstScript(), nullptr);
+            for (int i = 1; i <= 2; ++i)
+            {
+                SCOPED_TRACE("mine[" + std::to_string(i) + "]");
+                Zemira::GameObject* object = Held("mine", i, firstScript());
+                ASSERT_NE(object, nullptr);
+                EXPECT_FALSE(object->HasLeftTheWorld());
+                EXPECT_EQ(object->GetPosition().x, -10.0f * i);
+                ExpectWholeWhereItIs(object);
+            }
+            for (int i = 1; i <= 3; ++i)
+            {
+                SCOPED_TRACE("enemies[" + std::to_string(i) + "]");
+                Zemira::GameObject* object = Held("enemies", i);
+                ASSERT_NE(object, nullptr);
+                EXPECT_FALSE(object->HasLeftTheWorld());
+                EXPECT_EQ(object->GetPosition().x, 10.0f * i);
+                ExpectWholeWhereItIs(object);
+            }
+            EXPECT_EQ(AllNamed("enemy").size(), 5u);
+            ExpectEveryPartOwned();
+        };
+        expectTheirs();
+        LoadAgainAndAgain(expectTheirs);
+    }
+}
+
+} // namespace ReadOnceSaveGame
