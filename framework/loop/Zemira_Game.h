@@ -301,8 +301,10 @@ private:
     // what it kept. A refused read ends the objects it made; an accepted
     // one ends those that objects the game keeps stand for (see
     // StandFileObjectsForCopies), which the scripts then hold in their
-    // place.
+    // place, and keeps those handed over under a name and of a class it
+    // keeps nothing of.
     void TakeBackWhatTheReadHandedTheGame(bool refused, StagedSave& staged);
+    bool KeepsAnyUnder(const Core::String& name, const GameObject& like) const;
     // The live objects the game keeps under that name, of the class of
     // `like`, with parts in the engines of that generation.
     std::vector<GameObject*> KeptByTheGameUnder(const Core::String& name, const GameObject& like,
@@ -327,6 +329,10 @@ private:
     std::unordered_set<const Core::Object*> KeptByTheGame() const;
     // An object the game kept through a load takes its parts from the file.
     void RejoinTheGamesObject(GameObject& kept);
+    // After a load, the collision objects and bodies that no object owns and
+    // no record of the file names (by these numbers) go.
+    void RemovePartsOfNoObject(const std::unordered_set<Collision2D::CollisionHandle>& namedShapeHandles,
+                               const std::unordered_set<uint32_t>& namedBodies);
     // Ties every body and collision object to the object that holds it.
     void RelinkObjects();
     void CancelReplay();

@@ -31,6 +31,7 @@
 #include "framework/saves/Zemira_DeferredLoads.h"
 #include "framework/saves/Zemira_ReadCopies.h"
 #include "framework/saves/Zemira_ReadCopyMatches.h"
+#include "framework/saves/Zemira_ReadRecordParts.h"
 #include "framework/saves/Zemira_ReadTakeBacks.h"
 #include "framework/scripting/Zemira_ScriptCalls.h"
 #include "physics/Physics_PhysicsEngine.h"
@@ -121,6 +122,9 @@ struct Game::StagedSave
     // keeps that copies handed to it stand for.
     uint32_t runningGeneration = 0;
     std::unordered_map<const GameObject*, GameObject*> standingForKept;
+    // The parts the file's object records name.
+    std::unordered_set<Collision2D::CollisionHandle> recordShapes;
+    std::unordered_set<uint32_t> recordBodies;
 
     StagedSave() { stagingPhysics->AddReference(); }
     StagedSave(const StagedSave&) = delete;
@@ -291,10 +295,14 @@ bool Game::LoadSaveGame(Core::File& file, SaveEnd end)
     const int sharedGlobals = ScriptCalls::HoldSharedGlobals();
     std::optional<ReadCopies> copies(std::in_place);
     std::optional<Core::CountedScriptValues> values(std::in_place);
+    std::optional<ReadRecordParts> recordParts(std::in_place);
     staged->copies = &*copies;
     staged->values = &*values;
     staged->runningGeneration = runningGeneration;
     const bool read = ReadSaveGame(file, *staged, end);
+    staged->recordShapes = recordParts->GetCollisionObjects();
+    staged->recordBodies = recordParts->GetBodies();
+    recordParts.reset();
     TakeBackWhatTheReadHandedTheGame(!read, *staged);
     values.reset();
     if (read)
@@ -375,6 +383,7 @@ void Game::NoteAddedWhileReading(Core::Object* into, Core::Object* added, uint32
 void Game::TakeBackWhatTheReadHandedTheGame(bool refused, StagedSave& staged)
 {
     ManagedObjects handed = std::move(managedWhileReading);
+    std::vector<size_t> taken;
     for (size_t i = 0; i < handed.GetCount(); ++i)
     {
         auto* object = dynamic_cast<GameObject*>(handed.GetObject(i));
@@ -388,15 +397,33 @@ void Game::TakeBackWhatTheReadHandedTheGame(bool refused, StagedSave& staged)
         // A copy handed over under the name of an object the game keeps
         // (whose parts the file carries) is that object made again: what
         // the scripts hold of it names the kept one, and it ends (the list
-        // holds it meanwhile).
+        // holds it meanwhile). One the game keeps nothing of that name and
+        // class for (a game that did not write the file) the game keeps.
         if (const auto standing = staged.standingForKept.find(object);
             standing != staged.standingForKept.end())
         {
             staged.values->Redirect(object, standing->second);
             object->Detach();
         }
+        else if (!KeepsAnyUnder(handed.GetName(i), *object))
+        {
+            taken.push_back(i);
+        }
     }
+    for (const size_t i : taken)
+        managed.Add(handed.GetObject(i), handed.GetName(i));
     handed.ReleaseAll();
+}
+
+bool Game::KeepsAnyUnder(const Core::String& name, const GameObject& like) const
+{
+    for (size_t i = 0; i < managed.GetCount(); ++i)
+    {
+        const Core::Object* kept = managed.GetObject(i);
+        if (kept && managed.GetName(i) == name && std::strcmp(kept->GetClassName(), like.GetClassName()) == 0)
+            return true;
+    }
+    return false;
 }
 
 std::vector<GameObject*> Game::KeptByTheGameUnder(const Core::String& name, const GameObject& like,
@@ -761,50 +788,7 @@ void Game::TakeSaveGame(StagedSave& staged)
     RelinkObjects();
     for (GameObject* kept : rejoining)
         RejoinTheGamesObject(*kept);
+    RemovePartsOfNoObject(staged.recordShapes, staged.recordBodies);
 }
 
-
-void Game::RejoinTheGamesObject(GameObject& kept)
-{
-    // Only parts no object of the file owns (those the file carries for the
-    // objects the game keeps); none for a number that names another's.
-    Collision2D::MainCollisionObject* shape = collisionEngine->GetCollisionObject(kept.GetCollisionId());
-    const bool ownShape = shape && (!shape->GetOwner() || shape->GetOwner() == &kept);
-    Physics2D::RigidBody* body = physicsEngine->GetRigidBody(kept.GetPhysicsId());
-    const bool ownBody = body && (!body->GetData() || body->GetData() == &kept);
-    kept.RejoinEngines(ownShape ? kept.GetCollisionId() : 0, ownBody ? kept.GetPhysicsId() : 0);
-    if (ownShape)
-        shape->SetOwner(&kept);
-    if (ownBody)
-        body->SetData(&kept);
-}
-
-void Game::RelinkObjects()
-{
-    const std::vector<Core::Pointer<Physics2D::RigidBody>>& bodies = physicsEngine->GetRigidBodyList();
-    GameObject::RebindRigidBodyCallbacks(bodies);
-    std::vector<GameObject*> objects;
-    currentLevel->GetEveryGameObject(objects);
-    // And the objects they carry that the level does not keep (riders a
-    // script keeps), at any depth.
-    std::unordered_set<const GameObject*> seen(objects.begin(), objects.end());
-    for (size_t i = 0; i < objects.size(); ++i)
-    {
-        for (GameObject* mounted : objects[i]->GetMounts())
-        {
-            if (seen.insert(mounted).second)
-                objects.push_back(mounted);
-        }
-    }
-    for (GameObject* object : objects)
-    {
-        // Bodies and collision objects name their objects by address, which
-        // no save keeps.
-        if (Physics2D::RigidBody* body = physicsEngine->GetRigidBody(object->GetPhysicsId()))
-            body->SetData(object);
-        if (Collision2D::MainCollisionObject* shape =
-                collisionEngine->GetCollisionObject(object->GetCollisionId()))
-            shape->SetOwner(object);
-    }
-}
 } // namespace Zemira

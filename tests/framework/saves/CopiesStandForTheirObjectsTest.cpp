@@ -323,6 +323,55 @@ TEST_F(CopiesStandForTheirObjectsTest, ObjectsTheGameKeepsAreTheScriptsAndStandW
     }
 }
 
+// A save of a level whose "Constructor" puts two copies into its layer and
+// hands two to the game, each pair kept in a table, loaded by a game that did
+// not write it: every collision object and body is owned by an object that
+// names it (the parts the save carries for the objects the game that wrote
+// it kept go), the game keeps the two it was handed, the tables name those
+// and the layer's, whole; the save settles and a refused read leaves that
+// game as it was.
+TEST_F(CopiesStandForTheirObjectsTest, AGameThatDidNotWriteASaveLoadsItWhole)
+{
+    StartLevelScript("places_two_and_gives_two.lua");
+    ASSERT_EQ(KeptByTheGameAll("given").size(), 2u);
+    const std::string written = Saved();
+    StartAnotherGame();
+    ASSERT_TRUE(game->GetManagedObjects().GetCount() == 0u);
+    auto expectWhole = [this]
+    {
+        const std::vector<Zemira::GameObject*> kept = KeptByTheGameAll("given");
+        ASSERT_EQ(kept.size(), 2u) << "the game keeps what the save's scripts handed it";
+        for (int i = 1; i <= 2; ++i)
+        {
+            SCOPED_TRACE(i);
+            EXPECT_EQ(Held("given", i), kept[i - 1]);
+            ExpectWholeWhereItIs(kept[i - 1]);
+            EXPECT_EQ(kept[i - 1]->GetPosition().x, -10.0f * i);
+            Zemira::GameObject* placed = Held("placed", i);
+            ASSERT_NE(placed, nullptr);
+            const std::vector<Zemira::GameObject*> inLevel = AllNamed("placed");
+            EXPECT_EQ(std::count(inLevel.begin(), inLevel.end(), placed), 1);
+            ExpectWholeWhereItIs(placed);
+            EXPECT_EQ(placed->GetPosition().x, 10.0f * i);
+        }
+        Zemira::GameObject* marker = LevelGlobal("marker");
+        ASSERT_NE(marker, nullptr);
+        EXPECT_EQ(marker, Named("marker"));
+        ExpectWholeWhereItIs(marker);
+        ExpectEveryPartOwned();
+    };
+    ASSERT_TRUE(Load(written));
+    harness.RunFrames(1);
+    expectWhole();
+    ExpectRefusedLoadsLeaveTheGameAsItWas(
+        [this, &written]
+        {
+            StartAnotherGame();
+            ASSERT_TRUE(Load(written));
+        });
+    LoadAgainAndAgain(expectWhole);
+}
+
 // Two scripts that put copies of one name into one layer, one that ran
 // first (a sprite's or a particle emitter's) and the level's, each keeping
 // them in a table: after each load each table names the objects its script
@@ -393,6 +442,48 @@ TEST_F(CopiesStandForTheirObjectsTest, EachScriptsCopiesAreItsOwnAfterLoads)
         };
         expectTheirs();
         LoadAgainAndAgain(expectTheirs);
+    }
+}
+
+// Parts the file carries that no object owns once it is taken go, but not
+// those a record of the file names (the collision object and body of a
+// camera only a viewport holds) nor a body a joint links (that of a copy kept in a global, which
+// the save writes for the joint's sake).
+TEST_F(CopiesStandForTheirObjectsTest, APartARecordNamesOrAJointLinksStays)
+{
+    StartLevelScript("hides_a_copy.lua");
+    auto* camera = new Zemira::Camera(45.0f);
+    camera->SetName("side camera");
+    camera->AddPhysicalProperties(Physics2D::MassProperties(1.0f, 1.0f, Math::Point2D(0, 0)), 0);
+    FrameworkTest::AddActorCollision(*camera, *game->GetCurrentLevel()->GetLayer(0u),
+                                     FrameworkTest::MakeCircleActor(*game, 3.0f));
+    auto* viewport = new Zemira::Viewport(0, 0, 32, 24);
+    viewport->SetCamera(camera);
+    game->GetCurrentLevel()->AddViewport(viewport);
+    auto* hidden =
+        dynamic_cast<Zemira::GameObject*>(GlobalObject(game->GetCurrentLevel()->GetScript(), "hidden"));
+    ASSERT_NE(hidden, nullptr);
+    Physics2D::PhysicsEngine* physics = game->GetPhysicsEngine();
+    auto* nail = new Physics2D::JointNail();
+    ASSERT_NE(physics->AddJoint(hidden->GetPhysicsId(), Named("template")->GetPhysicsId(), nail), nullptr);
+    harness.RunFrames(1);
+    const std::string saved = Saved();
+    for (int load = 1; load <= 2; ++load)
+    {
+        SCOPED_TRACE(load);
+        ASSERT_TRUE(Load(saved));
+        const Zemira::Viewport* side = game->GetCurrentLevel()->GetViewport(1u);
+        ASSERT_NE(side, nullptr);
+        ASSERT_NE(side->GetCamera(), nullptr);
+        EXPECT_NE(game->GetPhysicsEngine()->GetRigidBody(side->GetCamera()->GetPhysicsId()), nullptr)
+            << "the body of the camera went";
+        EXPECT_NE(side->GetCamera()->GetCollisionObject(), nullptr)
+            << "the collision object of the camera went";
+        const auto& joints = game->GetPhysicsEngine()->GetJointList();
+        ASSERT_EQ(joints.size(), 1u);
+        const Physics2D::RigidBody* anchor = game->GetPhysicsEngine()->GetOwnStaticBody();
+        EXPECT_NE(joints[0]->GetBody1(), anchor) << "the body the joint links went";
+        EXPECT_NE(joints[0]->GetBody2(), anchor);
     }
 }
 
