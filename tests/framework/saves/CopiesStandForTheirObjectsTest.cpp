@@ -89,6 +89,16 @@ const char* const kHolderKeepsTwoInATable = R"lua(
     end
   end
 )lua";
+// A level script that mounts a copy of the template on the player and
+// keeps it in a global.
+const char* const kMountsARiderOnThePlayer = R"lua(
+  function Constructor()
+    rider = self:GetGameObjectsByName("template")[1]:Clone()
+    rider:SetName("rider")
+    rider:SetPosition(5, 5)
+    self:GetGameObjectsByName("player")[1]:Mount(rider)
+  end
+)lua";
 } // namespace
 
 class CopiesStandForTheirObjectsTest : public ReadOnceSaveGameFixture
@@ -100,6 +110,7 @@ protected:
         WriteScript("keeps_enemies_in_a_table.lua", kKeepsEnemiesInATable);
         WriteScript("places_two_and_gives_two.lua", kPlacesTwoAndGivesTwo);
         WriteScript("holder_keeps_two_in_a_table.lua", kHolderKeepsTwoInATable);
+        WriteScript("mounts_a_rider_on_the_player.lua", kMountsARiderOnThePlayer);
     }
 
     void TearDown() override
@@ -487,4 +498,58 @@ TEST_F(CopiesStandForTheirObjectsTest, APartARecordNamesOrAJointLinksStays)
     }
 }
 
+// A copy a level "Constructor" keeps in a global and mounts on the player,
+// saved while the player's body carries it and its own body moves it too:
+// each load gives it back riding the player, whole, where it was saved and
+// as fast; two loads of that save move on alike, and the save settles.
+TEST_F(CopiesStandForTheirObjectsTest, ARiderOfAMovingPlayerComesBackWhereItWasSaved)
+{
+    StartLevel();
+    ASSERT_TRUE(Named("player")->AddPhysicalProperties(
+        Physics2D::MassProperties(1.0f, 1.0f, Math::Point2D(0, 0)), 0));
+    game->GetCurrentLevel()->SetScriptFile("mounts_a_rider_on_the_player.lua");
+    game->GetCurrentLevel()->RunScript();
+    harness.RunFrames(1);
+    ASSERT_NE(LevelGlobal("rider"), nullptr);
+    ASSERT_TRUE(Named("player")->SetVelocity(Math::Vector2D(30.0f, 12.0f)));
+    ASSERT_TRUE(LevelGlobal("rider")->SetVelocity(Math::Vector2D(-5.0f, 3.0f)));
+    harness.RunFrames(3);
+    const Math::Point2D riderAt = LevelGlobal("rider")->GetPosition();
+    const Math::Point2D playerAt = Named("player")->GetPosition();
+    ASSERT_NE(riderAt.x, 5.0f) << "the rider did not move";
+    auto expectRiding = [this]
+    {
+        Zemira::GameObject* rider = LevelGlobal("rider");
+        ASSERT_NE(rider, nullptr);
+        EXPECT_EQ(rider->GetMountSupport(), Named("player"));
+        ExpectWholeWhereItIs(rider);
+        const Physics2D::RigidBody* body =
+            game->GetPhysicsEngine()->GetRigidBody(Named("player")->GetPhysicsId());
+        ASSERT_NE(body, nullptr);
+        EXPECT_EQ(body->GetPosition().x, Named("player")->GetPosition().x);
+        ExpectEveryPartOwned({rider});
+    };
+    const std::string saved = Saved();
+    std::vector<std::string> movedOn;
+    for (int load = 1; load <= 2; ++load)
+    {
+        SCOPED_TRACE("load " + std::to_string(load));
+        ASSERT_TRUE(Load(saved));
+        expectRiding();
+        EXPECT_EQ(LevelGlobal("rider")->GetPosition().x, riderAt.x);
+        EXPECT_EQ(LevelGlobal("rider")->GetPosition().y, riderAt.y);
+        EXPECT_EQ(Named("player")->GetPosition().x, playerAt.x);
+        Math::Vector2D velocity;
+        ASSERT_TRUE(LevelGlobal("rider")->GetVelocity(velocity));
+        EXPECT_EQ(velocity.x, -5.0f);
+        ASSERT_TRUE(Named("player")->GetVelocity(velocity));
+        EXPECT_EQ(velocity.x, 30.0f);
+        harness.RunFrames(4);
+        movedOn.push_back(Saved());
+        EXPECT_NE(LevelGlobal("rider")->GetPosition().x, riderAt.x) << "the rider stands still";
+        expectRiding();
+    }
+    EXPECT_TRUE(movedOn[0] == movedOn[1]) << ::Test::FirstStateDifference(movedOn[0], movedOn[1]);
+    LoadAgainAndAgain(expectRiding);
+}
 } // namespace ReadOnceSaveGame
