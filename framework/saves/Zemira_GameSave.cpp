@@ -578,6 +578,8 @@ void Game::StandFileObjectsForCopies(StagedSave& staged)
                            [&] { return KeptByTheGameUnder(name, *object, staged.runningGeneration); }),
               kToTheGame);
     }
+    if (claims.empty())
+        return;
     const std::unordered_map<const GameObject*, GameObject*> matched =
         ReadCopyMatches::Match(claims, IdsInUse(staged), staged.idCounter);
     for (const ReadCopyMatches::Claim& next : claims)
