@@ -314,7 +314,7 @@ private:
     // (see ReadCopyMatches): placed into a layer, an object of the file in
     // that layer (the file's layer of its place, for one of the running
     // level's) of the copy's class and name that bears the id of no object
-    // the scripts copied, but a copy; mounted on a support, such a rider of
+    // the scripts copied; mounted on a support, such a rider of
     // the support (the file's object of its id and name, for one of the
     // running game's); handed to the game, a live object it keeps under that
     // name. Those of the file stand for them at once, the game's once the
@@ -327,7 +327,8 @@ private:
     std::unordered_map<uint32_t, const GameObject*> IdsInUse(const StagedSave& staged) const;
     // The objects the game keeps, whose parts every save carries.
     std::unordered_set<const Core::Object*> KeptByTheGame() const;
-    // An object the game kept through a load takes its parts from the file.
+    // An object the game kept through a load takes its parts from the file,
+    // and stands where they do.
     void RejoinTheGamesObject(GameObject& kept);
     // After a load, the collision objects and bodies that no object owns and
     // no record of the file names (by these numbers) go.

@@ -162,16 +162,12 @@ protected:
         return found;
     }
 
-    // Another game, which did not write the saves made so far.
+    // Another game, which did not write the saves made so far (the one
+    // before ends first).
     void StartAnotherGame()
     {
         harness.Adopt(nullptr);
-        factory = new ::Test::TestLevelFactory();
-        factory->AddLevel("play", [this](Zemira::Level& level) { Build(level); });
-        game = &harness.Start(new Zemira::Game(factory, ::Test::GameHarness::Settings(), 0));
-        game->PushToLua(state);
-        SetGlobalFromTop("Game");
-        harness.RunFrames(2);
+        StartGame();
     }
 };
 

@@ -161,6 +161,13 @@ protected:
                                          {"adds_the_spare_through_itself.lua", kAddsTheSpareThroughItself},
                                          {"hands_the_game_the_spare.lua", kHandsTheGameTheSpare}})
             WriteScript(name, text);
+        StartGame();
+    }
+
+    // A game of the one level (the harness ends the one before), the
+    // scripts' global "Game".
+    void StartGame()
+    {
         factory = new ::Test::TestLevelFactory();
         factory->AddLevel("play", [this](Zemira::Level& level) { Build(level); });
         game = &harness.Start(new Zemira::Game(factory, ::Test::GameHarness::Settings(), 0));
