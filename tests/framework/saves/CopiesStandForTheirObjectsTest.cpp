@@ -379,6 +379,34 @@ TEST_F(CopiesStandForTheirObjectsTest, AGameThatDidNotWriteASaveLoadsItWhole)
     LoadAgainAndAgain(expectWhole);
 }
 
+// An object the game that wrote a save kept, handed over by no "Constructor"
+// and the only one of its collision layer (its collision object the layer's
+// first, its body the file's last): a game that keeps nothing of it loads the
+// save with every collision object and body owned, those of that object gone.
+TEST_F(CopiesStandForTheirObjectsTest, AGameThatDidNotWriteASaveTakesNoneOfItsKeptObjectsParts)
+{
+    StartLevel();
+    Zemira::Layer* second = FrameworkTest::AddGridLayer(*game->GetCurrentLevel());
+    Zemira::Sprite* late = NewSprite("late");
+    FrameworkTest::AddActorCollision(*late, *second, FrameworkTest::MakeCircleActor(*game, 4.0f));
+    ASSERT_TRUE(late->AddPhysicalProperties(Physics2D::MassProperties(1.0f, 1.0f, Math::Point2D(0, 0)), 0));
+    game->AddManagedObject(late, "late");
+    harness.RunFrames(1);
+    ASSERT_NE(late->GetCollisionObject(), nullptr);
+    const size_t bodies = BodyCount();
+    const std::string written = Saved();
+    StartAnotherGame();
+    for (int load = 1; load <= 2; ++load)
+    {
+        SCOPED_TRACE(load);
+        ASSERT_TRUE(Load(written));
+        harness.RunFrames(1);
+        EXPECT_EQ(game->GetManagedObjects().GetCount(), 0u);
+        ExpectEveryPartOwned();
+        EXPECT_EQ(BodyCount(), bodies - 1);
+    }
+}
+
 // Two scripts that put copies of one name into one layer, one that ran
 // first (a sprite's or a particle emitter's) and the level's, each keeping
 // them in a table: after each load each table names the objects its script
