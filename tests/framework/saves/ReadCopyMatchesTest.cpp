@@ -127,6 +127,13 @@ TEST_F(ReadCopyMatchesTest, EachCopyStandsForTheObjectItsRunMadeWhenItFirstRan)
          120,
          Consecutive(1020, 20, 40)},
         {"nothing where the copies were put", {{1, 100, 2, {}}}, Ids(0, 9), 9, {}},
+        // More numbers than are weighed: the one most copies find objects
+        // under is among them.
+        {"a run of forty among as many objects of its name",
+         {{1, 1000, 40, Ids(100, 40)}},
+         Ids(0, 100),
+         140,
+         Consecutive(1000, 40, 100)},
     };
     for (const MatchCase& c : cases)
     {
