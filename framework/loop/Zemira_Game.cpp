@@ -122,6 +122,9 @@ Game::Game(LevelFactory* factory, const Engine::ApplicationSettings& settings, u
 {
     hud = new (__FILE__, __LINE__) GUI::HUD();
     instance = this;
+    // Engines of its own: an object of a game before it (a script's global
+    // holds it) reaches them not, though its parts bear the same numbers.
+    StartEngineGeneration();
     levelFactory = factory;
     lastTime = Core::GetTime();
     frameTime = 0.0;
@@ -154,11 +157,13 @@ Game::~Game()
     // engines its objects use go; the end hooks belong to Shutdown.
     EndGame(false);
     sceneGraph = nullptr;
-    // Objects that outlive the game must not reach its engines, nor those of
-    // a game made after it.
+    // Objects that outlive the game must not reach its engines. A game made
+    // after it (a script held this one meanwhile) keeps its own.
     if (instance == this)
+    {
         instance = nullptr;
-    StartEngineGeneration();
+        StartEngineGeneration();
+    }
 }
 
 Core::String Game::LevelLink::GetCurrentLevelName()

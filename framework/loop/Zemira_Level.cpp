@@ -5,6 +5,7 @@
 #include "framework/drawn/Zemira_Camera.h"
 #include "framework/loop/Zemira_Game.h"
 #include "framework/objects/Zemira_EngineAccess.h"
+#include "framework/saves/Zemira_ReadCopies.h"
 #include "framework/scripting/Zemira_ScriptCalls.h"
 #include "render/scene/Engine_SceneGraph.h"
 #include "script/Lua_ScriptEngine.h"
@@ -57,6 +58,7 @@ void Level::RunScript()
         scriptEngine->AddReference();
     }
     ScriptCalls::SetSelf(scriptEngine, this);
+    const ReadCopies::Run run;
     ScriptCalls::Start(scriptEngine, nullptr, ScriptCalls::GetScriptPath(scriptFile));
     ScriptCalls::CallHook(scriptEngine, "Constructor");
 }

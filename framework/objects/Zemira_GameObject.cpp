@@ -105,6 +105,20 @@ void GameObject::RejoinEngines(Collision2D::CollisionHandle handle, uint32_t bod
     collisionHandle = handle;
     physicsId = bodyId;
     engineGeneration = CurrentEngineGeneration();
+    // It stands where its parts stood when saved (its body moves it there at
+    // the next step anyway); the parts stay as the file has them.
+    const Physics2D::PhysicsEngine* physics = GetOwnPhysicsEngine();
+    if (const Physics2D::RigidBody* body = physics ? physics->GetRigidBody(physicsId) : nullptr)
+    {
+        position = body->GetPosition();
+        rotationAngle = body->GetOrientation();
+    }
+    else if (const Collision2D::DynamicObject* shape = GetCollisionObject())
+    {
+        position = shape->GetPosition();
+        rotationAngle = shape->GetOrientation();
+    }
+    UpdateTransform();
 }
 
 void GameObject::AdoptCurrentEngines()

@@ -223,7 +223,8 @@ public:
     // generation.
     bool TakesPartsIn(uint32_t generation) const { return engineGeneration == generation; }
     // The object takes parts of the engines in use that no other object
-    // owns, under those numbers (0 for none): an object the game keeps,
+    // owns, under those numbers (0 for none), and stands where they do (its
+    // body's pose, or its collision object's): an object the game keeps,
     // which no save carries, takes its parts back from a save once loaded.
     void RejoinEngines(Collision2D::CollisionHandle handle, uint32_t bodyId);
     const Core::Pointer<Engine::TransformationGroup>& GetSceneNode() const { return sceneNode; }

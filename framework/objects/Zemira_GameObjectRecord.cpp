@@ -12,6 +12,7 @@
 #include "framework/loop/Zemira_Layer.h"
 #include "framework/objects/Zemira_EngineAccess.h"
 #include "framework/objects/Zemira_GameObject.h"
+#include "framework/saves/Zemira_ReadRecordParts.h"
 #include "framework/scripting/Zemira_ScriptCalls.h"
 #include "physics/Physics_PhysicsEngine.h"
 
@@ -273,6 +274,7 @@ void GameObject::Load(Core::File& file)
     id = newId;
     collisionHandle = newHandle;
     physicsId = newPhysicsId;
+    ReadRecordParts::Note(collisionHandle, physicsId);
     destroyed = flags[0];
     destroyRequested = flags[1];
     transformEnabled = flags[2];

@@ -1,6 +1,7 @@
 #include "framework/particles/Zemira_ParticleEmitter.h"
 
 #include "foundation/core/Core_File.h"
+#include "framework/saves/Zemira_ReadCopies.h"
 #include "framework/scripting/Zemira_ScriptCalls.h"
 #include "script/Lua_ScriptEngine.h"
 
@@ -55,6 +56,7 @@ void ParticleEmitter::StartScript()
     const Core::String path = ScriptCalls::GetScriptPath(scriptName);
     sourceScript = path.empty() ? nullptr : FindScript(path.c_str());
     ScriptCalls::SetSelf(ownScript, this);
+    const ReadCopies::Run run;
     ScriptCalls::Start(ownScript, sourceScript, path);
     ScriptCalls::CallHook(ownScript, "Constructor");
     scriptConstructed = 1;

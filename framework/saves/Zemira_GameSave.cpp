@@ -5,7 +5,13 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
+#include <functional>
+#include <map>
+#include <memory>
 #include <optional>
+#include <string>
+#include <tuple>
+#include <unordered_map>
 #include <unordered_set>
 #include <utility>
 
@@ -24,6 +30,8 @@
 #include "framework/objects/Zemira_EngineAccess.h"
 #include "framework/saves/Zemira_DeferredLoads.h"
 #include "framework/saves/Zemira_ReadCopies.h"
+#include "framework/saves/Zemira_ReadCopyMatches.h"
+#include "framework/saves/Zemira_ReadRecordParts.h"
 #include "framework/saves/Zemira_ReadTakeBacks.h"
 #include "framework/scripting/Zemira_ScriptCalls.h"
 #include "physics/Physics_PhysicsEngine.h"
@@ -110,6 +118,13 @@ struct Game::StagedSave
     // while the file is read.
     ReadCopies* copies = nullptr;
     Core::CountedScriptValues* values = nullptr;
+    // The generation of the running game's engines, and the objects the game
+    // keeps that copies handed to it stand for.
+    uint32_t runningGeneration = 0;
+    std::unordered_map<const GameObject*, GameObject*> standingForKept;
+    // The parts the file's object records name.
+    std::unordered_set<Collision2D::CollisionHandle> recordShapes;
+    std::unordered_set<uint32_t> recordBodies;
 
     StagedSave() { stagingPhysics->AddReference(); }
     StagedSave(const StagedSave&) = delete;
@@ -280,10 +295,15 @@ bool Game::LoadSaveGame(Core::File& file, SaveEnd end)
     const int sharedGlobals = ScriptCalls::HoldSharedGlobals();
     std::optional<ReadCopies> copies(std::in_place);
     std::optional<Core::CountedScriptValues> values(std::in_place);
+    std::optional<ReadRecordParts> recordParts(std::in_place);
     staged->copies = &*copies;
     staged->values = &*values;
+    staged->runningGeneration = runningGeneration;
     const bool read = ReadSaveGame(file, *staged, end);
-    TakeBackWhatTheReadHandedTheGame(!read, *staged, runningGeneration);
+    staged->recordShapes = recordParts->GetCollisionObjects();
+    staged->recordBodies = recordParts->GetBodies();
+    recordParts.reset();
+    TakeBackWhatTheReadHandedTheGame(!read, *staged);
     values.reset();
     if (read)
     {
@@ -360,10 +380,10 @@ void Game::NoteAddedWhileReading(Core::Object* into, Core::Object* added, uint32
         });
 }
 
-void Game::TakeBackWhatTheReadHandedTheGame(bool refused, StagedSave& staged, uint32_t runningGeneration)
+void Game::TakeBackWhatTheReadHandedTheGame(bool refused, StagedSave& staged)
 {
     ManagedObjects handed = std::move(managedWhileReading);
-    std::unordered_set<const GameObject*> standing;
+    std::vector<size_t> taken;
     for (size_t i = 0; i < handed.GetCount(); ++i)
     {
         auto* object = dynamic_cast<GameObject*>(handed.GetObject(i));
@@ -377,42 +397,62 @@ void Game::TakeBackWhatTheReadHandedTheGame(bool refused, StagedSave& staged, ui
         // A copy handed over under the name of an object the game keeps
         // (whose parts the file carries) is that object made again: what
         // the scripts hold of it names the kept one, and it ends (the list
-        // holds it meanwhile).
-        if (GameObject* kept = KeptByTheGameUnder(handed.GetName(i), *object, runningGeneration, standing))
+        // holds it meanwhile). One the game keeps nothing of that name and
+        // class for (a game that did not write the file) the game keeps.
+        if (const auto standing = staged.standingForKept.find(object);
+            standing != staged.standingForKept.end())
         {
-            staged.values->Redirect(object, kept);
+            staged.values->Redirect(object, standing->second);
             object->Detach();
         }
+        else if (!KeepsAnyUnder(handed.GetName(i), *object))
+        {
+            taken.push_back(i);
+        }
     }
+    for (const size_t i : taken)
+        managed.Add(handed.GetObject(i), handed.GetName(i));
     handed.ReleaseAll();
 }
 
-GameObject* Game::KeptByTheGameUnder(const Core::String& name, const GameObject& like, uint32_t generation,
-                                     std::unordered_set<const GameObject*>& standing) const
+bool Game::KeepsAnyUnder(const Core::String& name, const GameObject& like) const
 {
-    for (size_t i = managed.GetCount(); i-- > 0;)
+    for (size_t i = 0; i < managed.GetCount(); ++i)
+    {
+        const Core::Object* kept = managed.GetObject(i);
+        if (kept && managed.GetName(i) == name && std::strcmp(kept->GetClassName(), like.GetClassName()) == 0)
+            return true;
+    }
+    return false;
+}
+
+std::vector<GameObject*> Game::KeptByTheGameUnder(const Core::String& name, const GameObject& like,
+                                                  uint32_t generation) const
+{
+    std::vector<GameObject*> found;
+    for (size_t i = 0; i < managed.GetCount(); ++i)
     {
         auto* kept = dynamic_cast<GameObject*>(managed.GetObject(i));
         if (kept && managed.GetName(i) == name && kept->TakesPartsIn(generation) &&
-            !kept->HasLeftTheWorld() && std::strcmp(kept->GetClassName(), like.GetClassName()) == 0 &&
-            standing.insert(kept).second)
-            return kept;
+            !kept->HasLeftTheWorld() && std::strcmp(kept->GetClassName(), like.GetClassName()) == 0)
+            found.push_back(kept);
     }
-    return nullptr;
+    return found;
 }
 
-GameObject* Game::FileObjectStandingFor(const GameObject& copy, Core::Object& place, const StagedSave& staged,
-                                        const std::unordered_set<const GameObject*>& standing,
-                                        const std::unordered_set<uint32_t>& sources) const
+std::vector<GameObject*> Game::FileObjectsStandingFor(const GameObject& copy, Core::Object& place,
+                                                      const StagedSave& staged,
+                                                      const std::unordered_set<uint32_t>& sources) const
 {
     // An object of the file: read from it (not a copy a script made).
     auto ofTheFile = [&](const GameObject* object)
     {
         return object && object != &copy && object->WasMadeIn(staged.generation) &&
-               !ReadCopies::IsCopy(*object) && !object->HasLeftTheWorld() && !standing.count(object) &&
+               !ReadCopies::IsCopy(*object) && !object->HasLeftTheWorld() &&
                std::strcmp(object->GetClassName(), copy.GetClassName()) == 0 &&
                object->GetName() == copy.GetName();
     };
+    std::vector<GameObject*> found;
     if (auto* layer = dynamic_cast<Layer*>(&place))
     {
         // One of the running level's layers stands for the file's of its
@@ -421,23 +461,21 @@ GameObject* Game::FileObjectStandingFor(const GameObject& copy, Core::Object& pl
         if (running && running->GetLayer(layer->GetIndex()) == layer)
             layer = staged.level ? staged.level->GetLayer(layer->GetIndex()) : nullptr;
         if (!layer)
-            return nullptr;
+            return found;
         std::vector<GameObject*> named;
         layer->GetGameObjectsByName(copy.GetName(), named);
-        GameObject* earliest = nullptr;
+        // Not an object the scripts copied (a template), nor the file's of
+        // the id of a running one they copied.
         for (GameObject* object : named)
         {
-            // Not an object the scripts copied (a template), nor the file's
-            // of the id of a running one they copied.
-            if (ofTheFile(object) && !sources.count(object->GetID()) &&
-                (!earliest || object->GetID() < earliest->GetID()))
-                earliest = object;
+            if (ofTheFile(object) && !sources.count(object->GetID()))
+                found.push_back(object);
         }
-        return earliest;
+        return found;
     }
     auto* support = dynamic_cast<GameObject*>(&place);
     if (!support)
-        return nullptr;
+        return found;
     if (!support->WasMadeIn(staged.generation))
     {
         // An object of the running game stands for the file's object of
@@ -454,41 +492,145 @@ GameObject* Game::FileObjectStandingFor(const GameObject& copy, Core::Object& pl
                 support = object;
         }
         if (!support)
-            return nullptr;
+            return found;
     }
     for (GameObject* mounted : support->GetMounts())
     {
         if (ofTheFile(mounted))
-            return mounted;
+            found.push_back(mounted);
     }
-    return nullptr;
+    return found;
 }
 
 void Game::StandFileObjectsForCopies(StagedSave& staged)
 {
     // A copy a script put into a layer or on a support, where the file has
     // an object of its own of that class and name, is that object made
-    // again (the file's adds and links take the place of the script's): what
-    // the scripts hold of it names the file's, which a script's hold keeps,
-    // and it ends.
-    std::unordered_set<const GameObject*> standing;
+    // again (the file's adds and links take the place of the script's); so
+    // is one handed to the game under the name of an object it keeps. Which
+    // one: see ReadCopyMatches.
     const std::unordered_set<uint32_t> sources = staged.copies->GetSourceIds();
-    const std::vector<ReadCopies::Placement> placements = staged.copies->GetPlacements();
-    for (const ReadCopies::Placement& placed : placements)
+    using Candidates = ReadCopyMatches::Candidates;
+    // Copies of one class and name put in one place share their candidates.
+    std::map<std::tuple<const Core::Object*, std::string, std::string>, std::shared_ptr<Candidates>> shared;
+    auto candidatesAt = [&](const Core::Object* place, const GameObject& copy, const Core::String& name,
+                            const std::function<std::vector<GameObject*>()>& find)
+    {
+        std::shared_ptr<Candidates>& found = shared[{place, name.c_str(), copy.GetClassName()}];
+        if (!found)
+        {
+            found = std::make_shared<Candidates>();
+            for (GameObject* object : find())
+                found->Add(object);
+        }
+        return found;
+    };
+    std::vector<ReadCopyMatches::Claim> claims;
+    std::unordered_map<const GameObject*, size_t> claimed;
+    // The objects the game keeps bear ids of their own: those it handed
+    // over of a run are matched apart from its others.
+    constexpr uint64_t kToTheGame = uint64_t(1) << 63;
+    auto claim = [&](GameObject& copy, const std::shared_ptr<Candidates>& found, uint64_t kind)
+    {
+        const auto [entry, added] = claimed.emplace(&copy, claims.size());
+        if (added)
+        {
+            ReadCopyMatches::Claim next;
+            next.copy = &copy;
+            next.madeId = copy.GetID();
+            // One no script copied is a run of its own.
+            next.run = kind | ((uint64_t(1) << 32) + claims.size());
+            if (const ReadCopies::Copy* noted = staged.copies->Find(copy))
+            {
+                next.madeId = noted->madeId;
+                next.run = kind | noted->run;
+            }
+            next.candidates = found;
+            claims.push_back(next);
+            return;
+        }
+        // Put in two places: it may stand for an object of either.
+        ReadCopyMatches::Claim& both = claims[entry->second];
+        auto merged = std::make_shared<Candidates>(*both.candidates);
+        for (GameObject* object : found->objects)
+            merged->Add(object);
+        both.candidates = merged;
+    };
+    for (const ReadCopies::Placement& placed : staged.copies->GetPlacements())
     {
         // One that went meanwhile is no more among the copies.
         if (!staged.copies->Find(*placed.copy))
             continue;
-        // The scripts' values may have been all that held it.
-        const Core::Pointer<GameObject> copy = placed.copy;
-        if (GameObject* object = FileObjectStandingFor(*copy, *placed.place, staged, standing, sources))
+        GameObject& copy = *placed.copy;
+        claim(copy,
+              candidatesAt(placed.place.Get(), copy, copy.GetName(),
+                           [&] { return FileObjectsStandingFor(copy, *placed.place, staged, sources); }),
+              0);
+    }
+    for (size_t i = 0; i < managedWhileReading.GetCount(); ++i)
+    {
+        auto* object = dynamic_cast<GameObject*>(managedWhileReading.GetObject(i));
+        if (!object || !object->WasMadeIn(CurrentEngineGeneration()))
+            continue;
+        const Core::String& name = managedWhileReading.GetName(i);
+        claim(*object,
+              candidatesAt(this, *object, name,
+                           [&] { return KeptByTheGameUnder(name, *object, staged.runningGeneration); }),
+              kToTheGame);
+    }
+    if (claims.empty())
+        return;
+    const std::unordered_map<const GameObject*, GameObject*> matched =
+        ReadCopyMatches::Match(claims, IdsInUse(staged), staged.idCounter);
+    for (const ReadCopyMatches::Claim& next : claims)
+    {
+        const auto match = matched.find(next.copy);
+        if (match == matched.end())
+            continue;
+        // The game's own stands for it once the file is taken.
+        if (!match->second->WasMadeIn(staged.generation))
         {
-            standing.insert(object);
-            staged.values->Redirect(copy.Get(), object);
-            copy->Detach();
-            ReadCopies::Forget(*copy);
+            staged.standingForKept[next.copy] = match->second;
+            continue;
+        }
+        // What the scripts hold of it names the file's object, which a
+        // script's hold keeps; it ends (the scripts' values may have been
+        // all that held it).
+        const Core::Pointer<GameObject> copy = next.copy;
+        staged.values->Redirect(copy.Get(), match->second);
+        copy->Detach();
+        ReadCopies::Forget(*copy);
+    }
+}
+
+std::unordered_map<uint32_t, const GameObject*> Game::IdsInUse(const StagedSave& staged) const
+{
+    // The file's objects (riders at any depth) and the game's, but the
+    // copies the read's scripts made.
+    std::vector<GameObject*> objects;
+    if (staged.level)
+        staged.level->GetEveryGameObject(objects);
+    std::unordered_set<const GameObject*> seen(objects.begin(), objects.end());
+    for (size_t i = 0; i < objects.size(); ++i)
+    {
+        for (GameObject* mounted : objects[i]->GetMounts())
+        {
+            if (seen.insert(mounted).second)
+                objects.push_back(mounted);
         }
     }
+    for (size_t i = 0; i < managed.GetCount(); ++i)
+    {
+        if (auto* kept = dynamic_cast<GameObject*>(managed.GetObject(i)))
+            objects.push_back(kept);
+    }
+    std::unordered_map<uint32_t, const GameObject*> ids;
+    for (const GameObject* object : objects)
+    {
+        if (!ReadCopies::IsCopy(*object))
+            ids.emplace(object->GetID(), object);
+    }
+    return ids;
 }
 
 void Game::SeatWhatTheReadMade(const std::vector<Collision2D::CollisionLayer::SlotOrder>& slotOrder)
@@ -648,49 +790,7 @@ void Game::TakeSaveGame(StagedSave& staged)
     RelinkObjects();
     for (GameObject* kept : rejoining)
         RejoinTheGamesObject(*kept);
+    RemovePartsOfNoObject(staged.recordShapes, staged.recordBodies);
 }
 
-void Game::RejoinTheGamesObject(GameObject& kept)
-{
-    // Only parts no object of the file owns (those the file carries for the
-    // objects the game keeps); none for a number that names another's.
-    Collision2D::MainCollisionObject* shape = collisionEngine->GetCollisionObject(kept.GetCollisionId());
-    const bool ownShape = shape && (!shape->GetOwner() || shape->GetOwner() == &kept);
-    Physics2D::RigidBody* body = physicsEngine->GetRigidBody(kept.GetPhysicsId());
-    const bool ownBody = body && (!body->GetData() || body->GetData() == &kept);
-    kept.RejoinEngines(ownShape ? kept.GetCollisionId() : 0, ownBody ? kept.GetPhysicsId() : 0);
-    if (ownShape)
-        shape->SetOwner(&kept);
-    if (ownBody)
-        body->SetData(&kept);
-}
-
-void Game::RelinkObjects()
-{
-    const std::vector<Core::Pointer<Physics2D::RigidBody>>& bodies = physicsEngine->GetRigidBodyList();
-    GameObject::RebindRigidBodyCallbacks(bodies);
-    std::vector<GameObject*> objects;
-    currentLevel->GetEveryGameObject(objects);
-    // And the objects they carry that the level does not keep (riders a
-    // script keeps), at any depth.
-    std::unordered_set<const GameObject*> seen(objects.begin(), objects.end());
-    for (size_t i = 0; i < objects.size(); ++i)
-    {
-        for (GameObject* mounted : objects[i]->GetMounts())
-        {
-            if (seen.insert(mounted).second)
-                objects.push_back(mounted);
-        }
-    }
-    for (GameObject* object : objects)
-    {
-        // Bodies and collision objects name their objects by address, which
-        // no save keeps.
-        if (Physics2D::RigidBody* body = physicsEngine->GetRigidBody(object->GetPhysicsId()))
-            body->SetData(object);
-        if (Collision2D::MainCollisionObject* shape =
-                collisionEngine->GetCollisionObject(object->GetCollisionId()))
-            shape->SetOwner(object);
-    }
-}
 } // namespace Zemira

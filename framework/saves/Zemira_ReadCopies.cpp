@@ -29,8 +29,24 @@ bool ReadCopies::IsCollecting()
 
 void ReadCopies::NoteCopy(GameObject& copy, const GameObject& source, uint32_t awaitedBody)
 {
-    if (collecting)
-        collecting->copies[&copy] = {collecting->made++, Copy{&copy, source.GetID(), awaitedBody}};
+    if (!collecting)
+        return;
+    // One made by no script's run is a run of its own.
+    const uint32_t run = collecting->run != 0 ? collecting->run : ++collecting->runs;
+    collecting->copies[&copy] = {collecting->made++,
+                                 Copy{&copy, source.GetID(), awaitedBody, copy.GetID(), run}};
+}
+
+ReadCopies::Run::Run() : collector(collecting)
+{
+    if (collector && collector->runDepth++ == 0)
+        collector->run = ++collector->runs;
+}
+
+ReadCopies::Run::~Run()
+{
+    if (collector && --collector->runDepth == 0)
+        collector->run = 0;
 }
 
 void ReadCopies::NotePlaced(GameObject& copy, Core::Object& place)

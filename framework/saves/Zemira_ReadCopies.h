@@ -34,6 +34,23 @@ public:
     // body of the file's physics world it takes a copy of once that world is
     // read (0 for none).
     static void NoteCopy(GameObject& copy, const GameObject& source, uint32_t awaitedBody);
+
+    // While a script starts and runs its "Constructor" as a read collects:
+    // the copies made meanwhile (by nested ones too) are one run. A run makes
+    // its objects in the order it made them when it first ran, so their ids
+    // differ from those of the objects it made then by one number.
+    class Run
+    {
+    public:
+        Run();
+        ~Run();
+        Run(const Run&) = delete;
+        Run& operator=(const Run&) = delete;
+
+    private:
+        ReadCopies* collector;
+    };
+
     // A copy put into a layer or mounted on an object as the file is read.
     static void NotePlaced(GameObject& copy, Core::Object& place);
     // The copy goes: nothing of it is kept.
@@ -48,6 +65,9 @@ public:
         // for a running one bears too).
         uint32_t sourceId = 0;
         uint32_t awaitedBody = 0;
+        // Its id when it was made, and its run.
+        uint32_t madeId = 0;
+        uint32_t run = 0;
     };
     struct Placement
     {
@@ -66,6 +86,9 @@ private:
     std::unordered_map<const GameObject*, std::pair<uint64_t, Copy>> copies;
     std::vector<Placement> placements;
     uint64_t made = 0;
+    uint32_t runs = 0;
+    uint32_t run = 0;
+    uint32_t runDepth = 0;
     ReadCopies* previous;
 };
 } // namespace Zemira

@@ -10,7 +10,9 @@
 // game is a global of the scripts ("Game"), it also does what a game's
 // scripts do as they start: it looks an object up in the current level and
 // spawns one into the level's first layer; the object named "fuzz holder"
-// keeps a copy of the one it found in a global, and every other holder (the
+// keeps a copy of the one it found in a global, puts another into that layer
+// and hands the game a third (copies the read's scripts make stand for the
+// file's objects and the game's), and every other holder (the
 // level) makes the current level's first viewport draw through a copy of its
 // camera. (What it hands over does not depend on the current level: a save
 // must load into whichever game the target runs.) With
@@ -93,7 +95,15 @@ function Constructor()
     spawned:SetName("fuzz spawn " .. #found)
     level:GetLayer(0):AddGameObject(spawned)
     if self:GetName() == "fuzz holder" then
-      if found[1] then hidden = found[1]:Clone() end
+      if found[1] then
+        hidden = found[1]:Clone()
+        placed = found[1]:Clone()
+        placed:SetName("fuzz placed")
+        level:GetLayer(0):AddGameObject(placed)
+        given = found[1]:Clone()
+        given:SetName("fuzz given")
+        Game:AddManagedObject(given, "fuzz given")
+      end
     else
       local viewport = level:GetViewport(0)
       local camera = viewport and viewport:GetCamera()

@@ -12,7 +12,12 @@
 #include <string>
 #include <vector>
 
+#include "collision/Collision_DynamicObject.h"
+#include "foundation/core/Core_ScriptObject.h"
 #include "framework/loop/Zemira_Game.h"
+#include "framework/loop/Zemira_Level.h"
+#include "physics/Physics_PhysicsEngine.h"
+#include "physics/Physics_RigidBody.h"
 #include "tests/framework/support/ScriptedTestSupport.h"
 #include "tests/support/FrameworkSamples.h"
 #include "tests/support/GameHarness.h"
@@ -230,5 +235,47 @@ TEST_F(EndedObjectLinksTest, ObjectsWaitingForAnEndedLayerLeaveWithIt)
     EXPECT_EQ(Values("return late:GetLayer():GetName(), late:GetName(), waiting:GetName()"),
               (Strings{"samples", "late", "renamed"}));
     Run("waiting = nil late = nil");
+}
+
+// A game that a script still holds when the next one starts, and a copy of
+// its sprite that a script keeps (in no layer): the copy reaches none of the
+// next game's parts, though they bear its numbers, and the old game, let go
+// of at last, leaves the next game's objects theirs.
+TEST_F(EndedObjectLinksTest, AGameLetGoOfAfterTheNextStartedLeavesItsObjectsTheirParts)
+{
+    StartGame();
+    Run("oldGame = Game g = Sprite:Clone()");
+    lua_getglobal(state, "g");
+    const Core::ScriptUserdata* block = Core::ToScriptUserdata(state, -1);
+    lua_pop(state, 1);
+    ASSERT_NE(block, nullptr);
+    const Collision2D::CollisionHandle oldHandle =
+        static_cast<Zemira::GameObject*>(block->counted)->GetCollisionId();
+    ASSERT_NE(oldHandle, 0u);
+    harness.reset();
+    harness.emplace();
+    auto* factory = new ::Test::TestLevelFactory();
+    factory->AddLevel("samples", &::Test::FrameworkSamples::FillLevel);
+    game = &harness->Start(new Zemira::Game(factory, ::Test::GameHarness::Settings(), 0));
+    harness->RunFrames(3);
+    ::Test::FrameworkSamples::SetGlobals(state);
+    Run("b = Sprite:Clone()");
+    lua_getglobal(state, "b");
+    auto* copy = static_cast<Zemira::GameObject*>(Core::ToScriptUserdata(state, -1)->counted);
+    lua_pop(state, 1);
+    ASSERT_EQ(copy->GetCollisionId(), oldHandle);
+    ASSERT_NE(copy->GetCollisionObject(), nullptr);
+    const Math::Point2D at = copy->GetCollisionObject()->GetPosition();
+    Run("g:SetPosition(200, 150) g = nil");
+    EXPECT_EQ(copy->GetCollisionObject()->GetPosition().x, at.x) << "the old game's copy moved this one's";
+    Run("oldGame = nil collectgarbage()");
+    const Collision2D::DynamicObject* shape = copy->GetCollisionObject();
+    ASSERT_NE(shape, nullptr) << "the copy lost its collision object";
+    EXPECT_EQ(shape->GetOwner(), copy);
+    Math::Vector2D velocity;
+    EXPECT_TRUE(copy->SetVelocity(Math::Vector2D(6.0f, 0.0f)));
+    EXPECT_TRUE(copy->GetVelocity(velocity)) << "the copy lost its body";
+    EXPECT_EQ(velocity.x, 6.0f);
+    Run("b = nil");
 }
 } // namespace

@@ -7,12 +7,10 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <set>
 #include <string>
 #include <vector>
 
 #include "collision/Collision_Handle.h"
-#include "collision/Collision_Layer.h"
 #include "foundation/core/Core_MemoryFile.h"
 #include "framework/objects/Zemira_ScriptWords.h"
 #include "framework/sound/Zemira_Jukebox.h"
@@ -249,110 +247,6 @@ protected:
         Run("_G.carried = nil _G.Runs = nil _G.Starting = nil _G.ItsOwn = nil _G.Shared = nil _G.rider = nil "
             "_G.ThroughTheGame = nil _G.SameName = nil _G.NoCopy = nil");
         ReadOnceSaveGameFixture::TearDown();
-    }
-
-    // Every collision object and body of the game's engines belongs to one
-    // of the objects the game keeps (its level's, at any depth, and the
-    // game's own) or of `others`, and that object names it.
-    void ExpectEveryPartOwned(const std::vector<Zemira::GameObject*>& others = {}) const
-    {
-        std::vector<Zemira::GameObject*> objects;
-        game->GetCurrentLevel()->GetEveryGameObject(objects);
-        objects.insert(objects.end(), others.begin(), others.end());
-        const Zemira::ManagedObjects& kept = game->GetManagedObjects();
-        for (size_t i = 0; i < kept.GetCount(); ++i)
-            if (auto* object = dynamic_cast<Zemira::GameObject*>(kept.GetObject(i)))
-                objects.push_back(object);
-        std::set<const Collision2D::MainCollisionObject*> shapesOwned;
-        std::set<const Physics2D::RigidBody*> bodiesOwned;
-        for (Zemira::GameObject* object : objects)
-        {
-            if (const auto* shape = game->GetCollisionEngine()->GetCollisionObject(object->GetCollisionId()))
-                if (shape->GetOwner() == object)
-                    shapesOwned.insert(shape);
-            if (const auto* body = game->GetPhysicsEngine()->GetRigidBody(object->GetPhysicsId()))
-                if (body->GetData() == object)
-                    bodiesOwned.insert(body);
-        }
-        size_t shapes = 0;
-        for (int32_t index = 0; index < Collision2D::CollisionEngine::kMaxLayers; ++index)
-        {
-            const Collision2D::CollisionLayer* layer = game->GetCollisionEngine()->GetLayer(index);
-            if (!layer)
-                continue;
-            const auto& slots = layer->GetDynamicObjectSlots();
-            for (int32_t slot = 1; slot < slots.count; ++slot)
-            {
-                if (const Collision2D::MainCollisionObject* shape = slots.Get(slot))
-                {
-                    ++shapes;
-                    EXPECT_TRUE(shapesOwned.count(shape))
-                        << "a collision object no object owns, slot " << slot;
-                }
-            }
-        }
-        EXPECT_EQ(shapes, shapesOwned.size());
-        size_t bodies = 0;
-        for (const Core::Pointer<Physics2D::RigidBody>& body : game->GetPhysicsEngine()->GetRigidBodyList())
-        {
-            if (!body)
-                continue;
-            ++bodies;
-            EXPECT_TRUE(bodiesOwned.count(body.Get())) << "a body no object owns";
-        }
-        EXPECT_EQ(bodies, bodiesOwned.size());
-    }
-
-    size_t BodyCount() const
-    {
-        size_t bodies = 0;
-        for (const Core::Pointer<Physics2D::RigidBody>& body : game->GetPhysicsEngine()->GetRigidBodyList())
-            bodies += body ? 1 : 0;
-        return bodies;
-    }
-
-    // The object's collision object and body are its own, where it is.
-    void ExpectWholeWhereItIs(const Zemira::GameObject* object) const
-    {
-        ExpectOwnShapeAndBody(object);
-        if (!object)
-            return;
-        const Math::Point2D at = object->GetPosition();
-        if (const Physics2D::RigidBody* body = game->GetPhysicsEngine()->GetRigidBody(object->GetPhysicsId()))
-        {
-            EXPECT_EQ(body->GetPosition().x, at.x) << object->GetName().c_str();
-            EXPECT_EQ(body->GetPosition().y, at.y) << object->GetName().c_str();
-        }
-        if (const Collision2D::DynamicObject* shape = object->GetCollisionObject())
-        {
-            EXPECT_EQ(shape->GetPosition().x, at.x) << object->GetName().c_str();
-            EXPECT_EQ(shape->GetPosition().y, at.y) << object->GetName().c_str();
-        }
-    }
-
-    // The game object a global of the current level's script names (its own
-    // or a shared one).
-    Zemira::GameObject* LevelGlobal(const char* name) const
-    {
-        return dynamic_cast<Zemira::GameObject*>(GlobalObject(game->GetCurrentLevel()->GetScript(), name));
-    }
-
-    // The last game object the game keeps under that name.
-    Zemira::GameObject* KeptByTheGame(const char* name) const
-    {
-        const Zemira::ManagedObjects& kept = game->GetManagedObjects();
-        for (size_t i = kept.GetCount(); i-- > 0;)
-            if (kept.GetName(i) == Core::String(name))
-                return dynamic_cast<Zemira::GameObject*>(kept.GetObject(i));
-        return nullptr;
-    }
-
-    // The game object the game keeps last.
-    Zemira::GameObject* KeptLastByTheGame() const
-    {
-        const Zemira::ManagedObjects& kept = game->GetManagedObjects();
-        return kept.GetCount() ? dynamic_cast<Zemira::GameObject*>(kept.GetObject(kept.GetCount() - 1))
-                               : nullptr;
     }
 };
 

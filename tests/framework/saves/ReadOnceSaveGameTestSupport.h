@@ -7,11 +7,13 @@
 #include <gtest/gtest.h>
 #include <lua.hpp>
 
+#include <set>
 #include <string>
 #include <vector>
 
 #include "collision/Collision_DynamicObject.h"
 #include "collision/Collision_Engine.h"
+#include "collision/Collision_Layer.h"
 #include "collision/Collision_MainCollisionObject.h"
 #include "framework/drawn/Zemira_Camera.h"
 #include "framework/drawn/Zemira_Sprite.h"
@@ -159,6 +161,13 @@ protected:
                                          {"adds_the_spare_through_itself.lua", kAddsTheSpareThroughItself},
                                          {"hands_the_game_the_spare.lua", kHandsTheGameTheSpare}})
             WriteScript(name, text);
+        StartGame();
+    }
+
+    // A game of the one level (the harness ends the one before), the
+    // scripts' global "Game".
+    void StartGame()
+    {
         factory = new ::Test::TestLevelFactory();
         factory->AddLevel("play", [this](Zemira::Level& level) { Build(level); });
         game = &harness.Start(new Zemira::Game(factory, ::Test::GameHarness::Settings(), 0));
@@ -324,6 +333,110 @@ protected:
             ASSERT_TRUE(after == before) << ::Test::FirstStateDifference(after, before);
             ASSERT_EQ(Zemira::Camera::GetActiveListener(), listener);
         }
+    }
+
+    // Every collision object and body of the game's engines belongs to one
+    // of the objects the game keeps (its level's, at any depth, and the
+    // game's own) or of `others`, and that object names it.
+    void ExpectEveryPartOwned(const std::vector<Zemira::GameObject*>& others = {}) const
+    {
+        std::vector<Zemira::GameObject*> objects;
+        game->GetCurrentLevel()->GetEveryGameObject(objects);
+        objects.insert(objects.end(), others.begin(), others.end());
+        const Zemira::ManagedObjects& kept = game->GetManagedObjects();
+        for (size_t i = 0; i < kept.GetCount(); ++i)
+            if (auto* object = dynamic_cast<Zemira::GameObject*>(kept.GetObject(i)))
+                objects.push_back(object);
+        std::set<const Collision2D::MainCollisionObject*> shapesOwned;
+        std::set<const Physics2D::RigidBody*> bodiesOwned;
+        for (Zemira::GameObject* object : objects)
+        {
+            if (const auto* shape = game->GetCollisionEngine()->GetCollisionObject(object->GetCollisionId()))
+                if (shape->GetOwner() == object)
+                    shapesOwned.insert(shape);
+            if (const auto* body = game->GetPhysicsEngine()->GetRigidBody(object->GetPhysicsId()))
+                if (body->GetData() == object)
+                    bodiesOwned.insert(body);
+        }
+        size_t shapes = 0;
+        for (int32_t index = 0; index < Collision2D::CollisionEngine::kMaxLayers; ++index)
+        {
+            const Collision2D::CollisionLayer* layer = game->GetCollisionEngine()->GetLayer(index);
+            if (!layer)
+                continue;
+            const auto& slots = layer->GetDynamicObjectSlots();
+            for (int32_t slot = 1; slot < slots.count; ++slot)
+            {
+                if (const Collision2D::MainCollisionObject* shape = slots.Get(slot))
+                {
+                    ++shapes;
+                    EXPECT_TRUE(shapesOwned.count(shape))
+                        << "a collision object no object owns, slot " << slot;
+                }
+            }
+        }
+        EXPECT_EQ(shapes, shapesOwned.size());
+        size_t bodies = 0;
+        for (const Core::Pointer<Physics2D::RigidBody>& body : game->GetPhysicsEngine()->GetRigidBodyList())
+        {
+            if (!body)
+                continue;
+            ++bodies;
+            EXPECT_TRUE(bodiesOwned.count(body.Get())) << "a body no object owns";
+        }
+        EXPECT_EQ(bodies, bodiesOwned.size());
+    }
+
+    size_t BodyCount() const
+    {
+        size_t bodies = 0;
+        for (const Core::Pointer<Physics2D::RigidBody>& body : game->GetPhysicsEngine()->GetRigidBodyList())
+            bodies += body ? 1 : 0;
+        return bodies;
+    }
+
+    // The object's collision object and body are its own, where it is.
+    void ExpectWholeWhereItIs(const Zemira::GameObject* object) const
+    {
+        ExpectOwnShapeAndBody(object);
+        if (!object)
+            return;
+        const Math::Point2D at = object->GetPosition();
+        if (const Physics2D::RigidBody* body = game->GetPhysicsEngine()->GetRigidBody(object->GetPhysicsId()))
+        {
+            EXPECT_EQ(body->GetPosition().x, at.x) << object->GetName().c_str();
+            EXPECT_EQ(body->GetPosition().y, at.y) << object->GetName().c_str();
+        }
+        if (const Collision2D::DynamicObject* shape = object->GetCollisionObject())
+        {
+            EXPECT_EQ(shape->GetPosition().x, at.x) << object->GetName().c_str();
+            EXPECT_EQ(shape->GetPosition().y, at.y) << object->GetName().c_str();
+        }
+    }
+
+    // The game object a global of the current level's script names (its own
+    // or a shared one).
+    Zemira::GameObject* LevelGlobal(const char* name) const
+    {
+        return dynamic_cast<Zemira::GameObject*>(GlobalObject(game->GetCurrentLevel()->GetScript(), name));
+    }
+
+    // The last game object the game keeps under that name.
+    Zemira::GameObject* KeptByTheGame(const char* name) const
+    {
+        const Zemira::ManagedObjects& kept = game->GetManagedObjects();
+        for (size_t i = kept.GetCount(); i-- > 0;)
+            if (kept.GetName(i) == Core::String(name))
+                return dynamic_cast<Zemira::GameObject*>(kept.GetObject(i));
+        return nullptr;
+    }
+
+    // The game object the game keeps last.
+    Zemira::GameObject* KeptLastByTheGame() const
+    {
+        const Zemira::ManagedObjects& kept = game->GetManagedObjects();
+        return kept.GetCount() ? dynamic_cast<Zemira::GameObject*>(kept.GetObject(kept.GetCount() - 1))
+                               : nullptr;
     }
 
     ::Test::GameHarness harness;

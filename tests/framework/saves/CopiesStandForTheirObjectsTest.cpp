@@ -1,0 +1,579 @@
+// After a save game loads, what a "Constructor" run as the file was read
+// made again and keeps in a table is the object it made when it first ran:
+// whatever order it put its copies in, wherever it put them, and whichever of
+// them ended before the save (that place holds an object that ended, and no
+// other). An object the game keeps stands where its parts were saved; a game
+// that did not write a save loads it with every part owned and keeps what
+// the save's scripts hand it.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include "foundation/core/Core_MemoryFile.h"
+#include "foundation/core/Core_ScriptObject.h"
+#include "framework/particles/Zemira_ParticleEmitter.h"
+#include "framework/particles/Zemira_ParticleSystem.h"
+#include "physics/Physics_JointNail.h"
+#include "tests/framework/saves/ReadOnceSaveGameTestSupport.h"
+#include "tests/support/ByteFixture.h"
+
+namespace ReadOnceSaveGame
+{
+namespace
+{
+// A level script that makes three copies of the template, at x 10, 20 and
+// 30, keeps them in the table "enemies" and puts them into a layer of its
+// level (InLayer, or the first), or hands them to the game (ToTheGame); in
+// the order they were made, or backwards (Backwards). The template found
+// among its own objects, or through the game (ThroughTheGame); each copy
+// made of the one before (CopiesOfCopies); named "enemy", or bearing the
+// template's name (SameName).
+const char* const kKeepsEnemiesInATable = R"lua(
+  function Constructor()
+    local level = self
+    if ThroughTheGame then level = Game:GetCurrentLevel() end
+    local template = level:GetGameObjectsByName("template")[1]
+    enemies = {}
+    for i = 1, 3 do
+      if CopiesOfCopies and i > 1 then enemies[i] = enemies[i - 1]:Clone() else enemies[i] = template:Clone() end
+      if not SameName then enemies[i]:SetName("enemy") end
+      enemies[i]:SetPosition(10 * i, 5)
+    end
+    for k = 1, 3 do
+      local i = k
+      if Backwards then i = 4 - k end
+      if ToTheGame then Game:AddManagedObject(enemies[i], "enemy")
+      else level:GetLayer(InLayer or 0):AddGameObject(enemies[i]) end
+    end
+  end
+)lua";
+// A level script that puts two copies of the template into its layer and
+// hands two to the game, keeping each pair in a table, and puts one more of
+// another name into its layer, kept in a global.
+const char* const kPlacesTwoAndGivesTwo = R"lua(
+  function Constructor()
+    local template = self:GetGameObjectsByName("template")[1]
+    placed = {}
+    given = {}
+    for i = 1, 2 do
+      placed[i] = template:Clone()
+      placed[i]:SetName("placed")
+      placed[i]:SetPosition(10 * i, 5)
+      self:GetLayer(0):AddGameObject(placed[i])
+      given[i] = template:Clone()
+      given[i]:SetName("given")
+      given[i]:SetPosition(-10 * i, 5)
+      Game:AddManagedObject(given[i], "given")
+    end
+    marker = template:Clone()
+    marker:SetName("marker")
+    marker:SetPosition(0, 40)
+    self:GetLayer(0):AddGameObject(marker)
+  end
+)lua";
+// A holder script that puts two copies of the template it finds through the
+// game into the first layer, at x -10 and -20, and keeps them in its table
+// "mine".
+const char* const kHolderKeepsTwoInATable = R"lua(
+  function Constructor()
+    local level = Game:GetCurrentLevel()
+    local template = level:GetGameObjectsByName("template")[1]
+    mine = {}
+    for i = 1, 2 do
+      mine[i] = template:Clone()
+      mine[i]:SetName("enemy")
+      mine[i]:SetPosition(-10 * i, -5)
+      level:GetLayer(0):AddGameObject(mine[i])
+    end
+  end
+)lua";
+// A level script that mounts a copy of the template on the player and
+// keeps it in a global.
+const char* const kMountsARiderOnThePlayer = R"lua(
+  function Constructor()
+    rider = self:GetGameObjectsByName("template")[1]:Clone()
+    rider:SetName("rider")
+    rider:SetPosition(5, 5)
+    self:GetGameObjectsByName("player")[1]:Mount(rider)
+  end
+)lua";
+} // namespace
+
+class CopiesStandForTheirObjectsTest : public ReadOnceSaveGameFixture
+{
+protected:
+    void SetUp() override
+    {
+        ReadOnceSaveGameFixture::SetUp();
+        WriteScript("keeps_enemies_in_a_table.lua", kKeepsEnemiesInATable);
+        WriteScript("places_two_and_gives_two.lua", kPlacesTwoAndGivesTwo);
+        WriteScript("holder_keeps_two_in_a_table.lua", kHolderKeepsTwoInATable);
+        WriteScript("mounts_a_rider_on_the_player.lua", kMountsARiderOnThePlayer);
+    }
+
+    void TearDown() override
+    {
+        ClearFlags();
+        ReadOnceSaveGameFixture::TearDown();
+    }
+
+    void ClearFlags()
+    {
+        Run("_G.ThroughTheGame = nil _G.CopiesOfCopies = nil _G.SameName = nil _G.Backwards = nil "
+            "_G.InLayer = nil _G.ToTheGame = nil");
+    }
+
+    // The game object at that place of a table the level script keeps (or
+    // that of `script`).
+    Zemira::GameObject* Held(const char* table, int index, const LuaScript* script = nullptr) const
+    {
+        lua_State* thread = (script ? script : game->GetCurrentLevel()->GetScript())->GetThread();
+        lua_getfield(thread, LUA_GLOBALSINDEX, table);
+        Core::Object* object = nullptr;
+        if (lua_istable(thread, -1))
+        {
+            lua_rawgeti(thread, -1, index);
+            const Core::ScriptUserdata* block = Core::ToScriptUserdata(thread, -1);
+            object = block ? block->counted : nullptr;
+            lua_pop(thread, 1);
+        }
+        lua_pop(thread, 1);
+        return dynamic_cast<Zemira::GameObject*>(object);
+    }
+
+    std::vector<Zemira::GameObject*> HeldAll(const char* table, int count) const
+    {
+        std::vector<Zemira::GameObject*> held;
+        for (int i = 1; i <= count; ++i)
+            held.push_back(Held(table, i));
+        return held;
+    }
+
+    // The game objects the game keeps under that name, in its order.
+    std::vector<Zemira::GameObject*> KeptByTheGameAll(const char* name) const
+    {
+        std::vector<Zemira::GameObject*> found;
+        const Zemira::ManagedObjects& kept = game->GetManagedObjects();
+        for (size_t i = 0; i < kept.GetCount(); ++i)
+            if (kept.GetName(i) == Core::String(name))
+                found.push_back(dynamic_cast<Zemira::GameObject*>(kept.GetObject(i)));
+        return found;
+    }
+
+    // Another game, which did not write the saves made so far (the one
+    // before ends first).
+    void StartAnotherGame()
+    {
+        harness.Adopt(nullptr);
+        StartGame();
+    }
+};
+
+// Three copies a level "Constructor" keeps in a table and puts into a layer,
+// one of them (or none) destroyed before the save: after each load each
+// place of the table holds the object of the layer it held when saved, live,
+// once in the layer and whole where it is, and the destroyed one's place an
+// object that ended, none of the layer; whatever order the copies were put
+// in, whatever their names, whether each was made of the one before, which
+// layer they went into, and whether the layer held an object of their name
+// before. The save settles, and a refused read leaves the game as it was.
+TEST_F(CopiesStandForTheirObjectsTest, CopiesKeptInATableAreTheObjectsTheyWereAfterLoads)
+{
+    const struct
+    {
+        const char* name;
+        const char* flags;
+        int destroyed;
+        bool secondLayer;
+        bool namesakeBefore;
+    } cases[] = {
+        {"in the order made", "", 0, false, false},
+        {"the first destroyed", "", 1, false, false},
+        {"the second destroyed", "", 2, false, false},
+        {"the last destroyed", "", 3, false, false},
+        {"put in backwards", "Backwards = true", 0, false, false},
+        {"put in backwards, the template's name, through the game",
+         "Backwards = true SameName = true ThroughTheGame = true", 1, false, false},
+        {"copies of copies", "CopiesOfCopies = true", 2, false, false},
+        {"copies of copies bearing the template's name", "CopiesOfCopies = true SameName = true", 1, false,
+         false},
+        {"in a second layer", "InLayer = 1", 1, true, false},
+        {"after an object of their name", "", 0, false, true},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        ClearFlags();
+        Run(c.flags);
+        auto start = [this, &c]
+        {
+            StartLevel();
+            Zemira::Level* level = game->GetCurrentLevel();
+            if (c.secondLayer)
+                FrameworkTest::AddGridLayer(*level);
+            if (c.namesakeBefore)
+                Run("local level = Game:GetCurrentLevel() "
+                    "local other = level:GetGameObjectsByName('template')[1]:Clone() "
+                    "other:SetName('enemy') other:SetPosition(-40, 0) "
+                    "level:GetLayer(0):AddGameObject(other)");
+            level->SetScriptFile("keeps_enemies_in_a_table.lua");
+            level->RunScript();
+            harness.RunFrames(1);
+            if (c.destroyed)
+            {
+                Held("enemies", c.destroyed)->Destroy();
+                harness.RunFrames(1);
+            }
+        };
+        start();
+        const Zemira::Layer* layer = game->GetCurrentLevel()->GetLayer(c.secondLayer ? 1u : 0u);
+        const std::string name = Held("enemies", 1)->GetName().c_str();
+        const size_t named = AllNamed(name.c_str()).size();
+        const size_t bodies = BodyCount();
+        auto expectTheirObjects = [this, &c, &name, named, bodies]
+        {
+            const Zemira::Layer* layer = game->GetCurrentLevel()->GetLayer(c.secondLayer ? 1u : 0u);
+            const std::vector<Zemira::GameObject*> inLevel = AllNamed(name.c_str());
+            EXPECT_EQ(inLevel.size(), named);
+            for (int i = 1; i <= 3; ++i)
+            {
+                SCOPED_TRACE("enemies[" + std::to_string(i) + "]");
+                Zemira::GameObject* held = Held("enemies", i);
+                ASSERT_NE(held, nullptr);
+                const long inTheLevel = std::count(inLevel.begin(), inLevel.end(), held);
+                if (i == c.destroyed)
+                {
+                    EXPECT_TRUE(held->HasLeftTheWorld())
+                        << "names a live object: x " << held->GetPosition().x;
+                    EXPECT_EQ(inTheLevel, 0);
+                    continue;
+                }
+                EXPECT_FALSE(held->HasLeftTheWorld());
+                EXPECT_EQ(inTheLevel, 1);
+                EXPECT_EQ(held->GetLayer(), layer);
+                EXPECT_EQ(held->GetPosition().x, 10.0f * i) << "names another enemy";
+                ExpectWholeWhereItIs(held);
+            }
+            ExpectEveryPartOwned();
+            EXPECT_EQ(BodyCount(), bodies);
+        };
+        expectTheirObjects();
+        ASSERT_EQ(layer, Held("enemies", c.destroyed == 1 ? 2 : 1)->GetLayer());
+        ExpectRefusedLoadsLeaveTheGameAsItWas(start);
+        LoadAgainAndAgain(expectTheirObjects);
+    }
+}
+
+// Three copies a level "Constructor" keeps in a table and hands to the game
+// under one name, put in the order made or backwards; one moved and turned
+// in play, and all three moved after the save (one without a body): after
+// each load each place of the table holds the object the game keeps that it
+// held when saved, which stands where its parts were saved, whole.
+TEST_F(CopiesStandForTheirObjectsTest, ObjectsTheGameKeepsAreTheScriptsAndStandWhereTheyWereSaved)
+{
+    for (const char* flags : {"ToTheGame = true", "ToTheGame = true Backwards = true"})
+    {
+        SCOPED_TRACE(flags);
+        // A game of its own: the game keeps what it was handed from level
+        // to level.
+        StartAnotherGame();
+        ClearFlags();
+        Run(flags);
+        StartLevelScript("keeps_enemies_in_a_table.lua");
+        const std::vector<Zemira::GameObject*> kept = KeptByTheGameAll("enemy");
+        const std::vector<Zemira::GameObject*> held = HeldAll("enemies", 3);
+        ASSERT_EQ(kept.size(), 3u);
+        ASSERT_TRUE(held[2]->RemovePhysicalProperties());
+        held[1]->SetPosition(Math::Point2D(25.0f, -15.0f));
+        held[1]->SetRotationAngle(30.0f);
+        harness.RunFrames(1);
+        const std::string saved = Saved();
+        for (Zemira::GameObject* object : held)
+        {
+            object->SetPosition(Math::Point2D(-70.0f, 70.0f));
+            object->SetRotationAngle(-45.0f);
+        }
+        harness.RunFrames(1);
+        auto expectWhereSaved = [this, &held]
+        {
+            EXPECT_EQ(KeptByTheGameAll("enemy").size(), 3u);
+            const struct
+            {
+                float x, y, angle;
+            } saved[] = {{10.0f, 5.0f, 0.0f}, {25.0f, -15.0f, 30.0f}, {30.0f, 5.0f, 0.0f}};
+            for (int i = 1; i <= 3; ++i)
+            {
+                SCOPED_TRACE("enemies[" + std::to_string(i) + "]");
+                const Zemira::GameObject* object = Held("enemies", i);
+                EXPECT_EQ(object, held[i - 1]) << "names another object the game keeps";
+                ASSERT_NE(object, nullptr);
+                EXPECT_EQ(object->GetPosition().x, saved[i - 1].x);
+                EXPECT_EQ(object->GetPosition().y, saved[i - 1].y);
+                EXPECT_FLOAT_EQ(object->GetRotationAngle(), saved[i - 1].angle);
+                const auto* shape = object->GetCollisionObject();
+                ASSERT_NE(shape, nullptr);
+                EXPECT_EQ(shape->GetOwner(), object);
+                EXPECT_EQ(shape->GetPosition().x, saved[i - 1].x);
+                EXPECT_FLOAT_EQ(shape->GetOrientation(), saved[i - 1].angle);
+                if (i < 3)
+                    ExpectWholeWhereItIs(object);
+            }
+            ExpectEveryPartOwned();
+        };
+        ASSERT_TRUE(Load(saved));
+        expectWhereSaved();
+        harness.RunFrames(1);
+        expectWhereSaved();
+        LoadAgainAndAgain(expectWhereSaved);
+    }
+}
+
+// A save of a level whose "Constructor" puts two copies into its layer and
+// hands two to the game, each pair kept in a table, loaded by a game that did
+// not write it: every collision object and body is owned by an object that
+// names it (the parts the save carries for the objects the game that wrote
+// it kept go), the game keeps the two it was handed, the tables name those
+// and the layer's, whole; the save settles and a refused read leaves that
+// game as it was.
+TEST_F(CopiesStandForTheirObjectsTest, AGameThatDidNotWriteASaveLoadsItWhole)
+{
+    StartLevelScript("places_two_and_gives_two.lua");
+    ASSERT_EQ(KeptByTheGameAll("given").size(), 2u);
+    const std::string written = Saved();
+    StartAnotherGame();
+    ASSERT_TRUE(game->GetManagedObjects().GetCount() == 0u);
+    auto expectWhole = [this]
+    {
+        const std::vector<Zemira::GameObject*> kept = KeptByTheGameAll("given");
+        ASSERT_EQ(kept.size(), 2u) << "the game keeps what the save's scripts handed it";
+        for (int i = 1; i <= 2; ++i)
+        {
+            SCOPED_TRACE(i);
+            EXPECT_EQ(Held("given", i), kept[i - 1]);
+            ExpectWholeWhereItIs(kept[i - 1]);
+            EXPECT_EQ(kept[i - 1]->GetPosition().x, -10.0f * i);
+            Zemira::GameObject* placed = Held("placed", i);
+            ASSERT_NE(placed, nullptr);
+            const std::vector<Zemira::GameObject*> inLevel = AllNamed("placed");
+            EXPECT_EQ(std::count(inLevel.begin(), inLevel.end(), placed), 1);
+            ExpectWholeWhereItIs(placed);
+            EXPECT_EQ(placed->GetPosition().x, 10.0f * i);
+        }
+        Zemira::GameObject* marker = LevelGlobal("marker");
+        ASSERT_NE(marker, nullptr);
+        EXPECT_EQ(marker, Named("marker"));
+        ExpectWholeWhereItIs(marker);
+        ExpectEveryPartOwned();
+    };
+    ASSERT_TRUE(Load(written));
+    harness.RunFrames(1);
+    expectWhole();
+    ExpectRefusedLoadsLeaveTheGameAsItWas(
+        [this, &written]
+        {
+            StartAnotherGame();
+            ASSERT_TRUE(Load(written));
+        });
+    LoadAgainAndAgain(expectWhole);
+}
+
+// An object the game that wrote a save kept, handed over by no "Constructor"
+// and the only one of its collision layer (its collision object the layer's
+// first, its body the file's last): a game that keeps nothing of it loads the
+// save with every collision object and body owned, those of that object gone.
+TEST_F(CopiesStandForTheirObjectsTest, AGameThatDidNotWriteASaveTakesNoneOfItsKeptObjectsParts)
+{
+    StartLevel();
+    Zemira::Layer* second = FrameworkTest::AddGridLayer(*game->GetCurrentLevel());
+    Zemira::Sprite* late = NewSprite("late");
+    FrameworkTest::AddActorCollision(*late, *second, FrameworkTest::MakeCircleActor(*game, 4.0f));
+    ASSERT_TRUE(late->AddPhysicalProperties(Physics2D::MassProperties(1.0f, 1.0f, Math::Point2D(0, 0)), 0));
+    game->AddManagedObject(late, "late");
+    harness.RunFrames(1);
+    ASSERT_NE(late->GetCollisionObject(), nullptr);
+    const size_t bodies = BodyCount();
+    const std::string written = Saved();
+    StartAnotherGame();
+    for (int load = 1; load <= 2; ++load)
+    {
+        SCOPED_TRACE(load);
+        ASSERT_TRUE(Load(written));
+        harness.RunFrames(1);
+        EXPECT_EQ(game->GetManagedObjects().GetCount(), 0u);
+        ExpectEveryPartOwned();
+        EXPECT_EQ(BodyCount(), bodies - 1);
+    }
+}
+
+// Two scripts that put copies of one name into one layer, one that ran
+// first (a sprite's or a particle emitter's) and the level's, each keeping
+// them in a table: after each load each table names the objects its script
+// made, though the two scripts made theirs again with other numbers between
+// them than when they first ran.
+TEST_F(CopiesStandForTheirObjectsTest, EachScriptsCopiesAreItsOwnAfterLoads)
+{
+    for (const bool emitter : {false, true})
+    {
+        SCOPED_TRACE(emitter ? "an emitter's script first" : "a sprite's script first");
+        StartLevel();
+        if (emitter)
+        {
+            auto* smoke = new Zemira::ParticleSystem("\\Resources\\ParticleSystems\\NONE.png", 64, 64.0f,
+                                                     Math::Vector2D(0, 0));
+            smoke->SetName("smoke");
+            // An emitter whose record lets it run a script.
+            const ::Test::ByteFixture scriptable = ::Test::ByteFixture().U8(0).Str("").U8(0).U8(1);
+            Core::MemoryFile record(scriptable.data.data(), static_cast<uint32_t>(scriptable.data.size()));
+            auto* own = new Zemira::ParticleEmitter();
+            own->Load(record);
+            smoke->SetEmitter(own);
+            game->GetCurrentLevel()->GetLayer(0u)->AddGameObject(smoke);
+            harness.RunFrames(1);
+            own->SetScriptName("holder_keeps_two_in_a_table.lua");
+            own->RunScript();
+        }
+        else
+        {
+            Named("holder")->SetScriptFileName("holder_keeps_two_in_a_table.lua");
+            Named("holder")->RunScript(false);
+        }
+        Run("local filler = {} for i = 1, 4 do "
+            "filler[i] = Game:GetCurrentLevel():GetGameObjectsByName('player')[1]:Clone() end");
+        game->GetCurrentLevel()->SetScriptFile("keeps_enemies_in_a_table.lua");
+        game->GetCurrentLevel()->RunScript();
+        harness.RunFrames(1);
+        auto firstScript = [this, emitter]
+        {
+            if (!emitter)
+                return Named("holder")->GetScript();
+            auto* smoke = dynamic_cast<Zemira::ParticleSystem*>(Named("smoke"));
+            return smoke && smoke->GetEmitter() ? smoke->GetEmitter()->GetScript() : nullptr;
+        };
+        auto expectTheirs = [this, &firstScript]
+        {
+            ASSERT_NE(firstScript(), nullptr);
+            for (int i = 1; i <= 2; ++i)
+            {
+                SCOPED_TRACE("mine[" + std::to_string(i) + "]");
+                Zemira::GameObject* object = Held("mine", i, firstScript());
+                ASSERT_NE(object, nullptr);
+                EXPECT_FALSE(object->HasLeftTheWorld());
+                EXPECT_EQ(object->GetPosition().x, -10.0f * i);
+                ExpectWholeWhereItIs(object);
+            }
+            for (int i = 1; i <= 3; ++i)
+            {
+                SCOPED_TRACE("enemies[" + std::to_string(i) + "]");
+                Zemira::GameObject* object = Held("enemies", i);
+                ASSERT_NE(object, nullptr);
+                EXPECT_FALSE(object->HasLeftTheWorld());
+                EXPECT_EQ(object->GetPosition().x, 10.0f * i);
+                ExpectWholeWhereItIs(object);
+            }
+            EXPECT_EQ(AllNamed("enemy").size(), 5u);
+            ExpectEveryPartOwned();
+        };
+        expectTheirs();
+        LoadAgainAndAgain(expectTheirs);
+    }
+}
+
+// Parts the file carries that no object owns once it is taken go, but not
+// those a record of the file names (the collision object and body of a
+// camera only a viewport holds) nor a body a joint links (that of a copy kept in a global, which
+// the save writes for the joint's sake).
+TEST_F(CopiesStandForTheirObjectsTest, APartARecordNamesOrAJointLinksStays)
+{
+    StartLevelScript("hides_a_copy.lua");
+    auto* camera = new Zemira::Camera(45.0f);
+    camera->SetName("side camera");
+    camera->AddPhysicalProperties(Physics2D::MassProperties(1.0f, 1.0f, Math::Point2D(0, 0)), 0);
+    FrameworkTest::AddActorCollision(*camera, *game->GetCurrentLevel()->GetLayer(0u),
+                                     FrameworkTest::MakeCircleActor(*game, 3.0f));
+    auto* viewport = new Zemira::Viewport(0, 0, 32, 24);
+    viewport->SetCamera(camera);
+    game->GetCurrentLevel()->AddViewport(viewport);
+    auto* hidden =
+        dynamic_cast<Zemira::GameObject*>(GlobalObject(game->GetCurrentLevel()->GetScript(), "hidden"));
+    ASSERT_NE(hidden, nullptr);
+    Physics2D::PhysicsEngine* physics = game->GetPhysicsEngine();
+    auto* nail = new Physics2D::JointNail();
+    ASSERT_NE(physics->AddJoint(hidden->GetPhysicsId(), Named("template")->GetPhysicsId(), nail), nullptr);
+    harness.RunFrames(1);
+    const std::string saved = Saved();
+    for (int load = 1; load <= 2; ++load)
+    {
+        SCOPED_TRACE(load);
+        ASSERT_TRUE(Load(saved));
+        const Zemira::Viewport* side = game->GetCurrentLevel()->GetViewport(1u);
+        ASSERT_NE(side, nullptr);
+        ASSERT_NE(side->GetCamera(), nullptr);
+        EXPECT_NE(game->GetPhysicsEngine()->GetRigidBody(side->GetCamera()->GetPhysicsId()), nullptr)
+            << "the body of the camera went";
+        EXPECT_NE(side->GetCamera()->GetCollisionObject(), nullptr)
+            << "the collision object of the camera went";
+        const auto& joints = game->GetPhysicsEngine()->GetJointList();
+        ASSERT_EQ(joints.size(), 1u);
+        const Physics2D::RigidBody* anchor = game->GetPhysicsEngine()->GetOwnStaticBody();
+        EXPECT_NE(joints[0]->GetBody1(), anchor) << "the body the joint links went";
+        EXPECT_NE(joints[0]->GetBody2(), anchor);
+    }
+}
+
+// A copy a level "Constructor" keeps in a global and mounts on the player,
+// saved while the player's body carries it and its own body moves it too:
+// each load gives it back riding the player, whole, where it was saved and
+// as fast; two loads of that save move on alike, and the save settles.
+TEST_F(CopiesStandForTheirObjectsTest, ARiderOfAMovingPlayerComesBackWhereItWasSaved)
+{
+    StartLevel();
+    ASSERT_TRUE(Named("player")->AddPhysicalProperties(
+        Physics2D::MassProperties(1.0f, 1.0f, Math::Point2D(0, 0)), 0));
+    game->GetCurrentLevel()->SetScriptFile("mounts_a_rider_on_the_player.lua");
+    game->GetCurrentLevel()->RunScript();
+    harness.RunFrames(1);
+    ASSERT_NE(LevelGlobal("rider"), nullptr);
+    ASSERT_TRUE(Named("player")->SetVelocity(Math::Vector2D(30.0f, 12.0f)));
+    ASSERT_TRUE(LevelGlobal("rider")->SetVelocity(Math::Vector2D(-5.0f, 3.0f)));
+    harness.RunFrames(3);
+    const Math::Point2D riderAt = LevelGlobal("rider")->GetPosition();
+    const Math::Point2D playerAt = Named("player")->GetPosition();
+    ASSERT_NE(riderAt.x, 5.0f) << "the rider did not move";
+    auto expectRiding = [this]
+    {
+        Zemira::GameObject* rider = LevelGlobal("rider");
+        ASSERT_NE(rider, nullptr);
+        EXPECT_EQ(rider->GetMountSupport(), Named("player"));
+        ExpectWholeWhereItIs(rider);
+        const Physics2D::RigidBody* body =
+            game->GetPhysicsEngine()->GetRigidBody(Named("player")->GetPhysicsId());
+        ASSERT_NE(body, nullptr);
+        EXPECT_EQ(body->GetPosition().x, Named("player")->GetPosition().x);
+        ExpectEveryPartOwned({rider});
+    };
+    const std::string saved = Saved();
+    std::vector<std::string> movedOn;
+    for (int load = 1; load <= 2; ++load)
+    {
+        SCOPED_TRACE("load " + std::to_string(load));
+        ASSERT_TRUE(Load(saved));
+        expectRiding();
+        EXPECT_EQ(LevelGlobal("rider")->GetPosition().x, riderAt.x);
+        EXPECT_EQ(LevelGlobal("rider")->GetPosition().y, riderAt.y);
+        EXPECT_EQ(Named("player")->GetPosition().x, playerAt.x);
+        Math::Vector2D velocity;
+        ASSERT_TRUE(LevelGlobal("rider")->GetVelocity(velocity));
+        EXPECT_EQ(velocity.x, -5.0f);
+        ASSERT_TRUE(Named("player")->GetVelocity(velocity));
+        EXPECT_EQ(velocity.x, 30.0f);
+        harness.RunFrames(4);
+        movedOn.push_back(Saved());
+        EXPECT_NE(LevelGlobal("rider")->GetPosition().x, riderAt.x) << "the rider stands still";
+        expectRiding();
+    }
+    EXPECT_TRUE(movedOn[0] == movedOn[1]) << ::Test::FirstStateDifference(movedOn[0], movedOn[1]);
+    LoadAgainAndAgain(expectRiding);
+}
+} // namespace ReadOnceSaveGame
