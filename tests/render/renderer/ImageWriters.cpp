@@ -1,5 +1,6 @@
 #include "tests/render/renderer/ImageWriters.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <jpeglib.h>
@@ -265,6 +266,85 @@ std::vector<uint8_t> UniformJpegBytes(int width, int height, const std::vector<u
     {
         JSAMPROW rowPointer = row.data();
         jpeg_write_scanlines(&jpeg, &rowPointer, 1);
+    }
+    jpeg_finish_compress(&jpeg);
+    jpeg_destroy_compress(&jpeg);
+    std::vector<uint8_t> bytes(buffer, buffer + size);
+    std::free(buffer);
+    return bytes;
+}
+
+std::vector<uint8_t> PhotoLikeRgb(int width, int height)
+{
+    std::vector<uint8_t> rgb(static_cast<size_t>(width) * static_cast<size_t>(height) * 3);
+    uint32_t noise = 12345;
+    size_t at = 0;
+    for (int y = 0; y < height; ++y)
+    {
+        for (int x = 0; x < width; ++x)
+        {
+            noise = noise * 1103515245u + 12345u;
+            const int grain = static_cast<int>((noise >> 16) & 7) - 4;
+            const int r = x * 255 / width, g = y * 255 / height, b = (x + y) * 255 / (width + height);
+            for (int value : {r, g, b})
+                rgb[at++] = static_cast<uint8_t>(std::clamp(value + grain, 0, 255));
+        }
+    }
+    return rgb;
+}
+
+std::vector<uint8_t> PhotoLikePngBytes(int width, int height, bool interlaced)
+{
+    // Everything an error jumps back over lives before the jump's target.
+    std::vector<uint8_t> bytes;
+    const std::vector<uint8_t> rgb = PhotoLikeRgb(width, height);
+    std::vector<png_bytep> rows(static_cast<size_t>(height));
+    for (int y = 0; y < height; ++y)
+        rows[static_cast<size_t>(y)] =
+            const_cast<png_bytep>(&rgb[static_cast<size_t>(y) * static_cast<size_t>(width) * 3]);
+    png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
+    png_infop info = png ? png_create_info_struct(png) : nullptr;
+    if (!info || setjmp(png_jmpbuf(png)))
+    {
+        png_destroy_write_struct(&png, &info);
+        return {};
+    }
+    png_set_write_fn(png, &bytes, &AppendToVector, &NoFlush);
+    png_set_IHDR(png, info, static_cast<png_uint_32>(width), static_cast<png_uint_32>(height), 8,
+                 PNG_COLOR_TYPE_RGB, interlaced ? PNG_INTERLACE_ADAM7 : PNG_INTERLACE_NONE,
+                 PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
+    png_write_info(png, info);
+    png_write_image(png, rows.data());
+    png_write_end(png, nullptr);
+    png_destroy_write_struct(&png, &info);
+    return bytes;
+}
+
+std::vector<uint8_t> PhotoLikeJpegBytes(int width, int height, bool progressive)
+{
+    const std::vector<uint8_t> rgb = PhotoLikeRgb(width, height);
+    jpeg_compress_struct jpeg;
+    jpeg_error_mgr errors;
+    jpeg.err = jpeg_std_error(&errors);
+    jpeg_create_compress(&jpeg);
+    unsigned char* buffer = nullptr;
+    unsigned long size = 0;
+    jpeg_mem_dest(&jpeg, &buffer, &size);
+    jpeg.image_width = static_cast<JDIMENSION>(width);
+    jpeg.image_height = static_cast<JDIMENSION>(height);
+    jpeg.input_components = 3;
+    jpeg.in_color_space = JCS_RGB;
+    jpeg_set_defaults(&jpeg);
+    jpeg_set_quality(&jpeg, 90, TRUE);
+    jpeg.optimize_coding = TRUE;
+    if (progressive)
+        jpeg_simple_progression(&jpeg);
+    jpeg_start_compress(&jpeg, TRUE);
+    while (jpeg.next_scanline < jpeg.image_height)
+    {
+        JSAMPROW row = const_cast<JSAMPROW>(
+            &rgb[static_cast<size_t>(jpeg.next_scanline) * static_cast<size_t>(width) * 3]);
+        jpeg_write_scanlines(&jpeg, &row, 1);
     }
     jpeg_finish_compress(&jpeg);
     jpeg_destroy_compress(&jpeg);

@@ -66,6 +66,18 @@ enum class JpegCoding
 std::vector<uint8_t> UniformJpegBytes(int width, int height, const std::vector<uint8_t>& colour,
                                       JpegCoding coding);
 
+// A picture such as a photograph holds: smooth gradients over the whole
+// frame with a little noise, RGB, the same for the same size.
+std::vector<uint8_t> PhotoLikeRgb(int width, int height);
+
+// The bytes of a PNG of that picture (RGB 8-bit), written as the common tools
+// write one: adaptive filters at zlib's default level.
+std::vector<uint8_t> PhotoLikePngBytes(int width, int height, bool interlaced);
+
+// The bytes of a JPEG of that picture as a camera or editor writes one:
+// quality 90, colour halved both ways, Huffman tables made for the picture.
+std::vector<uint8_t> PhotoLikeJpegBytes(int width, int height, bool progressive);
+
 // A JPEG of four-byte ink pixels (C, M, Y, K as stored), every component at
 // full resolution and quality 100. ycck stores them as YCCK; adobeMarker off
 // leaves out the marker that says the inks are stored inverted.
