@@ -72,7 +72,7 @@ bool CopySurface(SDL_Surface* loaded, const JpegInk* ink, DecodedImage& image)
             return false;
         image.width = loaded->w;
         image.height = loaded->h;
-        image.pixels.resize(static_cast<size_t>(pixelCount) * 4);
+        image.pixels.resize_for_overwrite(static_cast<size_t>(pixelCount) * 4);
         for (int y = 0; y < loaded->h; ++y)
         {
             const uint8_t* in =
@@ -96,7 +96,7 @@ bool CopySurface(SDL_Surface* loaded, const JpegInk* ink, DecodedImage& image)
         image.width = rgba->w;
         image.height = rgba->h;
         const size_t rowBytes = static_cast<size_t>(rgba->w) * 4;
-        image.pixels.resize(rowBytes * rgba->h);
+        image.pixels.resize_for_overwrite(rowBytes * rgba->h);
         const uint8_t* source = static_cast<const uint8_t*>(rgba->pixels);
         for (int y = 0; y < rgba->h; ++y)
             std::memcpy(&image.pixels[rowBytes * y], source + static_cast<size_t>(rgba->pitch) * y, rowBytes);

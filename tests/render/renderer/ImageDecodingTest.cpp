@@ -129,7 +129,7 @@ void Build(const PngCase& c, PngLayout& layout, std::vector<uint8_t>& expected)
     }
 }
 
-std::string Describe(const std::vector<uint8_t>& pixels, size_t i)
+std::string Describe(const uint8_t* pixels, size_t i)
 {
     std::ostringstream text;
     text << "(" << int(pixels[i]) << ", " << int(pixels[i + 1]) << ", " << int(pixels[i + 2]) << ", "
@@ -183,8 +183,8 @@ TEST(ImageDecodingTest, EveryPngColourTypeDepthAndTransparencyDecodesToTheWritte
             if (!std::equal(expected.begin() + long(i), expected.begin() + long(i) + 4,
                             image.pixels.begin() + long(i)))
             {
-                ADD_FAILURE() << "pixel " << i / 4 << ": " << Describe(image.pixels, i) << ", written "
-                              << Describe(expected, i);
+                ADD_FAILURE() << "pixel " << i / 4 << ": " << Describe(image.pixels.data(), i) << ", written "
+                              << Describe(expected.data(), i);
                 ++wrong;
             }
         }
