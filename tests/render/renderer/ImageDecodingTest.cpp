@@ -4,6 +4,7 @@
 
 #include <SDL.h>
 #include <png.h>
+#include <zlib.h>
 
 #include <algorithm>
 #include <atomic>
@@ -12,6 +13,18 @@
 #include <sstream>
 #include <string>
 #include <vector>
+
+#if defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define IMAGE_TEST_SEES_THE_HEAP 1
+#endif
+#endif
+#if defined(__SANITIZE_ADDRESS__)
+#define IMAGE_TEST_SEES_THE_HEAP 1
+#endif
+#if defined(IMAGE_TEST_SEES_THE_HEAP)
+#include <sanitizer/allocator_interface.h>
+#endif
 
 #include "foundation/core/Core_AllocationObserver.h"
 #include "render/renderer/Renderer_ImageDecoding.h"
@@ -156,10 +169,14 @@ TEST(ImageDecodingTest, EveryPngColourTypeDepthAndTransparencyDecodesToTheWritte
         {"RGB 16-bit interlaced", PNG_COLOR_TYPE_RGB, 16, false, true, 9, 7},
         {"RGBA 8-bit", PNG_COLOR_TYPE_RGB_ALPHA, 8, false, false, 1, 1},
         {"RGBA 8-bit interlaced", PNG_COLOR_TYPE_RGB_ALPHA, 8, false, true, 11, 9},
+        {"RGBA 8-bit interlaced, one row", PNG_COLOR_TYPE_RGB_ALPHA, 8, false, true, 5, 1},
+        {"grey 8-bit interlaced, one column", PNG_COLOR_TYPE_GRAY, 8, false, true, 1, 5},
+        {"RGB 8-bit interlaced with key, 2 x 2", PNG_COLOR_TYPE_RGB, 8, true, true, 2, 2},
         {"RGBA 16-bit", PNG_COLOR_TYPE_RGB_ALPHA, 16, false, false, 5, 3},
         {"palette 1-bit", PNG_COLOR_TYPE_PALETTE, 1, false, false, 9, 2},
         {"palette 2-bit with alphas", PNG_COLOR_TYPE_PALETTE, 2, true, false, 5, 3},
         {"palette 4-bit interlaced with alphas", PNG_COLOR_TYPE_PALETTE, 4, true, true, 9, 7},
+        {"palette 2-bit interlaced, one pixel", PNG_COLOR_TYPE_PALETTE, 2, false, true, 1, 1},
         {"palette 8-bit", PNG_COLOR_TYPE_PALETTE, 8, false, false, 5, 3},
         {"palette 8-bit with alphas", PNG_COLOR_TYPE_PALETTE, 8, true, false, 5, 3},
     };
@@ -384,8 +401,9 @@ TEST(ImageDecodingTest, BmpHeadersThatDoNotFitTheFileAreRefused)
 namespace
 {
 // The largest block asked for at once while it lives, of SDL's heap (where
-// SDL2_image puts its surfaces) and of the engine's (the decoded images; not
-// seen in builds that leave the process-wide forms to a sanitizer runtime).
+// SDL2_image puts its surfaces) and of the engine's (the decoded pictures,
+// libpng's blocks). In the sanitised build, of the whole C heap besides (the
+// blocks of the process-wide forms, libjpeg's).
 class LargestAllocation
 {
 public:
@@ -395,16 +413,28 @@ public:
         largest = 0;
         SDL_SetMemoryFunctions(&Malloc, &Calloc, &Realloc, sdlFree);
         Core::SetAllocationObserver(&Note);
+#if defined(IMAGE_TEST_SEES_THE_HEAP)
+        // Hooks stay for the process's life: they note only while watched.
+        static const bool hooked = __sanitizer_install_malloc_and_free_hooks(&HeapMalloc, &HeapFree) != 0;
+        EXPECT_TRUE(hooked) << "the sanitizer's heap hooks";
+        watching = true;
+#endif
     }
     ~LargestAllocation()
     {
+#if defined(IMAGE_TEST_SEES_THE_HEAP)
+        watching = false;
+#endif
         Core::SetAllocationObserver(nullptr);
         SDL_SetMemoryFunctions(sdlMalloc, sdlCalloc, sdlRealloc, sdlFree);
     }
     LargestAllocation(const LargestAllocation&) = delete;
     LargestAllocation& operator=(const LargestAllocation&) = delete;
 
-    size_t Get() const { return largest.load(); }
+    size_t Get() const
+    {
+        return largest.load();
+    }
 
 private:
     static void Note(size_t size)
@@ -429,6 +459,16 @@ private:
         Note(size);
         return sdlRealloc(block, size);
     }
+
+#if defined(IMAGE_TEST_SEES_THE_HEAP)
+    static void HeapMalloc(const volatile void*, size_t size)
+    {
+        if (watching)
+            Note(size);
+    }
+    static void HeapFree(const volatile void*) {}
+    static inline std::atomic<bool> watching{false};
+#endif
 
     static inline SDL_malloc_func sdlMalloc = nullptr;
     static inline SDL_calloc_func sdlCalloc = nullptr;
@@ -464,6 +504,35 @@ std::vector<uint8_t> BmpRows(int width, int height, int bits, size_t missing)
     for (size_t i = 0; i < rows.size(); ++i)
         rows[i] = static_cast<uint8_t>(i * 7);
     return rows;
+}
+
+// Scanlines of rows of rowBytes bytes each (their filter byte 0, then
+// noise), which deflate cannot make smaller.
+std::vector<uint8_t> NoisyScanlines(size_t rowBytes, size_t rows)
+{
+    std::vector<uint8_t> lines;
+    uint32_t state = 2463534242u;
+    for (size_t r = 0; r < rows; ++r)
+    {
+        lines.push_back(0);
+        for (size_t i = 1; i < rowBytes; ++i)
+        {
+            state ^= state << 13;
+            state ^= state >> 17;
+            state ^= state << 5;
+            lines.push_back(static_cast<uint8_t>(state));
+        }
+    }
+    return lines;
+}
+
+// The PNG with a chunk put right after its header chunk.
+std::vector<uint8_t> WithChunkAfterHeader(std::vector<uint8_t> png, const char type[4],
+                                          const std::vector<uint8_t>& data)
+{
+    const std::vector<uint8_t> chunk = TestImages::PngChunkBytes(type, data);
+    png.insert(png.begin() + 33, chunk.begin(), chunk.end()); // signature and IHDR
+    return png;
 }
 
 struct ImageFileCase
@@ -627,5 +696,124 @@ TEST(ImageDecodingTest, PicturesAtTheirFormatsDensestCodingDecode)
         const int tolerance = c.bytes[0] == 0xFF ? 3 : 0;
         for (int k = 0; k < 4; ++k)
             EXPECT_NEAR(image.At(c.probe.x, c.probe.y)[k], c.probe.rgba[k], tolerance) << "channel " << k;
+    }
+}
+
+namespace
+{
+// A PNG of side x side (1-bit grey, or a 1-bit palette of two entries) whose
+// compressed rows end after a few noisy rows, enough of them for its IDAT to
+// pass the density bound: the rest of the picture never comes.
+std::vector<uint8_t> PngWhoseRowsStop(int side, int colorType, bool interlaced)
+{
+    const size_t scanlineBytes = static_cast<size_t>(side) * (static_cast<size_t>(side) / 8 + 1);
+    // Interlaced, the rows that come are those of the first pass, an eighth
+    // of the picture across.
+    const size_t rowBytes = 1 + static_cast<size_t>(side) / (interlaced ? 64 : 8);
+    std::vector<uint8_t> png = TestImages::PngBytes(
+        side, side, colorType, 1, interlaced, NoisyScanlines(rowBytes, scanlineBytes / 1032 / rowBytes + 2));
+    if (colorType == PNG_COLOR_TYPE_PALETTE)
+        png = WithChunkAfterHeader(png, "PLTE", {0, 0, 0, 255, 255, 255});
+    return png;
+}
+
+std::vector<uint8_t> Deflated(const std::vector<uint8_t>& bytes)
+{
+    uLongf size = compressBound(static_cast<uLong>(bytes.size()));
+    std::vector<uint8_t> out(size);
+    compress2(out.data(), &size, bytes.data(), static_cast<uLong>(bytes.size()), 9);
+    out.resize(size);
+    return out;
+}
+
+// The data of a text chunk: zTXt (compressed), iTXt (compressed) or tEXt,
+// keyword "Comment", holding the text.
+std::vector<uint8_t> TextChunkData(const char type[4], const std::vector<uint8_t>& text)
+{
+    std::vector<uint8_t> data = {'C', 'o', 'm', 'm', 'e', 'n', 't', 0};
+    std::vector<uint8_t> body = text;
+    if (std::string(type, 4) == "zTXt")
+    {
+        data.push_back(0); // deflate
+        body = Deflated(text);
+    }
+    else if (std::string(type, 4) == "iTXt")
+    {
+        data.insert(data.end(), {1, 0, 0, 0}); // compressed, deflate, no language or translation
+        body = Deflated(text);
+    }
+    data.insert(data.end(), body.begin(), body.end());
+    return data;
+}
+
+// A PNG of one grey pixel (128) with text chunks of the type before its
+// IDAT, each holding textBytes bytes of text.
+std::vector<uint8_t> OnePixelPngWithText(const char type[4], int chunks, size_t textBytes)
+{
+    std::vector<uint8_t> png = TestImages::PngBytes(1, 1, PNG_COLOR_TYPE_GRAY, 8, false, {0, 128});
+    const std::vector<uint8_t> data = TextChunkData(type, std::vector<uint8_t>(textBytes, 'a'));
+    for (int i = 0; i < chunks; ++i)
+        png = WithChunkAfterHeader(png, type, data);
+    return png;
+}
+
+struct CostCase
+{
+    const char* name;
+    std::vector<uint8_t> bytes;
+    bool decodes;
+    // The most the decoder may ask for at once: less than the first block of
+    // a picture's rows (1 MiB at least) for files refused before their rows
+    // are read.
+    size_t mostAtOnce;
+};
+} // namespace
+
+// What the decoder spends follows what the file carries: a picture whose
+// rows stop coming costs the rows that came; chunks that carry no pixels
+// (text, IDAT past the picture's data) count for nothing and are neither
+// kept nor inflated.
+TEST(ImageDecodingTest, WhatTheDecoderSpendsFollowsWhatTheFileCarries)
+{
+    constexpr size_t kRefusedUnread = size_t(1) << 20;
+    // A picture far beyond its compressed data takes at most 256 bytes to a
+    // byte of it before its rows come: 8.5 MB for 33 KB.
+    constexpr size_t kRowsThatCame = size_t(16) << 20;
+    const std::vector<uint8_t> idatAfterEnd =
+        TestImages::PngBytes(16384, 16384, PNG_COLOR_TYPE_GRAY, 1, false, NoisyScanlines(2049, 2));
+    std::vector<uint8_t> pastTheEnd = idatAfterEnd;
+    const std::vector<uint8_t> filler = TestImages::PngChunkBytes("IDAT", std::vector<uint8_t>(34000, 0x55));
+    pastTheEnd.insert(pastTheEnd.end(), filler.begin(), filler.end());
+    const CostCase cases[] = {
+        {"PNG, grey 1-bit, 16384 x 16384, its rows stopping",
+         PngWhoseRowsStop(16384, PNG_COLOR_TYPE_GRAY, false), false, kRowsThatCame},
+        {"PNG, palette 1-bit, 16384 x 16384, its rows stopping",
+         PngWhoseRowsStop(16384, PNG_COLOR_TYPE_PALETTE, false), false, kRowsThatCame},
+        {"PNG, grey 1-bit interlaced, 16384 x 16384, its rows stopping",
+         PngWhoseRowsStop(16384, PNG_COLOR_TYPE_GRAY, true), false, kRowsThatCame},
+        {"PNG, grey 1-bit, 5120 x 5120, its rows stopping",
+         PngWhoseRowsStop(5120, PNG_COLOR_TYPE_GRAY, false), false, kRowsThatCame},
+        {"PNG, grey 1-bit, 16384 x 16384, 34 KB of IDAT after its end", pastTheEnd, false, kRefusedUnread},
+        {"PNG of one pixel with 3 zTXt chunks of 7.9 MB of text", OnePixelPngWithText("zTXt", 3, 7900000),
+         true, kRefusedUnread},
+        {"PNG of one pixel with 3 compressed iTXt chunks of 7.9 MB of text",
+         OnePixelPngWithText("iTXt", 3, 7900000), true, kRefusedUnread},
+        {"PNG of one pixel with a tEXt chunk of 1.1 MB", OnePixelPngWithText("tEXt", 1, 1100000), true,
+         kRefusedUnread},
+    };
+    for (const CostCase& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        Renderer::DecodedImage image;
+        bool decoded;
+        {
+            LargestAllocation seen;
+            decoded = Renderer::DecodeImageBytes(c.bytes.data(), c.bytes.size(), image, nullptr);
+            EXPECT_LT(seen.Get(), c.mostAtOnce) << "bytes asked for at once";
+        }
+        EXPECT_EQ(decoded, c.decodes);
+        if (!decoded || !c.decodes)
+            continue;
+        EXPECT_EQ(image.At(0, 0)[0], 128);
     }
 }

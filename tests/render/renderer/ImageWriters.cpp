@@ -177,6 +177,13 @@ void AppendChunk(std::vector<uint8_t>& bytes, const char type[4], const std::vec
 }
 } // namespace
 
+std::vector<uint8_t> PngChunkBytes(const char type[4], const std::vector<uint8_t>& data)
+{
+    std::vector<uint8_t> bytes;
+    AppendChunk(bytes, type, data);
+    return bytes;
+}
+
 std::vector<uint8_t> PngBytes(int width, int height, int colorType, int bitDepth, bool interlaced,
                               const std::vector<uint8_t>& scanlines)
 {

@@ -44,6 +44,9 @@ std::vector<uint8_t> UniformPngBytes(int width, int height, int colorType, int b
 std::vector<uint8_t> PngBytes(int width, int height, int colorType, int bitDepth, bool interlaced,
                               const std::vector<uint8_t>& scanlines);
 
+// The bytes of one PNG chunk: its length, type, data and CRC.
+std::vector<uint8_t> PngChunkBytes(const char type[4], const std::vector<uint8_t>& data);
+
 // The bytes of a BMP file with the common 40-byte info header, a palette of
 // 2^bits grey entries when bits is 8 or below, and the pixel data given
 // (rows, or an RLE stream, as the file stores them). A negative height
