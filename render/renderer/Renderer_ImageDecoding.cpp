@@ -13,6 +13,7 @@
 #include "foundation/pal/PAL_FileSystem.h"
 #include "render/renderer/Renderer_BmpHeader.h"
 #include "render/renderer/Renderer_JpegInk.h"
+#include "render/renderer/Renderer_JpegScans.h"
 #include "render/renderer/Renderer_PixelWords.h"
 #include "render/renderer/Renderer_PngDecoding.h"
 #include "render/renderer/Renderer_PowerOfTwo.h"
@@ -139,13 +140,13 @@ bool DecodeImageBytes(const uint8_t* data, size_t size, DecodedImage& image, con
     if (bmp && !IsSoundBmpHeader(data, size, kMaxDecodedPixels))
         return false;
     // So does its JPEG decoder with the frame's size: a JPEG must show a
-    // frame header within the limit, and bytes enough to code its frame,
+    // frame header within the limit, and scans that can code its frame,
     // before it is decoded (the decoder would fill a frame whose data runs
-    // short with grey).
+    // short with grey, and pass over every block once in each scan).
     const JpegInk header = jpeg ? ReadJpegInk(data, size) : JpegInk();
     if (jpeg && (header.width == 0 || header.height == 0 ||
                  int64_t(header.width) * int64_t(header.height) > kMaxDecodedPixels ||
-                 header.leastCodedBits > uint64_t(size) * 8))
+                 !JpegScansCarryTheFrame(data, size)))
         return false;
     SDL_RWops* stream = SDL_RWFromConstMem(data, static_cast<int>(size));
     if (!stream)

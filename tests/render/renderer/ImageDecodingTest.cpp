@@ -482,7 +482,7 @@ std::vector<uint8_t> WithFrameSize(std::vector<uint8_t> jpeg, uint16_t width, ui
 {
     for (size_t i = 2; i + 9 < jpeg.size(); ++i)
     {
-        if (jpeg[i] == 0xFF && jpeg[i + 1] == 0xC0)
+        if (jpeg[i] == 0xFF && jpeg[i + 1] >= 0xC0 && jpeg[i + 1] <= 0xC2)
         {
             jpeg[i + 5] = static_cast<uint8_t>(height >> 8);
             jpeg[i + 6] = static_cast<uint8_t>(height);
@@ -757,6 +757,65 @@ std::vector<uint8_t> OnePixelPngWithText(const char type[4], int chunks, size_t 
     return png;
 }
 
+// The offsets of a JPEG's scan headers (its SOS markers), found by walking
+// its segments and the coded data of its scans.
+std::vector<size_t> ScanHeaders(const std::vector<uint8_t>& jpeg)
+{
+    std::vector<size_t> scans;
+    size_t at = 2;
+    while (at + 4 <= jpeg.size() && jpeg[at] == 0xFF && jpeg[at + 1] != 0xD9)
+    {
+        const size_t length = (size_t(jpeg[at + 2]) << 8) | jpeg[at + 3];
+        const bool scan = jpeg[at + 1] == 0xDA;
+        if (scan)
+            scans.push_back(at);
+        at += 2 + length;
+        // Past a scan's coded data, to the marker that ends it.
+        while (scan && at + 1 < jpeg.size() &&
+               !(jpeg[at] == 0xFF && jpeg[at + 1] != 0 && (jpeg[at + 1] < 0xD0 || jpeg[at + 1] > 0xD7)))
+            ++at;
+    }
+    return scans;
+}
+
+// The JPEG with its last scan (header and coded data) repeated `copies`
+// more times before its end marker.
+std::vector<uint8_t> WithLastScanRepeated(std::vector<uint8_t> jpeg, int copies)
+{
+    const size_t last = ScanHeaders(jpeg).back();
+    const std::vector<uint8_t> scan(jpeg.begin() + long(last), jpeg.end() - 2);
+    for (int i = 0; i < copies; ++i)
+        jpeg.insert(jpeg.end() - 2, scan.begin(), scan.end());
+    return jpeg;
+}
+
+// The JPEG with a scan of its first scan's header before its end marker,
+// its coded data `bytes` bytes that stand for no picture.
+std::vector<uint8_t> WithScanOfNoise(std::vector<uint8_t> jpeg, size_t bytes)
+{
+    const size_t first = ScanHeaders(jpeg).front();
+    const size_t length = (size_t(jpeg[first + 2]) << 8) | jpeg[first + 3];
+    std::vector<uint8_t> scan(jpeg.begin() + long(first), jpeg.begin() + long(first + 2 + length));
+    scan.insert(scan.end(), bytes, 0x55);
+    jpeg.insert(jpeg.end() - 2, scan.begin(), scan.end());
+    return jpeg;
+}
+
+// The JPEG with comment segments of `bytes` bytes in all after its start
+// marker: they carry no pixels.
+std::vector<uint8_t> WithCommentPadding(std::vector<uint8_t> jpeg, size_t bytes)
+{
+    std::vector<uint8_t> padding;
+    while (padding.size() < bytes)
+    {
+        const size_t text = std::min<size_t>(bytes - padding.size(), 60000);
+        padding.insert(padding.end(), {0xFF, 0xFE, uint8_t((text + 2) >> 8), uint8_t(text + 2)});
+        padding.insert(padding.end(), text, 'c');
+    }
+    jpeg.insert(jpeg.begin() + 2, padding.begin(), padding.end());
+    return jpeg;
+}
+
 struct CostCase
 {
     const char* name;
@@ -770,15 +829,23 @@ struct CostCase
 } // namespace
 
 // What the decoder spends follows what the file carries: a picture whose
-// rows stop coming costs the rows that came; chunks that carry no pixels
-// (text, IDAT past the picture's data) count for nothing and are neither
-// kept nor inflated.
+// rows stop coming costs the rows that came; chunks and segments that carry
+// no pixels (text, comments, IDAT past the picture's data) count for
+// nothing and are neither kept nor inflated; a JPEG's every scan must carry
+// its own blocks; a JPEG of more scans than any encoder writes is refused.
 TEST(ImageDecodingTest, WhatTheDecoderSpendsFollowsWhatTheFileCarries)
 {
     constexpr size_t kRefusedUnread = size_t(1) << 20;
     // A picture far beyond its compressed data takes at most 256 bytes to a
     // byte of it before its rows come: 8.5 MB for 33 KB.
     constexpr size_t kRowsThatCame = size_t(16) << 20;
+    const std::vector<uint8_t> tinyJpeg =
+        TestImages::UniformJpegBytes(8, 8, {90}, TestImages::JpegCoding::Huffman);
+    const std::vector<uint8_t> tinyProgressive =
+        TestImages::UniformJpegBytes(8, 8, {90}, TestImages::JpegCoding::ProgressiveHuffman);
+    const std::vector<uint8_t> progressive64 =
+        TestImages::UniformJpegBytes(64, 64, {77}, TestImages::JpegCoding::ProgressiveHuffman);
+    ASSERT_EQ(ScanHeaders(progressive64).size(), 2u);
     const std::vector<uint8_t> idatAfterEnd =
         TestImages::PngBytes(16384, 16384, PNG_COLOR_TYPE_GRAY, 1, false, NoisyScanlines(2049, 2));
     std::vector<uint8_t> pastTheEnd = idatAfterEnd;
@@ -800,6 +867,20 @@ TEST(ImageDecodingTest, WhatTheDecoderSpendsFollowsWhatTheFileCarries)
          OnePixelPngWithText("iTXt", 3, 7900000), true, kRefusedUnread},
         {"PNG of one pixel with a tEXt chunk of 1.1 MB", OnePixelPngWithText("tEXt", 1, 1100000), true,
          kRefusedUnread},
+        {"JPEG, 4096 x 4096, the scan of an 8 x 8 picture and 80 KB of comments",
+         WithCommentPadding(WithFrameSize(tinyJpeg, 4096, 4096), 80000), false, kRefusedUnread},
+        {"JPEG, progressive, 4096 x 4096, the scans of an 8 x 8 picture and 80 KB of comments",
+         WithCommentPadding(WithFrameSize(tinyProgressive, 4096, 4096), 80000), false, kRefusedUnread},
+        {"JPEG, 4096 x 4096, the scan of an 8 x 8 picture, then a scan of 80 KB",
+         WithScanOfNoise(WithFrameSize(tinyJpeg, 4096, 4096), 80000), false, kRefusedUnread},
+        {"JPEG, progressive, 2048 x 2048, then 300 scans that code nothing",
+         WithLastScanRepeated(
+             TestImages::UniformJpegBytes(2048, 2048, {77}, TestImages::JpegCoding::ProgressiveHuffman), 300),
+         false, kRefusedUnread},
+        {"JPEG, progressive, 64 x 64, the most scans", WithLastScanRepeated(progressive64, 254), true,
+         kRefusedUnread},
+        {"JPEG, progressive, 64 x 64, a scan more than the most", WithLastScanRepeated(progressive64, 255),
+         false, kRefusedUnread},
     };
     for (const CostCase& c : cases)
     {
@@ -814,6 +895,9 @@ TEST(ImageDecodingTest, WhatTheDecoderSpendsFollowsWhatTheFileCarries)
         EXPECT_EQ(decoded, c.decodes);
         if (!decoded || !c.decodes)
             continue;
-        EXPECT_EQ(image.At(0, 0)[0], 128);
+        if (c.bytes[0] == 0x89)
+            EXPECT_EQ(image.At(0, 0)[0], 128);
+        else
+            EXPECT_NEAR(image.At(63, 63)[0], 77, 3);
     }
 }
