@@ -172,6 +172,9 @@ TEST(ImageDecodingTest, EveryPngColourTypeDepthAndTransparencyDecodesToTheWritte
         {"RGBA 8-bit interlaced, one row", PNG_COLOR_TYPE_RGB_ALPHA, 8, false, true, 5, 1},
         {"grey 8-bit interlaced, one column", PNG_COLOR_TYPE_GRAY, 8, false, true, 1, 5},
         {"RGB 8-bit interlaced with key, 2 x 2", PNG_COLOR_TYPE_RGB, 8, true, true, 2, 2},
+        // Its rows repeat, so it is far beyond its data: its passes are kept
+        // until half of it has come, then placed.
+        {"grey 8-bit interlaced, 4096 x 128", PNG_COLOR_TYPE_GRAY, 8, false, true, 4096, 128},
         {"RGBA 16-bit", PNG_COLOR_TYPE_RGB_ALPHA, 16, false, false, 5, 3},
         {"palette 1-bit", PNG_COLOR_TYPE_PALETTE, 1, false, false, 9, 2},
         {"palette 2-bit with alphas", PNG_COLOR_TYPE_PALETTE, 2, true, false, 5, 3},
@@ -189,6 +192,15 @@ TEST(ImageDecodingTest, EveryPngColourTypeDepthAndTransparencyDecodesToTheWritte
         Build(c, layout, expected);
         const std::string path = folder.Path("case.png");
         ASSERT_TRUE(TestImages::WritePngImage(path, layout));
+        if (c.width * c.height * 4 > (1 << 20))
+        {
+            std::FILE* file = std::fopen(path.c_str(), "rb");
+            ASSERT_NE(file, nullptr);
+            std::fseek(file, 0, SEEK_END);
+            EXPECT_LT(std::ftell(file) * 256, c.width * c.height * 4)
+                << "the case must be far beyond its data";
+            std::fclose(file);
+        }
         Renderer::DecodedImage image;
         ASSERT_TRUE(Renderer::DecodeImageFile(path.c_str(), image));
         ASSERT_EQ(image.width, c.width);
@@ -400,50 +412,68 @@ TEST(ImageDecodingTest, BmpHeadersThatDoNotFitTheFileAreRefused)
 
 namespace
 {
-// The largest block asked for at once while it lives, of SDL's heap (where
-// SDL2_image puts its surfaces) and of the engine's (the decoded pictures,
-// libpng's blocks). In the sanitised build, of the whole C heap besides (the
-// blocks of the process-wide forms, libjpeg's).
-class LargestAllocation
+// The blocks asked for while it lives (the largest, and all together): of
+// SDL's heap (where SDL2_image puts its surfaces) and of the engine's (the
+// decoded pictures, libpng's blocks); in the sanitised build, of the whole
+// C heap (libjpeg's blocks too).
+class AllocationWatch
 {
 public:
-    LargestAllocation()
+    AllocationWatch()
     {
-        SDL_GetMemoryFunctions(&sdlMalloc, &sdlCalloc, &sdlRealloc, &sdlFree);
         largest = 0;
-        SDL_SetMemoryFunctions(&Malloc, &Calloc, &Realloc, sdlFree);
-        Core::SetAllocationObserver(&Note);
+        total = 0;
 #if defined(IMAGE_TEST_SEES_THE_HEAP)
         // Hooks stay for the process's life: they note only while watched.
         static const bool hooked = __sanitizer_install_malloc_and_free_hooks(&HeapMalloc, &HeapFree) != 0;
         EXPECT_TRUE(hooked) << "the sanitizer's heap hooks";
         watching = true;
+#else
+        SDL_GetMemoryFunctions(&sdlMalloc, &sdlCalloc, &sdlRealloc, &sdlFree);
+        SDL_SetMemoryFunctions(&Malloc, &Calloc, &Realloc, sdlFree);
+        Core::SetAllocationObserver(&Note);
 #endif
     }
-    ~LargestAllocation()
+    ~AllocationWatch()
     {
 #if defined(IMAGE_TEST_SEES_THE_HEAP)
         watching = false;
-#endif
+#else
         Core::SetAllocationObserver(nullptr);
         SDL_SetMemoryFunctions(sdlMalloc, sdlCalloc, sdlRealloc, sdlFree);
+#endif
     }
-    LargestAllocation(const LargestAllocation&) = delete;
-    LargestAllocation& operator=(const LargestAllocation&) = delete;
+    AllocationWatch(const AllocationWatch&) = delete;
+    AllocationWatch& operator=(const AllocationWatch&) = delete;
 
-    size_t Get() const
+    size_t Largest() const
     {
         return largest.load();
+    }
+    size_t Total() const
+    {
+        return total.load();
     }
 
 private:
     static void Note(size_t size)
     {
+        total += size;
         size_t seen = largest.load();
         while (size > seen && !largest.compare_exchange_weak(seen, size))
         {
         }
     }
+
+#if defined(IMAGE_TEST_SEES_THE_HEAP)
+    static void HeapMalloc(const volatile void*, size_t size)
+    {
+        if (watching)
+            Note(size);
+    }
+    static void HeapFree(const volatile void*) {}
+    static inline std::atomic<bool> watching{false};
+#else
     static void* Malloc(size_t size)
     {
         Note(size);
@@ -460,21 +490,13 @@ private:
         return sdlRealloc(block, size);
     }
 
-#if defined(IMAGE_TEST_SEES_THE_HEAP)
-    static void HeapMalloc(const volatile void*, size_t size)
-    {
-        if (watching)
-            Note(size);
-    }
-    static void HeapFree(const volatile void*) {}
-    static inline std::atomic<bool> watching{false};
-#endif
-
     static inline SDL_malloc_func sdlMalloc = nullptr;
     static inline SDL_calloc_func sdlCalloc = nullptr;
     static inline SDL_realloc_func sdlRealloc = nullptr;
     static inline SDL_free_func sdlFree = nullptr;
+#endif
     static inline std::atomic<size_t> largest{0};
+    static inline std::atomic<size_t> total{0};
 };
 
 // The JPEG with its frame header's height and width set to the given ones.
@@ -582,9 +604,9 @@ TEST(ImageDecodingTest, FilesTooShortForThePictureTheyClaimAreRefusedBeforeItIsA
         image.width = 5;
         const char* problem = nullptr;
         {
-            LargestAllocation seen;
+            AllocationWatch seen;
             EXPECT_FALSE(Renderer::DecodeImageBytes(c.bytes.data(), c.bytes.size(), image, &problem));
-            EXPECT_LT(seen.Get(), size_t(1) << 20) << "bytes asked for at once";
+            EXPECT_LT(seen.Largest(), size_t(1) << 20) << "bytes asked for at once";
         }
         // No reason is given: the file is simply not a decodable image, and
         // the image is left as it was.
@@ -646,6 +668,15 @@ TEST(ImageDecodingTest, PicturesAtTheirFormatsDensestCodingDecode)
          png(1024, PNG_COLOR_TYPE_RGB_ALPHA, 16, true),
          {1024, 1024},
          {1, 1, {0, 0, 0, 0}}},
+        {"PNG, palette 4-bit interlaced: its first pass's pixel",
+         png(2048, PNG_COLOR_TYPE_PALETTE, 4, true),
+         {2048, 2048},
+         {8, 8, {40, 80, 120, 255}}},
+        // Its last pass is the one of odd columns.
+        {"PNG, palette 8-bit interlaced, 300,000 x 1",
+         TestImages::UniformPngBytes(300000, 1, PNG_COLOR_TYPE_PALETTE, 8, true, 8192, paletteEntry),
+         {300000, 1},
+         {299998, 0, {40, 80, 120, 255}}},
         {"PNG, palette 4-bit",
          png(2048, PNG_COLOR_TYPE_PALETTE, 4, false),
          {2048, 2048},
@@ -677,6 +708,11 @@ TEST(ImageDecodingTest, PicturesAtTheirFormatsDensestCodingDecode)
          TestImages::UniformJpegBytes(2048, 2048, {200, 100, 30}, TestImages::JpegCoding::Huffman),
          {2048, 2048},
          {0, 0, {200, 100, 30, 255}}},
+        // Each restart pads its interval to a byte, and its marker codes nothing.
+        {"JPEG, grey, Huffman, a restart after every row of blocks",
+         TestImages::UniformJpegBytes(2048, 2048, {77}, TestImages::JpegCoding::Huffman, 2, 2, 1),
+         {2048, 2048},
+         {0, 0, {77, 77, 77, 255}}},
         {"JPEG, grey, arithmetic coding",
          TestImages::UniformJpegBytes(2048, 2048, {77}, TestImages::JpegCoding::Arithmetic),
          {2048, 2048},
@@ -693,6 +729,7 @@ TEST(ImageDecodingTest, PicturesAtTheirFormatsDensestCodingDecode)
         }
         ASSERT_EQ(image.width, c.size.width);
         ASSERT_EQ(image.height, c.size.height);
+        ASSERT_EQ(image.pixels.size(), size_t(c.size.width) * size_t(c.size.height) * 4);
         const int tolerance = c.bytes[0] == 0xFF ? 3 : 0;
         for (int k = 0; k < 4; ++k)
             EXPECT_NEAR(image.At(c.probe.x, c.probe.y)[k], c.probe.rgba[k], tolerance) << "channel " << k;
@@ -801,6 +838,20 @@ std::vector<uint8_t> WithScanOfNoise(std::vector<uint8_t> jpeg, size_t bytes)
     return jpeg;
 }
 
+// The JPEG (of three components) with its scan replaced by one of its first
+// component alone, its coded data `bytes` bytes.
+std::vector<uint8_t> WithScanOfLumaAlone(const std::vector<uint8_t>& jpeg, size_t bytes)
+{
+    const size_t scan = ScanHeaders(jpeg).front();
+    std::vector<uint8_t> out(jpeg.begin(), jpeg.begin() + long(scan));
+    // One component (its id and tables as the scan gave them), all of its
+    // coefficients, no successive approximation.
+    out.insert(out.end(), {0xFF, 0xDA, 0, 8, 1, jpeg[scan + 5], jpeg[scan + 6], 0, 63, 0});
+    out.insert(out.end(), bytes, 0x55);
+    out.insert(out.end(), {0xFF, 0xD9});
+    return out;
+}
+
 // The JPEG with comment segments of `bytes` bytes in all after its start
 // marker: they carry no pixels.
 std::vector<uint8_t> WithCommentPadding(std::vector<uint8_t> jpeg, size_t bytes)
@@ -873,6 +924,13 @@ TEST(ImageDecodingTest, WhatTheDecoderSpendsFollowsWhatTheFileCarries)
          WithCommentPadding(WithFrameSize(tinyProgressive, 4096, 4096), 80000), false, kRefusedUnread},
         {"JPEG, 4096 x 4096, the scan of an 8 x 8 picture, then a scan of 80 KB",
          WithScanOfNoise(WithFrameSize(tinyJpeg, 4096, 4096), 80000), false, kRefusedUnread},
+        // Each scan carries its own blocks; the frame's colour is never coded.
+        {"JPEG, YCbCr 4096 x 4096, a scan of its luma alone, of 70 KB",
+         WithScanOfLumaAlone(WithFrameSize(TestImages::UniformJpegBytes(16, 16, {200, 100, 30},
+                                                                        TestImages::JpegCoding::Huffman),
+                                           4096, 4096),
+                             70000),
+         false, kRefusedUnread},
         {"JPEG, progressive, 2048 x 2048, then 300 scans that code nothing",
          WithLastScanRepeated(
              TestImages::UniformJpegBytes(2048, 2048, {77}, TestImages::JpegCoding::ProgressiveHuffman), 300),
@@ -888,9 +946,9 @@ TEST(ImageDecodingTest, WhatTheDecoderSpendsFollowsWhatTheFileCarries)
         Renderer::DecodedImage image;
         bool decoded;
         {
-            LargestAllocation seen;
+            AllocationWatch seen;
             decoded = Renderer::DecodeImageBytes(c.bytes.data(), c.bytes.size(), image, nullptr);
-            EXPECT_LT(seen.Get(), c.mostAtOnce) << "bytes asked for at once";
+            EXPECT_LT(seen.Largest(), c.mostAtOnce) << "bytes asked for at once";
         }
         EXPECT_EQ(decoded, c.decodes);
         if (!decoded || !c.decodes)
@@ -899,5 +957,23 @@ TEST(ImageDecodingTest, WhatTheDecoderSpendsFollowsWhatTheFileCarries)
             EXPECT_EQ(image.At(0, 0)[0], 128);
         else
             EXPECT_NEAR(image.At(63, 63)[0], 77, 3);
+    }
+}
+
+// A picture its data plainly carries is allocated once, at its own size:
+// its rows, or its passes' rows, are read into it as they come.
+TEST(ImageDecodingTest, APictureItsDataCarriesCostsItsOwnSize)
+{
+    const int width = 1024, height = 768;
+    const size_t pictureBytes = size_t(width) * height * 4;
+    for (const bool interlaced : {false, true})
+    {
+        SCOPED_TRACE(interlaced ? "interlaced" : "plain");
+        const std::vector<uint8_t> png = TestImages::PhotoLikePngBytes(width, height, interlaced);
+        Renderer::DecodedImage image;
+        AllocationWatch seen;
+        ASSERT_TRUE(Renderer::DecodeImageBytes(png.data(), png.size(), image, nullptr));
+        EXPECT_EQ(seen.Largest(), pictureBytes);
+        EXPECT_LT(seen.Total(), pictureBytes + pictureBytes / 8) << "bytes asked for in all";
     }
 }

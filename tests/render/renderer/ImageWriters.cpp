@@ -235,7 +235,7 @@ std::vector<uint8_t> BmpBytes(int32_t width, int32_t height, int bits, uint32_t 
 }
 
 std::vector<uint8_t> UniformJpegBytes(int width, int height, const std::vector<uint8_t>& colour,
-                                      JpegCoding coding)
+                                      JpegCoding coding, int lumaAcross, int lumaDown, int restartRows)
 {
     jpeg_compress_struct jpeg;
     jpeg_error_mgr errors;
@@ -250,8 +250,14 @@ std::vector<uint8_t> UniformJpegBytes(int width, int height, const std::vector<u
     jpeg.input_components = components;
     jpeg.in_color_space = components == 1 ? JCS_GRAYSCALE : JCS_RGB;
     jpeg_set_defaults(&jpeg);
+    if (components == 3)
+    {
+        jpeg.comp_info[0].h_samp_factor = lumaAcross;
+        jpeg.comp_info[0].v_samp_factor = lumaDown;
+    }
     jpeg.arith_code = coding == JpegCoding::Arithmetic ? TRUE : FALSE;
     jpeg.optimize_coding = jpeg.arith_code ? FALSE : TRUE;
+    jpeg.restart_in_rows = restartRows;
     // Progressive: every component's DC in one scan, then each one's AC.
     std::vector<jpeg_scan_info> scans(1);
     scans[0].comps_in_scan = components;

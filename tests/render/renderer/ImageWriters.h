@@ -62,12 +62,15 @@ enum class JpegCoding
 };
 
 // The bytes of a JPEG of one colour (one sample: grey; three: RGB, stored as
-// YCbCr with the colour halved both ways) at its densest: Huffman tables
-// made for the picture, so that a sequential frame codes a block in two
-// codes of a bit each; a progressive one codes each block's DC in one scan
-// and each component's AC in runs of ends of block.
+// YCbCr with the colour sampled at 1 / lumaAcross of the width and
+// 1 / lumaDown of the height) at its densest: Huffman tables made for the
+// picture, so that a sequential frame codes a block in two codes of a bit
+// each; a progressive one codes each block's DC in one scan and each
+// component's AC in runs of ends of block. restartRows: a restart marker
+// after every that many rows of blocks (0: none).
 std::vector<uint8_t> UniformJpegBytes(int width, int height, const std::vector<uint8_t>& colour,
-                                      JpegCoding coding);
+                                      JpegCoding coding, int lumaAcross = 2, int lumaDown = 2,
+                                      int restartRows = 0);
 
 // A picture such as a photograph holds: smooth gradients over the whole
 // frame with a little noise, RGB, the same for the same size.
