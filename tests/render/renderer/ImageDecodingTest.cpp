@@ -592,9 +592,30 @@ TEST(ImageDecodingTest, FilesTooShortForThePictureTheyClaimAreRefusedBeforeItIsA
          TestImages::PngBytes(16384, 16384, PNG_COLOR_TYPE_RGB_ALPHA, 8, false, std::vector<uint8_t>(100))},
         {"PNG, grey 16-bit interlaced, 16384 x 16384, one short IDAT", "interlaced.png",
          TestImages::PngBytes(16384, 16384, PNG_COLOR_TYPE_GRAY, 16, true, std::vector<uint8_t>(1000))},
+        // Only the IDAT chunks carry the picture: 20 KB of another would
+        // carry it at deflate's densest.
+        {"PNG, RGBA 8-bit, 2048 x 2048, one short IDAT after a private chunk of 20 KB", "private.png",
+         WithChunkAfterHeader(
+             TestImages::PngBytes(2048, 2048, PNG_COLOR_TYPE_RGB_ALPHA, 8, false, std::vector<uint8_t>(100)),
+             "prVt", std::vector<uint8_t>(20000, 7))},
+        // Each row's filter byte doubles its scanline: 1,400 bytes could
+        // inflate to its pixels alone, not with the filter bytes.
+        {"PNG, grey 8-bit, 1 x 1,000,000, 1,400 bytes of IDAT", "tall.png",
+         TestImages::PngBytes(1, 1000000, PNG_COLOR_TYPE_GRAY, 8, false, NoisyScanlines(1390, 1))},
         // The JPEG decoder would fill such a frame with grey and show it.
         {"JPEG, 16384 x 16384, the scan of a 16 x 16 picture", "short.jpg",
          WithFrameSize(smallJpeg, 16384, 16384)},
+        {"JPEG, progressive, 16384 x 16384, the scans of a 16 x 16 picture", "progressive.jpg",
+         WithFrameSize(TestImages::UniformJpegBytes(16, 16, {90}, TestImages::JpegCoding::ProgressiveHuffman),
+                       16384, 16384)},
+        // The densest scan of 2048 x 2048 falls 11 % short of a frame 12 %
+        // taller: luma blocks of 16 x 8 pixels, two colour blocks each.
+        {"JPEG, colour halved across, 2048 x 2300, the densest scan of 2048 x 2048", "halved.jpg",
+         WithFrameSize(
+             TestImages::UniformJpegBytes(2048, 2048, {200, 100, 30}, TestImages::JpegCoding::Huffman, 2, 1),
+             2048, 2300)},
+        // 7 rows are a block down: 8,125 blocks of at least 2 bits.
+        {"JPEG, 65000 x 7, the scan of a 16 x 16 picture", "wide.jpg", WithFrameSize(smallJpeg, 65000, 7)},
     };
     TestImages::TempFolder folder;
     for (const ImageFileCase& c : cases)
@@ -686,6 +707,10 @@ TEST(ImageDecodingTest, PicturesAtTheirFormatsDensestCodingDecode)
                               {255, 255, 255, 255, 0, 0, 255, 255, 255, 255, 0, 0, 255, 255, 255, 255, 0, 1}),
          {510, 3},
          {509, 2, {255, 255, 255, 255}}},
+        {"BMP in RLE8, 255 x 2: a run of 255 pixels, then the end of the bitmap (255 pixels to 2 bytes)",
+         TestImages::BmpBytes(255, 2, 8, 1, {255, 255, 0, 1}),
+         {255, 2},
+         {254, 1, {255, 255, 255, 255}}},
         {"BMP in RLE4: 5 pixels stored (3 bytes, padded to 4), a move, a run, the end",
          TestImages::BmpBytes(16, 4, 4, 2, {0, 5, 0x12, 0x34, 0x50, 0, 0, 2, 2, 1, 4, 0xF0, 0, 1}),
          {16, 4},
@@ -706,6 +731,10 @@ TEST(ImageDecodingTest, PicturesAtTheirFormatsDensestCodingDecode)
         {"JPEG, grey, progressive Huffman", progressiveJpeg, {2048, 2048}, {0, 0, {77, 77, 77, 255}}},
         {"JPEG, YCbCr with the colour halved, Huffman",
          TestImages::UniformJpegBytes(2048, 2048, {200, 100, 30}, TestImages::JpegCoding::Huffman),
+         {2048, 2048},
+         {0, 0, {200, 100, 30, 255}}},
+        {"JPEG, YCbCr with the colour halved across, Huffman",
+         TestImages::UniformJpegBytes(2048, 2048, {200, 100, 30}, TestImages::JpegCoding::Huffman, 2, 1),
          {2048, 2048},
          {0, 0, {200, 100, 30, 255}}},
         // Each restart pads its interval to a byte, and its marker codes nothing.
