@@ -60,34 +60,53 @@ bool ReadWholeFile(const std::string& path, std::vector<uint8_t>& bytes)
     return ok;
 }
 
+// Converts every pixel of a surface of bytesPerPixel bytes a pixel into
+// the image, through convert(in, out).
+template <class Convert>
+bool ConvertPixels(SDL_Surface* loaded, int bytesPerPixel, DecodedImage& image, Convert convert)
+{
+    if (loaded->format->BytesPerPixel != bytesPerPixel || SDL_LockSurface(loaded) != 0)
+        return false;
+    image.width = loaded->w;
+    image.height = loaded->h;
+    image.pixels.resize_for_overwrite(static_cast<size_t>(loaded->w) * static_cast<size_t>(loaded->h) * 4);
+    for (int y = 0; y < loaded->h; ++y)
+    {
+        const uint8_t* in =
+            static_cast<const uint8_t*>(loaded->pixels) + static_cast<size_t>(loaded->pitch) * y;
+        uint8_t* out = image.At(0, y);
+        for (int x = 0; x < loaded->w; ++x, in += bytesPerPixel, out += 4)
+            convert(in, out);
+    }
+    SDL_UnlockSurface(loaded);
+    return true;
+}
+
 // Copies an SDL surface into the image as RGBA. Four-component JPEGs arrive
-// as their raw inks, four bytes a pixel in the file's C, M, Y, K order.
+// as their raw inks, four bytes a pixel in the file's C, M, Y, K order;
+// others as RGB, converted here straight into the image (SDL's conversion
+// would make a whole copy of the picture on the way).
 bool CopySurface(SDL_Surface* loaded, const JpegInk* ink, DecodedImage& image)
 {
     const int64_t pixelCount = int64_t(loaded->w) * loaded->h;
     if (loaded->w <= 0 || loaded->h <= 0 || pixelCount > kMaxDecodedPixels)
         return false;
     if (ink)
-    {
-        if (loaded->format->BytesPerPixel != 4 || SDL_LockSurface(loaded) != 0)
-            return false;
-        image.width = loaded->w;
-        image.height = loaded->h;
-        image.pixels.resize_for_overwrite(static_cast<size_t>(pixelCount) * 4);
-        for (int y = 0; y < loaded->h; ++y)
-        {
-            const uint8_t* in =
-                static_cast<const uint8_t*>(loaded->pixels) + static_cast<size_t>(loaded->pitch) * y;
-            for (int x = 0; x < loaded->w; ++x, in += 4)
-            {
-                uint8_t* out = image.At(x, y);
-                InkToRgb(in, ink->inverted, out);
-                out[3] = 255;
-            }
-        }
-        SDL_UnlockSurface(loaded);
-        return true;
-    }
+        return ConvertPixels(loaded, 4, image,
+                             [&](const uint8_t* in, uint8_t* out)
+                             {
+                                 InkToRgb(in, ink->inverted, out);
+                                 out[3] = 255;
+                             });
+    if (loaded->format->format == SDL_PIXELFORMAT_RGB24)
+        return ConvertPixels(loaded, 3, image,
+                             [](const uint8_t* in, uint8_t* out)
+                             {
+                                 out[0] = in[0];
+                                 out[1] = in[1];
+                                 out[2] = in[2];
+                                 out[3] = 255;
+                             });
     SDL_Surface* rgba = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_RGBA32, 0);
     if (!rgba)
         return false;
