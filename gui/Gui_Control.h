@@ -49,8 +49,9 @@ bool IsMouseEvent(ControlEvent event);
 //
 // Each frame the HUD runs UpdateControl on every form, which recurses into
 // the children: the control turns the mouse and keyboard state (as hovered
-// and captured at the end of the previous frame) into its events, runs its
-// own Update, its children, then its Draw.
+// and captured at the end of the previous frame; in a frame in which a mouse
+// button goes down, hovered where the pointer is then) into its events, runs
+// its own Update, its children, then its Draw.
 class Control : public Core::Object
 {
 public:

@@ -21,6 +21,14 @@ void ShowSystemCursor(bool show)
         mouse->ShowCursor(show);
 }
 
+// Some mouse button went down this update.
+bool AnyButtonWentDown()
+{
+    Input::Mouse* mouse = Input::Mouse::GetInstance();
+    return mouse && (mouse->IsDown(Input::Mouse::kLeft) || mouse->IsDown(Input::Mouse::kMiddle) ||
+                     mouse->IsDown(Input::Mouse::kRight));
+}
+
 template <class T> void EraseAll(std::vector<T>& list, const Control* control)
 {
     list.erase(
@@ -123,6 +131,14 @@ void HUD::Update(float dt)
         forms.push_back(front);
         frontForm = nullptr;
     }
+    // A press belongs to the control under the pointer when the button goes
+    // down: in such an update the hover is found before the controls run,
+    // not taken from the end of the last one, so that a tap (a move and a
+    // press in one update) presses, captures and clicks the control it lands
+    // on, not the one the pointer came from. Depths and rectangles are the
+    // last update's, as the end-of-update search would have found them.
+    if (AnyButtonWentDown())
+        hoveredControl = FindHoveredControl();
     // 5-7. The forms of this update stay alive while they run.
     formsInUpdate = forms;
     for (const Core::Pointer<Control>& form : formsInUpdate)

@@ -2,6 +2,7 @@
 
 #include <lua.hpp>
 
+#include "foundation/core/Core_CountedScriptValues.h"
 #include "foundation/core/Core_Object.h"
 
 namespace Core
@@ -76,6 +77,7 @@ void PushCountedToScript(lua_State* state, Object* object, const char* className
     object->AddReference();
     block->counted = object;
     block->address = object;
+    CountedScriptValues::NotePushed(block);
 }
 
 void PushRecordToScript(lua_State* state, void* record, const char* className, ScriptLife* life)
@@ -118,6 +120,8 @@ int CollectScriptUserdata(lua_State* state)
     ScriptUserdata* block = ToScriptUserdata(state, 1);
     if (!block)
         return 0;
+    if (block->counted)
+        CountedScriptValues::NoteCollected(block);
     void (*destroy)(void*) = block->destroyValue;
     Object* counted = block->counted;
     void* address = block->address;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <unordered_set>
 #include <vector>
 
 #include "collision/Collision_Layer.h"
@@ -296,8 +297,30 @@ private:
     // loaded.
     void SeatWhatTheReadMade(const std::vector<Collision2D::CollisionLayer::SlotOrder>& slotOrder);
     // Takes back what the read's scripts handed the game: the game keeps
-    // what it kept. A refused read ends the objects it made.
-    void TakeBackWhatTheReadHandedTheGame(bool refused);
+    // what it kept. A refused read ends the objects it made; an accepted
+    // one ends those handed over under the name of an object the game keeps
+    // (with parts in the engines of `runningGeneration`), which the scripts
+    // then hold in their place.
+    void TakeBackWhatTheReadHandedTheGame(bool refused, StagedSave& staged, uint32_t runningGeneration);
+    // The last object the game keeps under that name, of the class of
+    // `like`, with parts in the engines of that generation, and not among
+    // `standing` (which it joins); null when there is none.
+    GameObject* KeptByTheGameUnder(const Core::String& name, const GameObject& like, uint32_t generation,
+                                   std::unordered_set<const GameObject*>& standing) const;
+    // Copies the read's scripts put where the file has objects of their own
+    // stand for those (see ReadCopies): placed into a layer, the earliest
+    // object of the file in that layer (the file's layer of its place, for
+    // one of the running level's) of the copy's class and name that bears
+    // the id of no object the scripts copied; mounted on a support, the first such rider of the
+    // support (the file's object of its id and name, for one of the running game's).
+    void StandFileObjectsForCopies(StagedSave& staged);
+    GameObject* FileObjectStandingFor(const GameObject& copy, Core::Object& place, const StagedSave& staged,
+                                      const std::unordered_set<const GameObject*>& standing,
+                                      const std::unordered_set<uint32_t>& sources) const;
+    // The objects the game keeps, whose parts every save carries.
+    std::unordered_set<const Core::Object*> KeptByTheGame() const;
+    // An object the game kept through a load takes its parts from the file.
+    void RejoinTheGamesObject(GameObject& kept);
     // Ties every body and collision object to the object that holds it.
     void RelinkObjects();
     void CancelReplay();

@@ -14,6 +14,18 @@
 
 namespace Zemira
 {
+namespace
+{
+// An object of the ending load in no layer and in no holder's list, which
+// something besides the load holds (a script's value): whatever lets go of
+// it last ends its links with it.
+bool IsARiderAScriptKeeps(const Core::File& file, const GameObject* object)
+{
+    return !object->GetLayer() && !object->IsHeldByAScript() && !object->HasLeftTheWorld() &&
+           file.IsOfTheEndingLoad(object) && file.IsHeldBeyondTheLoad(object);
+}
+} // namespace
+
 void Level::Save(Core::File& file)
 {
     WriteObjectList(file, layers);
@@ -104,17 +116,19 @@ void Level::Load(Core::File& file)
                               });
 
     // Mount links stay among the objects the level keeps (those waiting to
-    // join a layer and those scripts handed over included): an object only
-    // a link names would be let go of with the load. Checked once the whole
-    // file is read, when the objects the level's script hands over (which
-    // its objects' records may name already) have read their records and
-    // their links are complete.
+    // join a layer and those scripts handed over included), or objects of
+    // the file in no layer or holder's list that something besides the load
+    // holds (a rider a script keeps, as it did when the level ran): an
+    // object only a link names would be let go of with the load. Checked once the whole file is read, when
+    // the objects the level's script hands over (which its objects' records may name already) have read their
+    // records and their links are complete.
     file.CheckWhenLoadEnds(this,
-                           [this]
+                           [this, &file]
                            {
                                std::vector<GameObject*> kept;
                                GetEveryGameObject(kept);
-                               return AreMountLinksWhole(kept);
+                               return AreMountLinksWhole(kept, [&file](const GameObject* other)
+                                                         { return IsARiderAScriptKeeps(file, other); });
                            });
     std::vector<GameObject*> objects;
     GetGameObjects(objects);

@@ -9,8 +9,10 @@
 #include "foundation/input/Input_Mouse.h"
 #include "framework/loop/Zemira_Layer.h"
 #include "framework/objects/Zemira_EngineAccess.h"
+#include "framework/saves/Zemira_ReadCopies.h"
 #include "framework/scripting/Zemira_ScriptCalls.h"
 #include "physics/Physics_PhysicsEngine.h"
+#include "physics/Physics_RigidBody.h"
 #include "script/Lua_ScriptEngine.h"
 
 namespace Zemira
@@ -48,7 +50,22 @@ GameObject::GameObject(const GameObject& source)
     }
     Physics2D::PhysicsEngine* physics = CurrentPhysicsEngine();
     if (Physics2D::PhysicsEngine* from = source.GetOwnPhysicsEngine(); physics && from)
-        physicsId = physics->CloneRigidBodyFrom(*from, source.physicsId, this);
+    {
+        // As a save game is read, the body of an object of the file is in
+        // the file's physics world, read after the level: the copy takes a
+        // copy of it once that is read (the engine standing in meanwhile may
+        // hold another object's body under its number).
+        const Physics2D::RigidBody* body = from->GetRigidBody(source.physicsId);
+        const bool awaited = ReadCopies::IsCollecting() && from == physics && source.physicsId != 0 &&
+                             (!body || body->GetData() != &source);
+        if (!awaited)
+            physicsId = physics->CloneRigidBodyFrom(*from, source.physicsId, this);
+        ReadCopies::NoteCopy(*this, source, awaited ? source.physicsId : 0);
+    }
+    else
+    {
+        ReadCopies::NoteCopy(*this, source, 0);
+    }
     // The script state travels as flags and the file name; the copy starts
     // its script from the source's compiled one when it runs it.
     scriptEnabled = source.scriptEnabled;
@@ -67,6 +84,7 @@ GameObject::GameObject(const GameObject& source)
 
 GameObject::~GameObject()
 {
+    ReadCopies::Forget(*this);
     Detach();
     // A script run again after the object detached.
     ScriptCalls::Release(script);
@@ -80,6 +98,13 @@ Collision2D::CollisionEngine* GameObject::GetOwnCollisionEngine() const
 Physics2D::PhysicsEngine* GameObject::GetOwnPhysicsEngine() const
 {
     return PhysicsEngineOf(engineGeneration);
+}
+
+void GameObject::RejoinEngines(Collision2D::CollisionHandle handle, uint32_t bodyId)
+{
+    collisionHandle = handle;
+    physicsId = bodyId;
+    engineGeneration = CurrentEngineGeneration();
 }
 
 void GameObject::AdoptCurrentEngines()

@@ -219,6 +219,13 @@ public:
     // The collision object moved to another slot of the same engine (a save
     // game's read seats what its scripts made where it would have gone).
     void TakeCollisionHandle(Collision2D::CollisionHandle handle) { collisionHandle = handle; }
+    // Whether the object's parts are (or would be) in the engines of that
+    // generation.
+    bool TakesPartsIn(uint32_t generation) const { return engineGeneration == generation; }
+    // The object takes parts of the engines in use that no other object
+    // owns, under those numbers (0 for none): an object the game keeps,
+    // which no save carries, takes its parts back from a save once loaded.
+    void RejoinEngines(Collision2D::CollisionHandle handle, uint32_t bodyId);
     const Core::Pointer<Engine::TransformationGroup>& GetSceneNode() const { return sceneNode; }
     const Core::Pointer<ZemComponentManager>& GetComponentManager() const { return componentManager; }
 
@@ -443,8 +450,11 @@ Core::File& WriteObjectToFile(Core::File& file, Core::Object* object);
 // A u32 count, then that many references to game objects, none of them null
 // (the stream fails otherwise, and on a count beyond what it holds).
 void ReadGameObjectList(Core::File& file, std::vector<GameObject*>& list);
-// Whether every mount link of the objects joins two of them, and each side
-// of every link names the other: a link to an object outside the list, or
-// named from one side only, would outlive the object it points to.
-bool AreMountLinksWhole(const std::vector<GameObject*>& objects);
+// Whether every mount link of the objects joins two of them (or one of them
+// and an object `keptElsewhere` accepts: whatever keeps it ends the link
+// with it), and each side of every link names the other: a link to an
+// object outside the list, or named from one side only, would outlive the
+// object it points to.
+bool AreMountLinksWhole(const std::vector<GameObject*>& objects,
+                        const std::function<bool(const GameObject*)>& keptElsewhere = nullptr);
 } // namespace Zemira

@@ -81,19 +81,23 @@ bool AreItsLinksHeld(const Core::File& file, const GameObject* object)
                        [&file](const GameObject* mounted) { return file.IsHeldBeyondTheLoad(mounted); });
 }
 
-// Whether every mount link of the objects joins two of them (whether or not
-// both sides name it yet).
-bool AreMountLinksAmong(const std::vector<GameObject*>& objects)
+// Whether every mount link of the objects joins two of them, or one of them
+// and an object `keptElsewhere` accepts (whether or not both sides name it
+// yet).
+bool AreMountLinksAmong(const std::vector<GameObject*>& objects,
+                        const std::function<bool(const GameObject*)>& keptElsewhere)
 {
     const std::unordered_set<const GameObject*> members(objects.begin(), objects.end());
+    auto kept = [&](const GameObject* other)
+    { return members.count(other) || (keptElsewhere && keptElsewhere(other)); };
     for (const GameObject* object : objects)
     {
         for (const GameObject* mounted : object->GetMounts())
         {
-            if (!members.count(mounted))
+            if (!kept(mounted))
                 return false;
         }
-        if (object->GetMountSupport() && !members.count(object->GetMountSupport()))
+        if (object->GetMountSupport() && !kept(object->GetMountSupport()))
             return false;
     }
     return true;
@@ -438,11 +442,12 @@ void GameObject::EndAfterFailedLoad()
     released.EndAll();
 }
 
-bool AreMountLinksWhole(const std::vector<GameObject*>& objects)
+bool AreMountLinksWhole(const std::vector<GameObject*>& objects,
+                        const std::function<bool(const GameObject*)>& keptElsewhere)
 {
     // Each side of a link names the other, so that whichever goes first
     // takes the link with it.
-    return AreMountLinksAmong(objects) &&
+    return AreMountLinksAmong(objects, keptElsewhere) &&
            std::all_of(objects.begin(), objects.end(),
                        [](const GameObject* object) { return NamesBothSidesOfItsLinks(object); });
 }

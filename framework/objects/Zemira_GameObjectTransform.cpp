@@ -6,6 +6,7 @@
 #include "foundation/math/Math_Vector3D.h"
 #include "framework/objects/Zemira_EngineAccess.h"
 #include "framework/objects/Zemira_GameObject.h"
+#include "framework/saves/Zemira_ReadCopies.h"
 #include "framework/saves/Zemira_ReadTakeBacks.h"
 #include "physics/Physics_PhysicsEngine.h"
 
@@ -143,6 +144,7 @@ bool GameObject::Mount(GameObject* object)
     }
     mounts.push_back(object);
     object->mountSupport = this;
+    ReadCopies::NotePlaced(*object, *this);
     return true;
 }
 

@@ -4,6 +4,9 @@
 // swaps the new state in.
 #include <algorithm>
 #include <cstdio>
+#include <cstring>
+#include <optional>
+#include <unordered_set>
 #include <utility>
 
 #include "collision/Collision_Actor.h"
@@ -11,6 +14,7 @@
 #include "collision/Collision_Engine.h"
 #include "collision/Collision_EngineState.h"
 #include "collision/Collision_MainCollisionObject.h"
+#include "foundation/core/Core_CountedScriptValues.h"
 #include "foundation/core/Core_File.h"
 #include "foundation/core/Core_MemoryFile.h"
 #include "framework/drawn/Zemira_Camera.h"
@@ -19,6 +23,7 @@
 #include "framework/loop/Zemira_Level.h"
 #include "framework/objects/Zemira_EngineAccess.h"
 #include "framework/saves/Zemira_DeferredLoads.h"
+#include "framework/saves/Zemira_ReadCopies.h"
 #include "framework/saves/Zemira_ReadTakeBacks.h"
 #include "framework/scripting/Zemira_ScriptCalls.h"
 #include "physics/Physics_PhysicsEngine.h"
@@ -101,6 +106,10 @@ struct Game::StagedSave
     Physics2D::PhysicsEngine::EngineWideValues physicsValues{};
     // The generation of the staged engines (see Zemira_EngineAccess.h).
     uint32_t generation = 0;
+    // The copies the read's scripts make, and the values they hold of them,
+    // while the file is read.
+    ReadCopies* copies = nullptr;
+    Core::CountedScriptValues* values = nullptr;
 
     StagedSave() { stagingPhysics->AddReference(); }
     StagedSave(const StagedSave&) = delete;
@@ -120,21 +129,51 @@ struct Game::StagedSave
     // handed over to a holder whose record the file does not carry), move
     // into it under new ids, which their objects take. `standingIn` is the
     // empty engine (the game's while the staged engines stand in).
+    // Copies made of the file's objects before that world was read (which
+    // await a body) take a copy of their source's body there, placed where
+    // they are. All take ids in the order their objects were made (bodies
+    // of no object last), so the ids a save gave first come back to them.
     void TakeBodiesMadeWhileReading(Physics2D::PhysicsEngine& standingIn)
     {
+        struct Taken
+        {
+            GameObject* object;
+            uint32_t standInId;
+            uint32_t awaitedBody;
+        };
+        std::vector<Taken> taken;
         const uint32_t count = static_cast<uint32_t>(standingIn.GetRigidBodyList().size());
         for (uint32_t id = 1; id <= count; ++id)
         {
-            const Core::Pointer<Physics2D::RigidBody> body = standingIn.GetRigidBody(id);
-            if (!body)
+            if (const Physics2D::RigidBody* body = standingIn.GetRigidBody(id))
+                taken.push_back({static_cast<GameObject*>(body->GetData()), id, 0});
+        }
+        for (const ReadCopies::Copy& copy : copies->GetAwaitingBodies())
+        {
+            if (!copy.object->HasLeftTheWorld() && copy.object->GetPhysicsId() == 0 &&
+                copy.object->TakesPartsIn(generation))
+                taken.push_back({copy.object, 0, copy.awaitedBody});
+        }
+        std::stable_sort(taken.begin(), taken.end(),
+                         [](const Taken& a, const Taken& b)
+                         { return a.object && (!b.object || a.object->GetID() < b.object->GetID()); });
+        for (const Taken& next : taken)
+        {
+            if (next.standInId == 0)
+            {
+                const uint32_t newId = physics->CloneRigidBodyFrom(*physics, next.awaitedBody, next.object);
+                next.object->TakeBodyId(newId);
+                physics->SetRigidBodyPosition(newId, next.object->GetPosition());
+                physics->SetRigidBodyOrientation(newId, next.object->GetRotationAngle());
                 continue;
-            standingIn.RemoveRigidBody(id);
+            }
+            const Core::Pointer<Physics2D::RigidBody> body = standingIn.GetRigidBody(next.standInId);
+            standingIn.RemoveRigidBody(next.standInId);
             const uint32_t newId = physics->AddRigidBody(body.Get());
             // Every body of the game's engines has the objects' callbacks
             // and its object (or none) as its data.
-            auto* object = static_cast<GameObject*>(body->GetData());
-            if (object && object->GetPhysicsId() == id)
-                object->TakeBodyId(newId);
+            if (next.object && next.object->GetPhysicsId() == next.standInId)
+                next.object->TakeBodyId(newId);
         }
     }
 
@@ -160,12 +199,13 @@ void Game::Save(Core::File& file)
     file.WriteUInt32(static_cast<uint32_t>(collisionAssets.size()));
     for (const Collision2D::CollisionActor* actor : collisionAssets)
         actor->Write(file);
+    const std::unordered_set<const Core::Object*> kept = KeptByTheGame();
     collisionEngine->Write(file,
-                           [&rest](const Collision2D::DynamicObject& shape)
+                           [&rest, &kept](const Collision2D::DynamicObject& shape)
                            {
                                const auto* object = static_cast<const GameObject*>(shape.GetOwner());
                                return object && object->GetCollisionObject() == &shape &&
-                                      !rest.HasTablePlace(object);
+                                      !rest.HasTablePlace(object) && !kept.count(object);
                            });
     file.Write(rest.GetData(), rest.GetSize());
 }
@@ -189,15 +229,26 @@ void Game::WriteSaveGameFromTheLevelOn(Core::File& file)
     file.WriteUInt32(physicsEngine->GetContactListUpdate() == &Game::GenerateContacts ? 1 : 0);
     file.WriteUInt32(physicsEngine->GetContactListUpdateData() == this ? 1 : 0);
     Physics2D::PhysicsEngine* physics = physicsEngine;
+    const std::unordered_set<const Core::Object*> kept = KeptByTheGame();
     physics->LeaveOutOfRecord(
-        [physics, &file](const Physics2D::RigidBody& body)
+        [physics, &file, &kept](const Physics2D::RigidBody& body)
         {
             const auto* object = static_cast<const GameObject*>(body.GetData());
             return object && physics->GetRigidBody(object->GetPhysicsId()) == &body &&
-                   !file.HasTablePlace(object);
+                   !file.HasTablePlace(object) && !kept.count(object);
         });
     file.WriteObject(physics);
     physics->LeaveOutOfRecord(nullptr);
+}
+
+std::unordered_set<const Core::Object*> Game::KeptByTheGame() const
+{
+    // The objects the game keeps outlive a load (no save carries them): the
+    // save carries their parts, which they take back (see TakeSaveGame).
+    std::unordered_set<const Core::Object*> kept;
+    for (size_t i = 0; i < managed.GetCount(); ++i)
+        kept.insert(managed.GetObject(i));
+    return kept;
 }
 
 void Game::Load(Core::File& file)
@@ -226,17 +277,26 @@ bool Game::LoadSaveGame(Core::File& file, SaveEnd end)
     readingSaveGame = true;
     // The stream is read as into an engine just cleared.
     Collision2D::EngineState::ResetCounters();
+    const int sharedGlobals = ScriptCalls::HoldSharedGlobals();
+    std::optional<ReadCopies> copies(std::in_place);
+    std::optional<Core::CountedScriptValues> values(std::in_place);
+    staged->copies = &*copies;
+    staged->values = &*values;
     const bool read = ReadSaveGame(file, *staged, end);
-    TakeBackWhatTheReadHandedTheGame(!read);
+    TakeBackWhatTheReadHandedTheGame(!read, *staged, runningGeneration);
+    values.reset();
     if (read)
     {
-        SeatWhatTheReadMade(staged->slotOrder);
+        ScriptCalls::DropSharedGlobals(sharedGlobals);
         staged->TakeBodiesMadeWhileReading(*physicsEngine);
+        copies.reset();
+        SeatWhatTheReadMade(staged->slotOrder);
         staged->collisionCounters = CollisionCounters();
         staged->physicsValues = Physics2D::PhysicsEngine::GetEngineWideValues();
     }
     else
     {
+        ScriptCalls::RestoreSharedGlobals(sharedGlobals);
         // What a refused load built goes now, from the engines it was built
         // in: its handles, body ids and layer ids are the running level's
         // own numbers. No hook of its scripts has run: only their
@@ -248,6 +308,7 @@ bool Game::LoadSaveGame(Core::File& file, SaveEnd end)
         // "Constructor" made and kept for itself): they end in the engines
         // they were made in, as the refused scripts are gone.
         ScriptCalls::CollectGarbage();
+        copies.reset();
     }
     readingSaveGame = false;
     ExchangeEngines(*staged);
@@ -280,6 +341,8 @@ void Game::NoteAddedWhileReading(Core::Object* into, Core::Object* added, uint32
         return;
     const Core::Pointer<Core::Object> keptInto = into;
     const Core::Pointer<Core::Object> keptAdded = added;
+    if (auto* object = dynamic_cast<GameObject*>(added))
+        ReadCopies::NotePlaced(*object, *into);
     ReadTakeBacks::Note(
         [keptInto, keptAdded, previousIndex]
         {
@@ -297,16 +360,135 @@ void Game::NoteAddedWhileReading(Core::Object* into, Core::Object* added, uint32
         });
 }
 
-void Game::TakeBackWhatTheReadHandedTheGame(bool refused)
+void Game::TakeBackWhatTheReadHandedTheGame(bool refused, StagedSave& staged, uint32_t runningGeneration)
 {
     ManagedObjects handed = std::move(managedWhileReading);
-    for (size_t i = 0; refused && i < handed.GetCount(); ++i)
+    std::unordered_set<const GameObject*> standing;
+    for (size_t i = 0; i < handed.GetCount(); ++i)
     {
         auto* object = dynamic_cast<GameObject*>(handed.GetObject(i));
-        if (object && object->WasMadeIn(CurrentEngineGeneration()))
+        if (!object || !object->WasMadeIn(CurrentEngineGeneration()))
+            continue;
+        if (refused)
+        {
             object->Detach();
+            continue;
+        }
+        // A copy handed over under the name of an object the game keeps
+        // (whose parts the file carries) is that object made again: what
+        // the scripts hold of it names the kept one, and it ends (the list
+        // holds it meanwhile).
+        if (GameObject* kept = KeptByTheGameUnder(handed.GetName(i), *object, runningGeneration, standing))
+        {
+            staged.values->Redirect(object, kept);
+            object->Detach();
+        }
     }
     handed.ReleaseAll();
+}
+
+GameObject* Game::KeptByTheGameUnder(const Core::String& name, const GameObject& like, uint32_t generation,
+                                     std::unordered_set<const GameObject*>& standing) const
+{
+    for (size_t i = managed.GetCount(); i-- > 0;)
+    {
+        auto* kept = dynamic_cast<GameObject*>(managed.GetObject(i));
+        if (kept && managed.GetName(i) == name && kept->TakesPartsIn(generation) &&
+            !kept->HasLeftTheWorld() && std::strcmp(kept->GetClassName(), like.GetClassName()) == 0 &&
+            standing.insert(kept).second)
+            return kept;
+    }
+    return nullptr;
+}
+
+GameObject* Game::FileObjectStandingFor(const GameObject& copy, Core::Object& place, const StagedSave& staged,
+                                        const std::unordered_set<const GameObject*>& standing,
+                                        const std::unordered_set<uint32_t>& sources) const
+{
+    // An object of the file: read from it (not a copy a script made).
+    auto ofTheFile = [&](const GameObject* object)
+    {
+        return object && object != &copy && object->WasMadeIn(staged.generation) &&
+               !ReadCopies::IsCopy(*object) && !object->HasLeftTheWorld() && !standing.count(object) &&
+               std::strcmp(object->GetClassName(), copy.GetClassName()) == 0 &&
+               object->GetName() == copy.GetName();
+    };
+    if (auto* layer = dynamic_cast<Layer*>(&place))
+    {
+        // One of the running level's layers stands for the file's of its
+        // place (a script found it through the game).
+        const Level* running = currentLevel.Get();
+        if (running && running->GetLayer(layer->GetIndex()) == layer)
+            layer = staged.level ? staged.level->GetLayer(layer->GetIndex()) : nullptr;
+        if (!layer)
+            return nullptr;
+        std::vector<GameObject*> named;
+        layer->GetGameObjectsByName(copy.GetName(), named);
+        GameObject* earliest = nullptr;
+        for (GameObject* object : named)
+        {
+            // Not an object the scripts copied (a template), nor the file's
+            // of the id of a running one they copied.
+            if (ofTheFile(object) && !sources.count(object->GetID()) &&
+                (!earliest || object->GetID() < earliest->GetID()))
+                earliest = object;
+        }
+        return earliest;
+    }
+    auto* support = dynamic_cast<GameObject*>(&place);
+    if (!support)
+        return nullptr;
+    if (!support->WasMadeIn(staged.generation))
+    {
+        // An object of the running game stands for the file's object of
+        // its id and name.
+        const GameObject* running = support;
+        support = nullptr;
+        std::vector<GameObject*> objects;
+        if (staged.level)
+            staged.level->GetEveryGameObject(objects);
+        for (GameObject* object : objects)
+        {
+            if (object->GetID() == running->GetID() && object->GetName() == running->GetName() &&
+                !ReadCopies::IsCopy(*object))
+                support = object;
+        }
+        if (!support)
+            return nullptr;
+    }
+    for (GameObject* mounted : support->GetMounts())
+    {
+        if (ofTheFile(mounted))
+            return mounted;
+    }
+    return nullptr;
+}
+
+void Game::StandFileObjectsForCopies(StagedSave& staged)
+{
+    // A copy a script put into a layer or on a support, where the file has
+    // an object of its own of that class and name, is that object made
+    // again (the file's adds and links take the place of the script's): what
+    // the scripts hold of it names the file's, which a script's hold keeps,
+    // and it ends.
+    std::unordered_set<const GameObject*> standing;
+    const std::unordered_set<uint32_t> sources = staged.copies->GetSourceIds();
+    const std::vector<ReadCopies::Placement> placements = staged.copies->GetPlacements();
+    for (const ReadCopies::Placement& placed : placements)
+    {
+        // One that went meanwhile is no more among the copies.
+        if (!staged.copies->Find(*placed.copy))
+            continue;
+        // The scripts' values may have been all that held it.
+        const Core::Pointer<GameObject> copy = placed.copy;
+        if (GameObject* object = FileObjectStandingFor(*copy, *placed.place, staged, standing, sources))
+        {
+            standing.insert(object);
+            staged.values->Redirect(copy.Get(), object);
+            copy->Detach();
+            ReadCopies::Forget(*copy);
+        }
+    }
 }
 
 void Game::SeatWhatTheReadMade(const std::vector<Collision2D::CollisionLayer::SlotOrder>& slotOrder)
@@ -361,6 +543,8 @@ bool Game::ReadSaveGame(Core::File& file, StagedSave& staged, SaveEnd end)
         }
         ReadSaveGameFields(file, staged);
         takeBacks.TakeBackAll();
+        if (!file.HasFailed())
+            StandFileObjectsForCopies(staged);
         // A read that does not end where the save does went out of step.
         if (end == SaveEnd::AtTheEndOfTheFile && !file.HasFailed() && file.GetRemaining() != 0)
             file.SetFailed();
@@ -419,6 +603,15 @@ void Game::ReadSaveGameFields(Core::File& file, StagedSave& staged)
 
 void Game::TakeSaveGame(StagedSave& staged)
 {
+    // The objects the game keeps whose parts were in the running engines
+    // take those the file carries under their numbers.
+    std::vector<GameObject*> rejoining;
+    for (size_t i = 0; i < managed.GetCount(); ++i)
+    {
+        auto* kept = dynamic_cast<GameObject*>(managed.GetObject(i));
+        if (kept && !kept->HasLeftTheWorld() && kept->TakesPartsIn(CurrentEngineGeneration()))
+            rejoining.push_back(kept);
+    }
     CloseLevel();
     delete collisionEngine;
     collisionEngine = staged.collision;
@@ -453,6 +646,23 @@ void Game::TakeSaveGame(StagedSave& staged)
     if (staged.callbackDataIsGame == 1)
         physicsEngine->SetContactListUpdateData(this);
     RelinkObjects();
+    for (GameObject* kept : rejoining)
+        RejoinTheGamesObject(*kept);
+}
+
+void Game::RejoinTheGamesObject(GameObject& kept)
+{
+    // Only parts no object of the file owns (those the file carries for the
+    // objects the game keeps); none for a number that names another's.
+    Collision2D::MainCollisionObject* shape = collisionEngine->GetCollisionObject(kept.GetCollisionId());
+    const bool ownShape = shape && (!shape->GetOwner() || shape->GetOwner() == &kept);
+    Physics2D::RigidBody* body = physicsEngine->GetRigidBody(kept.GetPhysicsId());
+    const bool ownBody = body && (!body->GetData() || body->GetData() == &kept);
+    kept.RejoinEngines(ownShape ? kept.GetCollisionId() : 0, ownBody ? kept.GetPhysicsId() : 0);
+    if (ownShape)
+        shape->SetOwner(&kept);
+    if (ownBody)
+        body->SetData(&kept);
 }
 
 void Game::RelinkObjects()
@@ -461,6 +671,17 @@ void Game::RelinkObjects()
     GameObject::RebindRigidBodyCallbacks(bodies);
     std::vector<GameObject*> objects;
     currentLevel->GetEveryGameObject(objects);
+    // And the objects they carry that the level does not keep (riders a
+    // script keeps), at any depth.
+    std::unordered_set<const GameObject*> seen(objects.begin(), objects.end());
+    for (size_t i = 0; i < objects.size(); ++i)
+    {
+        for (GameObject* mounted : objects[i]->GetMounts())
+        {
+            if (seen.insert(mounted).second)
+                objects.push_back(mounted);
+        }
+    }
     for (GameObject* object : objects)
     {
         // Bodies and collision objects name their objects by address, which

@@ -51,6 +51,57 @@ int StoreGlobal(lua_State* thread)
     return 0;
 }
 
+// Protected: a registry reference (stored at argument 1) to a new table
+// holding every shared global.
+int CopySharedGlobals(lua_State* state)
+{
+    auto* hold = static_cast<int*>(lua_touserdata(state, 1));
+    lua_newtable(state);
+    lua_pushnil(state);
+    while (lua_next(state, LUA_GLOBALSINDEX) != 0)
+    {
+        lua_pushvalue(state, -2);
+        lua_insert(state, -2);
+        lua_rawset(state, -4);
+    }
+    *hold = luaL_ref(state, LUA_REGISTRYINDEX);
+    return 0;
+}
+
+// Protected: the shared globals become those of the copy (registry
+// reference at argument 1): the names it lacks go, the others take its
+// values.
+int PutBackSharedGlobals(lua_State* state)
+{
+    const int hold = *static_cast<const int*>(lua_touserdata(state, 1));
+    lua_rawgeti(state, LUA_REGISTRYINDEX, hold);
+    const int copy = lua_gettop(state);
+    lua_pushnil(state);
+    while (lua_next(state, LUA_GLOBALSINDEX) != 0)
+    {
+        lua_pop(state, 1);
+        lua_pushvalue(state, -1);
+        lua_rawget(state, copy);
+        const bool held = !lua_isnil(state, -1);
+        lua_pop(state, 1);
+        if (!held)
+        {
+            // Clearing a field met in a traversal is allowed.
+            lua_pushvalue(state, -1);
+            lua_pushnil(state);
+            lua_rawset(state, LUA_GLOBALSINDEX);
+        }
+    }
+    lua_pushnil(state);
+    while (lua_next(state, copy) != 0)
+    {
+        lua_pushvalue(state, -2);
+        lua_insert(state, -2);
+        lua_rawset(state, LUA_GLOBALSINDEX);
+    }
+    return 0;
+}
+
 // Protected on the script's thread: the value of its own global "self" lets
 // go of the object (argument 1) when it holds that object, and the global
 // goes.
@@ -280,6 +331,36 @@ void Release(LuaScript*& script)
     DestroyScript(script);
     script->Release();
     script = nullptr;
+}
+
+int HoldSharedGlobals()
+{
+    lua_State* state = GetSharedScriptState();
+    int hold = LUA_NOREF;
+    if (!state)
+        return 0;
+    const int top = lua_gettop(state);
+    if (lua_cpcall(state, &CopySharedGlobals, &hold) != 0)
+        hold = LUA_NOREF;
+    lua_settop(state, top);
+    return hold > 0 ? hold : 0;
+}
+
+void RestoreSharedGlobals(int hold)
+{
+    lua_State* state = GetSharedScriptState();
+    if (!state || hold <= 0)
+        return;
+    const int top = lua_gettop(state);
+    lua_cpcall(state, &PutBackSharedGlobals, &hold);
+    lua_settop(state, top);
+    DropSharedGlobals(hold);
+}
+
+void DropSharedGlobals(int hold)
+{
+    if (lua_State* state = GetSharedScriptState(); state && hold > 0)
+        luaL_unref(state, LUA_REGISTRYINDEX, hold);
 }
 
 void CollectGarbage()

@@ -62,6 +62,17 @@ void Release(LuaScript*& script);
 // any more is let go of now (nothing without a shared state).
 void CollectGarbage();
 
+// A copy of the shared globals (each name and its value, not what a value
+// holds), taken before a save game's read runs scripts: a refused read puts
+// them back as they were, so that what its scripts stored there (a copy of
+// its own in the place of an object of the running game) does not outlast
+// it. HoldSharedGlobals gives a hold (0 without a shared state or memory);
+// RestoreSharedGlobals makes every global what it was (those added since
+// go) and lets go of the hold, as DropSharedGlobals does.
+int HoldSharedGlobals();
+void RestoreSharedGlobals(int hold);
+void DropSharedGlobals(int hold);
+
 // Starts the script from the source's compiled chunk, or from the file when
 // there is no source.
 void Start(LuaScript* script, LuaScript* source, const Core::String& path);

@@ -1,9 +1,6 @@
 #include "game/actors/The_Varnok_CursorClass.h"
 
-#include "foundation/input/Input_Mouse.h"
-#include "framework/drawn/Zemira_Viewport.h"
-#include "framework/loop/Zemira_Game.h"
-#include "framework/loop/Zemira_Level.h"
+#include "game/levels/The_Varnok_PointerPlace.h"
 #include "gui/Gui_HUD.h"
 
 CursorClass::CursorClass(const std::vector<Core::Pointer<Zemira::SpriteAnimation>>& animations)
@@ -22,15 +19,9 @@ Core::Object* CursorClass::Clone() const
 
 void CursorClass::Update(float)
 {
-    Zemira::Game* game = Zemira::Game::GetInstance();
-    const Zemira::Level* level = game ? game->GetCurrentLevel() : nullptr;
-    const Zemira::Viewport* viewport = level ? level->GetViewport(0) : nullptr;
-    Input::Mouse* mouse = Input::Mouse::GetInstance();
-    if (viewport && mouse)
+    Math::Point2D place;
+    if (GetPointerPlace(place))
     {
-        const Math::Point2D at = mouse->GetPosition();
-        const Math::Point2D place(at.x - static_cast<float>(viewport->GetWidth()) * 0.5f,
-                                  at.y - static_cast<float>(viewport->GetHeight()) * 0.5f);
         // Put there, not moved there: the pointer hovers where it is, and a
         // jump (a warp, a flick, the first place on a level) would sweep the
         // collision rectangle over every button on the way.

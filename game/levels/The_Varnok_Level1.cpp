@@ -8,6 +8,7 @@
 #include "game/actors/The_Varnok_PlayerClass.h"
 #include "game/actors/The_Varnok_RoomClass.h"
 #include "game/levels/The_Varnok_MyGame.h"
+#include "game/levels/The_Varnok_PointerPlace.h"
 
 namespace
 {
@@ -30,6 +31,12 @@ constexpr const char* kButtonNames[kButtonCount] = {"quitgame",   "yes",        
                                                     "resumegame", "togglesound", "togglefullscreen"};
 constexpr uint32_t kButtonNormal = 0;
 constexpr uint32_t kButtonHovered = 1;
+
+// "yes" and "no" count only while they are shown.
+bool IsConfirmation(size_t button)
+{
+    return button == kYes || button == kNo;
+}
 
 void Show(Zemira::GameObject* object, bool visible)
 {
@@ -180,17 +187,29 @@ void Level1::UpdatePauseMenu()
     const Zemira::CollisionData pointer = reticule ? reticule->GetCollisionData() : Zemira::CollisionData();
     Input::Mouse* mouse = Input::Mouse::GetInstance();
     const bool click = mouse && mouse->IsTriggered(0);
+    // A click is judged where the pointer is now: the collision results that
+    // light the buttons are an update or two old, and a tap moves and presses
+    // in one update. In the update of a click on a button, that button alone
+    // is lit; a click off the buttons does nothing.
+    bool clicked[kButtonCount] = {};
+    bool clickOnAButton = false;
+    for (size_t i = 0; i < kButtonCount; ++i)
+    {
+        clicked[i] = click && reticule && buttons[i] && IsUnderPointer(*reticule, *buttons[i]) &&
+                     (!IsConfirmation(i) || buttons[i]->GetVisible());
+        clickOnAButton = clickOnAButton || clicked[i];
+    }
 
     for (size_t i = 0; i < kButtonCount; ++i)
     {
         Zemira::Sprite* button = buttons[i];
         if (!button)
             continue;
-        const bool confirmation = i == kYes || i == kNo;
-        const bool hovered =
-            pointer.IsCollidedWithSprite(kButtonNames[i], false) && (!confirmation || button->GetVisible());
+        const bool hovered = clickOnAButton ? clicked[i]
+                                            : pointer.IsCollidedWithSprite(kButtonNames[i], false) &&
+                                                  (!IsConfirmation(i) || button->GetVisible());
         button->SetCurrentFrameIndex(hovered ? kButtonHovered : kButtonNormal, false);
-        if (!hovered || !click)
+        if (!clicked[i])
             continue;
         clickTakenByMenu = true;
 

@@ -9,6 +9,7 @@
 #include "framework/drawn/Zemira_Sprite.h"
 #include "framework/sound/Zemira_Sound.h"
 #include "game/levels/The_Varnok_MyGame.h"
+#include "game/levels/The_Varnok_PointerPlace.h"
 
 namespace
 {
@@ -57,6 +58,19 @@ bool Clicked()
     return mouse && mouse->IsTriggered(Input::Mouse::kLeft);
 }
 
+// The number of the button the pointer lies over where the mouse is now (the
+// later one in the table where it lies over several), 0 for none.
+int32_t ButtonAtPointer(const Zemira::Sprite& cursor, Zemira::Sprite* const (&buttons)[kButtonCount])
+{
+    int32_t found = 0;
+    for (int32_t i = 0; i < kButtonCount; ++i)
+    {
+        if (buttons[i] && IsUnderPointer(cursor, *buttons[i]))
+            found = i + 1;
+    }
+    return found;
+}
+
 void PlayFromStart(const char* soundName)
 {
     if (Zemira::Sound* sound = FindObject<Zemira::Sound>(soundName))
@@ -103,14 +117,22 @@ void MenuLevel::Update(float)
     }
 
     const Zemira::CollisionData touching = cursor->GetCollisionData();
-    const bool activate = Clicked() || Triggered(Input::kKeyEnter);
+    const bool clicked = Clicked();
+    const bool activate = clicked || Triggered(Input::kKeyEnter);
+    // A click on a button is that button's, and selects it: it is judged
+    // where the pointer is now, whereas the collision results that move the
+    // highlight are an update or two old. A click off every button starts
+    // the highlighted one.
+    const int32_t clickedButton = clicked ? ButtonAtPointer(*cursor, buttons) : 0;
+    if (clickedButton)
+        selection = clickedButton;
     for (int32_t i = 0; i < kButtonCount; ++i)
     {
         Zemira::Sprite* button = buttons[i];
         if (!button)
             continue;
         const int32_t number = i + 1;
-        if (touching.IsCollidedWithSprite(kButtons[i].name, false))
+        if (!clickedButton && touching.IsCollidedWithSprite(kButtons[i].name, false))
             selection = number;
         if (selection == number)
         {

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <vector>
 
@@ -50,11 +51,31 @@ protected:
         layer = static_cast<uint8_t>(engine.AddLayer());
     }
 
-    CollisionHandle AddDynamic(uint8_t z = 0)
+    CollisionHandle AddDynamic(uint8_t z = 0) { return AddDynamicTo(layer, z); }
+
+    CollisionHandle AddDynamicTo(uint8_t into, uint8_t z = 0)
     {
         auto* object = new DynamicObject();
         object->SetZCollision(static_cast<int8_t>(z));
-        return engine.AddCollision(object, layer, Point2D(1, 2));
+        return engine.AddCollision(object, into, Point2D(1, 2));
+    }
+
+    // The layer's six first objects, the fourth and the second gone: slots 4
+    // and 2 free, in that order, and the count at 7.
+    void AddSixAndRemoveTheFourthAndSecond(uint8_t into)
+    {
+        std::vector<CollisionHandle> first;
+        for (int i = 0; i < 6; ++i)
+            first.push_back(AddDynamicTo(into));
+        ASSERT_TRUE(engine.RemoveCollision(first[3]));
+        ASSERT_TRUE(engine.RemoveCollision(first[1]));
+    }
+
+    std::vector<uint8_t> World() const
+    {
+        Core::MemoryFile file;
+        engine.Write(file);
+        return std::vector<uint8_t>(file.GetData(), file.GetData() + file.GetSize());
     }
 
     CollisionEngine engine;
@@ -220,6 +241,128 @@ TEST_F(EngineTest, ObjectsAddedSinceTakeTheSlotsTheyWouldHaveTakenAlone)
     EXPECT_EQ(engine.GetCollisionObject(seated[1]), secondObject);
     EXPECT_EQ(firstObject->GetListIndex(), 4);
     EXPECT_EQ(world(), alone);
+}
+
+// Objects added since that outnumber the slots free then take those, then
+// new slots from the count of then on, in the order they were made, whichever
+// of the objects added meanwhile have gone: the world is the one a twin
+// writes that only ever added them.
+TEST_F(EngineTest, ObjectsAddedPastTheSlotCountOfThenTakeTheNextSlotsFromThatCount)
+{
+    struct Case
+    {
+        const char* what;
+        int added;                  // after the slots were noted: slots 4, 2, 7, 8, 9, ...
+        std::vector<size_t> gone;   // of those, by when they came
+        std::vector<int32_t> seats; // of those that stay, in the order they came
+    };
+    const Case cases[] = {
+        {"none gone", 4, {}, {4, 2, 7, 8}},
+        {"the one at the count of then gone", 5, {2}, {4, 2, 7, 8}},
+        {"those in the free slots of then gone", 5, {0, 1}, {4, 2, 7}},
+        {"one in a free slot of then and the one at the count of then gone", 6, {0, 2}, {4, 2, 7, 8}},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        SetUp();
+        AddSixAndRemoveTheFourthAndSecond(layer);
+        for (size_t i = 0; i < c.seats.size(); ++i)
+            AddDynamic();
+        const std::vector<uint8_t> alone = World();
+
+        SetUp();
+        AddSixAndRemoveTheFourthAndSecond(layer);
+        const std::vector<CollisionLayer::SlotOrder> before = engine.GetSlotOrder();
+        std::vector<CollisionHandle> added;
+        for (int i = 0; i < c.added; ++i)
+            added.push_back(AddDynamic());
+        std::vector<CollisionHandle> staying;
+        std::vector<const MainCollisionObject*> objects;
+        for (size_t i = 0; i < added.size(); ++i)
+        {
+            if (std::find(c.gone.begin(), c.gone.end(), i) != c.gone.end())
+            {
+                ASSERT_TRUE(engine.RemoveCollision(added[i]));
+                continue;
+            }
+            staying.push_back(added[i]);
+            objects.push_back(engine.GetCollisionObject(added[i]));
+        }
+        std::vector<CollisionHandle> found = engine.GetAddedDynamicObjects(before);
+        std::sort(found.begin(), found.end());
+        std::vector<CollisionHandle> expected = staying;
+        std::sort(expected.begin(), expected.end());
+        EXPECT_EQ(found, expected) << "an object added since is not found, or one of then is";
+
+        const std::vector<CollisionHandle> seated = engine.ReseatAddedDynamicObjects(before, staying);
+        ASSERT_EQ(seated.size(), c.seats.size());
+        for (size_t i = 0; i < seated.size(); ++i)
+        {
+            EXPECT_EQ(SlotOf(seated[i]), c.seats[i]) << "object " << i;
+            EXPECT_EQ(engine.GetCollisionObject(seated[i]), objects[i]) << "object " << i;
+        }
+        EXPECT_EQ(World(), alone);
+    }
+}
+
+// Objects added since in two layers, reseated in the order they were made
+// (which mixes the layers, whose added objects take the same slot numbers):
+// each stays in its own layer, takes the slot it would have taken had only
+// those of its layer been added, and its handle now comes back at its own
+// place in the list; the world is the one a twin writes that only ever added
+// them, in that order.
+TEST_F(EngineTest, ObjectsAddedSinceInTwoLayersAreReseatedEachInItsOwnLayerAndPlace)
+{
+    uint8_t other = 0;
+    auto startWorld = [&]
+    {
+        SetUp();
+        other = static_cast<uint8_t>(engine.AddLayer());
+        AddSixAndRemoveTheFourthAndSecond(layer);
+        AddSixAndRemoveTheFourthAndSecond(other);
+    };
+    // In the order made: the other layer's, this one's, the other's, this one's.
+    startWorld();
+    for (int i = 0; i < 2; ++i)
+    {
+        AddDynamicTo(other);
+        AddDynamicTo(layer);
+    }
+    const std::vector<uint8_t> alone = World();
+
+    startWorld();
+    const std::vector<CollisionLayer::SlotOrder> before = engine.GetSlotOrder();
+    const CollisionHandle passing = AddDynamicTo(layer);      // slot 4
+    const CollisionHandle otherFirst = AddDynamicTo(other);   // slot 4
+    const CollisionHandle first = AddDynamicTo(layer);        // slot 2
+    const CollisionHandle otherPassing = AddDynamicTo(other); // slot 2
+    const CollisionHandle otherSecond = AddDynamicTo(other);  // slot 7
+    const CollisionHandle second = AddDynamicTo(layer);       // slot 7
+    ASSERT_TRUE(engine.RemoveCollision(passing));
+    ASSERT_TRUE(engine.RemoveCollision(otherPassing));
+    const std::vector<CollisionHandle> made = {otherFirst, first, otherSecond, second};
+    std::vector<const MainCollisionObject*> objects;
+    for (const CollisionHandle handle : made)
+        objects.push_back(engine.GetCollisionObject(handle));
+
+    const std::vector<CollisionHandle> seated = engine.ReseatAddedDynamicObjects(before, made);
+    const struct
+    {
+        uint8_t layer;
+        int32_t slot;
+    } expected[] = {{other, 4}, {layer, 4}, {other, 2}, {layer, 2}};
+    ASSERT_EQ(seated.size(), made.size());
+    for (size_t i = 0; i < made.size(); ++i)
+    {
+        uint32_t index = 0;
+        uint8_t seatedLayer = 0, z = 0;
+        DecodeCollisionHandle(seated[i], index, seatedLayer, z);
+        EXPECT_EQ(seatedLayer, expected[i].layer) << "object " << i;
+        EXPECT_EQ(SlotOf(seated[i]), expected[i].slot) << "object " << i;
+        EXPECT_EQ(engine.GetCollisionObject(seated[i]), objects[i]) << "object " << i;
+    }
+    EXPECT_EQ(World(), alone);
 }
 
 TEST_F(EngineTest, EveryByHandleOperationChecksLayerKindAndSlot)

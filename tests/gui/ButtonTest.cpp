@@ -152,6 +152,63 @@ TEST_F(ButtonTest, TheLookFollowsTheMouseAndTheFocus)
     }
 }
 
+// A press belongs to the button the pointer is on when the mouse button
+// goes down. Tapped straight from a (moved and pressed in one update) with
+// any mouse button, or pressed an update after the move, b takes the press
+// and the click; a, which the pointer left, takes neither.
+TEST_F(ButtonTest, APressStraightFromAnotherButtonPressesAndClicksTheOnePointedAt)
+{
+    using Events = std::vector<std::string>;
+    struct Way
+    {
+        const char* what;
+        bool tap;
+        uint32_t button;
+    };
+    for (const Way way :
+         {Way{"left tap", true, kLeft}, Way{"middle tap", true, kMiddle}, Way{"right tap", true, kRight},
+          Way{"left press an update after the move", false, kLeft}})
+    {
+        SCOPED_TRACE(way.what);
+        // A fresh pair: a at (108, 128) to (208, 158), b at (108, 188) to
+        // (208, 218) on the screen.
+        Core::Pointer<GUI::Form> form = AddForm(way.what, 100, 100, 200, 200);
+        Core::Pointer<Button> a = AddButton(*form, "a", 0, 20);
+        Core::Pointer<Button> b = AddButton(*form, "b", 0, 80);
+        Frames(3, 150, 140);
+        ASSERT_EQ(hud->GetHoveredControl(), a.Get());
+        log.Take();
+        // The frame's events of a and b, hover and move left out: they say
+        // nothing of the press.
+        auto frame = [&](uint32_t buttons)
+        {
+            Frame(150, 200, buttons);
+            std::pair<Events, Events> events;
+            for (const std::string& entry : log.Take())
+            {
+                const std::string event = entry.substr(2);
+                if (event == "MouseHover" || event == "MouseMove")
+                    continue;
+                (entry[0] == 'a' ? events.first : events.second).push_back(event);
+            }
+            return events;
+        };
+
+        if (!way.tap)
+        {
+            EXPECT_EQ(frame(0), (std::pair<Events, Events>{}));
+        }
+        EXPECT_EQ(frame(way.button),
+                  (std::pair<Events, Events>{{"MouseLeave"}, {"MouseEnter", "MouseDown"}}));
+        EXPECT_NE(a->GetVisualState(), Button::kPressed);
+        EXPECT_EQ(hud->GetCapturedControl(), b.Get());
+        EXPECT_EQ(frame(0), (std::pair<Events, Events>{{}, {"Click", "MouseClick", "MouseUp"}}));
+        EXPECT_EQ(b->GetVisualState(), Button::kHover);
+        form->Destroy();
+        Frame(20, 20);
+    }
+}
+
 TEST_F(ButtonTest, ADisabledButtonKeepsItsLookAndRunsNoListener)
 {
     Core::Pointer<GUI::Form> form = AddForm("form", 100, 100, 300, 200);

@@ -1,7 +1,8 @@
 // Event order under scripted input: every frame sets the fake platform's
 // cursor, buttons and keys, samples mouse and keyboard and runs the HUD. A
 // control reacts in a frame to the hover and capture the HUD worked out at
-// the end of the frame before.
+// the end of the frame before (the hover of a frame in which a button goes
+// down is worked out at its start).
 #include <gtest/gtest.h>
 
 #include <algorithm>

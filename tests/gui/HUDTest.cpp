@@ -1,5 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <string>
+#include <vector>
+
 #include "gui/Gui_Form.h"
 #include "gui/Gui_HUD.h"
 #include "gui/Gui_ResourcePaths.h"
@@ -151,6 +155,27 @@ TEST_F(HUDTest, CaptureHoldsUntilEveryButtonIsUp)
     Frame(450, 150);
     for (const std::string& event : log.TakeOf("other"))
         EXPECT_TRUE(event != "MouseUp" && event != "Click" && event != "MouseDown") << event;
+}
+
+// A button that goes down finds the control under the pointer at once, by
+// the depths of the last update: tapped (moved and pressed in one update)
+// where two forms overlap, the press, the capture and the hover are the
+// front one's, here the form added first and brought to the front.
+TEST_F(HUDTest, ATapFindsTheFrontMostControlUnderThePointer)
+{
+    Core::Pointer<GUI::Form> back = AddForm("back", 100, 100);
+    Core::Pointer<GUI::Form> front = AddForm("front", 150, 120);
+    hud->SetFrontForm(back.Get());
+    log.Attach(*back);
+    log.Attach(*front);
+    Frames(3, 500, 400);
+    log.Take();
+    Frame(200, 150, kLeft);
+    EXPECT_EQ(hud->GetHoveredControl(), back.Get());
+    EXPECT_EQ(hud->GetCapturedControl(), back.Get());
+    const std::vector<std::string> events = log.Take();
+    EXPECT_NE(std::find(events.begin(), events.end(), "back.MouseDown"), events.end());
+    EXPECT_EQ(std::find(events.begin(), events.end(), "front.MouseDown"), events.end());
 }
 
 TEST_F(HUDTest, ClearEmptiesTheGUIButKeepsTheCursorSettings)

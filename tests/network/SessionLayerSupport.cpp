@@ -6,6 +6,7 @@
 #include "foundation/core/Core_Stopwatch.h"
 #include "foundation/pal/PAL_Socket.h"
 #include "foundation/pal/PAL_ThreadManager.h"
+#include "tests/support/PortClash.h"
 
 namespace SessionLayerTest
 {
@@ -153,7 +154,7 @@ bool Trio::StartHost()
     host.SetNetworkID("the-varnok");
     // Kind 3 from 127.0.0.1 is 127.255.255.255: every discovery socket of
     // the machine, and nothing beyond it.
-    return host.HostSession("Hoster", maxPlayers, 3, 0.05f);
+    return ::Test::StartWhilePortsClash([&] { return host.HostSession("Hoster", maxPlayers, 3, 0.05f); });
 }
 
 bool Trio::StartClient(Zemira::ZemNet& client, int peer)

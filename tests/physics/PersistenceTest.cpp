@@ -222,6 +222,51 @@ TEST_F(PersistenceTest, BodiesLeftOutOfTheRecordAreWrittenAsRemoved)
     EXPECT_EQ(copy->AddRigidBody(MakeBody()), ids[2]);
 }
 
+// A body a joint links is written whether it is the joint's first body or
+// its second (its removal would change the joint); a body no joint links is
+// left out as if removed.
+TEST_F(PersistenceTest, ABodyAJointLinksIsWrittenWhicheverOfItsBodiesItIs)
+{
+    const struct
+    {
+        const char* what;
+        size_t leftOut; // of the three bodies: the joint's first, its second, one unlinked
+        bool written;
+    } cases[] = {
+        {"the joint's first body", 0, true},
+        {"the joint's second body", 1, true},
+        {"a body no joint links", 2, false},
+    };
+    auto build = []
+    {
+        Core::Pointer<PhysicsEngine> engine = new (__FILE__, __LINE__) PhysicsEngine();
+        for (int i = 0; i < 3; ++i)
+            EXPECT_EQ(engine->AddRigidBody(MakeBody(2.0f)), static_cast<uint32_t>(i + 1));
+        engine->AddJoint(1, 2, new (__FILE__, __LINE__) JointFixed());
+        return engine;
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        const uint32_t id = static_cast<uint32_t>(c.leftOut + 1);
+        Core::Pointer<PhysicsEngine> engine = build();
+        const Bytes whole = Write(engine.Get());
+        Core::Pointer<PhysicsEngine> twin = build();
+        ASSERT_TRUE(twin->RemoveRigidBody(id));
+        const Bytes removed = Write(twin.Get());
+
+        const RigidBody* leftOut = engine->GetRigidBody(id);
+        engine->LeaveOutOfRecord([leftOut](const RigidBody& body) { return &body == leftOut; });
+        const Bytes written = Write(engine.Get());
+        engine->LeaveOutOfRecord(nullptr);
+        EXPECT_TRUE(written == (c.written ? whole : removed));
+        Core::Pointer<PhysicsEngine> copy = Read<PhysicsEngine>(written);
+        ASSERT_NE(copy, nullptr);
+        EXPECT_EQ(copy->GetRigidBody(id) != nullptr, c.written);
+        EXPECT_EQ(copy->GetJointList().size(), 1u);
+    }
+}
+
 TEST_F(PersistenceTest, LoadedForcesActOnTheirBodyAgain)
 {
     Core::Pointer<RigidBody> body = MakeBody(2.0f, 1.0f, RigidBody::kHeun);

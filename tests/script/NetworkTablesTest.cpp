@@ -8,6 +8,7 @@
 #include "framework/objects/Zemira_GameObject.h"
 #include "network/Zemira_ZemNet.h"
 #include "tests/script/ScriptTestSupport.h"
+#include "tests/support/PortClash.h"
 
 namespace
 {
@@ -100,7 +101,7 @@ TEST_F(NetworkTablesTest, SessionObjectWords)
         uint16_t port =
             static_cast<uint16_t>((address.portNetworkOrder >> 8) | (address.portNetworkOrder << 8));
         ASSERT_TRUE(net.StartSession(true, nullptr, "room", "", 5, 0, 60, port, 0));
-        ASSERT_TRUE(net.HostSession("host", 4, 3, 1.0f));
+        ASSERT_TRUE(::Test::StartWhilePortsClash([&] { return net.HostSession("host", 4, 3, 1.0f); }));
         Core::Pointer<ZemGroup> group(new (__FILE__, __LINE__) ZemGroup("mine", nullptr));
         group->PushToLua(state);
         SetGlobalFromTop("group");

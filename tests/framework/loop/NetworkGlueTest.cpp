@@ -18,6 +18,7 @@
 #include "tests/framework/support/FrameworkTestSupport.h"
 #include "tests/network/SessionLayerSupport.h"
 #include "tests/support/Patience.h"
+#include "tests/support/PortClash.h"
 
 namespace
 {
@@ -153,7 +154,8 @@ public:
             host.StartSession(true, SessionLayerTest::CallbackFor(3), "Room", "", 5, 3, 60, discoveryPort, 0);
         host.SetNetworkID(networkID);
         // Kind 3 from 127.0.0.1 announces on 127.255.255.255: this machine only.
-        hostStarted = hostStarted && host.HostSession("Host", 4, 3, 0.05f);
+        hostStarted = hostStarted &&
+                      ::Test::StartWhilePortsClash([&] { return host.HostSession("Host", 4, 3, 0.05f); });
         harness.RunFrames(1);
     }
     ~GameAndHost()
@@ -281,7 +283,8 @@ TEST(NetworkGlueTest, HostingReplacesTheRunningSession)
     EXPECT_TRUE(journal.empty());
 
     ASSERT_TRUE(game.NetworkStart("glue"));
-    ASSERT_TRUE(game.HostNetworkGame("Room", "Host", "secret", 4));
+    ASSERT_TRUE(
+        ::Test::StartWhilePortsClash([&] { return game.HostNetworkGame("Room", "Host", "secret", 4); }));
     EXPECT_TRUE(game.IsServer());
     EXPECT_TRUE(game.IsNetworkGame());
     EXPECT_EQ(game.GetNetworkEngine()->GetNetworkID(), "glue");
@@ -323,7 +326,7 @@ TEST(NetworkGlueTest, OnlyThisGamesSessionsAreListed)
     Zemira::ZemNet mine;
     ASSERT_TRUE(mine.StartSession(true, nullptr, "Mine", "", 5, 3, 60, peers.discoveryPort, 0));
     mine.SetNetworkID("glue");
-    ASSERT_TRUE(mine.HostSession("Me", 4, 3, 0.05f));
+    ASSERT_TRUE(::Test::StartWhilePortsClash([&] { return mine.HostSession("Me", 4, 3, 0.05f); }));
     ASSERT_TRUE(peers.game->NetworkStart("glue"));
     ASSERT_TRUE(peers.Run(
         [&]

@@ -31,6 +31,7 @@
 #include "tests/support/GLFrame.h"
 #include "tests/support/GameHarness.h"
 #include "tests/support/Patience.h"
+#include "tests/support/PortClash.h"
 
 namespace
 {
@@ -199,7 +200,7 @@ TEST(TwoGamesHost, DISABLED_HostsTheArena)
     game.SetDiscoveryPort(static_cast<uint16_t>(std::atoi(portText)));
     Zemira::ZemNet& network = *game.GetNetworkEngine();
     ASSERT_TRUE(game.NetworkStart(kNetworkID));
-    ASSERT_TRUE(game.HostNetworkGame("Arena", "Host", "", 2));
+    ASSERT_TRUE(::Test::StartWhilePortsClash([&] { return game.HostNetworkGame("Arena", "Host", "", 2); }));
     harness.RunFrames(1);
 
     // The arena's sprite was made networked when the level was built.

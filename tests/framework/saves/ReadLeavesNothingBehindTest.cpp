@@ -6,6 +6,7 @@
 // right after a load gives the bytes loaded.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <set>
 #include <string>
 #include <vector>
@@ -144,6 +145,79 @@ const char* const kMountsAScriptedSpawner = R"lua(
     self:GetGameObjectsByName("player")[1]:Mount(spawner)
   end
 )lua";
+// A level script that hands the game a copy of the template and keeps it
+// nowhere else (found through the game, or among its own objects when
+// ItsOwn is set).
+const char* const kHandsTheGameOnlyACopy = R"lua(
+  function Constructor()
+    local level = Game:GetCurrentLevel()
+    if ItsOwn then level = self end
+    local only = level:GetGameObjectsByName("template")[1]:Clone()
+    only:SetName("only")
+    only:SetPosition(30, 40)
+    Game:AddManagedObject(only, "only")
+  end
+)lua";
+// A level script that makes copies of its own template (as a file is read,
+// the file's): two it keeps in globals, moved away, and two it hands the
+// game and keeps too.
+const char* const kCopiesItsOwnTemplate = R"lua(
+  function Constructor()
+    local template = self:GetGameObjectsByName("template")[1]
+    kept = template:Clone()
+    kept:SetName("kept")
+    kept:SetPosition(100, -20)
+    also = template:Clone()
+    also:SetPosition(-100, 20)
+    given = template:Clone()
+    given:SetName("given")
+    Game:AddManagedObject(given, "given")
+    other = template:Clone()
+    other:SetPosition(0, 70)
+    Game:AddManagedObject(other, "other")
+  end
+)lua";
+// A level script that mounts a copy of the template on the player and keeps
+// it in a global of its own, or in one every script shares (Shared); the
+// template and the player found among its own objects, or through the game
+// (ThroughTheGame).
+const char* const kMountsAKeptCopyOnThePlayer = R"lua(
+  function Constructor()
+    local level = self
+    if ThroughTheGame then level = Game:GetCurrentLevel() end
+    local copy = level:GetGameObjectsByName("template")[1]:Clone()
+    copy:SetName("rider")
+    level:GetGameObjectsByName("player")[1]:Mount(copy)
+    if Shared then _G.rider = copy else rider = copy end
+  end
+)lua";
+// A level script that keeps a copy of the template in a global and adds it
+// to its own layer, then a copy of that copy, found among its own objects or
+// through the game (ThroughTheGame); the copies renamed, or bearing the
+// template's name (SameName).
+const char* const kKeepsACopyInItsLayer = R"lua(
+  function Constructor()
+    local level = self
+    if ThroughTheGame then level = Game:GetCurrentLevel() end
+    placed = level:GetGameObjectsByName("template")[1]:Clone()
+    if not SameName then placed:SetName("placed") end
+    placed:SetPosition(-60, 10)
+    level:GetLayer(0):AddGameObject(placed)
+    later = placed:Clone()
+    later:SetPosition(-90, 10)
+    level:GetLayer(0):AddGameObject(later)
+  end
+)lua";
+// A level script that hands the game a copy of the template it keeps
+// nowhere else, unless NoCopy is set.
+const char* const kMaybeHandsTheGameACopy = R"lua(
+  function Constructor()
+    if NoCopy then return end
+    local only = self:GetGameObjectsByName("template")[1]:Clone()
+    only:SetName("only")
+    Game:AddManagedObject(only, "only")
+  end
+)lua";
 } // namespace
 
 class ReadLeavesNothingBehindTest : public ReadOnceSaveGameFixture
@@ -161,13 +235,19 @@ protected:
                                          {"hands_the_game_a_copy.lua", kHandsTheGameACopy},
                                          {"carries_a_copy.lua", kCarriesACopy},
                                          {"spawns_enemies_and_a_guard.lua", kSpawnsEnemiesAndAGuard},
-                                         {"mounts_a_scripted_spawner.lua", kMountsAScriptedSpawner}})
+                                         {"mounts_a_scripted_spawner.lua", kMountsAScriptedSpawner},
+                                         {"hands_the_game_only_a_copy.lua", kHandsTheGameOnlyACopy},
+                                         {"copies_its_own_template.lua", kCopiesItsOwnTemplate},
+                                         {"mounts_a_kept_copy.lua", kMountsAKeptCopyOnThePlayer},
+                                         {"keeps_a_copy_in_its_layer.lua", kKeepsACopyInItsLayer},
+                                         {"maybe_hands_the_game_a_copy.lua", kMaybeHandsTheGameACopy}})
             WriteScript(name, text);
     }
 
     void TearDown() override
     {
-        Run("_G.carried = nil _G.Runs = nil _G.Starting = nil");
+        Run("_G.carried = nil _G.Runs = nil _G.Starting = nil _G.ItsOwn = nil _G.Shared = nil _G.rider = nil "
+            "_G.ThroughTheGame = nil _G.SameName = nil _G.NoCopy = nil");
         ReadOnceSaveGameFixture::TearDown();
     }
 
@@ -229,6 +309,50 @@ protected:
         for (const Core::Pointer<Physics2D::RigidBody>& body : game->GetPhysicsEngine()->GetRigidBodyList())
             bodies += body ? 1 : 0;
         return bodies;
+    }
+
+    // The object's collision object and body are its own, where it is.
+    void ExpectWholeWhereItIs(const Zemira::GameObject* object) const
+    {
+        ExpectOwnShapeAndBody(object);
+        if (!object)
+            return;
+        const Math::Point2D at = object->GetPosition();
+        if (const Physics2D::RigidBody* body = game->GetPhysicsEngine()->GetRigidBody(object->GetPhysicsId()))
+        {
+            EXPECT_EQ(body->GetPosition().x, at.x) << object->GetName().c_str();
+            EXPECT_EQ(body->GetPosition().y, at.y) << object->GetName().c_str();
+        }
+        if (const Collision2D::DynamicObject* shape = object->GetCollisionObject())
+        {
+            EXPECT_EQ(shape->GetPosition().x, at.x) << object->GetName().c_str();
+            EXPECT_EQ(shape->GetPosition().y, at.y) << object->GetName().c_str();
+        }
+    }
+
+    // The game object a global of the current level's script names (its own
+    // or a shared one).
+    Zemira::GameObject* LevelGlobal(const char* name) const
+    {
+        return dynamic_cast<Zemira::GameObject*>(GlobalObject(game->GetCurrentLevel()->GetScript(), name));
+    }
+
+    // The last game object the game keeps under that name.
+    Zemira::GameObject* KeptByTheGame(const char* name) const
+    {
+        const Zemira::ManagedObjects& kept = game->GetManagedObjects();
+        for (size_t i = kept.GetCount(); i-- > 0;)
+            if (kept.GetName(i) == Core::String(name))
+                return dynamic_cast<Zemira::GameObject*>(kept.GetObject(i));
+        return nullptr;
+    }
+
+    // The game object the game keeps last.
+    Zemira::GameObject* KeptLastByTheGame() const
+    {
+        const Zemira::ManagedObjects& kept = game->GetManagedObjects();
+        return kept.GetCount() ? dynamic_cast<Zemira::GameObject*>(kept.GetObject(kept.GetCount() - 1))
+                               : nullptr;
     }
 };
 
@@ -526,5 +650,183 @@ TEST_F(ReadLeavesNothingBehindTest, AMountedScriptedSpawnersConstructorRunsOnceP
         ASSERT_TRUE(Load(Saved()));
         EXPECT_EQ(spawnerConstructors, 1) << "a read runs each Constructor once";
     }
+}
+
+// A copy a level "Constructor" hands the game and keeps nowhere else, made
+// from the template it finds through the game or among its own objects: the
+// game keeps that one object over any number of loads, with the collision
+// object and body it had when saved (the file's), owned by it; nothing else
+// is left in the engines, and the save settles.
+TEST_F(ReadLeavesNothingBehindTest, AnObjectOnlyTheGameKeepsKeepsItsPartsOverLoads)
+{
+    for (const bool itsOwn : {false, true})
+    {
+        SCOPED_TRACE(itsOwn ? "its own template" : "the template found through the game");
+        Run(itsOwn ? "ItsOwn = true" : "ItsOwn = nil");
+        StartLevelScript("hands_the_game_only_a_copy.lua");
+        ASSERT_NE(KeptLastByTheGame(), nullptr);
+        ExpectWholeWhereItIs(KeptLastByTheGame());
+        ExpectRefusedLoadsLeaveTheGameAsItWas([this] { StartLevelScript("hands_the_game_only_a_copy.lua"); });
+        const size_t kept = game->GetManagedObjects().GetCount();
+        const size_t bodies = BodyCount();
+        const Zemira::GameObject* only = KeptLastByTheGame();
+        LoadAgainAndAgain(
+            [this, kept, bodies, only]
+            {
+                EXPECT_EQ(game->GetManagedObjects().GetCount(), kept);
+                ASSERT_EQ(KeptLastByTheGame(), only);
+                ExpectWholeWhereItIs(only);
+                EXPECT_EQ(only->GetPosition().x, 30.0f);
+                ExpectEveryPartOwned();
+                EXPECT_EQ(BodyCount(), bodies);
+            });
+    }
+}
+
+// Copies a level "Constructor" makes of its own template (the file's, as a
+// file is read, whose body comes after the level): two kept in globals and
+// moved away, two handed to the game and kept too. After each load each has
+// its collision object and body where it is, owned by it (the bodies in the
+// order their objects were made), the global names what the game keeps, and
+// the save settles; a refused read leaves the running game as it was.
+TEST_F(ReadLeavesNothingBehindTest, CopiesOfALevelsOwnObjectsKeepTheirBodiesOverLoads)
+{
+    StartLevelScript("copies_its_own_template.lua");
+    ASSERT_NE(LevelGlobal("kept"), nullptr);
+    ExpectWholeWhereItIs(LevelGlobal("kept"));
+    const size_t bodies = BodyCount();
+    ExpectRefusedLoadsLeaveTheGameAsItWas([this] { StartLevelScript("copies_its_own_template.lua"); });
+    LoadAgainAndAgain(
+        [this, bodies]
+        {
+            Zemira::GameObject* kept = LevelGlobal("kept");
+            ASSERT_NE(kept, nullptr);
+            ExpectWholeWhereItIs(kept);
+            EXPECT_EQ(kept->GetPosition().x, 100.0f);
+            ExpectWholeWhereItIs(LevelGlobal("also"));
+            ASSERT_NE(LevelGlobal("also"), nullptr);
+            EXPECT_LT(kept->GetPhysicsId(), LevelGlobal("also")->GetPhysicsId())
+                << "the bodies are not in the order their objects were made";
+            for (const char* name : {"given", "other"})
+            {
+                ASSERT_NE(LevelGlobal(name), nullptr);
+                EXPECT_EQ(LevelGlobal(name), KeptByTheGame(name)) << "the global names another object";
+                ExpectWholeWhereItIs(KeptByTheGame(name));
+            }
+            ExpectEveryPartOwned({kept, LevelGlobal("also")});
+            EXPECT_EQ(BodyCount(), bodies);
+        });
+}
+
+// A copy a level "Constructor" mounts on the player and keeps in a global of
+// its own, or in a shared one, the template and the player found among its
+// own objects or through the game: every save loads, again and again, the
+// global naming the rider the loaded player carries, whole; a refused read
+// leaves the running game as it was, its player's rider included.
+TEST_F(ReadLeavesNothingBehindTest, ACopyKeptInAGlobalAndMountedOnThePlayerComesBackRiding)
+{
+    for (const bool shared : {false, true})
+    {
+        for (const bool throughTheGame : {false, true})
+        {
+            SCOPED_TRACE(std::string(shared ? "a shared global" : "the level's own global") +
+                         (throughTheGame ? ", through the game" : ", among its own objects"));
+            Run(std::string("Shared = ") + (shared ? "true" : "nil") +
+                " ThroughTheGame = " + (throughTheGame ? "true" : "nil"));
+            StartLevelScript("mounts_a_kept_copy.lua");
+            const size_t bodies = BodyCount();
+            auto expectRiding = [this, bodies]
+            {
+                Zemira::GameObject* rider = LevelGlobal("rider");
+                ASSERT_NE(rider, nullptr);
+                EXPECT_FALSE(rider->HasLeftTheWorld());
+                EXPECT_EQ(rider->GetMountSupport(), Named("player"));
+                ASSERT_EQ(Named("player")->GetMounts().size(), 1u);
+                EXPECT_EQ(Named("player")->GetMounts()[0], rider);
+                ExpectWholeWhereItIs(rider);
+                ExpectEveryPartOwned({rider});
+                EXPECT_EQ(BodyCount(), bodies);
+            };
+            expectRiding();
+            ExpectRefusedLoadsLeaveTheGameAsItWas([this] { StartLevelScript("mounts_a_kept_copy.lua"); });
+            expectRiding();
+            LoadAgainAndAgain(expectRiding);
+        }
+    }
+}
+
+// Two copies a level "Constructor" keeps in globals and adds to its own
+// layer (found among its own objects or through the game), renamed or
+// bearing their template's name: after each load each global names its
+// object of the layer, the file's, live and whole, and no other; the save settles and a refused read
+// leaves the running game as it was.
+TEST_F(ReadLeavesNothingBehindTest, ACopyKeptInAGlobalAndInItsLayerIsTheLayersAfterLoads)
+{
+    for (const bool throughTheGame : {false, true})
+    {
+        for (const bool sameName : {false, true})
+        {
+            SCOPED_TRACE(std::string(throughTheGame ? "through the game" : "among its own objects") +
+                         (sameName ? ", the template's name" : ", renamed"));
+            Run(std::string("ThroughTheGame = ") + (throughTheGame ? "true" : "nil") +
+                " SameName = " + (sameName ? "true" : "nil"));
+            const char* name = sameName ? "template" : "placed";
+            auto start = [this]
+            {
+                StartLevelScript("keeps_a_copy_in_its_layer.lua");
+                harness.RunFrames(1);
+            };
+            start();
+            const size_t bodies = BodyCount();
+            auto expectPlaced = [this, bodies, name]
+            {
+                for (const auto& [global, x] : {std::pair{"placed", -60.0f}, {"later", -90.0f}})
+                {
+                    SCOPED_TRACE(global);
+                    Zemira::GameObject* placed = LevelGlobal(global);
+                    ASSERT_NE(placed, nullptr);
+                    EXPECT_FALSE(placed->HasLeftTheWorld()) << "the global names an object that ended";
+                    const std::vector<Zemira::GameObject*> named = AllNamed(name);
+                    EXPECT_EQ(std::count(named.begin(), named.end(), placed), 1);
+                    EXPECT_EQ(placed->GetLayer(), game->GetCurrentLevel()->GetLayer(0u));
+                    ExpectWholeWhereItIs(placed);
+                    EXPECT_EQ(placed->GetPosition().x, x);
+                }
+                ExpectEveryPartOwned();
+                EXPECT_EQ(BodyCount(), bodies);
+            };
+            expectPlaced();
+            ExpectRefusedLoadsLeaveTheGameAsItWas(start);
+            LoadAgainAndAgain(expectPlaced);
+        }
+    }
+}
+
+// An object the game keeps names a collision object and a body by numbers
+// that, in a save made before it was, name a level object's parts: loading
+// that save gives the level object its own, and the kept object none.
+TEST_F(ReadLeavesNothingBehindTest, AnObjectTheGameKeepsTakesNoOtherObjectsPartsFromASave)
+{
+    Run("NoCopy = true");
+    StartLevelScript("maybe_hands_the_game_a_copy.lua");
+    Run("local level = Game:GetCurrentLevel() "
+        "local other = level:GetGameObjectsByName('template')[1]:Clone() "
+        "other:SetName('other') level:GetLayer(0):AddGameObject(other)");
+    harness.RunFrames(1);
+    const std::string withOther = Saved();
+    Named("other")->Destroy();
+    harness.RunFrames(1);
+    Run("NoCopy = nil");
+    game->GetCurrentLevel()->RunScript();
+    Zemira::GameObject* only = KeptLastByTheGame();
+    ASSERT_NE(only, nullptr);
+    ExpectWholeWhereItIs(only);
+    ASSERT_TRUE(Load(withOther));
+    harness.RunFrames(1);
+    ASSERT_EQ(AllNamed("other").size(), 1u);
+    ExpectOwnShapeAndBody(Named("other"));
+    EXPECT_EQ(only->GetCollisionId(), 0u);
+    EXPECT_EQ(only->GetPhysicsId(), 0u);
+    ExpectEveryPartOwned();
 }
 } // namespace ReadOnceSaveGame

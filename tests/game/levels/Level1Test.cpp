@@ -506,4 +506,98 @@ TEST(Level1Test, APointerThatJumpsAcrossThePauseMenuPressesNothing)
     EXPECT_EQ(frame("togglesound"), 1u);
     EXPECT_EQ(frame("quitgame"), 0u);
 }
+
+// A click on the pause menu is judged where the pointer is when it comes,
+// not where the collision results that light the buttons last saw it: a tap
+// (the pointer moved and the button pressed in one update) acts on the
+// button it lands on and lights it alone, as a press an update after the
+// move does; a click off every button does nothing.
+TEST(Level1Test, AClickOrATapActsOnThePauseMenuButtonItLandsOn)
+{
+    struct Row
+    {
+        const char* what;
+        bool confirmation;
+        Place rest;
+        Place press;
+        const char* lit; // the one button lit in the update of the press; null: not looked at
+        float volume;
+        bool confirmationShown;
+    };
+    const Row rows[] = {
+        {"rested on quit game, pressed toggle sound", false, {0, -100}, {0, 0}, "togglesound", 0.0f, false},
+        {"rested on quit game, pressed off every button", false, {0, -100}, {0, -300}, nullptr, 1.0f, false},
+        {"rested on quit game, pressed where yes lies hidden",
+         false,
+         {0, -100},
+         {-160, -200},
+         nullptr,
+         1.0f,
+         false},
+        {"rested on yes, pressed no", true, {-160, -200}, {160, -200}, "no", 1.0f, false},
+    };
+    const char* const buttons[] = {"quitgame", "yes", "no", "resumegame", "togglesound", "togglefullscreen"};
+    for (const Row& row : rows)
+    {
+        ShortStoryPlayLevel play(1024, 768);
+        ::Test::GameHarness& harness = play.running.harness;
+        MyGame& state = play.State();
+        // Client pixels with y up: HUD (x, y) is (x + 512, y + 384).
+        auto moveTo = [&](const Place& place) {
+            harness.MoveMouse(static_cast<int32_t>(place.first) + 512,
+                              static_cast<int32_t>(place.second) + 384);
+        };
+        auto frame = [](const char* name)
+        { return FindObject<Zemira::Sprite>(name)->GetCurrentFrameIndex(); };
+        auto shown = [](const char* name) { return FindObject<Zemira::Sprite>(name)->GetVisible(); };
+        play.Update(3);
+        harness.PressKey(Input::kKeyEscape);
+        play.Update();
+        harness.ReleaseKey(Input::kKeyEscape);
+        play.Update();
+        for (const bool tap : {true, false})
+        {
+            SCOPED_TRACE(std::string(row.what) + (tap ? ", a tap" : ", an update after the move"));
+            state.SetMasterVolume(1.0f);
+            if (row.confirmation && !shown("yes"))
+            {
+                moveTo({0, -100});
+                play.Update(2);
+                harness.PressButton(0);
+                play.Update();
+                harness.ReleaseButton(0);
+                play.Update();
+            }
+            moveTo(row.rest);
+            play.Update(3);
+            ASSERT_EQ(state.paused, 1);
+            ASSERT_EQ(shown("yes"), row.confirmation);
+            ASSERT_EQ(frame(row.confirmation ? "yes" : "quitgame"), 1u);
+
+            moveTo(row.press);
+            if (!tap)
+            {
+                // The light follows the pointer an update or two behind.
+                play.Update();
+                EXPECT_EQ(frame(row.confirmation ? "yes" : "quitgame"), 1u);
+            }
+            harness.PressButton(0);
+            play.Update();
+            // Off every button, the light is the collision results' as ever.
+            if (row.lit)
+            {
+                for (const char* name : buttons)
+                    EXPECT_EQ(frame(name), std::string(name) == row.lit ? 1u : 0u) << name;
+            }
+            EXPECT_EQ(state.GetMasterVolume(), row.volume);
+            EXPECT_EQ(shown("yes"), row.confirmationShown);
+            EXPECT_EQ(shown("no"), row.confirmationShown);
+            EXPECT_FALSE(state.IsLevelChangePending());
+            harness.ReleaseButton(0);
+            play.Update(2);
+            ASSERT_EQ(state.GetCurrentLevel()->GetName(), "level1");
+            EXPECT_EQ(state.paused, 1);
+        }
+    }
+}
 } // namespace

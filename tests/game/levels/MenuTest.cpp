@@ -319,6 +319,55 @@ TEST(MenuTest, AClickOnAButtonActivatesIt)
     EXPECT_EQ(m.menu->controlsPage, 1);
 }
 
+// A click is judged where the pointer is when it comes, not where the
+// collision results that light the buttons last saw it. From resting on
+// "credits", the pointer moves to the view's (0, y) (client pixels, y up:
+// (512, y + 384)) and the left button goes down in the same update (a tap)
+// or in the next. On "controls" (which ends 75 below the centre; the
+// pointer reaches 16 above it) the click opens the controls page and
+// selects "controls"; it is on the button as the light would be, with a
+// unit of overlap. Off every button, or only touching the edge of
+// "controls", it starts the highlighted button, "credits".
+TEST(MenuTest, AClickOrATapActsOnTheButtonItLandsOnOrElseOnTheHighlightedOne)
+{
+    struct Row
+    {
+        int32_t y;
+        bool tap;
+        int32_t started; // 3 "controls", 4 "credits"
+    };
+    for (const Row row : {Row{-50, true, 3}, Row{-50, false, 3}, Row{-90, true, 3}, Row{-100, true, 4},
+                          Row{-100, false, 4}, Row{-91, true, 4}})
+    {
+        SCOPED_TRACE((row.tap ? "tapped at y " : "pressed an update after the move to y ") +
+                     std::to_string(row.y));
+        Menu m;
+        ::Test::GameHarness& harness = m.running.harness;
+        harness.MoveMouse(512, 384 - 150);
+        harness.RunFrames(3);
+        ASSERT_EQ(m.menu->selection, 4);
+        harness.MoveMouse(512, 384 + row.y);
+        if (!row.tap)
+        {
+            // The light follows the pointer an update or two behind.
+            harness.RunFrames(1);
+            EXPECT_EQ(m.menu->selection, 4);
+            EXPECT_EQ(m.Sprite("credits").GetCurrentFrameIndex(), 1u);
+        }
+        harness.PressButton(Input::Mouse::kLeft);
+        harness.RunFrames(1);
+
+        const bool controls = row.started == 3;
+        EXPECT_EQ(m.menu->selection, row.started);
+        EXPECT_EQ(m.menu->controlsPage, controls ? 1 : 0);
+        EXPECT_EQ(m.menu->creditsPage, controls ? 0 : 1);
+        EXPECT_EQ(m.Sprite("controls").GetCurrentFrameIndex(), controls ? 1u : 0u);
+        EXPECT_EQ(m.Sprite("credits").GetCurrentFrameIndex(), controls ? 0u : 1u);
+        EXPECT_EQ(FindObject<Zemira::Sound>("pageTurn")->IsPlaying(), controls);
+        EXPECT_EQ(FindObject<Zemira::Sound>("pageBack")->IsPlaying(), !controls);
+    }
+}
+
 // Hovering is judged where the pointer is, not along its way: a jump from
 // "time trial" to the lower left corner crosses "controls", which stays
 // unlit and unselected; Enter, or a click (which starts the highlighted

@@ -1,0 +1,83 @@
+#include "framework/saves/Zemira_ReadCopies.h"
+
+#include <algorithm>
+
+#include "framework/objects/Zemira_GameObject.h"
+
+namespace Zemira
+{
+namespace
+{
+ReadCopies* collecting = nullptr;
+}
+
+ReadCopies::ReadCopies() : previous(collecting)
+{
+    collecting = this;
+}
+
+ReadCopies::~ReadCopies()
+{
+    if (collecting == this)
+        collecting = previous;
+}
+
+bool ReadCopies::IsCollecting()
+{
+    return collecting != nullptr;
+}
+
+void ReadCopies::NoteCopy(GameObject& copy, const GameObject& source, uint32_t awaitedBody)
+{
+    if (collecting)
+        collecting->copies[&copy] = {collecting->made++, Copy{&copy, source.GetID(), awaitedBody}};
+}
+
+void ReadCopies::NotePlaced(GameObject& copy, Core::Object& place)
+{
+    if (collecting && collecting->copies.count(&copy))
+        collecting->placements.push_back({&copy, Core::Pointer<Core::Object>(&place)});
+}
+
+void ReadCopies::Forget(const GameObject& copy)
+{
+    if (!collecting || !collecting->copies.erase(&copy))
+        return;
+    std::erase_if(collecting->placements, [&copy](const Placement& placed) { return placed.copy == &copy; });
+}
+
+bool ReadCopies::IsCopy(const GameObject& object)
+{
+    return collecting && collecting->copies.count(&object);
+}
+
+const ReadCopies::Copy* ReadCopies::Find(const GameObject& copy) const
+{
+    const auto entry = copies.find(&copy);
+    return entry == copies.end() ? nullptr : &entry->second.second;
+}
+
+std::unordered_set<uint32_t> ReadCopies::GetSourceIds() const
+{
+    std::unordered_set<uint32_t> ids;
+    for (const auto& entry : copies)
+        ids.insert(entry.second.second.sourceId);
+    return ids;
+}
+
+std::vector<ReadCopies::Copy> ReadCopies::GetAwaitingBodies() const
+{
+    std::vector<std::pair<uint64_t, Copy>> awaiting;
+    for (const auto& [object, entry] : copies)
+    {
+        if (entry.second.awaitedBody != 0)
+            awaiting.push_back(entry);
+    }
+    std::sort(awaiting.begin(), awaiting.end(),
+              [](const auto& a, const auto& b) { return a.first < b.first; });
+    std::vector<Copy> ordered;
+    for (const auto& entry : awaiting)
+        ordered.push_back(entry.second);
+    return ordered;
+}
+} // namespace Zemira
