@@ -614,8 +614,9 @@ TEST(ImageDecodingTest, FilesTooShortForThePictureTheyClaimAreRefusedBeforeItIsA
          WithFrameSize(
              TestImages::UniformJpegBytes(2048, 2048, {200, 100, 30}, TestImages::JpegCoding::Huffman, 2, 1),
              2048, 2300)},
-        // 7 rows are a block down: 8,125 blocks of at least 2 bits.
+        // 7 rows (or columns) are a block: 8,125 blocks of at least 2 bits.
         {"JPEG, 65000 x 7, the scan of a 16 x 16 picture", "wide.jpg", WithFrameSize(smallJpeg, 65000, 7)},
+        {"JPEG, 7 x 65000, the scan of a 16 x 16 picture", "narrow.jpg", WithFrameSize(smallJpeg, 7, 65000)},
     };
     TestImages::TempFolder folder;
     for (const ImageFileCase& c : cases)
@@ -959,6 +960,16 @@ TEST(ImageDecodingTest, WhatTheDecoderSpendsFollowsWhatTheFileCarries)
                                                                         TestImages::JpegCoding::Huffman),
                                            4096, 4096),
                              70000),
+         false, kRefusedUnread},
+        // Its scan passes its own floor; the comments count for nothing
+        // toward the frame's.
+        {"JPEG, YCbCr 4096 x 4096, a scan of its luma alone, of 70 KB, and 80 KB of comments",
+         WithCommentPadding(
+             WithScanOfLumaAlone(WithFrameSize(TestImages::UniformJpegBytes(16, 16, {200, 100, 30},
+                                                                            TestImages::JpegCoding::Huffman),
+                                               4096, 4096),
+                                 70000),
+             80000),
          false, kRefusedUnread},
         {"JPEG, progressive, 2048 x 2048, then 300 scans that code nothing",
          WithLastScanRepeated(
