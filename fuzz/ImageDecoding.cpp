@@ -1,18 +1,21 @@
 // Image decoding on arbitrary bytes: PNG through libpng, BMP and JPEG through
-// SDL2_image, JPEG headers read for their inks. Any input gives an image of
-// the size it claims, fully written, or a refusal.
+// SDL2_image, JPEG headers read for their inks and scans measured against
+// their frames. Any input gives an image of the size it claims, fully
+// written, or a refusal.
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
 
 #include "render/renderer/Renderer_ImageDecoding.h"
 #include "render/renderer/Renderer_JpegInk.h"
+#include "render/renderer/Renderer_JpegScans.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     if (size > (1u << 20))
         return 0;
     Renderer::ReadJpegInk(data, size);
+    Renderer::JpegScansCarryTheFrame(data, size);
     Renderer::DecodedImage image;
     const char* problem = nullptr;
     if (Renderer::DecodeImageBytes(data, size, image, &problem))

@@ -13,6 +13,7 @@
 #include "foundation/pal/PAL_FileSystem.h"
 #include "render/renderer/Renderer_BmpHeader.h"
 #include "render/renderer/Renderer_JpegInk.h"
+#include "render/renderer/Renderer_JpegScans.h"
 #include "render/renderer/Renderer_PixelWords.h"
 #include "render/renderer/Renderer_PngDecoding.h"
 #include "render/renderer/Renderer_PowerOfTwo.h"
@@ -59,34 +60,53 @@ bool ReadWholeFile(const std::string& path, std::vector<uint8_t>& bytes)
     return ok;
 }
 
+// Converts every pixel of a surface of bytesPerPixel bytes a pixel into
+// the image, through convert(in, out).
+template <class Convert>
+bool ConvertPixels(SDL_Surface* loaded, int bytesPerPixel, DecodedImage& image, Convert convert)
+{
+    if (loaded->format->BytesPerPixel != bytesPerPixel || SDL_LockSurface(loaded) != 0)
+        return false;
+    image.width = loaded->w;
+    image.height = loaded->h;
+    image.pixels.resize_for_overwrite(static_cast<size_t>(loaded->w) * static_cast<size_t>(loaded->h) * 4);
+    for (int y = 0; y < loaded->h; ++y)
+    {
+        const uint8_t* in =
+            static_cast<const uint8_t*>(loaded->pixels) + static_cast<size_t>(loaded->pitch) * y;
+        uint8_t* out = image.At(0, y);
+        for (int x = 0; x < loaded->w; ++x, in += bytesPerPixel, out += 4)
+            convert(in, out);
+    }
+    SDL_UnlockSurface(loaded);
+    return true;
+}
+
 // Copies an SDL surface into the image as RGBA. Four-component JPEGs arrive
-// as their raw inks, four bytes a pixel in the file's C, M, Y, K order.
+// as their raw inks, four bytes a pixel in the file's C, M, Y, K order;
+// others as RGB, converted here straight into the image (SDL's conversion
+// would make a whole copy of the picture on the way).
 bool CopySurface(SDL_Surface* loaded, const JpegInk* ink, DecodedImage& image)
 {
     const int64_t pixelCount = int64_t(loaded->w) * loaded->h;
     if (loaded->w <= 0 || loaded->h <= 0 || pixelCount > kMaxDecodedPixels)
         return false;
     if (ink)
-    {
-        if (loaded->format->BytesPerPixel != 4 || SDL_LockSurface(loaded) != 0)
-            return false;
-        image.width = loaded->w;
-        image.height = loaded->h;
-        image.pixels.resize(static_cast<size_t>(pixelCount) * 4);
-        for (int y = 0; y < loaded->h; ++y)
-        {
-            const uint8_t* in =
-                static_cast<const uint8_t*>(loaded->pixels) + static_cast<size_t>(loaded->pitch) * y;
-            for (int x = 0; x < loaded->w; ++x, in += 4)
-            {
-                uint8_t* out = image.At(x, y);
-                InkToRgb(in, ink->inverted, out);
-                out[3] = 255;
-            }
-        }
-        SDL_UnlockSurface(loaded);
-        return true;
-    }
+        return ConvertPixels(loaded, 4, image,
+                             [&](const uint8_t* in, uint8_t* out)
+                             {
+                                 InkToRgb(in, ink->inverted, out);
+                                 out[3] = 255;
+                             });
+    if (loaded->format->format == SDL_PIXELFORMAT_RGB24)
+        return ConvertPixels(loaded, 3, image,
+                             [](const uint8_t* in, uint8_t* out)
+                             {
+                                 out[0] = in[0];
+                                 out[1] = in[1];
+                                 out[2] = in[2];
+                                 out[3] = 255;
+                             });
     SDL_Surface* rgba = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_RGBA32, 0);
     if (!rgba)
         return false;
@@ -96,7 +116,7 @@ bool CopySurface(SDL_Surface* loaded, const JpegInk* ink, DecodedImage& image)
         image.width = rgba->w;
         image.height = rgba->h;
         const size_t rowBytes = static_cast<size_t>(rgba->w) * 4;
-        image.pixels.resize(rowBytes * rgba->h);
+        image.pixels.resize_for_overwrite(rowBytes * rgba->h);
         const uint8_t* source = static_cast<const uint8_t*>(rgba->pixels);
         for (int y = 0; y < rgba->h; ++y)
             std::memcpy(&image.pixels[rowBytes * y], source + static_cast<size_t>(rgba->pitch) * y, rowBytes);
@@ -139,13 +159,13 @@ bool DecodeImageBytes(const uint8_t* data, size_t size, DecodedImage& image, con
     if (bmp && !IsSoundBmpHeader(data, size, kMaxDecodedPixels))
         return false;
     // So does its JPEG decoder with the frame's size: a JPEG must show a
-    // frame header within the limit, and bytes enough to code its frame,
+    // frame header within the limit, and scans that can code its frame,
     // before it is decoded (the decoder would fill a frame whose data runs
-    // short with grey).
+    // short with grey, and pass over every block once in each scan).
     const JpegInk header = jpeg ? ReadJpegInk(data, size) : JpegInk();
     if (jpeg && (header.width == 0 || header.height == 0 ||
                  int64_t(header.width) * int64_t(header.height) > kMaxDecodedPixels ||
-                 header.leastCodedBits > uint64_t(size) * 8))
+                 !JpegScansCarryTheFrame(data, size)))
         return false;
     SDL_RWops* stream = SDL_RWFromConstMem(data, static_cast<int>(size));
     if (!stream)

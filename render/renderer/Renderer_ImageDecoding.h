@@ -5,6 +5,7 @@
 
 #include "foundation/core/Core_Pointer.h"
 #include "foundation/core/Core_String.h"
+#include "render/renderer/Renderer_PixelBytes.h"
 
 namespace Renderer
 {
@@ -16,7 +17,7 @@ struct DecodedImage
 {
     int32_t width = 0;
     int32_t height = 0;
-    std::vector<uint8_t> pixels;
+    PixelBytes pixels;
 
     const uint8_t* At(int32_t x, int32_t y) const
     {

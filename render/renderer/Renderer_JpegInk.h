@@ -16,15 +16,6 @@ struct JpegInk
     // decoder allocates for it before it reads a single pixel.
     uint32_t width = 0;
     uint32_t height = 0;
-    // The fewest bits the frame's scans could code its pixels in, so a file
-    // of fewer cannot hold it. Huffman coding spends at least a bit on a
-    // code: a sequential frame codes every 8 x 8 block of every component
-    // with at least two (its DC difference, then its end or its last
-    // coefficient), a progressive one at least the DC of every block in its
-    // first scans (the AC scans may skip runs of thousands of blocks in a
-    // code). 0 when the coding has no such floor: arithmetic coding can code
-    // a block of one colour in a small fraction of a bit.
-    uint64_t leastCodedBits = 0;
 };
 
 // Reads the markers up to the start of the scan; anything that is not a

@@ -3,8 +3,11 @@
 #include <SDL_image.h>
 #include <gtest/gtest.h>
 
+#include <cstring>
+#include <filesystem>
 #include <memory>
 
+#include "render/renderer/Renderer_ImageDecoding.h"
 #include "tests/content/ContentTree.h"
 
 using namespace ContentTest;
@@ -194,6 +197,35 @@ TEST(ContentImages, ParticleFontCursorAndIconImages)
     ASSERT_TRUE(arrow);
     EXPECT_GT(Alpha(arrow.get(), 1, 1), 128);
     EXPECT_EQ(Alpha(arrow.get(), 30, 2), 0);
+}
+
+// The engine decodes every image of the tree (as the game loads it) to the
+// pixels SDL2_image reads from it.
+TEST(ContentImages, TheEngineDecodesEveryImageToItsPixels)
+{
+    int images = 0;
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(TreePath("Resources")))
+    {
+        const std::string ending = entry.path().extension().string();
+        if (ending != ".png" && ending != ".jpg" && ending != ".bmp")
+            continue;
+        ++images;
+        const std::string path = entry.path().string();
+        SCOPED_TRACE(path);
+        Renderer::DecodedImage image;
+        ASSERT_TRUE(Renderer::DecodeImageFile(Core::String(path.c_str()), image));
+        Surface s = LoadRgba(path);
+        ASSERT_TRUE(s) << IMG_GetError();
+        ASSERT_EQ(image.width, s->w);
+        ASSERT_EQ(image.height, s->h);
+        int rowsDiffering = 0;
+        for (int y = 0; y < s->h; ++y)
+            rowsDiffering +=
+                std::memcmp(image.At(0, y), static_cast<const uint8_t*>(s->pixels) + y * s->pitch,
+                            size_t(s->w) * 4) != 0;
+        EXPECT_EQ(rowsDiffering, 0);
+    }
+    EXPECT_GE(images, 60);
 }
 
 TEST(ContentImages, IconIsADirectoryOfPngEntries)

@@ -4,6 +4,7 @@
 
 #include <SDL.h>
 #include <png.h>
+#include <zlib.h>
 
 #include <algorithm>
 #include <atomic>
@@ -12,6 +13,18 @@
 #include <sstream>
 #include <string>
 #include <vector>
+
+#if defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define IMAGE_TEST_SEES_THE_HEAP 1
+#endif
+#endif
+#if defined(__SANITIZE_ADDRESS__)
+#define IMAGE_TEST_SEES_THE_HEAP 1
+#endif
+#if defined(IMAGE_TEST_SEES_THE_HEAP)
+#include <sanitizer/allocator_interface.h>
+#endif
 
 #include "foundation/core/Core_AllocationObserver.h"
 #include "render/renderer/Renderer_ImageDecoding.h"
@@ -129,7 +142,7 @@ void Build(const PngCase& c, PngLayout& layout, std::vector<uint8_t>& expected)
     }
 }
 
-std::string Describe(const std::vector<uint8_t>& pixels, size_t i)
+std::string Describe(const uint8_t* pixels, size_t i)
 {
     std::ostringstream text;
     text << "(" << int(pixels[i]) << ", " << int(pixels[i + 1]) << ", " << int(pixels[i + 2]) << ", "
@@ -156,10 +169,17 @@ TEST(ImageDecodingTest, EveryPngColourTypeDepthAndTransparencyDecodesToTheWritte
         {"RGB 16-bit interlaced", PNG_COLOR_TYPE_RGB, 16, false, true, 9, 7},
         {"RGBA 8-bit", PNG_COLOR_TYPE_RGB_ALPHA, 8, false, false, 1, 1},
         {"RGBA 8-bit interlaced", PNG_COLOR_TYPE_RGB_ALPHA, 8, false, true, 11, 9},
+        {"RGBA 8-bit interlaced, one row", PNG_COLOR_TYPE_RGB_ALPHA, 8, false, true, 5, 1},
+        {"grey 8-bit interlaced, one column", PNG_COLOR_TYPE_GRAY, 8, false, true, 1, 5},
+        {"RGB 8-bit interlaced with key, 2 x 2", PNG_COLOR_TYPE_RGB, 8, true, true, 2, 2},
+        // Its rows repeat, so it is far beyond its data: its passes are kept
+        // until half of it has come, then placed.
+        {"grey 8-bit interlaced, 4096 x 128", PNG_COLOR_TYPE_GRAY, 8, false, true, 4096, 128},
         {"RGBA 16-bit", PNG_COLOR_TYPE_RGB_ALPHA, 16, false, false, 5, 3},
         {"palette 1-bit", PNG_COLOR_TYPE_PALETTE, 1, false, false, 9, 2},
         {"palette 2-bit with alphas", PNG_COLOR_TYPE_PALETTE, 2, true, false, 5, 3},
         {"palette 4-bit interlaced with alphas", PNG_COLOR_TYPE_PALETTE, 4, true, true, 9, 7},
+        {"palette 2-bit interlaced, one pixel", PNG_COLOR_TYPE_PALETTE, 2, false, true, 1, 1},
         {"palette 8-bit", PNG_COLOR_TYPE_PALETTE, 8, false, false, 5, 3},
         {"palette 8-bit with alphas", PNG_COLOR_TYPE_PALETTE, 8, true, false, 5, 3},
     };
@@ -172,6 +192,15 @@ TEST(ImageDecodingTest, EveryPngColourTypeDepthAndTransparencyDecodesToTheWritte
         Build(c, layout, expected);
         const std::string path = folder.Path("case.png");
         ASSERT_TRUE(TestImages::WritePngImage(path, layout));
+        if (c.width * c.height * 4 > (1 << 20))
+        {
+            std::FILE* file = std::fopen(path.c_str(), "rb");
+            ASSERT_NE(file, nullptr);
+            std::fseek(file, 0, SEEK_END);
+            EXPECT_LT(std::ftell(file) * 256, c.width * c.height * 4)
+                << "the case must be far beyond its data";
+            std::fclose(file);
+        }
         Renderer::DecodedImage image;
         ASSERT_TRUE(Renderer::DecodeImageFile(path.c_str(), image));
         ASSERT_EQ(image.width, c.width);
@@ -183,8 +212,8 @@ TEST(ImageDecodingTest, EveryPngColourTypeDepthAndTransparencyDecodesToTheWritte
             if (!std::equal(expected.begin() + long(i), expected.begin() + long(i) + 4,
                             image.pixels.begin() + long(i)))
             {
-                ADD_FAILURE() << "pixel " << i / 4 << ": " << Describe(image.pixels, i) << ", written "
-                              << Describe(expected, i);
+                ADD_FAILURE() << "pixel " << i / 4 << ": " << Describe(image.pixels.data(), i) << ", written "
+                              << Describe(expected.data(), i);
                 ++wrong;
             }
         }
@@ -383,37 +412,68 @@ TEST(ImageDecodingTest, BmpHeadersThatDoNotFitTheFileAreRefused)
 
 namespace
 {
-// The largest block asked for at once while it lives, of SDL's heap (where
-// SDL2_image puts its surfaces) and of the engine's (the decoded images; not
-// seen in builds that leave the process-wide forms to a sanitizer runtime).
-class LargestAllocation
+// The blocks asked for while it lives (the largest, and all together): of
+// SDL's heap (where SDL2_image puts its surfaces) and of the engine's (the
+// decoded pictures, libpng's blocks); in the sanitised build, of the whole
+// C heap (libjpeg's blocks too).
+class AllocationWatch
 {
 public:
-    LargestAllocation()
+    AllocationWatch()
     {
-        SDL_GetMemoryFunctions(&sdlMalloc, &sdlCalloc, &sdlRealloc, &sdlFree);
         largest = 0;
+        total = 0;
+#if defined(IMAGE_TEST_SEES_THE_HEAP)
+        // Hooks stay for the process's life: they note only while watched.
+        static const bool hooked = __sanitizer_install_malloc_and_free_hooks(&HeapMalloc, &HeapFree) != 0;
+        EXPECT_TRUE(hooked) << "the sanitizer's heap hooks";
+        watching = true;
+#else
+        SDL_GetMemoryFunctions(&sdlMalloc, &sdlCalloc, &sdlRealloc, &sdlFree);
         SDL_SetMemoryFunctions(&Malloc, &Calloc, &Realloc, sdlFree);
         Core::SetAllocationObserver(&Note);
+#endif
     }
-    ~LargestAllocation()
+    ~AllocationWatch()
     {
+#if defined(IMAGE_TEST_SEES_THE_HEAP)
+        watching = false;
+#else
         Core::SetAllocationObserver(nullptr);
         SDL_SetMemoryFunctions(sdlMalloc, sdlCalloc, sdlRealloc, sdlFree);
+#endif
     }
-    LargestAllocation(const LargestAllocation&) = delete;
-    LargestAllocation& operator=(const LargestAllocation&) = delete;
+    AllocationWatch(const AllocationWatch&) = delete;
+    AllocationWatch& operator=(const AllocationWatch&) = delete;
 
-    size_t Get() const { return largest.load(); }
+    size_t Largest() const
+    {
+        return largest.load();
+    }
+    size_t Total() const
+    {
+        return total.load();
+    }
 
 private:
     static void Note(size_t size)
     {
+        total += size;
         size_t seen = largest.load();
         while (size > seen && !largest.compare_exchange_weak(seen, size))
         {
         }
     }
+
+#if defined(IMAGE_TEST_SEES_THE_HEAP)
+    static void HeapMalloc(const volatile void*, size_t size)
+    {
+        if (watching)
+            Note(size);
+    }
+    static void HeapFree(const volatile void*) {}
+    static inline std::atomic<bool> watching{false};
+#else
     static void* Malloc(size_t size)
     {
         Note(size);
@@ -434,7 +494,9 @@ private:
     static inline SDL_calloc_func sdlCalloc = nullptr;
     static inline SDL_realloc_func sdlRealloc = nullptr;
     static inline SDL_free_func sdlFree = nullptr;
+#endif
     static inline std::atomic<size_t> largest{0};
+    static inline std::atomic<size_t> total{0};
 };
 
 // The JPEG with its frame header's height and width set to the given ones.
@@ -442,7 +504,7 @@ std::vector<uint8_t> WithFrameSize(std::vector<uint8_t> jpeg, uint16_t width, ui
 {
     for (size_t i = 2; i + 9 < jpeg.size(); ++i)
     {
-        if (jpeg[i] == 0xFF && jpeg[i + 1] == 0xC0)
+        if (jpeg[i] == 0xFF && jpeg[i + 1] >= 0xC0 && jpeg[i + 1] <= 0xC2)
         {
             jpeg[i + 5] = static_cast<uint8_t>(height >> 8);
             jpeg[i + 6] = static_cast<uint8_t>(height);
@@ -464,6 +526,35 @@ std::vector<uint8_t> BmpRows(int width, int height, int bits, size_t missing)
     for (size_t i = 0; i < rows.size(); ++i)
         rows[i] = static_cast<uint8_t>(i * 7);
     return rows;
+}
+
+// Scanlines of rows of rowBytes bytes each (their filter byte 0, then
+// noise), which deflate cannot make smaller.
+std::vector<uint8_t> NoisyScanlines(size_t rowBytes, size_t rows)
+{
+    std::vector<uint8_t> lines;
+    uint32_t state = 2463534242u;
+    for (size_t r = 0; r < rows; ++r)
+    {
+        lines.push_back(0);
+        for (size_t i = 1; i < rowBytes; ++i)
+        {
+            state ^= state << 13;
+            state ^= state >> 17;
+            state ^= state << 5;
+            lines.push_back(static_cast<uint8_t>(state));
+        }
+    }
+    return lines;
+}
+
+// The PNG with a chunk put right after its header chunk.
+std::vector<uint8_t> WithChunkAfterHeader(std::vector<uint8_t> png, const char type[4],
+                                          const std::vector<uint8_t>& data)
+{
+    const std::vector<uint8_t> chunk = TestImages::PngChunkBytes(type, data);
+    png.insert(png.begin() + 33, chunk.begin(), chunk.end()); // signature and IHDR
+    return png;
 }
 
 struct ImageFileCase
@@ -501,9 +592,31 @@ TEST(ImageDecodingTest, FilesTooShortForThePictureTheyClaimAreRefusedBeforeItIsA
          TestImages::PngBytes(16384, 16384, PNG_COLOR_TYPE_RGB_ALPHA, 8, false, std::vector<uint8_t>(100))},
         {"PNG, grey 16-bit interlaced, 16384 x 16384, one short IDAT", "interlaced.png",
          TestImages::PngBytes(16384, 16384, PNG_COLOR_TYPE_GRAY, 16, true, std::vector<uint8_t>(1000))},
+        // Only the IDAT chunks carry the picture: 20 KB of another would
+        // carry it at deflate's densest.
+        {"PNG, RGBA 8-bit, 2048 x 2048, one short IDAT after a private chunk of 20 KB", "private.png",
+         WithChunkAfterHeader(
+             TestImages::PngBytes(2048, 2048, PNG_COLOR_TYPE_RGB_ALPHA, 8, false, std::vector<uint8_t>(100)),
+             "prVt", std::vector<uint8_t>(20000, 7))},
+        // Each row's filter byte doubles its scanline: 1,400 bytes could
+        // inflate to its pixels alone, not with the filter bytes.
+        {"PNG, grey 8-bit, 1 x 1,000,000, 1,400 bytes of IDAT", "tall.png",
+         TestImages::PngBytes(1, 1000000, PNG_COLOR_TYPE_GRAY, 8, false, NoisyScanlines(1390, 1))},
         // The JPEG decoder would fill such a frame with grey and show it.
         {"JPEG, 16384 x 16384, the scan of a 16 x 16 picture", "short.jpg",
          WithFrameSize(smallJpeg, 16384, 16384)},
+        {"JPEG, progressive, 16384 x 16384, the scans of a 16 x 16 picture", "progressive.jpg",
+         WithFrameSize(TestImages::UniformJpegBytes(16, 16, {90}, TestImages::JpegCoding::ProgressiveHuffman),
+                       16384, 16384)},
+        // The densest scan of 2048 x 2048 falls 11 % short of a frame 12 %
+        // taller: luma blocks of 16 x 8 pixels, two colour blocks each.
+        {"JPEG, colour halved across, 2048 x 2300, the densest scan of 2048 x 2048", "halved.jpg",
+         WithFrameSize(
+             TestImages::UniformJpegBytes(2048, 2048, {200, 100, 30}, TestImages::JpegCoding::Huffman, 2, 1),
+             2048, 2300)},
+        // 7 rows (or columns) are a block: 8,125 blocks of at least 2 bits.
+        {"JPEG, 65000 x 7, the scan of a 16 x 16 picture", "wide.jpg", WithFrameSize(smallJpeg, 65000, 7)},
+        {"JPEG, 7 x 65000, the scan of a 16 x 16 picture", "narrow.jpg", WithFrameSize(smallJpeg, 7, 65000)},
     };
     TestImages::TempFolder folder;
     for (const ImageFileCase& c : cases)
@@ -513,9 +626,9 @@ TEST(ImageDecodingTest, FilesTooShortForThePictureTheyClaimAreRefusedBeforeItIsA
         image.width = 5;
         const char* problem = nullptr;
         {
-            LargestAllocation seen;
+            AllocationWatch seen;
             EXPECT_FALSE(Renderer::DecodeImageBytes(c.bytes.data(), c.bytes.size(), image, &problem));
-            EXPECT_LT(seen.Get(), size_t(1) << 20) << "bytes asked for at once";
+            EXPECT_LT(seen.Largest(), size_t(1) << 20) << "bytes asked for at once";
         }
         // No reason is given: the file is simply not a decodable image, and
         // the image is left as it was.
@@ -577,6 +690,15 @@ TEST(ImageDecodingTest, PicturesAtTheirFormatsDensestCodingDecode)
          png(1024, PNG_COLOR_TYPE_RGB_ALPHA, 16, true),
          {1024, 1024},
          {1, 1, {0, 0, 0, 0}}},
+        {"PNG, palette 4-bit interlaced: its first pass's pixel",
+         png(2048, PNG_COLOR_TYPE_PALETTE, 4, true),
+         {2048, 2048},
+         {8, 8, {40, 80, 120, 255}}},
+        // Its last pass is the one of odd columns.
+        {"PNG, palette 8-bit interlaced, 300,000 x 1",
+         TestImages::UniformPngBytes(300000, 1, PNG_COLOR_TYPE_PALETTE, 8, true, 8192, paletteEntry),
+         {300000, 1},
+         {299998, 0, {40, 80, 120, 255}}},
         {"PNG, palette 4-bit",
          png(2048, PNG_COLOR_TYPE_PALETTE, 4, false),
          {2048, 2048},
@@ -586,6 +708,10 @@ TEST(ImageDecodingTest, PicturesAtTheirFormatsDensestCodingDecode)
                               {255, 255, 255, 255, 0, 0, 255, 255, 255, 255, 0, 0, 255, 255, 255, 255, 0, 1}),
          {510, 3},
          {509, 2, {255, 255, 255, 255}}},
+        {"BMP in RLE8, 255 x 2: a run of 255 pixels, then the end of the bitmap (255 pixels to 2 bytes)",
+         TestImages::BmpBytes(255, 2, 8, 1, {255, 255, 0, 1}),
+         {255, 2},
+         {254, 1, {255, 255, 255, 255}}},
         {"BMP in RLE4: 5 pixels stored (3 bytes, padded to 4), a move, a run, the end",
          TestImages::BmpBytes(16, 4, 4, 2, {0, 5, 0x12, 0x34, 0x50, 0, 0, 2, 2, 1, 4, 0xF0, 0, 1}),
          {16, 4},
@@ -608,6 +734,15 @@ TEST(ImageDecodingTest, PicturesAtTheirFormatsDensestCodingDecode)
          TestImages::UniformJpegBytes(2048, 2048, {200, 100, 30}, TestImages::JpegCoding::Huffman),
          {2048, 2048},
          {0, 0, {200, 100, 30, 255}}},
+        {"JPEG, YCbCr with the colour halved across, Huffman",
+         TestImages::UniformJpegBytes(2048, 2048, {200, 100, 30}, TestImages::JpegCoding::Huffman, 2, 1),
+         {2048, 2048},
+         {0, 0, {200, 100, 30, 255}}},
+        // Each restart pads its interval to a byte, and its marker codes nothing.
+        {"JPEG, grey, Huffman, a restart after every row of blocks",
+         TestImages::UniformJpegBytes(2048, 2048, {77}, TestImages::JpegCoding::Huffman, 2, 2, 1),
+         {2048, 2048},
+         {0, 0, {77, 77, 77, 255}}},
         {"JPEG, grey, arithmetic coding",
          TestImages::UniformJpegBytes(2048, 2048, {77}, TestImages::JpegCoding::Arithmetic),
          {2048, 2048},
@@ -624,8 +759,261 @@ TEST(ImageDecodingTest, PicturesAtTheirFormatsDensestCodingDecode)
         }
         ASSERT_EQ(image.width, c.size.width);
         ASSERT_EQ(image.height, c.size.height);
+        ASSERT_EQ(image.pixels.size(), size_t(c.size.width) * size_t(c.size.height) * 4);
         const int tolerance = c.bytes[0] == 0xFF ? 3 : 0;
         for (int k = 0; k < 4; ++k)
             EXPECT_NEAR(image.At(c.probe.x, c.probe.y)[k], c.probe.rgba[k], tolerance) << "channel " << k;
+    }
+}
+
+namespace
+{
+// A PNG of side x side (1-bit grey, or a 1-bit palette of two entries) whose
+// compressed rows end after a few noisy rows, enough of them for its IDAT to
+// pass the density bound: the rest of the picture never comes.
+std::vector<uint8_t> PngWhoseRowsStop(int side, int colorType, bool interlaced)
+{
+    const size_t scanlineBytes = static_cast<size_t>(side) * (static_cast<size_t>(side) / 8 + 1);
+    // Interlaced, the rows that come are those of the first pass, an eighth
+    // of the picture across.
+    const size_t rowBytes = 1 + static_cast<size_t>(side) / (interlaced ? 64 : 8);
+    std::vector<uint8_t> png = TestImages::PngBytes(
+        side, side, colorType, 1, interlaced, NoisyScanlines(rowBytes, scanlineBytes / 1032 / rowBytes + 2));
+    if (colorType == PNG_COLOR_TYPE_PALETTE)
+        png = WithChunkAfterHeader(png, "PLTE", {0, 0, 0, 255, 255, 255});
+    return png;
+}
+
+std::vector<uint8_t> Deflated(const std::vector<uint8_t>& bytes)
+{
+    uLongf size = compressBound(static_cast<uLong>(bytes.size()));
+    std::vector<uint8_t> out(size);
+    compress2(out.data(), &size, bytes.data(), static_cast<uLong>(bytes.size()), 9);
+    out.resize(size);
+    return out;
+}
+
+// The data of a text chunk: zTXt (compressed), iTXt (compressed) or tEXt,
+// keyword "Comment", holding the text.
+std::vector<uint8_t> TextChunkData(const char type[4], const std::vector<uint8_t>& text)
+{
+    std::vector<uint8_t> data = {'C', 'o', 'm', 'm', 'e', 'n', 't', 0};
+    std::vector<uint8_t> body = text;
+    if (std::string(type, 4) == "zTXt")
+    {
+        data.push_back(0); // deflate
+        body = Deflated(text);
+    }
+    else if (std::string(type, 4) == "iTXt")
+    {
+        data.insert(data.end(), {1, 0, 0, 0}); // compressed, deflate, no language or translation
+        body = Deflated(text);
+    }
+    data.insert(data.end(), body.begin(), body.end());
+    return data;
+}
+
+// A PNG of one grey pixel (128) with text chunks of the type before its
+// IDAT, each holding textBytes bytes of text.
+std::vector<uint8_t> OnePixelPngWithText(const char type[4], int chunks, size_t textBytes)
+{
+    std::vector<uint8_t> png = TestImages::PngBytes(1, 1, PNG_COLOR_TYPE_GRAY, 8, false, {0, 128});
+    const std::vector<uint8_t> data = TextChunkData(type, std::vector<uint8_t>(textBytes, 'a'));
+    for (int i = 0; i < chunks; ++i)
+        png = WithChunkAfterHeader(png, type, data);
+    return png;
+}
+
+// The offsets of a JPEG's scan headers (its SOS markers), found by walking
+// its segments and the coded data of its scans.
+std::vector<size_t> ScanHeaders(const std::vector<uint8_t>& jpeg)
+{
+    std::vector<size_t> scans;
+    size_t at = 2;
+    while (at + 4 <= jpeg.size() && jpeg[at] == 0xFF && jpeg[at + 1] != 0xD9)
+    {
+        const size_t length = (size_t(jpeg[at + 2]) << 8) | jpeg[at + 3];
+        const bool scan = jpeg[at + 1] == 0xDA;
+        if (scan)
+            scans.push_back(at);
+        at += 2 + length;
+        // Past a scan's coded data, to the marker that ends it.
+        while (scan && at + 1 < jpeg.size() &&
+               !(jpeg[at] == 0xFF && jpeg[at + 1] != 0 && (jpeg[at + 1] < 0xD0 || jpeg[at + 1] > 0xD7)))
+            ++at;
+    }
+    return scans;
+}
+
+// The JPEG with its last scan (header and coded data) repeated `copies`
+// more times before its end marker.
+std::vector<uint8_t> WithLastScanRepeated(std::vector<uint8_t> jpeg, int copies)
+{
+    const size_t last = ScanHeaders(jpeg).back();
+    const std::vector<uint8_t> scan(jpeg.begin() + long(last), jpeg.end() - 2);
+    for (int i = 0; i < copies; ++i)
+        jpeg.insert(jpeg.end() - 2, scan.begin(), scan.end());
+    return jpeg;
+}
+
+// The JPEG with a scan of its first scan's header before its end marker,
+// its coded data `bytes` bytes that stand for no picture.
+std::vector<uint8_t> WithScanOfNoise(std::vector<uint8_t> jpeg, size_t bytes)
+{
+    const size_t first = ScanHeaders(jpeg).front();
+    const size_t length = (size_t(jpeg[first + 2]) << 8) | jpeg[first + 3];
+    std::vector<uint8_t> scan(jpeg.begin() + long(first), jpeg.begin() + long(first + 2 + length));
+    scan.insert(scan.end(), bytes, 0x55);
+    jpeg.insert(jpeg.end() - 2, scan.begin(), scan.end());
+    return jpeg;
+}
+
+// The JPEG (of three components) with its scan replaced by one of its first
+// component alone, its coded data `bytes` bytes.
+std::vector<uint8_t> WithScanOfLumaAlone(const std::vector<uint8_t>& jpeg, size_t bytes)
+{
+    const size_t scan = ScanHeaders(jpeg).front();
+    std::vector<uint8_t> out(jpeg.begin(), jpeg.begin() + long(scan));
+    // One component (its id and tables as the scan gave them), all of its
+    // coefficients, no successive approximation.
+    out.insert(out.end(), {0xFF, 0xDA, 0, 8, 1, jpeg[scan + 5], jpeg[scan + 6], 0, 63, 0});
+    out.insert(out.end(), bytes, 0x55);
+    out.insert(out.end(), {0xFF, 0xD9});
+    return out;
+}
+
+// The JPEG with comment segments of `bytes` bytes in all after its start
+// marker: they carry no pixels.
+std::vector<uint8_t> WithCommentPadding(std::vector<uint8_t> jpeg, size_t bytes)
+{
+    std::vector<uint8_t> padding;
+    while (padding.size() < bytes)
+    {
+        const size_t text = std::min<size_t>(bytes - padding.size(), 60000);
+        padding.insert(padding.end(), {0xFF, 0xFE, uint8_t((text + 2) >> 8), uint8_t(text + 2)});
+        padding.insert(padding.end(), text, 'c');
+    }
+    jpeg.insert(jpeg.begin() + 2, padding.begin(), padding.end());
+    return jpeg;
+}
+
+struct CostCase
+{
+    const char* name;
+    std::vector<uint8_t> bytes;
+    bool decodes;
+    // The most the decoder may ask for at once: less than the first block of
+    // a picture's rows (1 MiB at least) for files refused before their rows
+    // are read.
+    size_t mostAtOnce;
+};
+} // namespace
+
+// What the decoder spends follows what the file carries: a picture whose
+// rows stop coming costs the rows that came; chunks and segments that carry
+// no pixels (text, comments, IDAT past the picture's data) count for
+// nothing and are neither kept nor inflated; a JPEG's every scan must carry
+// its own blocks; a JPEG of more scans than any encoder writes is refused.
+TEST(ImageDecodingTest, WhatTheDecoderSpendsFollowsWhatTheFileCarries)
+{
+    constexpr size_t kRefusedUnread = size_t(1) << 20;
+    // A picture far beyond its compressed data takes at most 256 bytes to a
+    // byte of it before its rows come: 8.5 MB for 33 KB.
+    constexpr size_t kRowsThatCame = size_t(16) << 20;
+    const std::vector<uint8_t> tinyJpeg =
+        TestImages::UniformJpegBytes(8, 8, {90}, TestImages::JpegCoding::Huffman);
+    const std::vector<uint8_t> tinyProgressive =
+        TestImages::UniformJpegBytes(8, 8, {90}, TestImages::JpegCoding::ProgressiveHuffman);
+    const std::vector<uint8_t> progressive64 =
+        TestImages::UniformJpegBytes(64, 64, {77}, TestImages::JpegCoding::ProgressiveHuffman);
+    ASSERT_EQ(ScanHeaders(progressive64).size(), 2u);
+    const std::vector<uint8_t> idatAfterEnd =
+        TestImages::PngBytes(16384, 16384, PNG_COLOR_TYPE_GRAY, 1, false, NoisyScanlines(2049, 2));
+    std::vector<uint8_t> pastTheEnd = idatAfterEnd;
+    const std::vector<uint8_t> filler = TestImages::PngChunkBytes("IDAT", std::vector<uint8_t>(34000, 0x55));
+    pastTheEnd.insert(pastTheEnd.end(), filler.begin(), filler.end());
+    const CostCase cases[] = {
+        {"PNG, grey 1-bit, 16384 x 16384, its rows stopping",
+         PngWhoseRowsStop(16384, PNG_COLOR_TYPE_GRAY, false), false, kRowsThatCame},
+        {"PNG, palette 1-bit, 16384 x 16384, its rows stopping",
+         PngWhoseRowsStop(16384, PNG_COLOR_TYPE_PALETTE, false), false, kRowsThatCame},
+        {"PNG, grey 1-bit interlaced, 16384 x 16384, its rows stopping",
+         PngWhoseRowsStop(16384, PNG_COLOR_TYPE_GRAY, true), false, kRowsThatCame},
+        {"PNG, grey 1-bit, 5120 x 5120, its rows stopping",
+         PngWhoseRowsStop(5120, PNG_COLOR_TYPE_GRAY, false), false, kRowsThatCame},
+        {"PNG, grey 1-bit, 16384 x 16384, 34 KB of IDAT after its end", pastTheEnd, false, kRefusedUnread},
+        {"PNG of one pixel with 3 zTXt chunks of 7.9 MB of text", OnePixelPngWithText("zTXt", 3, 7900000),
+         true, kRefusedUnread},
+        {"PNG of one pixel with 3 compressed iTXt chunks of 7.9 MB of text",
+         OnePixelPngWithText("iTXt", 3, 7900000), true, kRefusedUnread},
+        {"PNG of one pixel with a tEXt chunk of 1.1 MB", OnePixelPngWithText("tEXt", 1, 1100000), true,
+         kRefusedUnread},
+        {"JPEG, 4096 x 4096, the scan of an 8 x 8 picture and 80 KB of comments",
+         WithCommentPadding(WithFrameSize(tinyJpeg, 4096, 4096), 80000), false, kRefusedUnread},
+        {"JPEG, progressive, 4096 x 4096, the scans of an 8 x 8 picture and 80 KB of comments",
+         WithCommentPadding(WithFrameSize(tinyProgressive, 4096, 4096), 80000), false, kRefusedUnread},
+        {"JPEG, 4096 x 4096, the scan of an 8 x 8 picture, then a scan of 80 KB",
+         WithScanOfNoise(WithFrameSize(tinyJpeg, 4096, 4096), 80000), false, kRefusedUnread},
+        // Each scan carries its own blocks; the frame's colour is never coded.
+        {"JPEG, YCbCr 4096 x 4096, a scan of its luma alone, of 70 KB",
+         WithScanOfLumaAlone(WithFrameSize(TestImages::UniformJpegBytes(16, 16, {200, 100, 30},
+                                                                        TestImages::JpegCoding::Huffman),
+                                           4096, 4096),
+                             70000),
+         false, kRefusedUnread},
+        // Its scan passes its own floor; the comments count for nothing
+        // toward the frame's.
+        {"JPEG, YCbCr 4096 x 4096, a scan of its luma alone, of 70 KB, and 80 KB of comments",
+         WithCommentPadding(
+             WithScanOfLumaAlone(WithFrameSize(TestImages::UniformJpegBytes(16, 16, {200, 100, 30},
+                                                                            TestImages::JpegCoding::Huffman),
+                                               4096, 4096),
+                                 70000),
+             80000),
+         false, kRefusedUnread},
+        {"JPEG, progressive, 2048 x 2048, then 300 scans that code nothing",
+         WithLastScanRepeated(
+             TestImages::UniformJpegBytes(2048, 2048, {77}, TestImages::JpegCoding::ProgressiveHuffman), 300),
+         false, kRefusedUnread},
+        {"JPEG, progressive, 64 x 64, the most scans", WithLastScanRepeated(progressive64, 254), true,
+         kRefusedUnread},
+        {"JPEG, progressive, 64 x 64, a scan more than the most", WithLastScanRepeated(progressive64, 255),
+         false, kRefusedUnread},
+    };
+    for (const CostCase& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        Renderer::DecodedImage image;
+        bool decoded;
+        {
+            AllocationWatch seen;
+            decoded = Renderer::DecodeImageBytes(c.bytes.data(), c.bytes.size(), image, nullptr);
+            EXPECT_LT(seen.Largest(), c.mostAtOnce) << "bytes asked for at once";
+        }
+        EXPECT_EQ(decoded, c.decodes);
+        if (!decoded || !c.decodes)
+            continue;
+        if (c.bytes[0] == 0x89)
+            EXPECT_EQ(image.At(0, 0)[0], 128);
+        else
+            EXPECT_NEAR(image.At(63, 63)[0], 77, 3);
+    }
+}
+
+// A picture its data plainly carries is allocated once, at its own size:
+// its rows, or its passes' rows, are read into it as they come.
+TEST(ImageDecodingTest, APictureItsDataCarriesCostsItsOwnSize)
+{
+    const int width = 1024, height = 768;
+    const size_t pictureBytes = size_t(width) * height * 4;
+    for (const bool interlaced : {false, true})
+    {
+        SCOPED_TRACE(interlaced ? "interlaced" : "plain");
+        const std::vector<uint8_t> png = TestImages::PhotoLikePngBytes(width, height, interlaced);
+        Renderer::DecodedImage image;
+        AllocationWatch seen;
+        ASSERT_TRUE(Renderer::DecodeImageBytes(png.data(), png.size(), image, nullptr));
+        EXPECT_EQ(seen.Largest(), pictureBytes);
+        EXPECT_LT(seen.Total(), pictureBytes + pictureBytes / 8) << "bytes asked for in all";
     }
 }

@@ -1,7 +1,9 @@
 #include "tests/render/renderer/ImageWriters.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <functional>
 #include <jpeglib.h>
 #include <png.h>
 #include <zlib.h>
@@ -113,15 +115,15 @@ void AppendToVector(png_structp png, png_bytep data, size_t count)
 }
 
 void NoFlush(png_structp) {}
-} // namespace
 
-std::vector<uint8_t> UniformPngBytes(int width, int height, int colorType, int bitDepth, bool interlaced,
-                                     size_t idatChunk, const uint8_t paletteRgb[3])
+// The bytes of a PNG with the given header: between the header and the end,
+// body sets what else the file holds and writes the rows. Empty when libpng
+// fails.
+std::vector<uint8_t> PngInMemory(int width, int height, int bitDepth, int colorType, bool interlaced,
+                                 const std::function<void(png_structp, png_infop)>& body)
 {
     // Everything an error jumps back over lives before the jump's target.
     std::vector<uint8_t> bytes;
-    const std::vector<png_byte> row(
-        (static_cast<size_t>(width) * static_cast<size_t>(ChannelCount(colorType) * bitDepth) + 7) / 8, 0);
     png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
     png_infop info = png ? png_create_info_struct(png) : nullptr;
     if (!info || setjmp(png_jmpbuf(png)))
@@ -133,22 +135,35 @@ std::vector<uint8_t> UniformPngBytes(int width, int height, int colorType, int b
     png_set_IHDR(png, info, static_cast<png_uint_32>(width), static_cast<png_uint_32>(height), bitDepth,
                  colorType, interlaced ? PNG_INTERLACE_ADAM7 : PNG_INTERLACE_NONE,
                  PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
-    png_color entry{paletteRgb[0], paletteRgb[1], paletteRgb[2]};
-    if (colorType == PNG_COLOR_TYPE_PALETTE)
-        png_set_PLTE(png, info, &entry, 1);
-    png_set_filter(png, PNG_FILTER_TYPE_BASE, PNG_FILTER_NONE);
-    png_set_compression_level(png, 9);
-    png_set_compression_mem_level(png, 9);
-    png_set_compression_strategy(png, Z_RLE);
-    png_set_compression_buffer_size(png, idatChunk);
-    png_write_info(png, info);
-    const int passes = png_set_interlace_handling(png);
-    for (int pass = 0; pass < passes; ++pass)
-        for (int y = 0; y < height; ++y)
-            png_write_row(png, row.data());
+    body(png, info);
     png_write_end(png, nullptr);
     png_destroy_write_struct(&png, &info);
     return bytes;
+}
+} // namespace
+
+std::vector<uint8_t> UniformPngBytes(int width, int height, int colorType, int bitDepth, bool interlaced,
+                                     size_t idatChunk, const uint8_t paletteRgb[3])
+{
+    const std::vector<png_byte> row(
+        (static_cast<size_t>(width) * static_cast<size_t>(ChannelCount(colorType) * bitDepth) + 7) / 8, 0);
+    return PngInMemory(width, height, bitDepth, colorType, interlaced,
+                       [&](png_structp png, png_infop info)
+                       {
+                           png_color entry{paletteRgb[0], paletteRgb[1], paletteRgb[2]};
+                           if (colorType == PNG_COLOR_TYPE_PALETTE)
+                               png_set_PLTE(png, info, &entry, 1);
+                           png_set_filter(png, PNG_FILTER_TYPE_BASE, PNG_FILTER_NONE);
+                           png_set_compression_level(png, 9);
+                           png_set_compression_mem_level(png, 9);
+                           png_set_compression_strategy(png, Z_RLE);
+                           png_set_compression_buffer_size(png, idatChunk);
+                           png_write_info(png, info);
+                           const int passes = png_set_interlace_handling(png);
+                           for (int pass = 0; pass < passes; ++pass)
+                               for (int y = 0; y < height; ++y)
+                                   png_write_row(png, row.data());
+                       });
 }
 
 namespace
@@ -175,6 +190,13 @@ void AppendChunk(std::vector<uint8_t>& bytes, const char type[4], const std::vec
         bytes, static_cast<uint32_t>(crc32(0, &bytes[start], static_cast<uInt>(bytes.size() - start))));
 }
 } // namespace
+
+std::vector<uint8_t> PngChunkBytes(const char type[4], const std::vector<uint8_t>& data)
+{
+    std::vector<uint8_t> bytes;
+    AppendChunk(bytes, type, data);
+    return bytes;
+}
 
 std::vector<uint8_t> PngBytes(int width, int height, int colorType, int bitDepth, bool interlaced,
                               const std::vector<uint8_t>& scanlines)
@@ -226,8 +248,28 @@ std::vector<uint8_t> BmpBytes(int32_t width, int32_t height, int bits, uint32_t 
     return bytes;
 }
 
-std::vector<uint8_t> UniformJpegBytes(int width, int height, const std::vector<uint8_t>& colour,
-                                      JpegCoding coding)
+namespace
+{
+// Compresses the rows, rowStep bytes apart (0: the first row over and over),
+// and ends the compression.
+void CompressRows(jpeg_compress_struct& jpeg, const uint8_t* firstRow, size_t rowStep)
+{
+    jpeg_start_compress(&jpeg, TRUE);
+    while (jpeg.next_scanline < jpeg.image_height)
+    {
+        JSAMPROW row = const_cast<JSAMPROW>(firstRow + rowStep * jpeg.next_scanline);
+        jpeg_write_scanlines(&jpeg, &row, 1);
+    }
+    jpeg_finish_compress(&jpeg);
+    jpeg_destroy_compress(&jpeg);
+}
+
+// The bytes of a JPEG of width x height, components samples a pixel in the
+// colour space, set by setup after the defaults, of the rows rowStep bytes
+// apart from firstRow (0: the first over and over).
+std::vector<uint8_t> JpegInMemory(int width, int height, int components, J_COLOR_SPACE space,
+                                  const std::function<void(jpeg_compress_struct&)>& setup,
+                                  const uint8_t* firstRow, size_t rowStep)
 {
     jpeg_compress_struct jpeg;
     jpeg_error_mgr errors;
@@ -236,14 +278,23 @@ std::vector<uint8_t> UniformJpegBytes(int width, int height, const std::vector<u
     unsigned char* buffer = nullptr;
     unsigned long size = 0;
     jpeg_mem_dest(&jpeg, &buffer, &size);
-    const int components = static_cast<int>(colour.size());
     jpeg.image_width = static_cast<JDIMENSION>(width);
     jpeg.image_height = static_cast<JDIMENSION>(height);
     jpeg.input_components = components;
-    jpeg.in_color_space = components == 1 ? JCS_GRAYSCALE : JCS_RGB;
+    jpeg.in_color_space = space;
     jpeg_set_defaults(&jpeg);
-    jpeg.arith_code = coding == JpegCoding::Arithmetic ? TRUE : FALSE;
-    jpeg.optimize_coding = jpeg.arith_code ? FALSE : TRUE;
+    setup(jpeg);
+    CompressRows(jpeg, firstRow, rowStep);
+    std::vector<uint8_t> bytes(buffer, buffer + size);
+    std::free(buffer);
+    return bytes;
+}
+} // namespace
+
+std::vector<uint8_t> UniformJpegBytes(int width, int height, const std::vector<uint8_t>& colour,
+                                      JpegCoding coding, int lumaAcross, int lumaDown, int restartRows)
+{
+    const int components = static_cast<int>(colour.size());
     // Progressive: every component's DC in one scan, then each one's AC.
     std::vector<jpeg_scan_info> scans(1);
     scans[0].comps_in_scan = components;
@@ -252,25 +303,77 @@ std::vector<uint8_t> UniformJpegBytes(int width, int height, const std::vector<u
         scans[0].component_index[c] = c;
         scans.push_back({1, {c, 0, 0, 0}, 1, 63, 0, 0});
     }
-    if (coding == JpegCoding::ProgressiveHuffman)
-    {
-        jpeg.scan_info = scans.data();
-        jpeg.num_scans = static_cast<int>(scans.size());
-    }
-    jpeg_start_compress(&jpeg, TRUE);
     std::vector<uint8_t> row;
     for (int x = 0; x < width; ++x)
         row.insert(row.end(), colour.begin(), colour.end());
-    while (jpeg.next_scanline < jpeg.image_height)
+    return JpegInMemory(
+        width, height, components, components == 1 ? JCS_GRAYSCALE : JCS_RGB,
+        [&](jpeg_compress_struct& jpeg)
+        {
+            if (components == 3)
+            {
+                jpeg.comp_info[0].h_samp_factor = lumaAcross;
+                jpeg.comp_info[0].v_samp_factor = lumaDown;
+            }
+            jpeg.arith_code = coding == JpegCoding::Arithmetic ? TRUE : FALSE;
+            jpeg.optimize_coding = jpeg.arith_code ? FALSE : TRUE;
+            jpeg.restart_in_rows = restartRows;
+            if (coding == JpegCoding::ProgressiveHuffman)
+            {
+                jpeg.scan_info = scans.data();
+                jpeg.num_scans = static_cast<int>(scans.size());
+            }
+        },
+        row.data(), 0);
+}
+
+std::vector<uint8_t> PhotoLikeRgb(int width, int height)
+{
+    std::vector<uint8_t> rgb(static_cast<size_t>(width) * static_cast<size_t>(height) * 3);
+    uint32_t noise = 12345;
+    size_t at = 0;
+    for (int y = 0; y < height; ++y)
     {
-        JSAMPROW rowPointer = row.data();
-        jpeg_write_scanlines(&jpeg, &rowPointer, 1);
+        for (int x = 0; x < width; ++x)
+        {
+            noise = noise * 1103515245u + 12345u;
+            const int grain = static_cast<int>((noise >> 16) & 7) - 4;
+            const int r = x * 255 / width, g = y * 255 / height, b = (x + y) * 255 / (width + height);
+            for (int value : {r, g, b})
+                rgb[at++] = static_cast<uint8_t>(std::clamp(value + grain, 0, 255));
+        }
     }
-    jpeg_finish_compress(&jpeg);
-    jpeg_destroy_compress(&jpeg);
-    std::vector<uint8_t> bytes(buffer, buffer + size);
-    std::free(buffer);
-    return bytes;
+    return rgb;
+}
+
+std::vector<uint8_t> PhotoLikePngBytes(int width, int height, bool interlaced)
+{
+    const std::vector<uint8_t> rgb = PhotoLikeRgb(width, height);
+    std::vector<png_bytep> rows(static_cast<size_t>(height));
+    for (int y = 0; y < height; ++y)
+        rows[static_cast<size_t>(y)] =
+            const_cast<png_bytep>(&rgb[static_cast<size_t>(y) * static_cast<size_t>(width) * 3]);
+    return PngInMemory(width, height, 8, PNG_COLOR_TYPE_RGB, interlaced,
+                       [&](png_structp png, png_infop info)
+                       {
+                           png_write_info(png, info);
+                           png_write_image(png, rows.data());
+                       });
+}
+
+std::vector<uint8_t> PhotoLikeJpegBytes(int width, int height, bool progressive)
+{
+    const std::vector<uint8_t> rgb = PhotoLikeRgb(width, height);
+    return JpegInMemory(
+        width, height, 3, JCS_RGB,
+        [&](jpeg_compress_struct& jpeg)
+        {
+            jpeg_set_quality(&jpeg, 90, TRUE);
+            jpeg.optimize_coding = TRUE;
+            if (progressive)
+                jpeg_simple_progression(&jpeg);
+        },
+        rgb.data(), static_cast<size_t>(width) * 3);
 }
 
 bool WriteInkJpeg(const std::string& path, int width, int height, const std::vector<uint8_t>& inks, bool ycck,
@@ -297,15 +400,7 @@ bool WriteInkJpeg(const std::string& path, int width, int height, const std::vec
     }
     jpeg.write_Adobe_marker = adobeMarker ? TRUE : FALSE;
     jpeg_set_quality(&jpeg, 100, TRUE);
-    jpeg_start_compress(&jpeg, TRUE);
-    while (jpeg.next_scanline < jpeg.image_height)
-    {
-        JSAMPROW row = const_cast<JSAMPROW>(
-            &inks[static_cast<size_t>(jpeg.next_scanline) * static_cast<size_t>(width) * 4]);
-        jpeg_write_scanlines(&jpeg, &row, 1);
-    }
-    jpeg_finish_compress(&jpeg);
-    jpeg_destroy_compress(&jpeg);
+    CompressRows(jpeg, inks.data(), static_cast<size_t>(width) * 4);
     return std::fclose(file) == 0;
 }
 } // namespace TestImages

@@ -44,6 +44,9 @@ std::vector<uint8_t> UniformPngBytes(int width, int height, int colorType, int b
 std::vector<uint8_t> PngBytes(int width, int height, int colorType, int bitDepth, bool interlaced,
                               const std::vector<uint8_t>& scanlines);
 
+// The bytes of one PNG chunk: its length, type, data and CRC.
+std::vector<uint8_t> PngChunkBytes(const char type[4], const std::vector<uint8_t>& data);
+
 // The bytes of a BMP file with the common 40-byte info header, a palette of
 // 2^bits grey entries when bits is 8 or below, and the pixel data given
 // (rows, or an RLE stream, as the file stores them). A negative height
@@ -59,12 +62,27 @@ enum class JpegCoding
 };
 
 // The bytes of a JPEG of one colour (one sample: grey; three: RGB, stored as
-// YCbCr with the colour halved both ways) at its densest: Huffman tables
-// made for the picture, so that a sequential frame codes a block in two
-// codes of a bit each; a progressive one codes each block's DC in one scan
-// and each component's AC in runs of ends of block.
+// YCbCr with the colour sampled at 1 / lumaAcross of the width and
+// 1 / lumaDown of the height) at its densest: Huffman tables made for the
+// picture, so that a sequential frame codes a block in two codes of a bit
+// each; a progressive one codes each block's DC in one scan and each
+// component's AC in runs of ends of block. restartRows: a restart marker
+// after every that many rows of blocks (0: none).
 std::vector<uint8_t> UniformJpegBytes(int width, int height, const std::vector<uint8_t>& colour,
-                                      JpegCoding coding);
+                                      JpegCoding coding, int lumaAcross = 2, int lumaDown = 2,
+                                      int restartRows = 0);
+
+// A picture such as a photograph holds: smooth gradients over the whole
+// frame with a little noise, RGB, the same for the same size.
+std::vector<uint8_t> PhotoLikeRgb(int width, int height);
+
+// The bytes of a PNG of that picture (RGB 8-bit), written as the common tools
+// write one: adaptive filters at zlib's default level.
+std::vector<uint8_t> PhotoLikePngBytes(int width, int height, bool interlaced);
+
+// The bytes of a JPEG of that picture as a camera or editor writes one:
+// quality 90, colour halved both ways, Huffman tables made for the picture.
+std::vector<uint8_t> PhotoLikeJpegBytes(int width, int height, bool progressive);
 
 // A JPEG of four-byte ink pixels (C, M, Y, K as stored), every component at
 // full resolution and quality 100. ycck stores them as YCCK; adobeMarker off
