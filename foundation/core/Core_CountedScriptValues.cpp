@@ -27,7 +27,7 @@ CountedScriptValues::~CountedScriptValues()
 void CountedScriptValues::NotePushed(ScriptUserdata* block)
 {
     if (logging)
-        logging->blocks.insert(block);
+        logging->byObject[block->counted].insert(block);
 }
 
 void CountedScriptValues::NoteCollected(ScriptUserdata* block)
@@ -35,19 +35,28 @@ void CountedScriptValues::NoteCollected(ScriptUserdata* block)
     // Every open log: a value pushed under an outer one may be collected
     // under an inner one.
     for (CountedScriptValues* log = logging; log; log = log->previous)
-        log->blocks.erase(block);
+        log->Forget(block, block->counted);
+}
+
+bool CountedScriptValues::Forget(ScriptUserdata* block, Object* held)
+{
+    const auto entry = byObject.find(held);
+    if (entry == byObject.end() || !entry->second.erase(block))
+        return false;
+    if (entry->second.empty())
+        byObject.erase(entry);
+    return true;
 }
 
 void CountedScriptValues::Redirect(Object* from, Object* to)
 {
     if (!from || !to || from == to)
         return;
-    std::vector<ScriptUserdata*> holding;
-    for (ScriptUserdata* block : blocks)
-    {
-        if (block->counted == from)
-            holding.push_back(block);
-    }
+    const auto entry = byObject.find(from);
+    if (entry == byObject.end())
+        return;
+    const std::vector<ScriptUserdata*> holding(entry->second.begin(), entry->second.end());
+    byObject.erase(entry);
     // Kept until every value has let go: its end may run scripts, whose
     // values may be collected meanwhile.
     from->AddReference();
@@ -56,6 +65,13 @@ void CountedScriptValues::Redirect(Object* from, Object* to)
         to->AddReference();
         block->counted = to;
         block->address = to;
+        byObject[to].insert(block);
+        // Another open log that logged it finds it under its new object.
+        for (CountedScriptValues* log = logging; log; log = log->previous)
+        {
+            if (log != this && log->Forget(block, from))
+                log->byObject[to].insert(block);
+        }
         from->Release();
     }
     from->Release();

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <unordered_map>
 #include <unordered_set>
 
 namespace Core
@@ -31,7 +32,13 @@ public:
     void Redirect(Object* from, Object* to);
 
 private:
-    std::unordered_set<ScriptUserdata*> blocks;
+    // The logged values by the object each holds (a redirect moves them), so
+    // that one object's are found without a walk over every value: a read
+    // redirects the values of each copy it makes, of thousands at times.
+    std::unordered_map<Object*, std::unordered_set<ScriptUserdata*>> byObject;
     CountedScriptValues* previous;
+
+    // Whether the log held the value (under `held`); it no longer does.
+    bool Forget(ScriptUserdata* block, Object* held);
 };
 } // namespace Core
