@@ -1,8 +1,11 @@
 #pragma once
 
 #include <cstdint>
+#include <map>
+#include <string>
 #include <unordered_map>
 #include <unordered_set>
+#include <utility>
 #include <vector>
 
 #include "collision/Collision_Layer.h"
@@ -304,11 +307,10 @@ private:
     // place, and keeps those handed over under a name and of a class it
     // keeps nothing of.
     void TakeBackWhatTheReadHandedTheGame(bool refused, StagedSave& staged);
-    bool KeepsAnyUnder(const Core::String& name, const GameObject& like) const;
-    // The live objects the game keeps under that name, of the class of
-    // `like`, with parts in the engines of that generation.
-    std::vector<GameObject*> KeptByTheGameUnder(const Core::String& name, const GameObject& like,
-                                                uint32_t generation) const;
+    // The live objects the game keeps with parts in the engines of that
+    // generation, by the name it keeps each under and its class.
+    using KeptByName = std::map<std::pair<std::string, std::string>, std::vector<GameObject*>>;
+    KeptByName KeptByTheGameByName(uint32_t generation) const;
     // Copies the read's scripts put where the file has objects of their own
     // stand for those, and copies handed to the game for objects it keeps
     // (see ReadCopyMatches): placed into a layer, an object of the file in

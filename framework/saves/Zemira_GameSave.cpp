@@ -9,6 +9,7 @@
 #include <map>
 #include <memory>
 #include <optional>
+#include <set>
 #include <string>
 #include <tuple>
 #include <unordered_map>
@@ -384,6 +385,8 @@ void Game::TakeBackWhatTheReadHandedTheGame(bool refused, StagedSave& staged)
 {
     ManagedObjects handed = std::move(managedWhileReading);
     std::vector<size_t> taken;
+    // The names and classes the game keeps objects under, gathered once.
+    std::optional<std::set<std::pair<std::string, std::string>>> keptNames;
     for (size_t i = 0; i < handed.GetCount(); ++i)
     {
         auto* object = dynamic_cast<GameObject*>(handed.GetObject(i));
@@ -405,9 +408,19 @@ void Game::TakeBackWhatTheReadHandedTheGame(bool refused, StagedSave& staged)
             staged.values->Redirect(object, standing->second);
             object->Detach();
         }
-        else if (!KeepsAnyUnder(handed.GetName(i), *object))
+        else
         {
-            taken.push_back(i);
+            if (!keptNames)
+            {
+                keptNames.emplace();
+                for (size_t k = 0; k < managed.GetCount(); ++k)
+                {
+                    if (const Core::Object* kept = managed.GetObject(k))
+                        keptNames->emplace(managed.GetName(k).c_str(), kept->GetClassName());
+                }
+            }
+            if (!keptNames->count({handed.GetName(i).c_str(), object->GetClassName()}))
+                taken.push_back(i);
         }
     }
     for (const size_t i : taken)
@@ -415,27 +428,14 @@ void Game::TakeBackWhatTheReadHandedTheGame(bool refused, StagedSave& staged)
     handed.ReleaseAll();
 }
 
-bool Game::KeepsAnyUnder(const Core::String& name, const GameObject& like) const
+Game::KeptByName Game::KeptByTheGameByName(uint32_t generation) const
 {
-    for (size_t i = 0; i < managed.GetCount(); ++i)
-    {
-        const Core::Object* kept = managed.GetObject(i);
-        if (kept && managed.GetName(i) == name && std::strcmp(kept->GetClassName(), like.GetClassName()) == 0)
-            return true;
-    }
-    return false;
-}
-
-std::vector<GameObject*> Game::KeptByTheGameUnder(const Core::String& name, const GameObject& like,
-                                                  uint32_t generation) const
-{
-    std::vector<GameObject*> found;
+    KeptByName found;
     for (size_t i = 0; i < managed.GetCount(); ++i)
     {
         auto* kept = dynamic_cast<GameObject*>(managed.GetObject(i));
-        if (kept && managed.GetName(i) == name && kept->TakesPartsIn(generation) &&
-            !kept->HasLeftTheWorld() && std::strcmp(kept->GetClassName(), like.GetClassName()) == 0)
-            found.push_back(kept);
+        if (kept && kept->TakesPartsIn(generation) && !kept->HasLeftTheWorld())
+            found[{managed.GetName(i).c_str(), kept->GetClassName()}].push_back(kept);
     }
     return found;
 }
@@ -567,6 +567,8 @@ void Game::StandFileObjectsForCopies(StagedSave& staged)
                            [&] { return FileObjectsStandingFor(copy, *placed.place, staged, sources); }),
               0);
     }
+    // The objects the game keeps by name and class, gathered once.
+    std::optional<KeptByName> kept;
     for (size_t i = 0; i < managedWhileReading.GetCount(); ++i)
     {
         auto* object = dynamic_cast<GameObject*>(managedWhileReading.GetObject(i));
@@ -575,7 +577,13 @@ void Game::StandFileObjectsForCopies(StagedSave& staged)
         const Core::String& name = managedWhileReading.GetName(i);
         claim(*object,
               candidatesAt(this, *object, name,
-                           [&] { return KeptByTheGameUnder(name, *object, staged.runningGeneration); }),
+                           [&]
+                           {
+                               if (!kept)
+                                   kept = KeptByTheGameByName(staged.runningGeneration);
+                               const auto named = kept->find({name.c_str(), object->GetClassName()});
+                               return named == kept->end() ? std::vector<GameObject*>() : named->second;
+                           }),
               kToTheGame);
     }
     if (claims.empty())
