@@ -7,10 +7,19 @@
 //
 // The second row loads a level of N objects in its layer (no script), the
 // plain case that every object of a game goes through, as a yardstick.
+//
+// The third row's level script keeps each of its N copies in a global and
+// puts it into its layer under the template's name: each load's copies are
+// matched to the file's objects they stand for, among N of their name.
+//
+// The fourth row's level script hands its N copies to the game, each under
+// a name of its own: each load's copies stand for the objects the game
+// keeps under those names.
 #include <benchmark/benchmark.h>
 
 #include <filesystem>
 #include <fstream>
+#include <lua.hpp>
 #include <string>
 
 #include "foundation/core/Core_MemoryFile.h"
@@ -28,13 +37,20 @@ namespace SaveGameLoadsBench
 enum Holding
 {
     kHeldByTheLevelScript = 0,
-    kInTheLayer = 1
+    kInTheLayer = 1,
+    kKeptAndPlacedByTheLevelScript = 2,
+    kHandedToTheGame = 3
 };
 
-// The level script for N held copies, under the game's scripts folder.
-std::string WriteHoldingScript(int64_t count)
+// The level script for N copies, held or kept and placed, under the game's
+// scripts folder.
+std::string WriteHoldingScript(int64_t count, Holding holding)
 {
-    const std::string name = "bench_holds_" + std::to_string(count) + ".lua";
+    const char* const prefixes[] = {"bench_holds_", "", "bench_places_", "bench_hands_"};
+    const char* const keeps[] = {"    self:AddManagedObject(copy, 'held' .. i)\n", "",
+                                 "    self:GetLayer(0):AddGameObject(copy)\n",
+                                 "    Game:AddManagedObject(copy, 'held' .. i)\n"};
+    const std::string name = prefixes[holding] + std::to_string(count) + ".lua";
     const std::filesystem::path folder =
         std::filesystem::path(PAL::GetExecutableDirectory()) / "Resources" / "Scripts";
     std::filesystem::create_directories(folder);
@@ -46,8 +62,8 @@ std::string WriteHoldingScript(int64_t count)
         << " do\n"
            "    local copy = template:Clone()\n"
            "    _G['held' .. i] = copy\n"
-           "    self:AddManagedObject(copy, 'held' .. i)\n"
-           "  end\n"
+        << keeps[holding]
+        << "  end\n"
            "end\n";
     return name;
 }
@@ -55,12 +71,14 @@ std::string WriteHoldingScript(int64_t count)
 void BM_SaveGameLoads(benchmark::State& state)
 {
     const int64_t count = state.range(0);
-    const bool held = state.range(1) == kHeldByTheLevelScript;
-    Script::CreateSharedState();
-    const std::string script = held ? WriteHoldingScript(count) : std::string();
+    const auto holding = static_cast<Holding>(state.range(1));
+    const bool placed = holding == kKeptAndPlacedByTheLevelScript;
+    const bool scripted = holding != kInTheLayer;
+    lua_State* lua = Script::CreateSharedState();
+    const std::string script = scripted ? WriteHoldingScript(count, holding) : std::string();
     auto* factory = new (__FILE__, __LINE__)::Test::TestLevelFactory();
     factory->AddLevel("bench",
-                      [count, held, &script](Zemira::Level& level)
+                      [count, scripted, &script](Zemira::Level& level)
                       {
                           auto* layer = new (__FILE__, __LINE__) Zemira::Layer(0.0f);
                           level.AddLayer(layer);
@@ -68,13 +86,13 @@ void BM_SaveGameLoads(benchmark::State& state)
                               Zemira::Sprite(std::vector<Core::Pointer<Zemira::SpriteAnimation>>());
                           templateObject->SetName("template");
                           layer->AddGameObject(templateObject);
-                          for (int64_t i = 0; !held && i < count; ++i)
+                          for (int64_t i = 0; !scripted && i < count; ++i)
                           {
                               auto* object = new (__FILE__, __LINE__) Zemira::GameObject();
                               object->SetName(("object " + std::to_string(i)).c_str());
                               layer->AddGameObject(object);
                           }
-                          if (held)
+                          if (scripted)
                           {
                               level.SetScriptFile(script.c_str());
                               level.RunScript();
@@ -84,11 +102,20 @@ void BM_SaveGameLoads(benchmark::State& state)
         ::Test::GameHarness harness;
         Zemira::Game& game =
             harness.Start(new (__FILE__, __LINE__) Zemira::Game(factory, ::Test::GameHarness::Settings(), 0));
+        game.PushToLua(lua);
+        lua_setfield(lua, LUA_GLOBALSINDEX, "Game");
         harness.RunFrames(2);
         Core::MemoryFile saved;
         game.Save(saved);
-        if (held && game.GetCurrentLevel()->GetManagedObjects().GetCount() != static_cast<size_t>(count))
+        if (holding == kHeldByTheLevelScript &&
+            game.GetCurrentLevel()->GetManagedObjects().GetCount() != static_cast<size_t>(count))
             state.SkipWithError("the level script did not hand its objects over");
+        const Zemira::Layer* layer = game.GetCurrentLevel()->GetLayer(0);
+        if (placed &&
+            layer->GetGameObjectCount() + layer->GetPendingAddCount() != static_cast<size_t>(count) + 1)
+            state.SkipWithError("the level script did not put its copies into its layer");
+        if (holding == kHandedToTheGame && game.GetManagedObjects().GetCount() != static_cast<size_t>(count))
+            state.SkipWithError("the level script did not hand its copies to the game");
         const std::string bytes(reinterpret_cast<const char*>(saved.GetData()), saved.GetSize());
         for (auto _ : state)
         {
@@ -109,7 +136,8 @@ void BM_SaveGameLoads(benchmark::State& state)
 }
 
 BENCHMARK(BM_SaveGameLoads)
-    ->ArgsProduct({{1000, 4000, 16000, 64000}, {kHeldByTheLevelScript, kInTheLayer}})
-    ->ArgNames({"objects", "in_layer"})
+    ->ArgsProduct({{1000, 4000, 16000, 64000},
+                   {kHeldByTheLevelScript, kInTheLayer, kKeptAndPlacedByTheLevelScript, kHandedToTheGame}})
+    ->ArgNames({"objects", "holding"})
     ->Unit(benchmark::kMillisecond);
 } // namespace SaveGameLoadsBench
