@@ -38,14 +38,11 @@ void CountedScriptValues::NoteCollected(ScriptUserdata* block)
         log->Forget(block, block->counted);
 }
 
-bool CountedScriptValues::Forget(ScriptUserdata* block, Object* held)
+void CountedScriptValues::Forget(ScriptUserdata* block, Object* held)
 {
     const auto entry = byObject.find(held);
-    if (entry == byObject.end() || !entry->second.erase(block))
-        return false;
-    if (entry->second.empty())
+    if (entry != byObject.end() && entry->second.erase(block) && entry->second.empty())
         byObject.erase(entry);
-    return true;
 }
 
 void CountedScriptValues::Redirect(Object* from, Object* to)
@@ -65,13 +62,8 @@ void CountedScriptValues::Redirect(Object* from, Object* to)
         to->AddReference();
         block->counted = to;
         block->address = to;
+        // Only this log logged it (a value is logged by the log open then).
         byObject[to].insert(block);
-        // Another open log that logged it finds it under its new object.
-        for (CountedScriptValues* log = logging; log; log = log->previous)
-        {
-            if (log != this && log->Forget(block, from))
-                log->byObject[to].insert(block);
-        }
         from->Release();
     }
     from->Release();

@@ -38,7 +38,7 @@ private:
     std::unordered_map<Object*, std::unordered_set<ScriptUserdata*>> byObject;
     CountedScriptValues* previous;
 
-    // Whether the log held the value (under `held`); it no longer does.
-    bool Forget(ScriptUserdata* block, Object* held);
+    // The log no longer holds the value (logged under `held`).
+    void Forget(ScriptUserdata* block, Object* held);
 };
 } // namespace Core

@@ -79,4 +79,29 @@ TEST_F(CountedScriptValuesTest, EveryValueLoggedHoldsTheOtherObjectWhereverItIsK
     EXPECT_EQ(made->GetReferenceCount(), 1);
     EXPECT_EQ(there->GetReferenceCount(), 1);
 }
+// A value made to hold another object is found under that one by the next
+// redirect, and one collected after a redirect leaves the log: a later
+// redirect of its object touches no freed memory.
+TEST_F(CountedScriptValuesTest, AValueRedirectedOnceIsRedirectedAgainUnderItsNewObject)
+{
+    const Core::Pointer<Core::Object> made = new Core::Object();
+    const Core::Pointer<Core::Object> there = new Core::Object();
+    const Core::Pointer<Core::Object> last = new Core::Object();
+    {
+        Core::CountedScriptValues log;
+        SetGlobal("g", made.Get());
+        SetGlobal("gone", made.Get());
+        log.Redirect(made.Get(), there.Get());
+        Run("gone = nil");
+        lua_gc(state, LUA_GCCOLLECT, 0);
+        lua_gc(state, LUA_GCCOLLECT, 0);
+        log.Redirect(there.Get(), last.Get());
+        // Nothing holds `made` any more: redirecting it changes nothing.
+        log.Redirect(made.Get(), there.Get());
+    }
+    EXPECT_EQ(Holding("return g"), last.Get());
+    EXPECT_EQ(made->GetReferenceCount(), 1);
+    EXPECT_EQ(there->GetReferenceCount(), 1);
+    EXPECT_EQ(last->GetReferenceCount(), 2);
+}
 } // namespace
