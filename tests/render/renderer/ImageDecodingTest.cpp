@@ -27,6 +27,7 @@
 #endif
 
 #include "foundation/core/Core_AllocationObserver.h"
+#include "foundation/core/Core_Allocator.h"
 #include "render/renderer/Renderer_ImageDecoding.h"
 #include "render/renderer/Renderer_JpegInk.h"
 #include "render/renderer/Renderer_Surface.h"
@@ -1015,5 +1016,100 @@ TEST(ImageDecodingTest, APictureItsDataCarriesCostsItsOwnSize)
         ASSERT_TRUE(Renderer::DecodeImageBytes(png.data(), png.size(), image, nullptr));
         EXPECT_EQ(seen.Largest(), pictureBytes);
         EXPECT_LT(seen.Total(), pictureBytes + pictureBytes / 8) << "bytes asked for in all";
+    }
+}
+
+// A picture far beyond its data grows as its rows come, at least doubling:
+// all its blocks together come to less than three times its size. One its
+// first block holds is allocated once. libpng's own blocks are noted too;
+// a JPEG's colours are converted straight into the picture, with no copy
+// of it on the way (its pixels three bytes each, each row padded to four).
+TEST(ImageDecodingTest, APictureBeyondItsDataGrowsByDoubling)
+{
+    const uint8_t paletteEntry[3] = {40, 80, 120};
+    struct Case
+    {
+        const char* name;
+        std::vector<uint8_t> bytes;
+        int side;
+        size_t mostInAll;
+        uint8_t rgb[3]; // within 3 for a JPEG
+    };
+    const auto pictureBytes = [](int side) { return size_t(side) * size_t(side) * 4; };
+    const Case cases[] = {
+        {"PNG, grey 8-bit, flat",
+         TestImages::UniformPngBytes(2064, 2064, PNG_COLOR_TYPE_GRAY, 8, false, 8192, paletteEntry),
+         2064,
+         3 * pictureBytes(2064),
+         {0, 0, 0}},
+        {"PNG, palette 4-bit interlaced, flat",
+         TestImages::UniformPngBytes(2048, 2048, PNG_COLOR_TYPE_PALETTE, 4, true, 8192, paletteEntry),
+         2048,
+         3 * pictureBytes(2048),
+         {40, 80, 120}},
+        {"PNG, grey 8-bit, flat, within the first block",
+         TestImages::UniformPngBytes(500, 500, PNG_COLOR_TYPE_GRAY, 8, false, 8192, paletteEntry),
+         500,
+         pictureBytes(500) + pictureBytes(500) / 8,
+         {0, 0, 0}},
+        {"JPEG, YCbCr, 2050 x 2050",
+         TestImages::UniformJpegBytes(2050, 2050, {200, 100, 30}, TestImages::JpegCoding::Huffman),
+         2050,
+         pictureBytes(2050) * 7 / 4 + pictureBytes(2050) / 16,
+         {200, 100, 30}},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        Renderer::DecodedImage image;
+        AllocationWatch seen;
+        ASSERT_TRUE(Renderer::DecodeImageBytes(c.bytes.data(), c.bytes.size(), image, nullptr));
+        EXPECT_EQ(seen.Largest(), pictureBytes(c.side));
+        EXPECT_LT(seen.Total(), c.mostInAll) << "bytes asked for in all";
+        if (c.bytes[0] == 0x89)
+        {
+            EXPECT_GT(seen.Total(), pictureBytes(c.side)) << "libpng's blocks";
+        }
+        const int tolerance = c.bytes[0] == 0xFF ? 3 : 0;
+        // The last column of the first row, and of one whose rows before it
+        // are padded by a number of bytes that is no whole number of pixels.
+        for (const int y : {0, c.side - 2})
+        {
+            const uint8_t* pixel = image.At(c.side - 1, y);
+            const uint8_t expected[4] = {c.rgb[0], c.rgb[1], c.rgb[2], 255};
+            for (int k = 0; k < 4; ++k)
+                EXPECT_NEAR(pixel[k], expected[k], tolerance) << "row " << y << ", channel " << k;
+        }
+    }
+}
+
+namespace
+{
+void RefuseLargeBlocks(size_t size)
+{
+    if (size >= (size_t(1) << 20))
+        throw Core::BadAllocation();
+}
+} // namespace
+
+// A picture's block refused while its rows are read: the error reaches the
+// caller, and the decoder leaves nothing of its own behind.
+TEST(ImageDecodingTest, APictureWhoseBlockIsRefusedLeavesNothingBehind)
+{
+    const uint8_t paletteEntry[3] = {40, 80, 120};
+    for (const bool interlaced : {false, true})
+    {
+        SCOPED_TRACE(interlaced ? "interlaced" : "plain");
+        const std::vector<uint8_t> png =
+            TestImages::UniformPngBytes(2048, 2048, PNG_COLOR_TYPE_GRAY, 8, interlaced, 8192, paletteEntry);
+        Renderer::DecodedImage image;
+        image.width = 1;
+        image.height = 1;
+        image.pixels = {1, 2, 3, 4};
+        Core::SetAllocationObserver(&RefuseLargeBlocks);
+        EXPECT_THROW(Renderer::DecodeImageBytes(png.data(), png.size(), image, nullptr), Core::BadAllocation);
+        Core::SetAllocationObserver(nullptr);
+        EXPECT_EQ(image.width, 1);
+        EXPECT_TRUE(image.pixels == Renderer::PixelBytes({1, 2, 3, 4}));
     }
 }

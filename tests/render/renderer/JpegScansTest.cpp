@@ -29,6 +29,47 @@ Bytes Scan(uint8_t first, uint8_t last, const Bytes& data)
     return scan;
 }
 
+// A sequential frame header of two components: id 1 sampled as its factors
+// say (across, then down, a nibble each), id 2 at 1 x 1. With 2 x 1 and 17 x
+// 8 pixels: 3 blocks of the first and 2 of the second (its 9 samples across,
+// the last block partial).
+Bytes TwoComponentFrame(uint8_t firstFactors, uint16_t width, uint16_t height)
+{
+    return {0xFF,
+            0xD8,
+            0xFF,
+            0xC0,
+            0,
+            14,
+            8,
+            uint8_t(height >> 8),
+            uint8_t(height),
+            uint8_t(width >> 8),
+            uint8_t(width),
+            2,
+            1,
+            firstFactors,
+            0,
+            2,
+            0x11,
+            0};
+}
+
+// A scan of both components of TwoComponentFrame.
+Bytes ScanOfBoth(const Bytes& data)
+{
+    Bytes scan = {0xFF, 0xDA, 0, 10, 2, 1, 0, 2, 0, 0, 63, 0};
+    scan.insert(scan.end(), data.begin(), data.end());
+    return scan;
+}
+
+// The file with its first two bytes (its start of image) replaced by start.
+Bytes WithStart(Bytes start, const Bytes& file)
+{
+    start.insert(start.end(), file.begin() + 2, file.end());
+    return start;
+}
+
 Bytes File(Bytes frame, const std::vector<Bytes>& scans)
 {
     for (const Bytes& scan : scans)
@@ -41,6 +82,7 @@ Bytes File(Bytes frame, const std::vector<Bytes>& scans)
 TEST(JpegScansTest, ScansCarryTheirBlocksInTheBytesTheDecoderReads)
 {
     const Bytes sequential = Frame(0xC0), progressive = Frame(0xC2);
+    const Bytes twoBytes = File(sequential, {Scan(0, 63, {0x12, 0x34})});
     struct Case
     {
         const char* name;
@@ -64,6 +106,28 @@ TEST(JpegScansTest, ScansCarryTheirBlocksInTheBytesTheDecoderReads)
         {"progressive: AC alone", File(progressive, {Scan(1, 63, {})}), false},
         {"progressive: DC without a byte, then a byte of AC",
          File(progressive, {Scan(0, 0, {}), Scan(1, 63, {0x12})}), false},
+        {"sequential: a scan whose selection does not start at 0 still codes every block",
+         File(sequential, {Scan(5, 63, {0x12}), Scan(0, 63, {0x12, 0x34})}), false},
+        // 2 x 1 sampling across: 3 + 2 blocks of 17 pixels, 10 bits.
+        {"two components, the second's last block partial across, a byte",
+         File(TwoComponentFrame(0x21, 17, 8), {ScanOfBoth({0x12})}), false},
+        {"two components, the second's last block partial across, two bytes",
+         File(TwoComponentFrame(0x21, 17, 8), {ScanOfBoth({0x12, 0x34})}), true},
+        // 1 x 2 sampling down: 3 + 2 blocks of 17 rows.
+        {"two components, the second's last block partial down, a byte",
+         File(TwoComponentFrame(0x12, 8, 17), {ScanOfBoth({0x12})}), false},
+        // No floor without factors the decoder accepts; it refuses them.
+        {"sampling factors of 0", File(TwoComponentFrame(0x00, 17, 8), {ScanOfBoth({})}), true},
+        {"a marker without a length before the frame", WithStart({0xFF, 0xD8, 0xFF, 0x01}, twoBytes), true},
+        {"no frame", {0xFF, 0xD8, 0xFF, 0xD9}, false},
+        {"an arithmetic frame header whose length is 1",
+         {0xFF, 0xD8, 0xFF, 0xC9, 0, 1, 8, 0, 8, 0, 64, 1, 1, 0x11, 0},
+         false},
+        // Arithmetic coding has no floor: the frame is all it needs.
+        {"an arithmetic frame header ending the file", Frame(0xC9), true},
+        {"a lossless arithmetic frame header ending the file", Frame(0xCF), true},
+        {"no start of image", WithStart({0, 0}, twoBytes), false},
+        {"fill bytes before the frame's marker", WithStart({0xFF, 0xD8, 0xFF, 0xFF}, twoBytes), true},
         {"a scan before the frame",
          File({0xFF, 0xD8}, {Scan(0, 63, {0x12, 0x34}), Bytes(sequential.begin() + 2, sequential.end())}),
          false},
@@ -80,5 +144,25 @@ TEST(JpegScansTest, ScansCarryTheirBlocksInTheBytesTheDecoderReads)
     for (const Case& c : more)
         EXPECT_EQ(Renderer::JpegScansCarryTheFrame(c.file.data(), c.file.size()), c.carries) << c.name;
     for (const Case& c : cases)
-        EXPECT_EQ(Renderer::JpegScansCarryTheFrame(c.file.data(), c.file.size()), c.carries) << c.name;
+    {
+        // A copy of its own size, so reading past the file is an overflow.
+        const Bytes exact(c.file);
+        EXPECT_EQ(Renderer::JpegScansCarryTheFrame(exact.data(), exact.size()), c.carries) << c.name;
+    }
+}
+
+// Headers cut short by the end of the file are read no further than it.
+TEST(JpegScansTest, HeadersCutShortByTheFileAreNotReadPastIt)
+{
+    const Bytes sequential = Frame(0xC0);
+    Bytes shortScanHeader = sequential;
+    shortScanHeader.insert(shortScanHeader.end(), {0xFF, 0xDA, 0, 3, 1});
+    // A frame header too short for its size sets no floor: the decoder
+    // refuses it.
+    const Bytes shortFrameHeader = {0xFF, 0xD8, 0xFF, 0xC0, 0, 4, 8, 0};
+    const Bytes frameHeaderLengthOne = {0xFF, 0xD8, 0xFF, 0xC0, 0, 1};
+    const Bytes exactScan(shortScanHeader), exactFrame(shortFrameHeader), exactOne(frameHeaderLengthOne);
+    EXPECT_FALSE(Renderer::JpegScansCarryTheFrame(exactScan.data(), exactScan.size()));
+    EXPECT_TRUE(Renderer::JpegScansCarryTheFrame(exactFrame.data(), exactFrame.size()));
+    EXPECT_FALSE(Renderer::JpegScansCarryTheFrame(exactOne.data(), exactOne.size()));
 }

@@ -2,8 +2,19 @@
 // and copies behave as a byte vector's.
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <utility>
 
+#if defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define PIXEL_BYTES_TEST_SANITISED 1
+#endif
+#endif
+#if defined(__SANITIZE_ADDRESS__)
+#define PIXEL_BYTES_TEST_SANITISED 1
+#endif
+
+#include "foundation/core/Core_Allocator.h"
 #include "render/renderer/Renderer_PixelBytes.h"
 
 TEST(PixelBytesTest, GrowingKeepsTheBytesWrittenAndOnlyResizeClearsTheRest)
@@ -45,3 +56,25 @@ TEST(PixelBytesTest, CopiesAreTheirOwnAndMovesEmptyTheSource)
     EXPECT_TRUE(moved.empty());
     EXPECT_EQ(moved.capacity(), 0u);
 }
+
+TEST(PixelBytesTest, EqualMeansTheSameBytes)
+{
+    const Renderer::PixelBytes bytes = {1, 2, 3};
+    EXPECT_TRUE(bytes == Renderer::PixelBytes({1, 2, 3}));
+    EXPECT_FALSE(bytes == Renderer::PixelBytes({1, 2, 4}));
+    EXPECT_FALSE(bytes == Renderer::PixelBytes({1, 2}));
+    EXPECT_FALSE(Renderer::PixelBytes() == bytes);
+    EXPECT_TRUE(Renderer::PixelBytes() == Renderer::PixelBytes());
+}
+
+// The sanitiser's heap stops the process at a block this large rather than
+// failing it.
+#if !defined(PIXEL_BYTES_TEST_SANITISED)
+TEST(PixelBytesTest, ABlockTheHeapCannotGiveIsAnErrorAndTheBytesStay)
+{
+    Renderer::PixelBytes bytes = {1, 2, 3};
+    EXPECT_THROW(bytes.reserve(SIZE_MAX / 2), Core::BadAllocation);
+    EXPECT_TRUE(bytes == Renderer::PixelBytes({1, 2, 3}));
+    EXPECT_EQ(bytes.capacity(), 3u);
+}
+#endif
