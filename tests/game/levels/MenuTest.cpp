@@ -368,6 +368,36 @@ TEST(MenuTest, AClickOrATapActsOnTheButtonItLandsOnOrElseOnTheHighlightedOne)
     }
 }
 
+// The last button of the table is found as the others are: on the credits
+// page, with the pointer resting off its one button and "credits" still
+// selected, a tap or a press on "back" goes back to the main page.
+TEST(MenuTest, AClickOrATapOnTheCreditsPagesBackButtonGoesBack)
+{
+    for (const bool tap : {true, false})
+    {
+        SCOPED_TRACE(tap ? "tapped" : "pressed an update after the move");
+        Menu m;
+        ::Test::GameHarness& harness = m.running.harness;
+        m.menu->selection = 4;
+        m.Tap(Input::kKeyEnter);
+        harness.RunFrames(60);
+        ASSERT_EQ(m.menu->creditsPage, 1);
+        ASSERT_EQ(m.menu->selection, 4);
+
+        // Client pixels, y up: the view's (x, y) is (x + 512, y + 384).
+        harness.MoveMouse(512, 384 + static_cast<int32_t>(m.Sprite("back2").GetPositionY()));
+        if (!tap)
+        {
+            harness.RunFrames(1);
+            EXPECT_EQ(m.menu->selection, 4);
+        }
+        harness.PressButton(Input::Mouse::kLeft);
+        harness.RunFrames(1);
+        EXPECT_EQ(m.menu->creditsPage, 0);
+        EXPECT_EQ(m.menu->selection, 4);
+    }
+}
+
 // Hovering is judged where the pointer is, not along its way: a jump from
 // "time trial" to the lower left corner crosses "controls", which stays
 // unlit and unselected; Enter, or a click (which starts the highlighted
