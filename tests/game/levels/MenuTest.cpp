@@ -368,6 +368,33 @@ TEST(MenuTest, AClickOrATapActsOnTheButtonItLandsOnOrElseOnTheHighlightedOne)
     }
 }
 
+// A click is judged with the pointer's collision rectangle where the light
+// has it: with its centre set 40 above the collision origin, a pointer
+// resting 110 below the view's centre lies over "credits" and one tapped at
+// the centre over "controls" (and over nothing were the centre left out).
+TEST(MenuTest, AClickOrATapIsJudgedWhereTheCentredPointerLies)
+{
+    for (const bool tap : {true, false})
+    {
+        SCOPED_TRACE(tap ? "tapped" : "pressed an update after the move");
+        Menu m;
+        ::Test::GameHarness& harness = m.running.harness;
+        m.Sprite("cursor").SetCenter(Math::Point2D(0.0f, 40.0f));
+        // Client pixels, y up: the view's (x, y) is (x + 512, y + 384).
+        harness.MoveMouse(512, 384 - 110);
+        harness.RunFrames(3);
+        ASSERT_EQ(m.menu->selection, 4);
+        harness.MoveMouse(512, 384);
+        if (!tap)
+            harness.RunFrames(1);
+        harness.PressButton(Input::Mouse::kLeft);
+        harness.RunFrames(1);
+        EXPECT_EQ(m.menu->selection, 3);
+        EXPECT_EQ(m.menu->controlsPage, 1);
+        EXPECT_EQ(m.menu->creditsPage, 0);
+    }
+}
+
 // The first and the last buttons of the table are found as the others are:
 // with the pointer resting off every button and another one selected, a tap
 // or a press on "start" (the selection moved to "credits" by the keys)
