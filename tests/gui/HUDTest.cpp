@@ -178,6 +178,44 @@ TEST_F(HUDTest, ATapFindsTheFrontMostControlUnderThePointer)
     EXPECT_EQ(std::find(events.begin(), events.end(), "front.MouseDown"), events.end());
 }
 
+// The hover the controls run with is the one found at the end of the last
+// update, except in an update in which a mouse button goes down: only then is
+// it found again first. Moving or dragging from one form onto another, the
+// first form is left an update later; tapped there, it is left at once.
+TEST_F(HUDTest, OnlyAButtonGoingDownMovesTheHoverBeforeTheControlsRun)
+{
+    struct Row
+    {
+        const char* how;
+        uint32_t before; // the buttons held while resting on "a"
+        uint32_t moved;  // the buttons held in the update of the move onto "b"
+        bool leftAtOnce;
+    };
+    for (const Row row :
+         {Row{"moved", 0, 0, false}, Row{"dragged", kLeft, kLeft, false}, Row{"tapped", 0, kLeft, true},
+          Row{"tapped with the right button", 0, kRight, true}})
+    {
+        SCOPED_TRACE(row.how);
+        hud->Clear();
+        log.entries.clear();
+        Core::Pointer<GUI::Form> a = AddForm("a", 100, 100);
+        Core::Pointer<GUI::Form> b = AddForm("b", 400, 100);
+        log.Attach(*a);
+        Frames(3, 150, 150, row.before);
+        log.Take();
+        auto left = [&]
+        {
+            const std::vector<std::string> events = log.TakeOf("a");
+            return std::find(events.begin(), events.end(), "MouseLeave") != events.end();
+        };
+        Frame(450, 150, row.moved);
+        EXPECT_EQ(left(), row.leftAtOnce);
+        Frame(450, 150, row.moved);
+        EXPECT_EQ(left(), !row.leftAtOnce);
+        EXPECT_EQ(hud->GetHoveredControl(), b.Get());
+    }
+}
+
 TEST_F(HUDTest, ClearEmptiesTheGUIButKeepsTheCursorSettings)
 {
     Core::Pointer<GUI::Form> form = AddForm("form", 100, 100);

@@ -534,6 +534,13 @@ TEST(Level1Test, AClickOrATapActsOnThePauseMenuButtonItLandsOn)
          nullptr,
          1.0f,
          false},
+        {"rested on quit game, pressed where no lies hidden",
+         false,
+         {0, -100},
+         {160, -200},
+         nullptr,
+         1.0f,
+         false},
         {"rested on yes, pressed no", true, {-160, -200}, {160, -200}, "no", 1.0f, false},
     };
     const char* const buttons[] = {"quitgame", "yes", "no", "resumegame", "togglesound", "togglefullscreen"};
@@ -581,8 +588,13 @@ TEST(Level1Test, AClickOrATapActsOnThePauseMenuButtonItLandsOn)
                 play.Update();
                 EXPECT_EQ(frame(row.confirmation ? "yes" : "quitgame"), 1u);
             }
+            const bool yesHidden = !shown("yes");
+            const bool noHidden = !shown("no");
             harness.PressButton(0);
             play.Update();
+            // A hidden button is never lit.
+            for (const auto& [name, hidden] : {std::pair{"yes", yesHidden}, std::pair{"no", noHidden}})
+                EXPECT_TRUE(!hidden || frame(name) == 0u) << name;
             // Off every button, the light is the collision results' as ever.
             if (row.lit)
             {

@@ -368,6 +368,87 @@ TEST(MenuTest, AClickOrATapActsOnTheButtonItLandsOnOrElseOnTheHighlightedOne)
     }
 }
 
+// A click is judged with the pointer's collision rectangle where the light
+// has it: with its centre set 40 above the collision origin, a pointer
+// resting 110 below the view's centre lies over "credits" and one tapped at
+// the centre over "controls" (and over nothing were the centre left out).
+TEST(MenuTest, AClickOrATapIsJudgedWhereTheCentredPointerLies)
+{
+    for (const bool tap : {true, false})
+    {
+        SCOPED_TRACE(tap ? "tapped" : "pressed an update after the move");
+        Menu m;
+        ::Test::GameHarness& harness = m.running.harness;
+        m.Sprite("cursor").SetCenter(Math::Point2D(0.0f, 40.0f));
+        // Client pixels, y up: the view's (x, y) is (x + 512, y + 384).
+        harness.MoveMouse(512, 384 - 110);
+        harness.RunFrames(3);
+        ASSERT_EQ(m.menu->selection, 4);
+        harness.MoveMouse(512, 384);
+        if (!tap)
+            harness.RunFrames(1);
+        harness.PressButton(Input::Mouse::kLeft);
+        harness.RunFrames(1);
+        EXPECT_EQ(m.menu->selection, 3);
+        EXPECT_EQ(m.menu->controlsPage, 1);
+        EXPECT_EQ(m.menu->creditsPage, 0);
+    }
+}
+
+// The first and the last buttons of the table are found as the others are:
+// with the pointer resting off every button and another one selected, a tap
+// or a press on "start" (the selection moved to "credits" by the keys)
+// starts the story, and on the credits page (reached with Enter, "credits"
+// still selected) one on "back" goes back to the main page. Enter, in the
+// update the pointer jumps onto a button, starts the highlighted one.
+TEST(MenuTest, AClickOrATapOnTheFirstOrTheLastButtonActsOnIt)
+{
+    struct Row
+    {
+        const char* button;
+        bool creditsPage;
+        bool enter; // Enter instead of the left button
+    };
+    for (const Row row : {Row{"start", false, false}, Row{"back2", true, false}, Row{"start", false, true}})
+    {
+        for (const bool tap : {true, false})
+        {
+            // An update after the move the light may have caught up.
+            if (row.enter && !tap)
+                continue;
+            SCOPED_TRACE(std::string(row.button) + (row.enter ? ", Enter" : "") +
+                         (tap ? ", tapped" : ", pressed an update after the move"));
+            Menu m;
+            ::Test::GameHarness& harness = m.running.harness;
+            m.menu->selection = 4;
+            if (row.creditsPage)
+            {
+                m.Tap(Input::kKeyEnter);
+                harness.RunFrames(60);
+                ASSERT_EQ(m.menu->creditsPage, 1);
+            }
+            ASSERT_EQ(m.menu->selection, 4);
+
+            // Client pixels, y up: the view's (x, y) is (x + 512, y + 384).
+            harness.MoveMouse(512, 384 + static_cast<int32_t>(m.Sprite(row.button).GetPositionY()));
+            if (!tap)
+            {
+                harness.RunFrames(1);
+                EXPECT_EQ(m.menu->selection, 4);
+            }
+            if (row.enter)
+                harness.PressKey(Input::kKeyEnter);
+            else
+                harness.PressButton(Input::Mouse::kLeft);
+            harness.RunFrames(1);
+            const bool started = !row.creditsPage && !row.enter;
+            EXPECT_EQ(m.running.game->IsLevelChangePending(), started);
+            EXPECT_EQ(m.menu->creditsPage, row.enter ? 1 : 0);
+            EXPECT_EQ(m.menu->selection, row.enter || row.creditsPage ? 4 : 1);
+        }
+    }
+}
+
 // Hovering is judged where the pointer is, not along its way: a jump from
 // "time trial" to the lower left corner crosses "controls", which stays
 // unlit and unselected; Enter, or a click (which starts the highlighted
