@@ -311,10 +311,11 @@ TEST_F(CopiesStandForTheirObjectsTest, ACopyMountedTwiceIsTheRiderOfTheLast)
 }
 
 // The second of three copies a level "Constructor" keeps in a table
-// destroyed before the save: whatever id the game gives out next when the
+// destroyed, then an object handed to the game and another enemy put into
+// the layer before the save: whatever id the game gives out next when the
 // save is loaded (the copies made again may bear the ids of the file's
-// objects, or that of the one destroyed), each place of the table names the
-// object it named when saved.
+// objects, or that of the one destroyed, which no object of the file bears),
+// each place of the table names the object it named when saved.
 TEST_F(CopiesStandForTheirObjectsTest, CopiesAreTheirObjectsWhateverIdTheGameGivesOutNext)
 {
     StartAnotherGame();
@@ -322,9 +323,15 @@ TEST_F(CopiesStandForTheirObjectsTest, CopiesAreTheirObjectsWhateverIdTheGameGiv
     StartLevelScript("keeps_enemies_in_a_table.lua");
     Held("enemies", 2)->Destroy();
     harness.RunFrames(1);
+    Run("local level = Game:GetCurrentLevel() "
+        "local kept = level:GetGameObjectsByName('template')[1]:Clone() "
+        "kept:SetName('kept') Game:AddManagedObject(kept, 'kept') "
+        "local other = level:GetGameObjectsByName('template')[1]:Clone() "
+        "other:SetName('enemy') other:SetPosition(-40, 0) level:GetLayer(0):AddGameObject(other)");
+    harness.RunFrames(1);
     const uint32_t first = Held("enemies", 1)->GetID();
     const std::string saved = Saved();
-    for (uint32_t next = 1; next <= first + 3; ++next)
+    for (uint32_t next = 1; next <= first + 6; ++next)
     {
         SCOPED_TRACE("next id " + std::to_string(next));
         Zemira::GameObject::SetIdCounter(next);
@@ -340,7 +347,7 @@ TEST_F(CopiesStandForTheirObjectsTest, CopiesAreTheirObjectsWhateverIdTheGameGiv
         }
         ASSERT_NE(Held("enemies", 2), nullptr);
         EXPECT_TRUE(Held("enemies", 2)->HasLeftTheWorld());
-        EXPECT_EQ(AllNamed("enemy").size(), 2u);
+        EXPECT_EQ(AllNamed("enemy").size(), 3u);
     }
 }
 
