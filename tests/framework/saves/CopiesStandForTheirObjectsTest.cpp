@@ -89,6 +89,27 @@ const char* const kHolderKeepsTwoInATable = R"lua(
     end
   end
 )lua";
+// A level script that mounts a copy of the template on the player, then on
+// the holder, and keeps it in a global.
+const char* const kMountsACopyTwice = R"lua(
+  function Constructor()
+    mover = self:GetGameObjectsByName("template")[1]:Clone()
+    mover:SetName("mover")
+    mover:SetPosition(15, 5)
+    self:GetGameObjectsByName("player")[1]:Mount(mover)
+    self:GetGameObjectsByName("holder")[1]:Mount(mover)
+  end
+)lua";
+// A holder script that mounts a copy of the template it finds through the
+// game on the player and keeps it in a global.
+const char* const kHolderMountsARiderOnThePlayer = R"lua(
+  function Constructor()
+    local level = Game:GetCurrentLevel()
+    ridden = level:GetGameObjectsByName("template")[1]:Clone()
+    ridden:SetName("rider")
+    level:GetGameObjectsByName("player")[1]:Mount(ridden)
+  end
+)lua";
 // A level script that mounts a copy of the template on the player and
 // keeps it in a global.
 const char* const kMountsARiderOnThePlayer = R"lua(
@@ -111,6 +132,8 @@ protected:
         WriteScript("places_two_and_gives_two.lua", kPlacesTwoAndGivesTwo);
         WriteScript("holder_keeps_two_in_a_table.lua", kHolderKeepsTwoInATable);
         WriteScript("mounts_a_rider_on_the_player.lua", kMountsARiderOnThePlayer);
+        WriteScript("mounts_a_copy_twice.lua", kMountsACopyTwice);
+        WriteScript("holder_mounts_a_rider_on_the_player.lua", kHolderMountsARiderOnThePlayer);
     }
 
     void TearDown() override
@@ -263,6 +286,137 @@ TEST_F(CopiesStandForTheirObjectsTest, CopiesKeptInATableAreTheObjectsTheyWereAf
         ASSERT_EQ(layer, Held("enemies", c.destroyed == 1 ? 2 : 1)->GetLayer());
         ExpectRefusedLoadsLeaveTheGameAsItWas(start);
         LoadAgainAndAgain(expectTheirObjects);
+    }
+}
+
+// A copy a level "Constructor" mounted on one object and then on another:
+// after each load its global names the rider of the second, the only one of
+// its name, which the first carries not.
+TEST_F(CopiesStandForTheirObjectsTest, ACopyMountedTwiceIsTheRiderOfTheLast)
+{
+    StartLevelScript("mounts_a_copy_twice.lua");
+    ASSERT_NE(LevelGlobal("mover"), nullptr);
+    ASSERT_EQ(Named("holder")->GetMounts().size(), 1u);
+    ASSERT_TRUE(Named("player")->GetMounts().empty());
+    auto expectTheOne = [this]
+    {
+        const Zemira::GameObject* mover = LevelGlobal("mover");
+        ASSERT_NE(mover, nullptr);
+        EXPECT_FALSE(mover->HasLeftTheWorld());
+        ASSERT_EQ(Named("holder")->GetMounts().size(), 1u);
+        EXPECT_EQ(Named("holder")->GetMounts()[0], mover) << "names a copy no rider stood for";
+        EXPECT_TRUE(Named("player")->GetMounts().empty());
+    };
+    LoadAgainAndAgain(expectTheOne);
+}
+
+// The second of three copies a level "Constructor" keeps in a table
+// destroyed, then an object handed to the game and another enemy put into
+// the layer before the save: whatever id the game gives out next when the
+// save is loaded (the copies made again may bear the ids of the file's
+// objects, or that of the one destroyed, which no object of the file bears),
+// each place of the table names the object it named when saved.
+TEST_F(CopiesStandForTheirObjectsTest, CopiesAreTheirObjectsWhateverIdTheGameGivesOutNext)
+{
+    StartAnotherGame();
+    ClearFlags();
+    StartLevelScript("keeps_enemies_in_a_table.lua");
+    Held("enemies", 2)->Destroy();
+    harness.RunFrames(1);
+    Run("local level = Game:GetCurrentLevel() "
+        "local kept = level:GetGameObjectsByName('template')[1]:Clone() "
+        "kept:SetName('kept') Game:AddManagedObject(kept, 'kept') "
+        "local other = level:GetGameObjectsByName('template')[1]:Clone() "
+        "other:SetName('enemy') other:SetPosition(-40, 0) level:GetLayer(0):AddGameObject(other)");
+    harness.RunFrames(1);
+    const uint32_t first = Held("enemies", 1)->GetID();
+    const std::string saved = Saved();
+    for (uint32_t next = 1; next <= first + 6; ++next)
+    {
+        SCOPED_TRACE("next id " + std::to_string(next));
+        Zemira::GameObject::SetIdCounter(next);
+        ASSERT_TRUE(Load(saved));
+        harness.RunFrames(1);
+        for (const int i : {1, 3})
+        {
+            SCOPED_TRACE("enemies[" + std::to_string(i) + "]");
+            const Zemira::GameObject* held = Held("enemies", i);
+            ASSERT_NE(held, nullptr);
+            EXPECT_FALSE(held->HasLeftTheWorld());
+            EXPECT_EQ(held->GetPosition().x, 10.0f * i) << "names another enemy";
+        }
+        ASSERT_NE(Held("enemies", 2), nullptr);
+        EXPECT_TRUE(Held("enemies", 2)->HasLeftTheWorld());
+        EXPECT_EQ(AllNamed("enemy").size(), 3u);
+    }
+}
+
+// Three copies a level "Constructor" keeps in a table and puts into its
+// layer, the second destroyed, then an object that is not of the layer (a
+// rider of the player, or one the game keeps) and another of the copies'
+// name put into the layer: the ids of the last copy, that object and the
+// other enemy could be those of the three copies too, but that object is
+// none of them. After each load the table names the objects it named when
+// saved.
+TEST_F(CopiesStandForTheirObjectsTest, AnObjectOutsideTheLayerBearsNoIdOfTheCopies)
+{
+    const struct
+    {
+        const char* name;
+        const char* between;
+    } cases[] = {
+        {"an object the game keeps",
+         "between = Game:GetCurrentLevel():GetGameObjectsByName('template')[1]:Clone() "
+         "between:SetName('kept') Game:AddManagedObject(between, 'kept')"},
+        {"a rider of the player, a holder's copy", nullptr},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        StartAnotherGame();
+        ClearFlags();
+        StartLevelScript("keeps_enemies_in_a_table.lua");
+        Held("enemies", 2)->Destroy();
+        harness.RunFrames(1);
+        if (c.between)
+        {
+            Run(c.between);
+        }
+        else
+        {
+            Named("holder")->SetScriptFileName("holder_mounts_a_rider_on_the_player.lua");
+            Named("holder")->RunScript(false);
+        }
+        Run("local level = Game:GetCurrentLevel() "
+            "local other = level:GetGameObjectsByName('template')[1]:Clone() "
+            "other:SetName('enemy') other:SetPosition(-40, 0) level:GetLayer(0):AddGameObject(other)");
+        harness.RunFrames(1);
+        const uint32_t first = Held("enemies", 1)->GetID();
+        ASSERT_EQ(Held("enemies", 3)->GetID(), first + 2);
+        const Zemira::GameObject* between =
+            c.between ? LevelGlobal("between") : Named("player")->GetMounts().at(0);
+        ASSERT_NE(between, nullptr);
+        ASSERT_EQ(between->GetID(), first + 3);
+        ASSERT_EQ(AllNamed("enemy").size(), 3u);
+        auto expectTheirs = [this, &c]
+        {
+            for (const int i : {1, 3})
+            {
+                SCOPED_TRACE("enemies[" + std::to_string(i) + "]");
+                const Zemira::GameObject* held = Held("enemies", i);
+                ASSERT_NE(held, nullptr);
+                EXPECT_FALSE(held->HasLeftTheWorld());
+                EXPECT_EQ(held->GetPosition().x, 10.0f * i) << "names another enemy";
+            }
+            ASSERT_NE(Held("enemies", 2), nullptr);
+            EXPECT_TRUE(Held("enemies", 2)->HasLeftTheWorld());
+            EXPECT_EQ(AllNamed("enemy").size(), 3u);
+            // (A rider a script mounted stands in no layer: its parts are
+            // owned by no object the level lists.)
+            if (c.between)
+                ExpectEveryPartOwned();
+        };
+        LoadAgainAndAgain(expectTheirs);
     }
 }
 
@@ -576,4 +730,5 @@ TEST_F(CopiesStandForTheirObjectsTest, ARiderOfAMovingPlayerComesBackWhereItWasS
     EXPECT_TRUE(movedOn[0] == movedOn[1]) << ::Test::FirstStateDifference(movedOn[0], movedOn[1]);
     LoadAgainAndAgain(expectRiding);
 }
+
 } // namespace ReadOnceSaveGame

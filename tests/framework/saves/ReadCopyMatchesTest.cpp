@@ -127,6 +127,13 @@ TEST_F(ReadCopyMatchesTest, EachCopyStandsForTheObjectItsRunMadeWhenItFirstRan)
          120,
          Consecutive(1020, 20, 40)},
         {"nothing where the copies were put", {{1, 100, 2, {}}}, Ids(0, 9), 9, {}},
+        // An object stands for one copy: the second run finds no number
+        // under which both of its copies have one.
+        {"a run whose objects another run took first",
+         {{1, 100, 2, {6, 7}}, {2, 102, 2, {6, 7, 8}}},
+         Ids(0, 6),
+         9,
+         {{100, 6}, {101, 7}, {102, 8}}},
         // More numbers than are weighed: the one most copies find objects
         // under is among them.
         {"a run of forty among as many objects of its name",
