@@ -185,6 +185,24 @@ protected:
         return found;
     }
 
+    // The table "enemies" of three, the second destroyed before the save:
+    // the first and third name the live enemies they named (placed at 10
+    // and 30), the second the ended one, and the layer holds three enemies.
+    void ExpectTheEnemiesOfTheSecondDestroyed()
+    {
+        for (const int i : {1, 3})
+        {
+            SCOPED_TRACE("enemies[" + std::to_string(i) + "]");
+            const Zemira::GameObject* held = Held("enemies", i);
+            ASSERT_NE(held, nullptr);
+            EXPECT_FALSE(held->HasLeftTheWorld());
+            EXPECT_EQ(held->GetPosition().x, 10.0f * i) << "names another enemy";
+        }
+        ASSERT_NE(Held("enemies", 2), nullptr);
+        EXPECT_TRUE(Held("enemies", 2)->HasLeftTheWorld());
+        EXPECT_EQ(AllNamed("enemy").size(), 3u);
+    }
+
     // Another game, which did not write the saves made so far (the one
     // before ends first).
     void StartAnotherGame()
@@ -337,17 +355,7 @@ TEST_F(CopiesStandForTheirObjectsTest, CopiesAreTheirObjectsWhateverIdTheGameGiv
         Zemira::GameObject::SetIdCounter(next);
         ASSERT_TRUE(Load(saved));
         harness.RunFrames(1);
-        for (const int i : {1, 3})
-        {
-            SCOPED_TRACE("enemies[" + std::to_string(i) + "]");
-            const Zemira::GameObject* held = Held("enemies", i);
-            ASSERT_NE(held, nullptr);
-            EXPECT_FALSE(held->HasLeftTheWorld());
-            EXPECT_EQ(held->GetPosition().x, 10.0f * i) << "names another enemy";
-        }
-        ASSERT_NE(Held("enemies", 2), nullptr);
-        EXPECT_TRUE(Held("enemies", 2)->HasLeftTheWorld());
-        EXPECT_EQ(AllNamed("enemy").size(), 3u);
+        ExpectTheEnemiesOfTheSecondDestroyed();
     }
 }
 
@@ -400,17 +408,7 @@ TEST_F(CopiesStandForTheirObjectsTest, AnObjectOutsideTheLayerBearsNoIdOfTheCopi
         ASSERT_EQ(AllNamed("enemy").size(), 3u);
         auto expectTheirs = [this, &c]
         {
-            for (const int i : {1, 3})
-            {
-                SCOPED_TRACE("enemies[" + std::to_string(i) + "]");
-                const Zemira::GameObject* held = Held("enemies", i);
-                ASSERT_NE(held, nullptr);
-                EXPECT_FALSE(held->HasLeftTheWorld());
-                EXPECT_EQ(held->GetPosition().x, 10.0f * i) << "names another enemy";
-            }
-            ASSERT_NE(Held("enemies", 2), nullptr);
-            EXPECT_TRUE(Held("enemies", 2)->HasLeftTheWorld());
-            EXPECT_EQ(AllNamed("enemy").size(), 3u);
+            ExpectTheEnemiesOfTheSecondDestroyed();
             // (A rider a script mounted stands in no layer: its parts are
             // owned by no object the level lists.)
             if (c.between)
