@@ -720,6 +720,10 @@ void Game::ReadSaveGameFields(Core::File& file, StagedSave& staged)
     }
     if (!file.HasFailed() && !collisionEngine->Read(file))
         file.SetFailed();
+    // The objects' handles name a collision layer by its own number, which
+    // finds the layer at that place.
+    if (!file.HasFailed() && !collisionEngine->LayersStandAtTheirNumbers())
+        file.SetFailed();
     staged.slotOrder = collisionEngine->GetSlotOrder();
     staged.level = file.ReadObjectAs<Level>();
     // The game needs a live level to run.
