@@ -13,6 +13,7 @@
 #include <unordered_set>
 #include <vector>
 
+#include "collision/Collision_EngineState.h"
 #include "foundation/core/Core_ScriptObject.h"
 #include "tests/framework/saves/ReadOnceSaveGameTestSupport.h"
 #include "tests/support/ScriptedSaveLevels.h"
@@ -228,6 +229,27 @@ protected:
         EXPECT_GT(accepted, 0u);
     }
 };
+
+// The cap on collision sub-steps is the whole process's, and every
+// collision object's record carries it: a save made under another cap gives
+// its own to the game that takes it, and a refused read of it leaves the
+// running game's as it was (the collision world it read had set the file's).
+TEST_F(DamagedSaveGameTest, ARefusedReadLeavesTheCapOnCollisionSubSteps)
+{
+    StartLevelRunning(::Test::ScriptedSaveLevels::kDoors, false);
+    const int32_t running = Collision2D::EngineState::GetMaximumInterpolationValue();
+    ASSERT_TRUE(Collision2D::EngineState::SetMaximumInterpolationValue(running + 13));
+    const std::string other = Saved();
+    ASSERT_TRUE(Collision2D::EngineState::SetMaximumInterpolationValue(running));
+    const std::string before = RunningState();
+    EXPECT_FALSE(Load(other.substr(0, other.size() - 1)));
+    EXPECT_EQ(Collision2D::EngineState::GetMaximumInterpolationValue(), running);
+    const std::string after = RunningState();
+    EXPECT_TRUE(after == before) << ::Test::FirstStateDifference(after, before);
+    ASSERT_TRUE(Load(other));
+    EXPECT_EQ(Collision2D::EngineState::GetMaximumInterpolationValue(), running + 13);
+    Collision2D::EngineState::SetMaximumInterpolationValue(running);
+}
 
 // One suite for each level, so that they run side by side.
 class DamagedDoorsSaveTest : public DamagedSaveGameTest
