@@ -9,6 +9,10 @@
 #include <lua.hpp>
 
 #include <algorithm>
+#include <cstdlib>
+#include <fstream>
+#include <functional>
+#include <iterator>
 #include <string>
 #include <unordered_set>
 #include <vector>
@@ -99,24 +103,39 @@ protected:
             WriteScript(script.file, script.text);
     }
 
-    // A fresh level whose script (or whose holder's) is that one, on a grid
-    // of a few cells, played a frame.
-    void StartLevelRunning(const ::Test::ScriptedSaveLevels::Script& script, bool holders)
+    enum class Scripted
+    {
+        Doors,
+        Spawner,
+        Lift,
+    };
+
+    // A fresh level of that kind, on a grid of a few cells, played a frame:
+    // the doors' level script; the spawner, the holder's script; the lift's
+    // level script, the lift (the holder) moved in play.
+    void StartScriptedLevel(Scripted kind)
     {
         StartLevel();
         game->GetCurrentLevel()->GetLayer(0u)->SetCollisionProperties(Math::Vector2D(-100, -100), 200, 200,
                                                                       100);
-        if (holders)
+        if (kind == Scripted::Spawner)
         {
-            Named("holder")->SetScriptFileName(script.file);
+            Named("holder")->SetScriptFileName(::Test::ScriptedSaveLevels::kSpawner.file);
             Named("holder")->RunScript(false);
         }
         else
         {
-            game->GetCurrentLevel()->SetScriptFile(script.file);
+            game->GetCurrentLevel()->SetScriptFile(kind == Scripted::Doors
+                                                       ? ::Test::ScriptedSaveLevels::kDoors.file
+                                                       : ::Test::ScriptedSaveLevels::kLift.file);
             game->GetCurrentLevel()->RunScript();
         }
         harness.RunFrames(1);
+        if (kind == Scripted::Lift)
+        {
+            Named("holder")->SetPosition(Math::Point2D(12.0f, -4.0f));
+            harness.RunFrames(1);
+        }
     }
 
     // The globals of every script of the running level (its own and those
@@ -230,25 +249,75 @@ protected:
     }
 };
 
-// The cap on collision sub-steps is the whole process's, and every
-// collision object's record carries it: a save made under another cap gives
-// its own to the game that takes it, and a refused read of it leaves the
-// running game's as it was (the collision world it read had set the file's).
-TEST_F(DamagedSaveGameTest, ARefusedReadLeavesTheCapOnCollisionSubSteps)
+// The cap on collision sub-steps and the bodies' cap on angular speed are
+// the whole process's, and every collision object's or body's record
+// carries its own: a save made under other caps gives its own to the game
+// that takes it, and a refused read of it leaves the running game's as they
+// were (the collision world and bodies it read had set the file's).
+TEST_F(DamagedSaveGameTest, ARefusedReadLeavesTheCapsEveryRecordCarries)
 {
-    StartLevelRunning(::Test::ScriptedSaveLevels::kDoors, false);
-    const int32_t running = Collision2D::EngineState::GetMaximumInterpolationValue();
-    ASSERT_TRUE(Collision2D::EngineState::SetMaximumInterpolationValue(running + 13));
-    const std::string other = Saved();
-    ASSERT_TRUE(Collision2D::EngineState::SetMaximumInterpolationValue(running));
-    const std::string before = RunningState();
-    EXPECT_FALSE(Load(other.substr(0, other.size() - 1)));
-    EXPECT_EQ(Collision2D::EngineState::GetMaximumInterpolationValue(), running);
-    const std::string after = RunningState();
-    EXPECT_TRUE(after == before) << ::Test::FirstStateDifference(after, before);
-    ASSERT_TRUE(Load(other));
-    EXPECT_EQ(Collision2D::EngineState::GetMaximumInterpolationValue(), running + 13);
-    Collision2D::EngineState::SetMaximumInterpolationValue(running);
+    const struct
+    {
+        const char* cap;
+        std::function<float()> get;
+        std::function<void(float)> set;
+    } caps[] = {
+        {"collision sub-steps",
+         [] { return float(Collision2D::EngineState::GetMaximumInterpolationValue()); },
+         [](float value) { Collision2D::EngineState::SetMaximumInterpolationValue(int32_t(value)); }},
+        {"angular speed", [] { return Physics2D::RigidBody::GetMaximumAngularSpeed(); },
+         [](float value) { Physics2D::RigidBody::SetMaximumAngularSpeed(value); }},
+    };
+    StartScriptedLevel(Scripted::Doors);
+    for (const auto& cap : caps)
+    {
+        SCOPED_TRACE(cap.cap);
+        const float running = cap.get();
+        cap.set(running + 13.0f);
+        const std::string other = Saved();
+        cap.set(running);
+        const std::string before = RunningState();
+        EXPECT_FALSE(Load(other.substr(0, other.size() - 1)));
+        EXPECT_EQ(cap.get(), running);
+        const std::string after = RunningState();
+        EXPECT_TRUE(after == before) << ::Test::FirstStateDifference(after, before);
+        ASSERT_TRUE(Load(other));
+        EXPECT_EQ(cap.get(), running + 13.0f);
+        cap.set(running);
+    }
+}
+
+// The save-game fuzz target starts from saves of these levels, which this
+// test writes into its corpus when SAVE_GAME_FUZZ_SEEDS is set: each,
+// written by an earlier build, loads whole again and again.
+TEST_F(DamagedSaveGameTest, TheFuzzTargetsSeedsOfTheseLevelsLoad)
+{
+    const struct
+    {
+        const char* seed;
+        Scripted kind;
+    } levels[] = {
+        {"doors-in-a-table", Scripted::Doors},
+        {"spawner-of-enemies", Scripted::Spawner},
+        {"lift-with-riders", Scripted::Lift},
+    };
+    for (const auto& level : levels)
+    {
+        SCOPED_TRACE(level.seed);
+        StartScriptedLevel(level.kind);
+        const std::string path = std::string(FUZZ_CORPUS_DIR) + "/SaveGame/" + level.seed;
+        if (std::getenv("SAVE_GAME_FUZZ_SEEDS"))
+            std::ofstream(path, std::ios::binary | std::ios::trunc) << Saved();
+        std::ifstream in(path, std::ios::binary);
+        const std::string seed((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        ASSERT_FALSE(seed.empty());
+        for (int load = 0; load < 2; ++load)
+        {
+            ASSERT_TRUE(Load(seed));
+            ExpectEveryPartOwnedOnce();
+            harness.RunFrames(1);
+        }
+    }
 }
 
 // One suite for each level, so that they run side by side.
@@ -266,7 +335,7 @@ class DamagedLiftSaveTest : public DamagedSaveGameTest
 // handed to the game.
 TEST_F(DamagedDoorsSaveTest, EachByteOfTheFirstHalfIsRefusedOrReadWhole)
 {
-    StartLevelRunning(::Test::ScriptedSaveLevels::kDoors, false);
+    StartScriptedLevel(Scripted::Doors);
     DamageEveryByteOfTheFirstHalf();
 }
 
@@ -274,7 +343,7 @@ TEST_F(DamagedDoorsSaveTest, EachByteOfTheFirstHalfIsRefusedOrReadWhole)
 // into that level's layer, stand for the file's.
 TEST_F(DamagedSpawnerSaveTest, EachByteOfTheFirstHalfIsRefusedOrReadWhole)
 {
-    StartLevelRunning(::Test::ScriptedSaveLevels::kSpawner, true);
+    StartScriptedLevel(Scripted::Spawner);
     DamageEveryByteOfTheFirstHalf();
 }
 
@@ -282,9 +351,7 @@ TEST_F(DamagedSpawnerSaveTest, EachByteOfTheFirstHalfIsRefusedOrReadWhole)
 // passenger kept in a global riding the player.
 TEST_F(DamagedLiftSaveTest, EachByteOfTheFirstHalfIsRefusedOrReadWhole)
 {
-    StartLevelRunning(::Test::ScriptedSaveLevels::kLift, false);
-    Named("holder")->SetPosition(Math::Point2D(12.0f, -4.0f));
-    harness.RunFrames(1);
+    StartScriptedLevel(Scripted::Lift);
     DamageEveryByteOfTheFirstHalf();
 }
 } // namespace ReadOnceSaveGame
