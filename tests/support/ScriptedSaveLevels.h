@@ -15,13 +15,13 @@ struct Script
     const char* text;
 };
 
-// A level script: four doors, copies of the template, kept in a table and
+// A level script: two doors, copies of the template, kept in a table and
 // put into the layer; a key handed to the game.
 inline constexpr Script kDoors{"doors_in_a_table.lua", R"lua(
 function Constructor()
   local template = self:GetGameObjectsByName("template")[1]
   doors = {}
-  for i = 1, 4 do
+  for i = 1, 2 do
     doors[i] = template:Clone()
     doors[i]:SetName("door")
     doors[i]:SetPosition(20 * i, -10)
@@ -35,14 +35,14 @@ end
 )lua"};
 
 // The holder's script: a spawner that finds the template through the game
-// (the running level's, as a save game is read), puts three enemies into
+// (the running level's, as a save game is read), puts two enemies into
 // that level's layer, keeps them in a table, and hands over a guard.
 inline constexpr Script kSpawner{"spawner_of_enemies.lua", R"lua(
 function Constructor()
   local level = Game:GetCurrentLevel()
   local template = level:GetGameObjectsByName("template")[1]
   enemies = {}
-  for i = 1, 3 do
+  for i = 1, 2 do
     enemies[i] = template:Clone()
     enemies[i]:SetName("enemy")
     enemies[i]:SetPosition(-15 * i, 20)

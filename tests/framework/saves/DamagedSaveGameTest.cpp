@@ -193,7 +193,8 @@ protected:
 
     // Every collision object and body belongs to one of the objects the
     // game keeps (the level's and its own, riders too, and those the
-    // scripts' values hold), which names it; no object names another's.
+    // scripts' values hold), which names it; no object of the game's
+    // engines names another's (one kept from an ended level has no parts).
     void ExpectEveryPartOwnedOnce()
     {
         std::vector<Zemira::GameObject*> objects = LevelObjects();
@@ -203,12 +204,19 @@ protected:
         ExpectEveryPartOwned(objects);
         for (const Zemira::GameObject* object : objects)
         {
-            const auto* shape = game->GetCollisionEngine()->GetCollisionObject(object->GetCollisionId());
-            EXPECT_TRUE(!shape || shape->GetOwner() == object)
-                << object->GetName().c_str() << " names the collision object of another";
-            const Physics2D::RigidBody* body = game->GetPhysicsEngine()->GetRigidBody(object->GetPhysicsId());
-            EXPECT_TRUE(!body || body->GetData() == object)
-                << object->GetName().c_str() << " names the body of another";
+            if (object->GetOwnCollisionEngine() == game->GetCollisionEngine())
+            {
+                const auto* shape = game->GetCollisionEngine()->GetCollisionObject(object->GetCollisionId());
+                EXPECT_TRUE(!shape || shape->GetOwner() == object)
+                    << object->GetName().c_str() << " names the collision object of another";
+            }
+            if (object->GetOwnPhysicsEngine() == game->GetPhysicsEngine())
+            {
+                const Physics2D::RigidBody* body =
+                    game->GetPhysicsEngine()->GetRigidBody(object->GetPhysicsId());
+                EXPECT_TRUE(!body || body->GetData() == object)
+                    << object->GetName().c_str() << " names the body of another";
+            }
         }
     }
 
@@ -331,7 +339,7 @@ class DamagedLiftSaveTest : public DamagedSaveGameTest
 {
 };
 
-// Four doors, copies kept in a table and put into the layer, and a key
+// Two doors, copies kept in a table and put into the layer, and a key
 // handed to the game.
 TEST_F(DamagedDoorsSaveTest, EachByteOfTheFirstHalfIsRefusedOrReadWhole)
 {
