@@ -34,21 +34,22 @@ function Constructor()
 end
 )lua"};
 
-// The holder's script: a spawner that finds the template through the game
-// (the running level's, as a save game is read), puts two enemies into
-// that level's layer, keeps them in a table, and hands over a guard.
+// The holder's script: a spawner that makes a prototype enemy of the
+// template it finds through the game (the running level's, as a save game
+// is read) and keeps it in a global, puts two copies of it into that
+// level's layer, keeps them in a table, and hands over a guard.
 inline constexpr Script kSpawner{"spawner_of_enemies.lua", R"lua(
 function Constructor()
   local level = Game:GetCurrentLevel()
-  local template = level:GetGameObjectsByName("template")[1]
+  prototype = level:GetGameObjectsByName("template")[1]:Clone()
+  prototype:SetName("enemy")
   enemies = {}
   for i = 1, 2 do
-    enemies[i] = template:Clone()
-    enemies[i]:SetName("enemy")
+    enemies[i] = prototype:Clone()
     enemies[i]:SetPosition(-15 * i, 20)
     level:GetLayer(0):AddGameObject(enemies[i])
   end
-  guard = template:Clone()
+  guard = prototype:Clone()
   guard:SetName("guard")
   self:AddManagedObject(guard, "guard")
 end

@@ -347,8 +347,9 @@ TEST_F(DamagedDoorsSaveTest, EachByteOfTheFirstHalfIsRefusedOrReadWhole)
     DamageEveryByteOfTheFirstHalf();
 }
 
-// A spawner whose enemies, copies of the running level's template it puts
-// into that level's layer, stand for the file's.
+// A spawner whose prototype, a copy of the running level's template kept in
+// a global, is made again by every read, and whose enemies, copies of it put
+// into the running level's layer, stand for the file's.
 TEST_F(DamagedSpawnerSaveTest, EachByteOfTheFirstHalfIsRefusedOrReadWhole)
 {
     StartScriptedLevel(Scripted::Spawner);
