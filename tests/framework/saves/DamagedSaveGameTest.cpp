@@ -30,14 +30,14 @@ namespace
 // as they are, tables and functions by their identity and (tables, to the
 // depth given) what they hold, engine objects by identity and name; and the
 // game objects among them.
-struct ScriptValues
+struct GlobalsSeen
 {
     std::unordered_set<const void*> seen;
     std::string text;
     std::vector<Zemira::GameObject*> objects;
 };
 
-void DescribeValue(lua_State* state, int index, int depth, ScriptValues& values, std::string& out)
+void DescribeValue(lua_State* state, int index, int depth, GlobalsSeen& values, std::string& out)
 {
     if (index < 0)
         index = lua_gettop(state) + 1 + index;
@@ -140,14 +140,14 @@ protected:
 
     // The globals of every script of the running level (its own and those
     // of its objects, riders and what they handed over) and the shared ones.
-    ScriptValues ScriptGlobals() const
+    GlobalsSeen ScriptGlobals() const
     {
         std::vector<const LuaScript*> scripts{game->GetCurrentLevel()->GetScript()};
         for (Zemira::GameObject* object : LevelObjects())
             scripts.push_back(object->GetScript());
         // The shared globals by what each names (the libraries' tables are
         // not walked), each script's own whole.
-        ScriptValues values;
+        GlobalsSeen values;
         lua_pushvalue(state, LUA_GLOBALSINDEX);
         DescribeValue(state, -1, 1, values, values.text);
         lua_pop(state, 1);
