@@ -723,8 +723,10 @@ void Game::ReadSaveGameFields(Core::File& file, StagedSave& staged)
     }
     if (!file.HasFailed() && !collisionEngine->Read(file))
         file.SetFailed();
-    // The objects' handles name a collision layer by its own number, which
-    // finds the layer at that place.
+    // A handle carries the number of its collision layer, and the engine
+    // finds a layer by its place: in a world whose layers carry other
+    // numbers (a damaged one) the objects the read's scripts make would
+    // hold handles of no collision object.
     if (!file.HasFailed() && !collisionEngine->LayersStandAtTheirNumbers())
         file.SetFailed();
     staged.slotOrder = collisionEngine->GetSlotOrder();
