@@ -19,6 +19,8 @@
 
 #include "collision/Collision_EngineState.h"
 #include "foundation/core/Core_ScriptObject.h"
+#include "framework/loop/Zemira_Level.h"
+#include "render/scene/Engine_SceneGraph.h"
 #include "tests/framework/saves/ReadOnceSaveGameTestSupport.h"
 #include "tests/support/ScriptedSaveLevels.h"
 
@@ -222,6 +224,21 @@ protected:
 
     std::string RunningState() { return ::Test::WholeGameState(*game) + "|globals " + ScriptGlobals().text; }
 
+    // The game draws the running level: its layers' nodes, in order, and
+    // nothing else. (A refused read compared with a game that draws nothing
+    // would leave any change to the scene unseen.)
+    void ExpectTheSceneDrawsTheLevel() const
+    {
+        const Zemira::Level* level = game->GetCurrentLevel();
+        std::vector<const Engine::Node*> layers;
+        for (uint32_t i = 0; i < level->GetLayersCount(); ++i)
+            layers.push_back(level->GetLayer(i)->GetNode().Get());
+        std::vector<const Engine::Node*> drawn;
+        for (const Core::Pointer<Engine::Node>& node : game->GetSceneGraph()->GetChildren())
+            drawn.push_back(node.Get());
+        EXPECT_EQ(drawn, layers);
+    }
+
     // Damages every byte of the first half of the running game's save in
     // turn (the collision world and the level's first records) and loads it
     // into the running game: the game the last accepted load left, checked
@@ -231,6 +248,7 @@ protected:
         const std::string whole = Saved();
         ASSERT_TRUE(Load(whole)) << "the save itself is refused";
         harness.RunFrames(1);
+        ExpectTheSceneDrawsTheLevel();
         std::string before = RunningState();
         size_t refused = 0;
         size_t accepted = 0;
@@ -248,6 +266,7 @@ protected:
             }
             ++accepted;
             ExpectEveryPartOwnedOnce();
+            ExpectTheSceneDrawsTheLevel();
             ASSERT_FALSE(HasFailure());
             harness.RunFrames(1);
             before = RunningState();
