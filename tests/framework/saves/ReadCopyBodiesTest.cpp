@@ -99,22 +99,27 @@ TEST_F(ReadCopyBodiesTest, ACopyAwaitingItsBodyTakesItTurnedAsTheCopyIs)
 // the running game's template, the first has its body as the file is read
 // and the second copies it at once; made of the file's, the first awaits its
 // body, and so does the second (the template moves, so that both bodies
-// take its speed).
+// take its speed). A refused read leaves the running game as it was.
 TEST_F(ReadCopyBodiesTest, ACopyOfACopyMovesAsFastAsItsSource)
 {
     for (const bool itsOwn : {false, true})
     {
         SCOPED_TRACE(itsOwn ? "the file's template" : "the template found through the game");
         Run(itsOwn ? "ItsOwn = true" : "ItsOwn = nil");
-        StartLevel();
-        ASSERT_TRUE(Named("template")->SetVelocity(Math::Vector2D(-3.0f, 1.0f)));
-        game->GetCurrentLevel()->SetScriptFile("copies_a_moving_copy.lua");
-        game->GetCurrentLevel()->RunScript();
-        harness.RunFrames(1);
+        auto start = [this]
+        {
+            StartLevel();
+            ASSERT_TRUE(Named("template")->SetVelocity(Math::Vector2D(-3.0f, 1.0f)));
+            game->GetCurrentLevel()->SetScriptFile("copies_a_moving_copy.lua");
+            game->GetCurrentLevel()->RunScript();
+            harness.RunFrames(1);
+        };
+        start();
         const Math::Vector2D speed = VelocityOf(LevelGlobal("second"));
         ASSERT_EQ(speed.x, 6.0f);
         ASSERT_EQ(speed.y, -2.0f);
         const size_t bodies = BodyCount();
+        ExpectRefusedLoadsLeaveTheGameAsItWas(start);
         LoadAgainAndAgain(
             [this, itsOwn, bodies]
             {
