@@ -23,7 +23,7 @@ suites_failed=0
 # Every suite has a time limit of its own (cmake/ListTestSuites.cmake, the
 # story's in tests/CMakeLists.txt). The limit on the whole run is a net for a
 # hang outside them: the largest run, the sanitised one, needs some 1000 s of
-# processor time, under an hour on two cores loaded six times over (a test
+# processor time, about an hour on two cores loaded six times over (a test
 # gets a seventh of a core); the net is two hours.
 run_ctest() { # run_ctest <build dir> [ctest args...]
   local dir=$1; shift
