@@ -78,6 +78,20 @@ struct Menu
         Run(kSettle);
     }
 
+    // With the pointer in the lower left corner, back to the main page, then
+    // on to the page the button of that number opens (none for 0).
+    void Open(int32_t button)
+    {
+        PointAt(-512.0f, -384.0f);
+        Run(3);
+        if (menu->controlsPage)
+            TurnPageWith(8);
+        if (menu->creditsPage)
+            TurnPageWith(9);
+        if (button)
+            TurnPageWith(button);
+    }
+
     // The pointer on the middle of a button where it stands now, long enough
     // for the light to catch up.
     void RestOn(const char* name)
@@ -671,14 +685,13 @@ TEST(MenuTest, ASecondClickWhileThePageScrollsStartsNothing)
     };
     for (const Way& way : ways)
     {
+        Menu m;
         for (const int32_t interval : {2, 5, 8, 10, 12, 16, 20, way.still - 1})
         {
             SCOPED_TRACE(std::string(way.button) + ", the second click " + std::to_string(interval) +
                          " updates after the first");
-            Menu m;
+            m.Open(way.from);
             m.running.game->SetMasterVolume(0.5f);
-            if (way.from)
-                m.TurnPageWith(way.from);
             m.RestOn(way.button);
             doubleClick(m, interval);
             m.Run(Menu::kSettle);
