@@ -27,7 +27,6 @@
 #include "foundation/core/Core_MemoryFile.h"
 #include "foundation/pal/PAL_FileSystem.h"
 #include "framework/drawn/Zemira_Sprite.h"
-#include "framework/drawn/Zemira_SpriteAnimation.h"
 #include "framework/loop/Zemira_Game.h"
 #include "framework/loop/Zemira_Layer.h"
 #include "fuzz/support/ScriptedHolders.h"
@@ -95,11 +94,10 @@ void AddScriptedHolders(Zemira::Game& game)
     game.AddCollisionAssets(actor);
     // A sprite, as the seed levels' templates are: what a script hands
     // over as a file is read must be of the class the file's record is.
-    AddSolidObject(*layer, actor, new Zemira::Sprite(std::vector<Core::Pointer<Zemira::SpriteAnimation>>()),
-                   "template");
-    // A collision object and a body, which the copy its script keeps in a
-    // global takes too.
-    Zemira::GameObject* holder = AddSolidObject(*layer, actor, new Zemira::GameObject(), "fuzz holder");
+    AddSolidObject(*layer, actor, new Zemira::Sprite(), "template");
+    // A sprite, which scripts can copy, with a collision object and a body,
+    // which the copy its script keeps in a global takes too.
+    Zemira::GameObject* holder = AddSolidObject(*layer, actor, new Zemira::Sprite(), "fuzz holder");
     holder->SetScriptFileName(FuzzScriptedHolders::kScript);
     holder->SetScriptEnabled(true);
     holder->RunScript(false);
