@@ -677,52 +677,56 @@ void DoubleClick(Menu& m, int32_t interval)
     harness.ReleaseButton(Input::Mouse::kLeft);
 }
 
-// A double click on each button that turns the page, the pointer on the
-// button's middle, the second click at every update up to 40 after the first
-// (from the second: the mouse is read once an update, and the button must
-// be seen up in between). While the page scrolls, the buttons of the page that leaves
-// slide under the pointer, which has not moved; the page stands still 41
-// updates after the first click (22 after "back" on the controls page: the
-// buttons follow the background an update late, and the light waits for
+// The buttons that turn the page, each double-clicked with the pointer
+// resting on its middle. While the page scrolls, the buttons of the page that
+// leaves slide under the pointer, which has not moved; the page stands still
+// 41 updates after the first click (22 after "back" on the controls page:
+// the buttons follow the background an update late, and the light waits for
 // collision results of buttons that stood still), and a button of the new
 // page may then lie under the pointer, lit ("exit" after either "back").
 // Within the double-click time (half a second, 29 updates: the 30th comes a
 // hair after it), or before the page stands still, the second click starts
-// nothing. A click that starts nothing changes nothing, so one page turn
-// takes a click every other update: the even intervals after one, the odd
-// ones after another.
+// nothing; in the next update it is the player's again.
+struct PageTurn
+{
+    const char* button;
+    int32_t from; // the button that opens the page the turn starts on; 0 the main page
+    uint8_t controls;
+    uint8_t credits;
+    int32_t last;    // the last interval at which the second click starts nothing
+    int32_t started; // what a second click an update later starts: "mute", "exit", or nothing (0)
+};
+const PageTurn kPageTurns[] = {
+    {"controls", 0, 1, 0, 40, 7},
+    {"credits", 0, 0, 1, 40, 0},
+    {"back1", 3, 0, 0, 29, 5},
+    {"back2", 4, 0, 0, 40, 5},
+};
+
+// The second click at every update up to the last at which it starts
+// nothing, from the second: the mouse is read once an update, and a press in
+// the update right after another is shown there as the release between the
+// two and in the next update as the press. A click that starts nothing
+// changes nothing, so one page turn takes a click every other update: the
+// even intervals after one, the odd ones after another.
 TEST(MenuTest, TheSecondClickOfADoubleClickOnAPageButtonStartsNothing)
 {
-    struct Way
-    {
-        const char* button;
-        int32_t from; // the button that opens the page the way starts on; 0 the main page
-        uint8_t controls;
-        uint8_t credits;
-        int32_t last; // the last interval the second click starts nothing
-    };
-    const Way ways[] = {
-        {"controls", 0, 1, 0, 40},
-        {"credits", 0, 0, 1, 40},
-        {"back1", 3, 0, 0, 29},
-        {"back2", 4, 0, 0, 40},
-    };
-    for (const Way& way : ways)
+    for (const PageTurn& turn : kPageTurns)
     {
         Menu m;
         ::Test::GameHarness& harness = m.running.harness;
         for (const int32_t first : {2, 3})
         {
-            m.Open(way.from);
+            m.Open(turn.from);
             m.running.game->SetMasterVolume(0.5f);
-            m.RestOn(way.button);
+            m.RestOn(turn.button);
             harness.PressButton(Input::Mouse::kLeft);
             m.Run(1);
             harness.ReleaseButton(Input::Mouse::kLeft);
             int32_t updates = 0; // since the first click's
-            for (int32_t interval = first; interval <= way.last; interval += 2)
+            for (int32_t interval = first; interval <= turn.last; interval += 2)
             {
-                SCOPED_TRACE(std::string(way.button) + ", a click " + std::to_string(interval) +
+                SCOPED_TRACE(std::string(turn.button) + ", a click " + std::to_string(interval) +
                              " updates after the first");
                 m.Run(interval - 1 - updates);
                 harness.PressButton(Input::Mouse::kLeft);
@@ -730,13 +734,13 @@ TEST(MenuTest, TheSecondClickOfADoubleClickOnAPageButtonStartsNothing)
                 harness.ReleaseButton(Input::Mouse::kLeft);
                 m.Run(1);
                 updates = interval + 1;
-                EXPECT_EQ(m.menu->controlsPage, way.controls);
-                EXPECT_EQ(m.menu->creditsPage, way.credits);
+                EXPECT_EQ(m.menu->controlsPage, turn.controls);
+                EXPECT_EQ(m.menu->creditsPage, turn.credits);
                 ExpectNoOtherAction(m, 0.5f);
             }
             m.Run(Menu::kSettle);
-            EXPECT_EQ(m.menu->controlsPage, way.controls);
-            EXPECT_EQ(m.menu->creditsPage, way.credits);
+            EXPECT_EQ(m.menu->controlsPage, turn.controls);
+            EXPECT_EQ(m.menu->creditsPage, turn.credits);
             ExpectNoOtherAction(m, 0.5f);
             ASSERT_FALSE(m.ended);
         }
@@ -744,36 +748,28 @@ TEST(MenuTest, TheSecondClickOfADoubleClickOnAPageButtonStartsNothing)
 }
 
 // Past both the scroll and the double-click time, the second click is the
-// player's again, on the lit button under the pointer: after "controls" the
-// pointer lies over "mute", after either "back" over "exit", which ends the
-// game.
+// player's again, on the lit button under the pointer: after "controls"
+// "mute", after either "back" "exit", which ends the game; on the credits
+// page no button lies there, and "credits", still highlighted, is off the
+// page.
 TEST(MenuTest, AClickAfterTheScrollAndTheDoubleClickTimeActs)
 {
-    struct Way
+    for (const PageTurn& turn : kPageTurns)
     {
-        const char* button;
-        int32_t from; // the button that opens the page the way starts on; 0 the main page
-        int32_t interval;
-        int32_t started;
-    };
-    const Way ways[] = {
-        {"controls", 0, 41, 7},
-        {"back1", 3, 30, 5},
-        {"back2", 4, 41, 5},
-    };
-    for (const Way& way : ways)
-    {
-        SCOPED_TRACE(way.button);
+        SCOPED_TRACE(turn.button);
         Menu m;
         m.running.game->SetMasterVolume(0.5f);
-        m.Open(way.from);
-        m.RestOn(way.button);
-        DoubleClick(m, way.interval);
-        EXPECT_EQ(m.menu->selection, way.started);
+        m.Open(turn.from);
+        m.RestOn(turn.button);
+        const int32_t highlighted = m.menu->selection;
+        DoubleClick(m, turn.last + 1);
+        EXPECT_EQ(m.menu->selection, turn.started ? turn.started : highlighted);
+        EXPECT_EQ(m.menu->controlsPage, turn.controls);
+        EXPECT_EQ(m.menu->creditsPage, turn.credits);
         // The program ends at the next frame.
         m.Run(1);
-        EXPECT_EQ(m.ended, way.started == 5);
-        EXPECT_EQ(m.running.game->GetMasterVolume(), way.started == 7 ? 0.0f : 0.5f);
+        EXPECT_EQ(m.ended, turn.started == 5);
+        EXPECT_EQ(m.running.game->GetMasterVolume(), turn.started == 7 ? 0.0f : 0.5f);
     }
 }
 
