@@ -51,53 +51,128 @@ int StoreGlobal(lua_State* thread)
     return 0;
 }
 
-// Protected: a registry reference (stored at argument 1) to a new table
-// holding every shared global.
-int CopySharedGlobals(lua_State* state)
+// Protected: the table at the index (when it is one, and not met before)
+// gets an empty copy of its own in `copies` and joins the queue of tables
+// whose entries are copied.
+void NoteTable(lua_State* state, int index, int copies, int queue, int& queued)
+{
+    if (!lua_istable(state, index))
+        return;
+    // Pushes below move the places counted from the top.
+    if (index < 0 && index > LUA_REGISTRYINDEX)
+        index = lua_gettop(state) + index + 1;
+    lua_pushvalue(state, index);
+    lua_rawget(state, copies);
+    const bool met = !lua_isnil(state, -1);
+    lua_pop(state, 1);
+    if (met)
+        return;
+    lua_pushvalue(state, index);
+    lua_newtable(state);
+    lua_rawset(state, copies);
+    lua_pushvalue(state, index);
+    lua_rawseti(state, queue, ++queued);
+}
+
+// Protected: a registry reference (stored at argument 1) to a hold of the
+// shared globals and of every table they reach, through keys, values and
+// metatables: {[1] = each table's copy of its entries, by the table,
+// [2] = each table's metatable (false for none), by the table}.
+int CopySharedTables(lua_State* state)
 {
     auto* hold = static_cast<int*>(lua_touserdata(state, 1));
+    lua_createtable(state, 2, 0);
+    const int kept = lua_gettop(state);
     lua_newtable(state);
-    lua_pushnil(state);
-    while (lua_next(state, LUA_GLOBALSINDEX) != 0)
+    const int copies = lua_gettop(state);
+    lua_newtable(state);
+    const int metatables = lua_gettop(state);
+    lua_newtable(state);
+    const int queue = lua_gettop(state);
+    int queued = 0;
+    NoteTable(state, LUA_GLOBALSINDEX, copies, queue, queued);
+    for (int next = 1; next <= queued; ++next)
     {
-        lua_pushvalue(state, -2);
-        lua_insert(state, -2);
-        lua_rawset(state, -4);
+        lua_rawgeti(state, queue, next);
+        const int table = lua_gettop(state);
+        lua_pushvalue(state, table);
+        lua_rawget(state, copies);
+        const int copy = lua_gettop(state);
+        lua_pushnil(state);
+        while (lua_next(state, table) != 0)
+        {
+            NoteTable(state, -2, copies, queue, queued);
+            NoteTable(state, -1, copies, queue, queued);
+            lua_pushvalue(state, -2);
+            lua_insert(state, -2);
+            lua_rawset(state, copy);
+        }
+        lua_pushvalue(state, table);
+        if (lua_getmetatable(state, table))
+            NoteTable(state, -1, copies, queue, queued);
+        else
+            lua_pushboolean(state, 0);
+        lua_rawset(state, metatables);
+        lua_settop(state, queue);
     }
+    lua_pushvalue(state, copies);
+    lua_rawseti(state, kept, 1);
+    lua_pushvalue(state, metatables);
+    lua_rawseti(state, kept, 2);
+    lua_pushvalue(state, kept);
     *hold = luaL_ref(state, LUA_REGISTRYINDEX);
     return 0;
 }
 
-// Protected: the shared globals become those of the copy (registry
-// reference at argument 1): the names it lacks go, the others take its
-// values.
-int PutBackSharedGlobals(lua_State* state)
+// Protected: every table of the hold (registry reference at argument 1)
+// takes back the entries and the metatable it had: the keys it lacked go,
+// the others take its values.
+int PutBackSharedTables(lua_State* state)
 {
     const int hold = *static_cast<const int*>(lua_touserdata(state, 1));
     lua_rawgeti(state, LUA_REGISTRYINDEX, hold);
-    const int copy = lua_gettop(state);
+    const int kept = lua_gettop(state);
+    lua_rawgeti(state, kept, 1);
+    const int copies = lua_gettop(state);
+    lua_rawgeti(state, kept, 2);
+    const int metatables = lua_gettop(state);
     lua_pushnil(state);
-    while (lua_next(state, LUA_GLOBALSINDEX) != 0)
+    while (lua_next(state, copies) != 0)
     {
-        lua_pop(state, 1);
-        lua_pushvalue(state, -1);
-        lua_rawget(state, copy);
-        const bool held = !lua_isnil(state, -1);
-        lua_pop(state, 1);
-        if (!held)
+        const int copy = lua_gettop(state);
+        const int table = copy - 1;
+        lua_pushnil(state);
+        while (lua_next(state, table) != 0)
         {
-            // Clearing a field met in a traversal is allowed.
+            lua_pop(state, 1);
             lua_pushvalue(state, -1);
-            lua_pushnil(state);
-            lua_rawset(state, LUA_GLOBALSINDEX);
+            lua_rawget(state, copy);
+            const bool held = !lua_isnil(state, -1);
+            lua_pop(state, 1);
+            if (!held)
+            {
+                // Clearing a field met in a traversal is allowed.
+                lua_pushvalue(state, -1);
+                lua_pushnil(state);
+                lua_rawset(state, table);
+            }
         }
-    }
-    lua_pushnil(state);
-    while (lua_next(state, copy) != 0)
-    {
-        lua_pushvalue(state, -2);
-        lua_insert(state, -2);
-        lua_rawset(state, LUA_GLOBALSINDEX);
+        lua_pushnil(state);
+        while (lua_next(state, copy) != 0)
+        {
+            lua_pushvalue(state, -2);
+            lua_insert(state, -2);
+            lua_rawset(state, table);
+        }
+        lua_pushvalue(state, table);
+        lua_rawget(state, metatables);
+        if (!lua_istable(state, -1))
+        {
+            lua_pop(state, 1);
+            lua_pushnil(state);
+        }
+        lua_setmetatable(state, table);
+        lua_settop(state, table);
     }
     return 0;
 }
@@ -340,7 +415,7 @@ int HoldSharedGlobals()
     if (!state)
         return 0;
     const int top = lua_gettop(state);
-    if (lua_cpcall(state, &CopySharedGlobals, &hold) != 0)
+    if (lua_cpcall(state, &CopySharedTables, &hold) != 0)
         hold = LUA_NOREF;
     lua_settop(state, top);
     return hold > 0 ? hold : 0;
@@ -352,7 +427,7 @@ void RestoreSharedGlobals(int hold)
     if (!state || hold <= 0)
         return;
     const int top = lua_gettop(state);
-    lua_cpcall(state, &PutBackSharedGlobals, &hold);
+    lua_cpcall(state, &PutBackSharedTables, &hold);
     lua_settop(state, top);
     DropSharedGlobals(hold);
 }

@@ -216,6 +216,24 @@ const char* const kMaybeHandsTheGameACopy = R"lua(
     Game:AddManagedObject(only, "only")
   end
 )lua";
+// A level script that changes what the scripts share, in every way a table
+// changes: a global the running game may have cleared, fields and entries
+// of a shared table and of tables it holds (one that holds itself, one only
+// a key reaches), and a table's metatable.
+const char* const kChangesWhatTheScriptsShare = R"lua(
+  function Constructor()
+    _G.Flag = "set by the script"
+    _G.Added = {}
+    Roster.count = Roster.count + 1
+    Roster.names[#Roster.names + 1] = "made again"
+    Roster.byName.first = nil
+    Roster.byName.second = 2
+    setmetatable(Roster.plain, {__index = function() return "from a metatable" end})
+    Roster.loop.self.mark = "changed"
+    for key in pairs(Roster.byKey) do key.n = key.n + 1 end
+    Roster.names = {"a table of its own"}
+  end
+)lua";
 } // namespace
 
 class ReadLeavesNothingBehindTest : public ReadOnceSaveGameFixture
@@ -238,14 +256,16 @@ protected:
                                          {"copies_its_own_template.lua", kCopiesItsOwnTemplate},
                                          {"mounts_a_kept_copy.lua", kMountsAKeptCopyOnThePlayer},
                                          {"keeps_a_copy_in_its_layer.lua", kKeepsACopyInItsLayer},
-                                         {"maybe_hands_the_game_a_copy.lua", kMaybeHandsTheGameACopy}})
+                                         {"maybe_hands_the_game_a_copy.lua", kMaybeHandsTheGameACopy},
+                                         {"changes_what_the_scripts_share.lua", kChangesWhatTheScriptsShare}})
             WriteScript(name, text);
     }
 
     void TearDown() override
     {
         Run("_G.carried = nil _G.Runs = nil _G.Starting = nil _G.ItsOwn = nil _G.Shared = nil _G.rider = nil "
-            "_G.ThroughTheGame = nil _G.SameName = nil _G.NoCopy = nil");
+            "_G.ThroughTheGame = nil _G.SameName = nil _G.NoCopy = nil _G.Flag = nil _G.Added = nil "
+            "_G.Roster = nil _G.Names = nil");
         ReadOnceSaveGameFixture::TearDown();
     }
 };
@@ -722,5 +742,40 @@ TEST_F(ReadLeavesNothingBehindTest, AnObjectTheGameKeepsTakesNoOtherObjectsParts
     EXPECT_EQ(only->GetCollisionId(), 0u);
     EXPECT_EQ(only->GetPhysicsId(), 0u);
     ExpectEveryPartOwned();
+}
+// A level "Constructor" that changes what the scripts share (a global the
+// running game had cleared, which it sets again; fields, entries and a
+// metatable of shared tables, in place, one of them holding itself and one
+// only a key reaches): a refused read puts every table back as it was, the
+// same tables; an accepted read keeps what its "Constructor" did.
+TEST_F(ReadLeavesNothingBehindTest, ARefusedReadPutsBackWhatTheScriptsShare)
+{
+    Run("Roster = {count = 1, names = {'first'}, byName = {first = 1}, plain = {}, loop = {}, byKey = {}} "
+        "Roster.loop.self = Roster.loop Roster.byKey[{n = 1}] = true");
+    StartLevelScript("changes_what_the_scripts_share.lua");
+    // The running game clears the flag and puts the roster back as it began.
+    Run("Flag = nil Added = nil Roster.count = 1 Roster.names = {'first'} Roster.byName = {first = 1} "
+        "setmetatable(Roster.plain, nil) Roster.loop.mark = nil for key in pairs(Roster.byKey) do key.n = 1 "
+        "end "
+        "Names = Roster.names");
+    const std::string state =
+        "local n for key in pairs(Roster.byKey) do n = key.n end "
+        "return Flag, Added, Roster.count, #Roster.names, Roster.names[1], Roster.names[2], "
+        "rawequal(Roster.names, Names), Roster.byName.first, Roster.byName.second, "
+        "Roster.plain.anything, rawequal(Roster.loop.self, Roster.loop), Roster.loop.mark, n";
+    const std::vector<std::string> before = Values(state);
+    ASSERT_EQ(before, (std::vector<std::string>{"nil", "nil", "1", "1", "first", "nil", "true", "1", "nil",
+                                                "nil", "true", "nil", "1"}));
+    const std::string saved = Saved();
+    for (const size_t cut : {size_t(1), saved.size() / 4})
+    {
+        SCOPED_TRACE("cut short by " + std::to_string(cut));
+        ASSERT_FALSE(Load(saved.substr(0, saved.size() - cut)));
+        EXPECT_EQ(Values(state), before);
+    }
+    ASSERT_TRUE(Load(saved));
+    EXPECT_EQ(Values(state),
+              (std::vector<std::string>{"set by the script", "table", "2", "1", "a table of its own", "nil",
+                                        "false", "nil", "2", "from a metatable", "true", "changed", "2"}));
 }
 } // namespace ReadOnceSaveGame
