@@ -8,6 +8,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <fstream>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -729,4 +731,69 @@ TEST_F(CopiesStandForTheirObjectsTest, ARiderOfAMovingPlayerComesBackWhereItWasS
     LoadAgainAndAgain(expectRiding);
 }
 
+// Saves the engine wrote before a save carried what became of the objects
+// scripts made load as they did: the copies a "Constructor" keeps in a table
+// and puts into its layer (the second destroyed before the save) are the
+// layer's objects, the second one an object that ended; copies it handed to
+// the game, loaded by a game that did not write the save, are the game's,
+// where the "Constructor" put them. From the first load on, the save carries
+// that record, and settles.
+TEST_F(CopiesStandForTheirObjectsTest, SavesWrittenBeforeRunsWereCarriedLoadAsBefore)
+{
+    auto readSave = [](const char* name)
+    {
+        std::ifstream in(std::string(FRAMEWORK_SAVES_DATA_DIR "/") + name, std::ios::binary);
+        return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    };
+    const std::string enemies = readSave("enemies_in_a_table_before_runs.save");
+    ASSERT_FALSE(enemies.empty());
+    ASSERT_EQ(enemies.find("ZMADEOBJ"), std::string::npos);
+    ClearFlags();
+    auto expectTheEnemies = [this]
+    {
+        EXPECT_EQ(AllNamed("enemy").size(), 2u);
+        for (const int i : {1, 3})
+        {
+            SCOPED_TRACE("enemies[" + std::to_string(i) + "]");
+            Zemira::GameObject* held = Held("enemies", i);
+            ASSERT_NE(held, nullptr);
+            EXPECT_FALSE(held->HasLeftTheWorld());
+            EXPECT_EQ(held->GetPosition().x, 10.0f * i) << "names another enemy";
+            ExpectWholeWhereItIs(held);
+        }
+        ASSERT_NE(Held("enemies", 2), nullptr);
+        EXPECT_TRUE(Held("enemies", 2)->HasLeftTheWorld());
+        ExpectEveryPartOwned();
+    };
+    ASSERT_TRUE(Load(enemies));
+    harness.RunFrames(1);
+    expectTheEnemies();
+    EXPECT_NE(Saved().find("ZMADEOBJ"), std::string::npos);
+    LoadAgainAndAgain(expectTheEnemies);
+
+    const std::string given = readSave("two_placed_two_given_before_runs.save");
+    ASSERT_FALSE(given.empty());
+    ASSERT_EQ(given.find("ZMADEOBJ"), std::string::npos);
+    StartAnotherGame();
+    auto expectTheGiven = [this]
+    {
+        const std::vector<Zemira::GameObject*> kept = KeptByTheGameAll("given");
+        ASSERT_EQ(kept.size(), 2u);
+        for (int i = 1; i <= 2; ++i)
+        {
+            SCOPED_TRACE(i);
+            EXPECT_EQ(Held("given", i), kept[i - 1]);
+            EXPECT_EQ(kept[i - 1]->GetPosition().x, -10.0f * i);
+            ExpectWholeWhereItIs(kept[i - 1]);
+            ASSERT_NE(Held("placed", i), nullptr);
+            EXPECT_EQ(Held("placed", i)->GetPosition().x, 10.0f * i);
+            ExpectWholeWhereItIs(Held("placed", i));
+        }
+        ExpectEveryPartOwned();
+    };
+    ASSERT_TRUE(Load(given));
+    harness.RunFrames(1);
+    expectTheGiven();
+    LoadAgainAndAgain(expectTheGiven);
+}
 } // namespace ReadOnceSaveGame

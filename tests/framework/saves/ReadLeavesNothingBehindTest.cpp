@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -570,9 +571,19 @@ TEST_F(ReadLeavesNothingBehindTest, AMountedScriptedSpawnersConstructorRunsOnceP
 // from the template it finds through the game or among its own objects: the
 // game keeps that one object over any number of loads, with the collision
 // object and body it had when saved (the file's), owned by it; nothing else
-// is left in the engines, and the save settles.
+// is left in the engines, and the save settles. (A damaged file the game
+// accepts starts the level again, which hands the game one more; the save
+// loaded after it lists the one it kept when saved, and the later one has
+// no parts in the loaded game.)
 TEST_F(ReadLeavesNothingBehindTest, AnObjectOnlyTheGameKeepsKeepsItsPartsOverLoads)
 {
+    auto keptObjects = [this]
+    {
+        std::vector<const Core::Object*> objects;
+        for (size_t i = 0; i < game->GetManagedObjects().GetCount(); ++i)
+            objects.push_back(game->GetManagedObjects().GetObject(i));
+        return objects;
+    };
     for (const bool itsOwn : {false, true})
     {
         SCOPED_TRACE(itsOwn ? "its own template" : "the template found through the game");
@@ -581,14 +592,24 @@ TEST_F(ReadLeavesNothingBehindTest, AnObjectOnlyTheGameKeepsKeepsItsPartsOverLoa
         ASSERT_NE(KeptLastByTheGame(), nullptr);
         ExpectWholeWhereItIs(KeptLastByTheGame());
         ExpectRefusedLoadsLeaveTheGameAsItWas([this] { StartLevelScript("hands_the_game_only_a_copy.lua"); });
-        const size_t kept = game->GetManagedObjects().GetCount();
+        const std::vector<const Core::Object*> kept = keptObjects();
         const size_t bodies = BodyCount();
-        const Zemira::GameObject* only = KeptLastByTheGame();
-        LoadAgainAndAgain(
-            [this, kept, bodies, only]
+        // The one of them with parts.
+        const Zemira::GameObject* only = nullptr;
+        for (const Core::Object* object : kept)
+        {
+            const auto* candidate = dynamic_cast<const Zemira::GameObject*>(object);
+            if (candidate && candidate->GetName() == Core::String("only") && candidate->GetCollisionObject())
             {
-                EXPECT_EQ(game->GetManagedObjects().GetCount(), kept);
-                ASSERT_EQ(KeptLastByTheGame(), only);
+                ASSERT_EQ(only, nullptr) << "two objects the game keeps have parts";
+                only = candidate;
+            }
+        }
+        ASSERT_NE(only, nullptr);
+        LoadAgainAndAgain(
+            [this, &kept, &keptObjects, bodies, only]
+            {
+                EXPECT_EQ(keptObjects(), kept);
                 ExpectWholeWhereItIs(only);
                 EXPECT_EQ(only->GetPosition().x, 30.0f);
                 ExpectEveryPartOwned();
@@ -610,8 +631,12 @@ TEST_F(ReadLeavesNothingBehindTest, CopiesOfALevelsOwnObjectsKeepTheirBodiesOver
     ExpectWholeWhereItIs(LevelGlobal("kept"));
     const size_t bodies = BodyCount();
     ExpectRefusedLoadsLeaveTheGameAsItWas([this] { StartLevelScript("copies_its_own_template.lua"); });
+    // What the game keeps that the globals name when saved (a damaged file
+    // the game accepts starts the level again, which hands it two more).
+    const std::map<std::string, Zemira::GameObject*> handed = {{"given", LevelGlobal("given")},
+                                                               {"other", LevelGlobal("other")}};
     LoadAgainAndAgain(
-        [this, bodies]
+        [this, bodies, &handed]
         {
             Zemira::GameObject* kept = LevelGlobal("kept");
             ASSERT_NE(kept, nullptr);
@@ -623,9 +648,11 @@ TEST_F(ReadLeavesNothingBehindTest, CopiesOfALevelsOwnObjectsKeepTheirBodiesOver
                 << "the bodies are not in the order their objects were made";
             for (const char* name : {"given", "other"})
             {
-                ASSERT_NE(LevelGlobal(name), nullptr);
-                EXPECT_EQ(LevelGlobal(name), KeptByTheGame(name)) << "the global names another object";
-                ExpectWholeWhereItIs(KeptByTheGame(name));
+                SCOPED_TRACE(name);
+                Zemira::GameObject* global = LevelGlobal(name);
+                ASSERT_NE(global, nullptr);
+                EXPECT_EQ(global, handed.at(name)) << "the global names another object";
+                ExpectWholeWhereItIs(global);
             }
             ExpectEveryPartOwned({kept, LevelGlobal("also")});
             EXPECT_EQ(BodyCount(), bodies);
@@ -743,6 +770,7 @@ TEST_F(ReadLeavesNothingBehindTest, AnObjectTheGameKeepsTakesNoOtherObjectsParts
     EXPECT_EQ(only->GetPhysicsId(), 0u);
     ExpectEveryPartOwned();
 }
+
 // A level "Constructor" that changes what the scripts share (a global the
 // running game had cleared, which it sets again; fields, entries and a
 // metatable of shared tables, in place, one of them holding itself and one
