@@ -7,6 +7,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdio>
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -316,5 +318,75 @@ TEST_F(WhatTheSaveNamesTest, ANewGameKeepsTheReadsCopiesWholeWhereTheirObjectsWe
             ASSERT_TRUE(Load(saved));
         });
     LoadAgainAndAgain(expectWhereSaved);
+}
+
+// What a save carries after its last field is read where it follows: from a
+// file of its own, which must end where the save does (other bytes after it
+// refuse the file, as after a save that carries none), and from a stream
+// that goes on after the save, whose other bytes are left alone.
+TEST_F(WhatTheSaveNamesTest, WhatASaveCarriesAfterItsLastFieldIsReadWhereItFollows)
+{
+    StartLevelScript("keeps_two_grunts.lua");
+    Run("_G.SpawnTwoMore = true");
+    harness.RunFrames(2);
+    // As a loaded game saves it (which each load below saves again).
+    ASSERT_TRUE(Load(Saved()));
+    harness.RunFrames(1);
+    const std::string withRecord = Saved();
+    const size_t record = withRecord.find("ZMADEOBJ");
+    ASSERT_NE(record, std::string::npos);
+    const std::string without = withRecord.substr(0, record);
+    auto expectTheGrunts = [this]
+    {
+        for (int i = 1; i <= 2; ++i)
+        {
+            const Zemira::GameObject* grunt = Held("grunts", i);
+            ASSERT_NE(grunt, nullptr);
+            EXPECT_FALSE(grunt->HasLeftTheWorld());
+            EXPECT_EQ(grunt->GetPosition().x, 10.0f * i) << "names another grunt";
+        }
+    };
+    const std::string path = ::testing::TempDir() + "what_a_save_carries.save";
+    const struct
+    {
+        const char* name;
+        std::string bytes;
+        bool fromAFile;
+    } loads[] = {
+        {"a file", withRecord, true},
+        {"a file without the record", without, true},
+        {"a stream going on after the record", withRecord + "more of the stream", false},
+        {"a stream going on after a save without the record", without + "more of the stream", false},
+    };
+    for (const auto& load : loads)
+    {
+        SCOPED_TRACE(load.name);
+        bool loaded = false;
+        if (load.fromAFile)
+        {
+            std::ofstream(path, std::ios::binary) << load.bytes;
+            loaded = game->LoadFromFile(path.c_str());
+        }
+        else
+        {
+            loaded = Load(load.bytes);
+        }
+        ASSERT_TRUE(loaded);
+        harness.RunFrames(1);
+        ExpectEveryPartOwned();
+        // (A save without it is matched as saves were before.)
+        if (load.bytes.find("ZMADEOBJ") == std::string::npos)
+            continue;
+        expectTheGrunts();
+        EXPECT_TRUE(Saved() == withRecord) << ::Test::FirstStateDifference(Saved(), withRecord);
+    }
+    const std::string before = ::Test::WholeGameState(*game);
+    for (const std::string& bytes : {withRecord + "more", without + "more"})
+    {
+        std::ofstream(path, std::ios::binary) << bytes;
+        EXPECT_FALSE(game->LoadFromFile(path.c_str()));
+        EXPECT_TRUE(::Test::WholeGameState(*game) == before);
+    }
+    std::remove(path.c_str());
 }
 } // namespace ReadOnceSaveGame
