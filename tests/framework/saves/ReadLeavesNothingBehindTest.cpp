@@ -220,7 +220,7 @@ const char* const kMaybeHandsTheGameACopy = R"lua(
 // A level script that changes what the scripts share, in every way a table
 // changes: a global the running game may have cleared, fields and entries
 // of a shared table and of tables it holds (one that holds itself, one only
-// a key reaches), and a table's metatable.
+// a key reaches, one only a metatable reaches), and a table's metatable.
 const char* const kChangesWhatTheScriptsShare = R"lua(
   function Constructor()
     _G.Flag = "set by the script"
@@ -232,6 +232,7 @@ const char* const kChangesWhatTheScriptsShare = R"lua(
     setmetatable(Roster.plain, {__index = function() return "from a metatable" end})
     Roster.loop.self.mark = "changed"
     for key in pairs(Roster.byKey) do key.n = key.n + 1 end
+    getmetatable(Roster.dressed).tag = "changed"
     Roster.names = {"a table of its own"}
   end
 )lua";
@@ -773,27 +774,29 @@ TEST_F(ReadLeavesNothingBehindTest, AnObjectTheGameKeepsTakesNoOtherObjectsParts
 
 // A level "Constructor" that changes what the scripts share (a global the
 // running game had cleared, which it sets again; fields, entries and a
-// metatable of shared tables, in place, one of them holding itself and one
-// only a key reaches): a refused read puts every table back as it was, the
-// same tables; an accepted read keeps what its "Constructor" did.
+// metatable of shared tables, in place, one of them holding itself, one only
+// a key reaches and one only a metatable reaches): a refused read puts every
+// table back as it was, the same tables; an accepted read keeps what its
+// "Constructor" did.
 TEST_F(ReadLeavesNothingBehindTest, ARefusedReadPutsBackWhatTheScriptsShare)
 {
-    Run("Roster = {count = 1, names = {'first'}, byName = {first = 1}, plain = {}, loop = {}, byKey = {}} "
+    Run("Roster = {count = 1, names = {'first'}, byName = {first = 1}, plain = {}, loop = {}, byKey = {}, "
+        "dressed = setmetatable({}, {tag = 'plain'})} "
         "Roster.loop.self = Roster.loop Roster.byKey[{n = 1}] = true");
     StartLevelScript("changes_what_the_scripts_share.lua");
     // The running game clears the flag and puts the roster back as it began.
     Run("Flag = nil Added = nil Roster.count = 1 Roster.names = {'first'} Roster.byName = {first = 1} "
-        "setmetatable(Roster.plain, nil) Roster.loop.mark = nil for key in pairs(Roster.byKey) do key.n = 1 "
-        "end "
-        "Names = Roster.names");
+        "setmetatable(Roster.plain, nil) Roster.loop.mark = nil getmetatable(Roster.dressed).tag = 'plain' "
+        "for key in pairs(Roster.byKey) do key.n = 1 end Names = Roster.names");
     const std::string state =
         "local n for key in pairs(Roster.byKey) do n = key.n end "
         "return Flag, Added, Roster.count, #Roster.names, Roster.names[1], Roster.names[2], "
         "rawequal(Roster.names, Names), Roster.byName.first, Roster.byName.second, "
-        "Roster.plain.anything, rawequal(Roster.loop.self, Roster.loop), Roster.loop.mark, n";
+        "Roster.plain.anything, rawequal(Roster.loop.self, Roster.loop), Roster.loop.mark, n, "
+        "getmetatable(Roster.dressed).tag";
     const std::vector<std::string> before = Values(state);
     ASSERT_EQ(before, (std::vector<std::string>{"nil", "nil", "1", "1", "first", "nil", "true", "1", "nil",
-                                                "nil", "true", "nil", "1"}));
+                                                "nil", "true", "nil", "1", "plain"}));
     const std::string saved = Saved();
     for (const size_t cut : {size_t(1), saved.size() / 4})
     {
@@ -802,8 +805,8 @@ TEST_F(ReadLeavesNothingBehindTest, ARefusedReadPutsBackWhatTheScriptsShare)
         EXPECT_EQ(Values(state), before);
     }
     ASSERT_TRUE(Load(saved));
-    EXPECT_EQ(Values(state),
-              (std::vector<std::string>{"set by the script", "table", "2", "1", "a table of its own", "nil",
-                                        "false", "nil", "2", "from a metatable", "true", "changed", "2"}));
+    EXPECT_EQ(Values(state), (std::vector<std::string>{
+                                 "set by the script", "table", "2", "1", "a table of its own", "nil", "false",
+                                 "nil", "2", "from a metatable", "true", "changed", "2", "changed"}));
 }
 } // namespace ReadOnceSaveGame

@@ -9,9 +9,12 @@
 #include <algorithm>
 #include <cstdio>
 #include <fstream>
+#include <functional>
 #include <string>
 #include <vector>
 
+#include "foundation/core/Core_MemoryFile.h"
+#include "framework/saves/Zemira_MadeObjectsRecord.h"
 #include "tests/framework/saves/ReadOnceSaveGameTestSupport.h"
 
 namespace ReadOnceSaveGame
@@ -388,5 +391,51 @@ TEST_F(WhatTheSaveNamesTest, WhatASaveCarriesAfterItsLastFieldIsReadWhereItFollo
         EXPECT_TRUE(::Test::WholeGameState(*game) == before);
     }
     std::remove(path.c_str());
+}
+
+// What a save carries after its last field naming a place of its object
+// table that holds no object read (for a holder, or for an object a run
+// made), or an object that is no game object: the file is refused, and the
+// running game stays as it was.
+TEST_F(WhatTheSaveNamesTest, WhatASaveCarriesNamingNoObjectOfItRefusesIt)
+{
+    StartLevelScript("keeps_two_grunts.lua");
+    const std::string saved = Saved();
+    const size_t at = saved.find("ZMADEOBJ");
+    ASSERT_NE(at, std::string::npos);
+    Core::MemoryFile written(saved.data() + at, static_cast<uint32_t>(saved.size() - at));
+    Zemira::MadeObjectsRecord record;
+    record.Read(written);
+    ASSERT_FALSE(written.HasFailed());
+    ASSERT_EQ(record.runs.size(), 1u);
+    ASSERT_EQ(record.runs[0].made.size(), 2u);
+    ASSERT_EQ(record.runs[0].made[0].fate, Zemira::MadeObjectsRecord::Fate::OfTheSave);
+    const uint32_t nowhere = 1u << 30;
+    const struct
+    {
+        const char* name;
+        std::function<void(Zemira::MadeObjectsRecord&)> damage;
+    } cases[] = {
+        {"a holder at a place that holds nothing",
+         [&](auto& damaged) { damaged.runs[0].holderPlace = nowhere; }},
+        {"an object made at a place that holds nothing",
+         [&](auto& damaged) { damaged.runs[0].made[0].place = nowhere; }},
+        {"an object made at the level's place",
+         [&](auto& damaged) { damaged.runs[0].made[0].place = damaged.runs[0].holderPlace; }},
+    };
+    const std::string before = ::Test::WholeGameState(*game);
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        Zemira::MadeObjectsRecord damaged = record;
+        c.damage(damaged);
+        Core::MemoryFile rewritten;
+        damaged.Write(rewritten);
+        const std::string bytes =
+            saved.substr(0, at) +
+            std::string(reinterpret_cast<const char*>(rewritten.GetData()), rewritten.GetSize());
+        EXPECT_FALSE(Load(bytes));
+        EXPECT_TRUE(::Test::WholeGameState(*game) == before);
+    }
 }
 } // namespace ReadOnceSaveGame
