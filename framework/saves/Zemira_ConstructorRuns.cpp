@@ -37,11 +37,7 @@ ConstructorRuns::Scope::Scope(const Core::Object& holder)
     if (depth++ != 0)
         return;
     auto run = std::make_shared<ConstructorRun>();
-    run->holder = &holder;
-    std::shared_ptr<ConstructorRun>& last = LastRuns()[&holder];
-    if (last)
-        last->holder = nullptr;
-    last = run;
+    LastRuns()[&holder] = run;
     CurrentRun() = std::move(run);
 }
 
@@ -65,11 +61,7 @@ void ConstructorRuns::NoteMade(GameObject& object)
 
 void ConstructorRuns::HolderEnds(const Core::Object* holder)
 {
-    const auto found = LastRuns().find(holder);
-    if (found == LastRuns().end())
-        return;
-    found->second->holder = nullptr;
-    LastRuns().erase(found);
+    LastRuns().erase(holder);
 }
 
 const ConstructorRun* ConstructorRuns::LastRunOf(const Core::Object* holder)

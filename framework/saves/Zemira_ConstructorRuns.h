@@ -23,8 +23,6 @@ class GameObject;
 // as the save is read stand for the objects they stand for, exactly.
 struct ConstructorRun
 {
-    // The holder whose script ran; null once it ran again or ended.
-    const Core::Object* holder = nullptr;
     // Null where the object is gone.
     std::vector<GameObject*> made;
 };
