@@ -714,7 +714,7 @@ bool Game::ReadSaveGame(Core::File& file, StagedSave& staged, SaveEnd end)
         takeBacks.TakeBackAll();
         if (!file.HasFailed())
         {
-            staged.fates.StandCopiesForTheirObjects(file, *staged.values, staged.generation);
+            staged.fates.StandCopiesForTheirObjects(file, *staged.values);
             StandFileObjectsForCopies(staged);
         }
         // A read that does not end where the save does went out of step.

@@ -69,7 +69,7 @@ void RunFates::Write(Core::File& file, const ManagedObjects& kept)
     for (size_t i = 0; i < kept.GetCount(); ++i)
     {
         const auto* object = dynamic_cast<const GameObject*>(kept.GetObject(i));
-        if (!object || HasEnded(*object) || keptAt[object] != i)
+        if (!object || HasEnded(*object))
             continue;
         // Its parts, when they are in the worlds the save writes.
         const bool inTheSave = object->TakesPartsIn(CurrentEngineGeneration());
@@ -118,8 +118,7 @@ void RunFates::Read(Core::File& file)
     kept = std::move(record.kept);
 }
 
-void RunFates::StandCopiesForTheirObjects(const Core::File& file, Core::CountedScriptValues& values,
-                                          uint32_t generation)
+void RunFates::StandCopiesForTheirObjects(const Core::File& file, Core::CountedScriptValues& values)
 {
     for (const auto& [holder, saved] : byHolder)
     {
@@ -132,9 +131,7 @@ void RunFates::StandCopiesForTheirObjects(const Core::File& file, Core::CountedS
         for (size_t i = 0; i < made.size(); ++i)
         {
             const Core::Pointer<GameObject> copy = made[i];
-            // An object of the running game (the save names a holder of it
-            // that the game keeps) is none of the read's.
-            if (!copy || !copy->WasMadeIn(generation))
+            if (!copy)
                 continue;
             // One the file's records were read into (handed over to a
             // holder) is an object of the save itself.
@@ -146,9 +143,7 @@ void RunFates::StandCopiesForTheirObjects(const Core::File& file, Core::CountedS
             const Made& fate = saved[i];
             if (fate.fate == Fate::OfTheSave)
             {
-                // Only an object read (not one of the running game's that the
-                // file names by its holder) of the copy's class.
-                if (!fate.object->WasMadeIn(generation) || !OfOneClass(*fate.object, *copy))
+                if (!OfOneClass(*fate.object, *copy))
                     continue;
                 // What the scripts hold of the copy names the save's object,
                 // which takes its place in the run; it ends.

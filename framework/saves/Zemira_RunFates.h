@@ -52,14 +52,13 @@ public:
     bool IsCarried() const { return carried; }
 
     // While the read's scripts' values are logged, before the save's objects
-    // are checked: each object a run of a holder read made again (made in
-    // the engines of `generation`) that is no object of the save read from
-    // `file` stands for the save's object its first run made (what the
-    // scripts hold of it names that object, which takes its place in the
-    // run, and it ends), ends where that object had ended, and stays itself
-    // where only scripts held that object.
-    void StandCopiesForTheirObjects(const Core::File& file, Core::CountedScriptValues& values,
-                                    uint32_t generation);
+    // are checked: each object a run of a holder read made again that is no
+    // object of the save read from `file` (the table holds nothing but what
+    // the read made) stands for the save's object of its class its first
+    // run made (what the scripts hold of it names that object, which takes
+    // its place in the run, and it ends), ends where that object had ended,
+    // and stays itself where only scripts held that object.
+    void StandCopiesForTheirObjects(const Core::File& file, Core::CountedScriptValues& values);
     // Whether the save named what the copy stands for, and whether the
     // save's object stands for a copy.
     bool IsDecided(const GameObject& copy) const { return decided.count(&copy) != 0; }
