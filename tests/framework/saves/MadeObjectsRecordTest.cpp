@@ -153,6 +153,14 @@ TEST(MadeObjectsRecordTest, ARecordCutShortOrNotOfItsFormIsRefused)
         bool whole;
     } cases[] = {
         {"as written", record(1, {run(5, ::Test::ByteFixture().U8(2).U32(2), 1)}, keptOne, 1), true},
+        {"five runs that made nothing",
+         record(1, {run(5, {}, 0), run(6, {}, 0), run(7, {}, 0), run(8, {}, 0), run(9, {}, 0)}, {}, 0), true},
+        {"kept objects without a name or class, to the last byte",
+         record(
+             1, {},
+             ::Test::ByteFixture().U32(1).Str("").Str("").U32(0).U32(0).U32(2).Str("").Str("").U32(0).U32(0),
+             2),
+         true},
         {"another version", record(2, {run(5, ::Test::ByteFixture().U8(2).U32(2), 1)}, keptOne, 1), false},
         {"a fate it does not know", record(1, {run(5, ::Test::ByteFixture().U8(4), 1)}, {}, 0), false},
         {"a holder at place 0", record(1, {run(0, ::Test::ByteFixture().U8(0), 1)}, {}, 0), false},

@@ -54,12 +54,13 @@ const char* const kKeepsTwoGrunts = R"lua(
   end
 )lua";
 // A level script that keeps a copy of the level's first door in a global and
-// puts it into its layer; in play, when told, it ends it.
+// puts it into its layer (unless it keeps it only in the global); in play,
+// when told, it ends it.
 const char* const kKeepsAnExtraDoor = R"lua(
   function Constructor()
     extra = self:GetGameObjectsByName("door")[1]:Clone()
     extra:SetPosition(0, -30)
-    self:GetLayer(0):AddGameObject(extra)
+    if not _G.OnlyInAGlobal then self:GetLayer(0):AddGameObject(extra) end
   end
   function Update()
     if _G.EndTheExtra then
@@ -83,6 +84,31 @@ const char* const kHandsTheGameTwo = R"lua(
     Game:AddManagedObject(second, "second")
   end
 )lua";
+// A level script that puts a copy of its template into its layer, or of its
+// camera when the scripts share CloneTheCamera, and keeps it in a global.
+const char* const kCopiesTheTemplateOrTheCamera = R"lua(
+  function Constructor()
+    local name = "template"
+    if _G.CloneTheCamera then name = "camera" end
+    made = self:GetGameObjectsByName(name)[1]:Clone()
+    made:SetName("made")
+    self:GetLayer(0):AddGameObject(made)
+  end
+)lua";
+// A level script that puts PackSize copies of its template (two unless the
+// scripts share another number) into its layer, kept in a table.
+const char* const kKeepsAPack = R"lua(
+  function Constructor()
+    local template = self:GetGameObjectsByName("template")[1]
+    pack = {}
+    for i = 1, (_G.PackSize or 2) do
+      pack[i] = template:Clone()
+      pack[i]:SetName("wolf")
+      pack[i]:SetPosition(10 * i, 30)
+      self:GetLayer(0):AddGameObject(pack[i])
+    end
+  end
+)lua";
 } // namespace
 
 class WhatTheSaveNamesTest : public ReadOnceSaveGameFixture
@@ -94,11 +120,14 @@ protected:
         WriteScript("keeps_two_grunts.lua", kKeepsTwoGrunts);
         WriteScript("keeps_an_extra_door.lua", kKeepsAnExtraDoor);
         WriteScript("hands_the_game_two.lua", kHandsTheGameTwo);
+        WriteScript("copies_the_template_or_the_camera.lua", kCopiesTheTemplateOrTheCamera);
+        WriteScript("keeps_a_pack.lua", kKeepsAPack);
     }
 
     void TearDown() override
     {
-        Run("_G.SpawnTwoMore = nil _G.DestroyTheFirst = nil _G.EndTheExtra = nil");
+        Run("_G.SpawnTwoMore = nil _G.DestroyTheFirst = nil _G.EndTheExtra = nil _G.OnlyInAGlobal = nil "
+            "_G.CloneTheCamera = nil _G.PackSize = nil");
         ReadOnceSaveGameFixture::TearDown();
     }
 
@@ -194,46 +223,79 @@ TEST_F(WhatTheSaveNamesTest, ATablesGruntsAreItsOwnThoughMoreOfTheirNameCameLate
     }
 }
 
-// A "Constructor" keeps a copy of the level's first door in a global and
-// puts it into its layer, beside another door; the script ends the copy in
-// play. After each load the global names an object that ended, and both
-// doors of the level are live and are not it.
+// A "Constructor" keeps a copy of the level's first door in a global, and
+// puts it into its layer beside another door or keeps it only there; the
+// script ends the copy in play. After each load the global names an object
+// that ended, and both doors of the level are live and are not it.
 TEST_F(WhatTheSaveNamesTest, ACopyThatEndedBeforeTheSaveNamesNoLiveObject)
 {
-    auto start = [this]
+    for (const bool onlyInAGlobal : {false, true})
     {
-        StartLevel();
-        Run("local level = Game:GetCurrentLevel() "
-            "for i = 1, 2 do local door = level:GetGameObjectsByName('template')[1]:Clone() "
-            "door:SetName('door') door:SetPosition(-50 * i, 0) level:GetLayer(0):AddGameObject(door) end");
-        game->GetCurrentLevel()->SetScriptFile("keeps_an_extra_door.lua");
-        game->GetCurrentLevel()->RunScript();
-        harness.RunFrames(1);
-        ASSERT_EQ(AllNamed("door").size(), 3u);
-        Run("_G.EndTheExtra = true");
-        harness.RunFrames(2);
-    };
-    start();
-    ASSERT_EQ(AllNamed("door").size(), 2u);
-    ASSERT_TRUE(LevelGlobal("extra")->HasLeftTheWorld());
-    auto expectEnded = [this]
-    {
-        const Zemira::GameObject* extra = LevelGlobal("extra");
-        ASSERT_NE(extra, nullptr);
-        EXPECT_TRUE(extra->HasLeftTheWorld()) << "names a live door at x " << extra->GetPosition().x;
-        const std::vector<Zemira::GameObject*> doors = AllNamed("door");
-        ASSERT_EQ(doors.size(), 2u);
-        for (const Zemira::GameObject* door : doors)
+        SCOPED_TRACE(onlyInAGlobal ? "only in a global" : "in the layer");
+        Run(onlyInAGlobal ? "_G.OnlyInAGlobal = true" : "_G.OnlyInAGlobal = nil");
+        auto start = [this, onlyInAGlobal]
         {
-            EXPECT_NE(door, extra);
-            EXPECT_FALSE(door->HasLeftTheWorld());
-            ExpectWholeWhereItIs(door);
-        }
+            StartLevel();
+            Run("local level = Game:GetCurrentLevel() "
+                "for i = 1, 2 do local door = level:GetGameObjectsByName('template')[1]:Clone() "
+                "door:SetName('door') door:SetPosition(-50 * i, 0) level:GetLayer(0):AddGameObject(door) "
+                "end");
+            game->GetCurrentLevel()->SetScriptFile("keeps_an_extra_door.lua");
+            game->GetCurrentLevel()->RunScript();
+            harness.RunFrames(1);
+            ASSERT_EQ(AllNamed("door").size(), onlyInAGlobal ? 2u : 3u);
+            Run("_G.EndTheExtra = true");
+            harness.RunFrames(2);
+        };
+        start();
+        ASSERT_EQ(AllNamed("door").size(), 2u);
+        ASSERT_TRUE(LevelGlobal("extra")->IsDestroyRequested());
+        auto expectEnded = [this]
+        {
+            const Zemira::GameObject* extra = LevelGlobal("extra");
+            ASSERT_NE(extra, nullptr);
+            EXPECT_TRUE(extra->HasLeftTheWorld()) << "names a live door at x " << extra->GetPosition().x;
+            const std::vector<Zemira::GameObject*> doors = AllNamed("door");
+            ASSERT_EQ(doors.size(), 2u);
+            for (const Zemira::GameObject* door : doors)
+            {
+                EXPECT_NE(door, extra);
+                EXPECT_FALSE(door->HasLeftTheWorld());
+                ExpectWholeWhereItIs(door);
+            }
+            ExpectEveryPartOwned();
+        };
+        LoadAgainAndAgain(expectEnded);
+        ExpectRefusedLoadsLeaveTheGameAsItWas(start);
+        LoadAgainAndAgain(expectEnded);
+    }
+}
+
+// A grunt the table keeps destroyed in the frame the game is saved (its
+// removal still queued): right after each load the table names the layer's
+// grunt whose removal is queued, where it was; a frame later it has ended.
+TEST_F(WhatTheSaveNamesTest, AGruntDestroyedAsTheGameIsSavedEndsAFrameAfterTheLoad)
+{
+    StartLevelScript("keeps_two_grunts.lua");
+    Held("grunts", 1)->Destroy();
+    const std::string saved = Saved();
+    for (int load = 1; load <= 2; ++load)
+    {
+        SCOPED_TRACE(load);
+        ASSERT_TRUE(Load(saved));
+        Zemira::GameObject* first = Held("grunts", 1);
+        ASSERT_NE(first, nullptr);
+        EXPECT_FALSE(first->HasLeftTheWorld());
+        EXPECT_EQ(first->GetLayer(), game->GetCurrentLevel()->GetLayer(0u));
+        EXPECT_EQ(first->GetPosition().x, 10.0f);
+        harness.RunFrames(1);
+        EXPECT_TRUE(first->HasLeftTheWorld());
+        EXPECT_EQ(Held("grunts", 1), first);
+        ASSERT_NE(Held("grunts", 2), nullptr);
+        EXPECT_EQ(Held("grunts", 2)->GetPosition().x, 20.0f);
+        ExpectWholeWhereItIs(Held("grunts", 2));
         ExpectEveryPartOwned();
-    };
-    LoadAgainAndAgain(expectEnded);
-    ExpectRefusedLoadsLeaveTheGameAsItWas(start);
-    LoadAgainAndAgain(expectEnded);
+    }
 }
 
 // A "Constructor" hands the game two copies under names of their own, which
@@ -436,6 +498,194 @@ TEST_F(WhatTheSaveNamesTest, WhatASaveCarriesNamingNoObjectOfItRefusesIt)
             std::string(reinterpret_cast<const char*>(rewritten.GetData()), rewritten.GetSize());
         EXPECT_FALSE(Load(bytes));
         EXPECT_TRUE(::Test::WholeGameState(*game) == before);
+    }
+}
+
+// The objects the game keeps of a save, loaded by the game that wrote it
+// after one of them was destroyed, or after its level ended and the level
+// handed it two more (whose parts bear the numbers the first two had), or
+// from a save that carries nothing of them: after each load the globals name
+// live objects the game keeps under their names, whole and where they were
+// saved; objects the save does not list have no parts.
+TEST_F(WhatTheSaveNamesTest, TheObjectsTheGameKeepsAreTheOnesTheSaveLists)
+{
+    const struct
+    {
+        const char* name;
+        bool destroyFirst;
+        bool levelAgain;
+        bool withoutTheRecord;
+    } cases[] = {
+        {"the first destroyed after the save", true, false, false},
+        {"two more from the level started again before the save", false, true, false},
+        {"a save that carries nothing of them", false, false, true},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        StartAnotherGame();
+        StartLevelScript("hands_the_game_two.lua");
+        if (c.levelAgain)
+            StartLevelScript("hands_the_game_two.lua");
+        LevelGlobal("first")->SetPosition(Math::Point2D(-35.0f, 25.0f));
+        harness.RunFrames(1);
+        std::string saved = Saved();
+        if (c.withoutTheRecord)
+            saved = saved.substr(0, saved.find("ZMADEOBJ"));
+        Zemira::GameObject* savedFirst = LevelGlobal("first");
+        if (c.destroyFirst)
+            savedFirst->Destroy();
+        std::vector<const Zemira::GameObject*> unlisted;
+        for (size_t i = 0; c.levelAgain && i < 2; ++i)
+            unlisted.push_back(HeldAt(game->GetManagedObjects(), i));
+        auto expectTheListed = [this, &c, savedFirst, &unlisted]
+        {
+            for (const char* name : {"first", "second"})
+            {
+                SCOPED_TRACE(name);
+                Zemira::GameObject* global = LevelGlobal(name);
+                ASSERT_NE(global, nullptr);
+                EXPECT_FALSE(global->HasLeftTheWorld() || global->IsDestroyRequested());
+                bool kept = false;
+                for (size_t i = 0; i < game->GetManagedObjects().GetCount(); ++i)
+                    kept = kept || (game->GetManagedObjects().GetObject(i) == global &&
+                                    game->GetManagedObjects().GetName(i) == Core::String(name));
+                EXPECT_TRUE(kept) << "names no object the game keeps under its name";
+                ExpectWholeWhereItIs(global);
+            }
+            EXPECT_EQ(LevelGlobal("first")->GetPosition().x, -35.0f);
+            if (!c.destroyFirst)
+            {
+                EXPECT_EQ(LevelGlobal("first"), savedFirst);
+            }
+            for (const Zemira::GameObject* object : unlisted)
+            {
+                EXPECT_EQ(object->GetCollisionId(), 0u);
+                EXPECT_EQ(object->GetPhysicsId(), 0u);
+            }
+            ExpectEveryPartOwned();
+        };
+        ASSERT_TRUE(Load(saved));
+        harness.RunFrames(1);
+        expectTheListed();
+        LoadAgainAndAgain(expectTheListed);
+    }
+}
+
+// A new game that keeps, at the place the save lists "first" at, an object
+// of another name, or one of that name of another class, or that loads a
+// save whose second object was destroyed before it was saved: the game
+// keeps the read's copy of each object the save lists, whole where it was
+// saved, and none of the second; the other object it keeps stays its own.
+TEST_F(WhatTheSaveNamesTest, ANewGameKeepsCopiesOfWhatTheSaveListsAndNothingElse)
+{
+    const struct
+    {
+        const char* name;
+        const char* keptBefore;
+        bool destroySecond;
+    } cases[] = {
+        {"an object of another name kept first",
+         "local other = Game:GetCurrentLevel():GetGameObjectsByName('template')[1]:Clone() "
+         "Game:AddManagedObject(other, 'other')",
+         false},
+        {"a camera named first kept first",
+         "local other = Game:GetCurrentLevel():GetGameObjectsByName('camera')[1]:Clone() "
+         "Game:AddManagedObject(other, 'first')",
+         false},
+        {"the second destroyed before the save", nullptr, true},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        StartAnotherGame();
+        StartLevelScript("hands_the_game_two.lua");
+        LevelGlobal("first")->SetPosition(Math::Point2D(-35.0f, 25.0f));
+        if (c.destroySecond)
+            LevelGlobal("second")->Destroy();
+        harness.RunFrames(1);
+        const std::string saved = Saved();
+        StartAnotherGame();
+        if (c.keptBefore)
+            Run(c.keptBefore);
+        const Core::Object* other = c.keptBefore ? game->GetManagedObjects().GetObject(0) : nullptr;
+        auto expectCopies = [this, &c, other]
+        {
+            const Zemira::ManagedObjects& kept = game->GetManagedObjects();
+            const size_t copies = c.destroySecond ? 1 : 2;
+            ASSERT_EQ(kept.GetCount(), copies + (other ? 1 : 0));
+            if (other)
+            {
+                EXPECT_EQ(kept.GetObject(0), other);
+            }
+            Zemira::GameObject* first = LevelGlobal("first");
+            ASSERT_NE(first, nullptr);
+            EXPECT_STREQ(first->GetClassName(), "Zemira::Sprite");
+            EXPECT_EQ(first, kept.GetObject(other ? 1 : 0));
+            EXPECT_EQ(kept.GetName(other ? 1 : 0), Core::String("first"));
+            ExpectWholeWhereItIs(first);
+            EXPECT_EQ(first->GetPosition().x, -35.0f);
+            if (c.destroySecond)
+            {
+                EXPECT_TRUE(LevelGlobal("second")->HasLeftTheWorld());
+            }
+            ExpectEveryPartOwned();
+        };
+        ASSERT_TRUE(Load(saved));
+        harness.RunFrames(1);
+        expectCopies();
+        LoadAgainAndAgain(expectCopies);
+    }
+}
+
+// A "Constructor" that makes, as the save is read, an object of another
+// class than it made when it first ran (a copy of the camera, not of the
+// template): the copy stands for no object of the template's class.
+TEST_F(WhatTheSaveNamesTest, ACopyOfAnotherClassThanTheRunMadeStandsForNone)
+{
+    StartLevelScript("copies_the_template_or_the_camera.lua");
+    ASSERT_STREQ(LevelGlobal("made")->GetClassName(), "Zemira::Sprite");
+    const std::string saved = Saved();
+    Run("_G.CloneTheCamera = true");
+    ASSERT_TRUE(Load(saved));
+    harness.RunFrames(1);
+    ASSERT_NE(LevelGlobal("made"), nullptr);
+    EXPECT_STREQ(LevelGlobal("made")->GetClassName(), "Zemira::Camera");
+    ExpectEveryPartOwned();
+}
+
+// A "Constructor" that makes, as the save is read, more copies than it made
+// when it first ran (the layer holding more objects of their name that came
+// later): the first copies are the objects its run made, and the others
+// stand for none of those.
+TEST_F(WhatTheSaveNamesTest, CopiesTheRunDidNotMakeStandForNoneOfItsObjects)
+{
+    StartLevelScript("keeps_a_pack.lua");
+    Run("local level = Game:GetCurrentLevel() for i = 3, 4 do "
+        "local wolf = level:GetGameObjectsByName('template')[1]:Clone() wolf:SetName('wolf') "
+        "wolf:SetPosition(10 * i, 30) level:GetLayer(0):AddGameObject(wolf) end");
+    harness.RunFrames(1);
+    const std::string saved = Saved();
+    Run("_G.PackSize = 4");
+    for (int load = 1; load <= 2; ++load)
+    {
+        SCOPED_TRACE(load);
+        ASSERT_TRUE(Load(saved));
+        harness.RunFrames(1);
+        std::vector<Zemira::GameObject*> pack;
+        for (int i = 1; i <= 4; ++i)
+            pack.push_back(Held("pack", i));
+        for (int i = 0; i < 2; ++i)
+        {
+            ASSERT_NE(pack[i], nullptr);
+            EXPECT_FALSE(pack[i]->HasLeftTheWorld());
+            EXPECT_EQ(pack[i]->GetPosition().x, 10.0f * (i + 1));
+            for (int k = 2; k < 4; ++k)
+                EXPECT_NE(pack[k], pack[i])
+                    << "pack[" << k + 1 << "] names the run's object pack[" << i + 1 << "]";
+        }
+        EXPECT_EQ(AllNamed("wolf").size(), 4u);
+        ExpectEveryPartOwned();
     }
 }
 } // namespace ReadOnceSaveGame
