@@ -506,7 +506,9 @@ TEST_F(WhatTheSaveNamesTest, WhatASaveCarriesNamingNoObjectOfItRefusesIt)
 // handed it two more (whose parts bear the numbers the first two had), or
 // from a save that carries nothing of them: after each load the globals name
 // live objects the game keeps under their names, whole and where they were
-// saved; objects the save does not list have no parts.
+// saved; objects the save does not list have no parts. One destroyed before
+// the save is listed not: the global names an object that ended, and the
+// one the game still keeps has no parts.
 TEST_F(WhatTheSaveNamesTest, TheObjectsTheGameKeepsAreTheOnesTheSaveLists)
 {
     const struct
@@ -515,10 +517,12 @@ TEST_F(WhatTheSaveNamesTest, TheObjectsTheGameKeepsAreTheOnesTheSaveLists)
         bool destroyFirst;
         bool levelAgain;
         bool withoutTheRecord;
+        bool secondDestroyedBefore;
     } cases[] = {
-        {"the first destroyed after the save", true, false, false},
-        {"two more from the level started again before the save", false, true, false},
-        {"a save that carries nothing of them", false, false, true},
+        {"the first destroyed after the save", true, false, false, false},
+        {"two more from the level started again before the save", false, true, false, false},
+        {"a save that carries nothing of them", false, false, true, false},
+        {"the second destroyed before the save", false, false, false, true},
     };
     for (const auto& c : cases)
     {
@@ -528,6 +532,9 @@ TEST_F(WhatTheSaveNamesTest, TheObjectsTheGameKeepsAreTheOnesTheSaveLists)
         if (c.levelAgain)
             StartLevelScript("hands_the_game_two.lua");
         LevelGlobal("first")->SetPosition(Math::Point2D(-35.0f, 25.0f));
+        Zemira::GameObject* destroyed = c.secondDestroyedBefore ? LevelGlobal("second") : nullptr;
+        if (destroyed)
+            destroyed->Destroy();
         harness.RunFrames(1);
         std::string saved = Saved();
         if (c.withoutTheRecord)
@@ -538,11 +545,19 @@ TEST_F(WhatTheSaveNamesTest, TheObjectsTheGameKeepsAreTheOnesTheSaveLists)
         std::vector<const Zemira::GameObject*> unlisted;
         for (size_t i = 0; c.levelAgain && i < 2; ++i)
             unlisted.push_back(HeldAt(game->GetManagedObjects(), i));
+        if (destroyed)
+            unlisted.push_back(destroyed);
         auto expectTheListed = [this, &c, savedFirst, &unlisted]
         {
             for (const char* name : {"first", "second"})
             {
                 SCOPED_TRACE(name);
+                if (c.secondDestroyedBefore && name == std::string("second"))
+                {
+                    ASSERT_NE(LevelGlobal(name), nullptr);
+                    EXPECT_TRUE(LevelGlobal(name)->HasLeftTheWorld());
+                    continue;
+                }
                 Zemira::GameObject* global = LevelGlobal(name);
                 ASSERT_NE(global, nullptr);
                 EXPECT_FALSE(global->HasLeftTheWorld() || global->IsDestroyRequested());
@@ -656,36 +671,42 @@ TEST_F(WhatTheSaveNamesTest, ACopyOfAnotherClassThanTheRunMadeStandsForNone)
 
 // A "Constructor" that makes, as the save is read, more copies than it made
 // when it first ran (the layer holding more objects of their name that came
-// later): the first copies are the objects its run made, and the others
-// stand for none of those.
+// later, or none): the first copies are the objects its run made, and the
+// others stand for none of those.
 TEST_F(WhatTheSaveNamesTest, CopiesTheRunDidNotMakeStandForNoneOfItsObjects)
 {
-    StartLevelScript("keeps_a_pack.lua");
-    Run("local level = Game:GetCurrentLevel() for i = 3, 4 do "
-        "local wolf = level:GetGameObjectsByName('template')[1]:Clone() wolf:SetName('wolf') "
-        "wolf:SetPosition(10 * i, 30) level:GetLayer(0):AddGameObject(wolf) end");
-    harness.RunFrames(1);
-    const std::string saved = Saved();
-    Run("_G.PackSize = 4");
-    for (int load = 1; load <= 2; ++load)
+    for (const bool moreLater : {false, true})
     {
-        SCOPED_TRACE(load);
-        ASSERT_TRUE(Load(saved));
+        SCOPED_TRACE(moreLater ? "two more of their name later" : "none more of their name");
+        Run("_G.PackSize = nil");
+        StartLevelScript("keeps_a_pack.lua");
+        if (moreLater)
+            Run("local level = Game:GetCurrentLevel() for i = 3, 4 do "
+                "local wolf = level:GetGameObjectsByName('template')[1]:Clone() wolf:SetName('wolf') "
+                "wolf:SetPosition(10 * i, 30) level:GetLayer(0):AddGameObject(wolf) end");
         harness.RunFrames(1);
-        std::vector<Zemira::GameObject*> pack;
-        for (int i = 1; i <= 4; ++i)
-            pack.push_back(Held("pack", i));
-        for (int i = 0; i < 2; ++i)
+        const std::string saved = Saved();
+        Run("_G.PackSize = 4");
+        for (int load = 1; load <= 2; ++load)
         {
-            ASSERT_NE(pack[i], nullptr);
-            EXPECT_FALSE(pack[i]->HasLeftTheWorld());
-            EXPECT_EQ(pack[i]->GetPosition().x, 10.0f * (i + 1));
-            for (int k = 2; k < 4; ++k)
-                EXPECT_NE(pack[k], pack[i])
-                    << "pack[" << k + 1 << "] names the run's object pack[" << i + 1 << "]";
+            SCOPED_TRACE(load);
+            ASSERT_TRUE(Load(saved));
+            harness.RunFrames(1);
+            std::vector<Zemira::GameObject*> pack;
+            for (int i = 1; i <= 4; ++i)
+                pack.push_back(Held("pack", i));
+            for (int i = 0; i < 2; ++i)
+            {
+                ASSERT_NE(pack[i], nullptr);
+                EXPECT_FALSE(pack[i]->HasLeftTheWorld());
+                EXPECT_EQ(pack[i]->GetPosition().x, 10.0f * (i + 1));
+                for (int k = 2; k < 4; ++k)
+                    EXPECT_NE(pack[k], pack[i])
+                        << "pack[" << k + 1 << "] names the run's object pack[" << i + 1 << "]";
+            }
+            EXPECT_EQ(AllNamed("wolf").size(), moreLater ? 4u : 2u);
+            ExpectEveryPartOwned();
         }
-        EXPECT_EQ(AllNamed("wolf").size(), 4u);
-        ExpectEveryPartOwned();
     }
 }
 } // namespace ReadOnceSaveGame
