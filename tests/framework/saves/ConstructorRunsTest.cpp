@@ -52,22 +52,6 @@ protected:
         WriteScript("makes_one.lua", kMakesOne);
     }
 
-    // A particle system in the first layer whose emitter may run a script.
-    Zemira::ParticleEmitter* AddScriptableEmitter()
-    {
-        auto* smoke = new Zemira::ParticleSystem("\\Resources\\ParticleSystems\\NONE.png", 64, 64.0f,
-                                                 Math::Vector2D(0, 0));
-        smoke->SetName("smoke");
-        const ::Test::ByteFixture scriptable = ::Test::ByteFixture().U8(0).Str("").U8(0).U8(1);
-        Core::MemoryFile record(scriptable.data.data(), static_cast<uint32_t>(scriptable.data.size()));
-        auto* emitter = new Zemira::ParticleEmitter();
-        emitter->Load(record);
-        smoke->SetEmitter(emitter);
-        game->GetCurrentLevel()->GetLayer(0u)->AddGameObject(smoke);
-        harness.RunFrames(1);
-        return emitter;
-    }
-
     // Runs the holder's script; gives the holder and its script.
     std::pair<const Core::Object*, const LuaScript*> RunHolder(const char* kind, const char* script)
     {

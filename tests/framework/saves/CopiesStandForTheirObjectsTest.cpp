@@ -150,24 +150,6 @@ protected:
             "_G.InLayer = nil _G.ToTheGame = nil");
     }
 
-    // The game object at that place of a table the level script keeps (or
-    // that of `script`).
-    Zemira::GameObject* Held(const char* table, int index, const LuaScript* script = nullptr) const
-    {
-        lua_State* thread = (script ? script : game->GetCurrentLevel()->GetScript())->GetThread();
-        lua_getfield(thread, LUA_GLOBALSINDEX, table);
-        Core::Object* object = nullptr;
-        if (lua_istable(thread, -1))
-        {
-            lua_rawgeti(thread, -1, index);
-            const Core::ScriptUserdata* block = Core::ToScriptUserdata(thread, -1);
-            object = block ? block->counted : nullptr;
-            lua_pop(thread, 1);
-        }
-        lua_pop(thread, 1);
-        return dynamic_cast<Zemira::GameObject*>(object);
-    }
-
     std::vector<Zemira::GameObject*> HeldAll(const char* table, int count) const
     {
         std::vector<Zemira::GameObject*> held;
@@ -203,14 +185,6 @@ protected:
         ASSERT_NE(Held("enemies", 2), nullptr);
         EXPECT_TRUE(Held("enemies", 2)->HasLeftTheWorld());
         EXPECT_EQ(AllNamed("enemy").size(), 3u);
-    }
-
-    // Another game, which did not write the saves made so far (the one
-    // before ends first).
-    void StartAnotherGame()
-    {
-        harness.Adopt(nullptr);
-        StartGame();
     }
 };
 
@@ -574,17 +548,7 @@ TEST_F(CopiesStandForTheirObjectsTest, EachScriptsCopiesAreItsOwnAfterLoads)
         StartLevel();
         if (emitter)
         {
-            auto* smoke = new Zemira::ParticleSystem("\\Resources\\ParticleSystems\\NONE.png", 64, 64.0f,
-                                                     Math::Vector2D(0, 0));
-            smoke->SetName("smoke");
-            // An emitter whose record lets it run a script.
-            const ::Test::ByteFixture scriptable = ::Test::ByteFixture().U8(0).Str("").U8(0).U8(1);
-            Core::MemoryFile record(scriptable.data.data(), static_cast<uint32_t>(scriptable.data.size()));
-            auto* own = new Zemira::ParticleEmitter();
-            own->Load(record);
-            smoke->SetEmitter(own);
-            game->GetCurrentLevel()->GetLayer(0u)->AddGameObject(smoke);
-            harness.RunFrames(1);
+            Zemira::ParticleEmitter* own = AddScriptableEmitter();
             own->SetScriptName("holder_keeps_two_in_a_table.lua");
             own->RunScript();
         }

@@ -131,28 +131,34 @@ protected:
         ReadOnceSaveGameFixture::TearDown();
     }
 
-    // The game object at that place of a table the level script keeps.
-    Zemira::GameObject* Held(const char* table, int index) const
+    // The two the level script hands the game, moved and turned, saved.
+    std::string MoveTheTwoAndSave()
     {
-        lua_State* thread = game->GetCurrentLevel()->GetScript()->GetThread();
-        lua_getfield(thread, LUA_GLOBALSINDEX, table);
-        Core::Object* object = nullptr;
-        if (lua_istable(thread, -1))
-        {
-            lua_rawgeti(thread, -1, index);
-            const Core::ScriptUserdata* block = Core::ToScriptUserdata(thread, -1);
-            object = block ? block->counted : nullptr;
-            lua_pop(thread, 1);
-        }
-        lua_pop(thread, 1);
-        return dynamic_cast<Zemira::GameObject*>(object);
+        LevelGlobal("first")->SetPosition(Math::Point2D(-35.0f, 25.0f));
+        LevelGlobal("second")->SetPosition(Math::Point2D(45.0f, -5.0f));
+        LevelGlobal("second")->SetRotationAngle(40.0f);
+        harness.RunFrames(1);
+        return Saved();
     }
 
-    // Another game, which did not write the saves made so far.
-    void StartAnotherGame()
+    // The game keeps those two alone, each under its name, whole where it
+    // was saved, and the globals name them.
+    void ExpectTheTwoWhereSaved()
     {
-        harness.Adopt(nullptr);
-        StartGame();
+        ASSERT_EQ(game->GetManagedObjects().GetCount(), 2u);
+        Zemira::GameObject* first = KeptByTheGame("first");
+        Zemira::GameObject* second = KeptByTheGame("second");
+        ASSERT_NE(first, nullptr);
+        ASSERT_NE(second, nullptr);
+        EXPECT_EQ(LevelGlobal("first"), first);
+        EXPECT_EQ(LevelGlobal("second"), second);
+        ExpectWholeWhereItIs(first);
+        ExpectWholeWhereItIs(second);
+        EXPECT_EQ(first->GetPosition().x, -35.0f) << "stands where the Constructor put it";
+        EXPECT_EQ(first->GetPosition().y, 25.0f);
+        EXPECT_EQ(second->GetPosition().x, 45.0f);
+        EXPECT_FLOAT_EQ(second->GetRotationAngle(), 40.0f);
+        ExpectEveryPartOwned();
     }
 };
 
@@ -310,38 +316,25 @@ TEST_F(WhatTheSaveNamesTest, TheObjectsTheGameKeepsComeBackWholeWhereSavedFromAn
     Zemira::GameObject* second = LevelGlobal("second");
     ASSERT_NE(first, nullptr);
     ASSERT_NE(second, nullptr);
-    first->SetPosition(Math::Point2D(-35.0f, 25.0f));
-    second->SetPosition(Math::Point2D(45.0f, -5.0f));
-    second->SetRotationAngle(40.0f);
-    harness.RunFrames(1);
-    const std::string saved = Saved();
+    const std::string saved = MoveTheTwoAndSave();
     StartLevel();
     ASSERT_EQ(first->GetCollisionObject(), nullptr);
-    auto expectWhereSaved = [this, first, second]
+    auto expectTheirOwn = [this, first, second]
     {
-        EXPECT_EQ(LevelGlobal("first"), first);
-        EXPECT_EQ(LevelGlobal("second"), second);
+        ExpectTheTwoWhereSaved();
         EXPECT_EQ(KeptByTheGame("first"), first);
         EXPECT_EQ(KeptByTheGame("second"), second);
-        EXPECT_EQ(game->GetManagedObjects().GetCount(), 2u);
-        ExpectWholeWhereItIs(first);
-        ExpectWholeWhereItIs(second);
-        EXPECT_EQ(first->GetPosition().x, -35.0f);
-        EXPECT_EQ(first->GetPosition().y, 25.0f);
-        EXPECT_EQ(second->GetPosition().x, 45.0f);
-        EXPECT_FLOAT_EQ(second->GetRotationAngle(), 40.0f);
-        ExpectEveryPartOwned();
     };
     ASSERT_TRUE(Load(saved));
     harness.RunFrames(1);
-    expectWhereSaved();
+    expectTheirOwn();
     ExpectRefusedLoadsLeaveTheGameAsItWas(
         [this, &saved]
         {
             StartLevel();
             ASSERT_TRUE(Load(saved));
         });
-    LoadAgainAndAgain(expectWhereSaved);
+    LoadAgainAndAgain(expectTheirOwn);
 }
 
 // The same save loaded by a new game, which keeps nothing: the game keeps
@@ -350,39 +343,18 @@ TEST_F(WhatTheSaveNamesTest, TheObjectsTheGameKeepsComeBackWholeWhereSavedFromAn
 TEST_F(WhatTheSaveNamesTest, ANewGameKeepsTheReadsCopiesWholeWhereTheirObjectsWereSaved)
 {
     StartLevelScript("hands_the_game_two.lua");
-    LevelGlobal("first")->SetPosition(Math::Point2D(-35.0f, 25.0f));
-    LevelGlobal("second")->SetPosition(Math::Point2D(45.0f, -5.0f));
-    LevelGlobal("second")->SetRotationAngle(40.0f);
-    harness.RunFrames(1);
-    const std::string saved = Saved();
+    const std::string saved = MoveTheTwoAndSave();
     StartAnotherGame();
-    auto expectWhereSaved = [this]
-    {
-        ASSERT_EQ(game->GetManagedObjects().GetCount(), 2u);
-        Zemira::GameObject* first = KeptByTheGame("first");
-        Zemira::GameObject* second = KeptByTheGame("second");
-        ASSERT_NE(first, nullptr);
-        ASSERT_NE(second, nullptr);
-        EXPECT_EQ(LevelGlobal("first"), first);
-        EXPECT_EQ(LevelGlobal("second"), second);
-        ExpectWholeWhereItIs(first);
-        ExpectWholeWhereItIs(second);
-        EXPECT_EQ(first->GetPosition().x, -35.0f) << "stands where the Constructor put it";
-        EXPECT_EQ(first->GetPosition().y, 25.0f);
-        EXPECT_EQ(second->GetPosition().x, 45.0f);
-        EXPECT_FLOAT_EQ(second->GetRotationAngle(), 40.0f);
-        ExpectEveryPartOwned();
-    };
     ASSERT_TRUE(Load(saved));
     harness.RunFrames(1);
-    expectWhereSaved();
+    ExpectTheTwoWhereSaved();
     ExpectRefusedLoadsLeaveTheGameAsItWas(
         [this, &saved]
         {
             StartAnotherGame();
             ASSERT_TRUE(Load(saved));
         });
-    LoadAgainAndAgain(expectWhereSaved);
+    LoadAgainAndAgain([this] { ExpectTheTwoWhereSaved(); });
 }
 
 // What a save carries after its last field is read where it follows: from a
