@@ -576,7 +576,7 @@ void Game::StandFileObjectsForCopies(StagedSave& staged)
     for (const ReadCopies::Placement& placed : staged.copies->GetPlacements())
     {
         // One that went meanwhile is no more among the copies.
-        if (!staged.copies->Find(*placed.copy) || staged.fates.IsDecided(*placed.copy))
+        if (!staged.copies->IsOfACopy(placed) || staged.fates.IsDecided(*placed.copy))
             continue;
         GameObject& copy = *placed.copy;
         claim(copy,
