@@ -51,73 +51,87 @@ int StoreGlobal(lua_State* thread)
     return 0;
 }
 
-// Protected: the table at the index (when it is one, and not met before)
-// gets an empty copy of its own in `copies` and joins the queue of tables
-// whose entries are copied.
-void NoteTable(lua_State* state, int index, int copies, int queue, int& queued)
+// The tables a hold of the shared state reaches, met in a walk from the
+// globals: each table once (`seen`), in the order met (`queue`).
+struct TableWalk
 {
-    if (!lua_istable(state, index))
-        return;
-    // Pushes below move the places counted from the top.
-    if (index < 0 && index > LUA_REGISTRYINDEX)
-        index = lua_gettop(state) + index + 1;
-    lua_pushvalue(state, index);
-    lua_rawget(state, copies);
-    const bool met = !lua_isnil(state, -1);
-    lua_pop(state, 1);
-    if (met)
-        return;
-    lua_pushvalue(state, index);
-    lua_newtable(state);
-    lua_rawset(state, copies);
-    lua_pushvalue(state, index);
-    lua_rawseti(state, queue, ++queued);
-}
+    int seen = 0;
+    int queue = 0;
+    int queued = 0;
+
+    // Protected: the value at the index joins the queue when it is a table
+    // not met before.
+    void Note(lua_State* state, int index)
+    {
+        if (!lua_istable(state, index))
+            return;
+        // Pushes below move the places counted from the top.
+        if (index < 0 && index > LUA_REGISTRYINDEX)
+            index = lua_gettop(state) + index + 1;
+        lua_pushvalue(state, index);
+        lua_rawget(state, seen);
+        const bool met = !lua_isnil(state, -1);
+        lua_pop(state, 1);
+        if (met)
+            return;
+        lua_pushvalue(state, index);
+        lua_pushboolean(state, 1);
+        lua_rawset(state, seen);
+        lua_pushvalue(state, index);
+        lua_rawseti(state, queue, ++queued);
+    }
+};
 
 // Protected: a registry reference (stored at argument 1) to a hold of the
 // shared globals and of every table they reach, through keys, values and
-// metatables: {[1] = each table's copy of its entries, by the table,
-// [2] = each table's metatable (false for none), by the table}.
+// metatables: one array holding, for each table in turn, the table, its
+// metatable (false for none), its number of entries and each entry's key
+// and value; its length at [2]. One array, not a copy of each table: a
+// read holds the shared state each time, whatever it holds.
 int CopySharedTables(lua_State* state)
 {
     auto* hold = static_cast<int*>(lua_touserdata(state, 1));
     lua_createtable(state, 2, 0);
     const int kept = lua_gettop(state);
     lua_newtable(state);
-    const int copies = lua_gettop(state);
+    const int entries = lua_gettop(state);
+    TableWalk walk;
     lua_newtable(state);
-    const int metatables = lua_gettop(state);
+    walk.seen = lua_gettop(state);
     lua_newtable(state);
-    const int queue = lua_gettop(state);
-    int queued = 0;
-    NoteTable(state, LUA_GLOBALSINDEX, copies, queue, queued);
-    for (int next = 1; next <= queued; ++next)
+    walk.queue = lua_gettop(state);
+    int length = 0;
+    walk.Note(state, LUA_GLOBALSINDEX);
+    for (int next = 1; next <= walk.queued; ++next)
     {
-        lua_rawgeti(state, queue, next);
+        lua_rawgeti(state, walk.queue, next);
         const int table = lua_gettop(state);
         lua_pushvalue(state, table);
-        lua_rawget(state, copies);
-        const int copy = lua_gettop(state);
+        lua_rawseti(state, entries, ++length);
+        if (lua_getmetatable(state, table))
+            walk.Note(state, -1);
+        else
+            lua_pushboolean(state, 0);
+        lua_rawseti(state, entries, ++length);
+        const int count = ++length;
+        int counted = 0;
         lua_pushnil(state);
         while (lua_next(state, table) != 0)
         {
-            NoteTable(state, -2, copies, queue, queued);
-            NoteTable(state, -1, copies, queue, queued);
+            walk.Note(state, -2);
+            walk.Note(state, -1);
             lua_pushvalue(state, -2);
-            lua_insert(state, -2);
-            lua_rawset(state, copy);
+            lua_rawseti(state, entries, ++length);
+            lua_rawseti(state, entries, ++length);
+            ++counted;
         }
-        lua_pushvalue(state, table);
-        if (lua_getmetatable(state, table))
-            NoteTable(state, -1, copies, queue, queued);
-        else
-            lua_pushboolean(state, 0);
-        lua_rawset(state, metatables);
-        lua_settop(state, queue);
+        lua_pushinteger(state, counted);
+        lua_rawseti(state, entries, count);
+        lua_settop(state, walk.queue);
     }
-    lua_pushvalue(state, copies);
+    lua_pushvalue(state, entries);
     lua_rawseti(state, kept, 1);
-    lua_pushvalue(state, metatables);
+    lua_pushinteger(state, length);
     lua_rawseti(state, kept, 2);
     lua_pushvalue(state, kept);
     *hold = luaL_ref(state, LUA_REGISTRYINDEX);
@@ -133,23 +147,36 @@ int PutBackSharedTables(lua_State* state)
     lua_rawgeti(state, LUA_REGISTRYINDEX, hold);
     const int kept = lua_gettop(state);
     lua_rawgeti(state, kept, 1);
-    const int copies = lua_gettop(state);
+    const int entries = lua_gettop(state);
     lua_rawgeti(state, kept, 2);
-    const int metatables = lua_gettop(state);
-    lua_pushnil(state);
-    while (lua_next(state, copies) != 0)
+    const int length = static_cast<int>(lua_tointeger(state, -1));
+    lua_pop(state, 1);
+    for (int at = 1; at <= length;)
     {
-        const int copy = lua_gettop(state);
-        const int table = copy - 1;
+        lua_rawgeti(state, entries, at);
+        const int table = lua_gettop(state);
+        lua_rawgeti(state, entries, at + 2);
+        const int count = static_cast<int>(lua_tointeger(state, -1));
+        lua_pop(state, 1);
+        const int first = at + 3;
+        // The keys it had.
+        lua_createtable(state, 0, count);
+        const int keys = lua_gettop(state);
+        for (int entry = 0; entry < count; ++entry)
+        {
+            lua_rawgeti(state, entries, first + 2 * entry);
+            lua_pushboolean(state, 1);
+            lua_rawset(state, keys);
+        }
         lua_pushnil(state);
         while (lua_next(state, table) != 0)
         {
             lua_pop(state, 1);
             lua_pushvalue(state, -1);
-            lua_rawget(state, copy);
-            const bool held = !lua_isnil(state, -1);
+            lua_rawget(state, keys);
+            const bool had = !lua_isnil(state, -1);
             lua_pop(state, 1);
-            if (!held)
+            if (!had)
             {
                 // Clearing a field met in a traversal is allowed.
                 lua_pushvalue(state, -1);
@@ -157,22 +184,21 @@ int PutBackSharedTables(lua_State* state)
                 lua_rawset(state, table);
             }
         }
-        lua_pushnil(state);
-        while (lua_next(state, copy) != 0)
+        for (int entry = 0; entry < count; ++entry)
         {
-            lua_pushvalue(state, -2);
-            lua_insert(state, -2);
+            lua_rawgeti(state, entries, first + 2 * entry);
+            lua_rawgeti(state, entries, first + 2 * entry + 1);
             lua_rawset(state, table);
         }
-        lua_pushvalue(state, table);
-        lua_rawget(state, metatables);
+        lua_rawgeti(state, entries, at + 1);
         if (!lua_istable(state, -1))
         {
             lua_pop(state, 1);
             lua_pushnil(state);
         }
         lua_setmetatable(state, table);
-        lua_settop(state, table);
+        lua_settop(state, table - 1);
+        at = first + 2 * count;
     }
     return 0;
 }
