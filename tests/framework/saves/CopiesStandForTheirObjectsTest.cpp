@@ -122,6 +122,23 @@ const char* const kMountsARiderOnThePlayer = R"lua(
     self:GetGameObjectsByName("player")[1]:Mount(rider)
   end
 )lua";
+// A level script that mounts a copy of the template on the player, takes
+// it off again and lets it go, then keeps another copy of that name in a
+// global (where the first was, as the allocator hands out places).
+const char* const kLetsARiderGoAndKeepsAnother = R"lua(
+  function Constructor()
+    local template = self:GetGameObjectsByName("template")[1]
+    local player = self:GetGameObjectsByName("player")[1]
+    local passing = template:Clone()
+    passing:SetName("rider")
+    player:Mount(passing)
+    player:UnMount(passing)
+    passing = nil
+    collectgarbage()
+    kept = template:Clone()
+    kept:SetName("rider")
+  end
+)lua";
 } // namespace
 
 class CopiesStandForTheirObjectsTest : public ReadOnceSaveGameFixture
@@ -136,6 +153,7 @@ protected:
         WriteScript("mounts_a_rider_on_the_player.lua", kMountsARiderOnThePlayer);
         WriteScript("mounts_a_copy_twice.lua", kMountsACopyTwice);
         WriteScript("holder_mounts_a_rider_on_the_player.lua", kHolderMountsARiderOnThePlayer);
+        WriteScript("lets_a_rider_go_and_keeps_another.lua", kLetsARiderGoAndKeepsAnother);
     }
 
     void TearDown() override
@@ -759,5 +777,31 @@ TEST_F(CopiesStandForTheirObjectsTest, SavesWrittenBeforeRunsWereCarriedLoadAsBe
     harness.RunFrames(1);
     expectTheGiven();
     LoadAgainAndAgain(expectTheGiven);
+}
+
+// A copy a "Constructor" mounted on the player and let go of as a save that
+// carries nothing of its runs is read (the player carrying a rider of that
+// name, of its layer): the copy it keeps afterwards, made where the first
+// was, is put nowhere, and stands for no rider.
+TEST_F(CopiesStandForTheirObjectsTest, ACopyLetGoOfAsTheFileIsReadLeavesNoPlaceToTheNext)
+{
+    StartLevelScript("lets_a_rider_go_and_keeps_another.lua");
+    Run("local level = Game:GetCurrentLevel() "
+        "local rider = level:GetGameObjectsByName('template')[1]:Clone() rider:SetName('rider') "
+        "level:GetLayer(0):AddGameObject(rider) level:GetGameObjectsByName('player')[1]:Mount(rider)");
+    harness.RunFrames(1);
+    const std::string saved = Saved();
+    const std::string before = saved.substr(0, saved.find("ZMADEOBJ"));
+    for (int load = 1; load <= 3; ++load)
+    {
+        SCOPED_TRACE(load);
+        ASSERT_TRUE(Load(before));
+        harness.RunFrames(1);
+        const Zemira::GameObject* kept = LevelGlobal("kept");
+        ASSERT_NE(kept, nullptr);
+        EXPECT_EQ(kept->GetMountSupport(), nullptr) << "the copy kept stands for the player's rider";
+        ASSERT_EQ(Named("player")->GetMounts().size(), 1u);
+        EXPECT_NE(Named("player")->GetMounts()[0], kept);
+    }
 }
 } // namespace ReadOnceSaveGame
