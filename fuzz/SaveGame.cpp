@@ -19,6 +19,7 @@
 #include "collision/Collision_DynamicObject.h"
 #include "collision/Collision_Frame.h"
 #include "foundation/core/Core_MemoryFile.h"
+#include "framework/drawn/Zemira_Sprite.h"
 #include "framework/loop/Zemira_Game.h"
 #include "framework/loop/Zemira_Layer.h"
 #include "fuzz/support/ScriptedHolders.h"
@@ -48,7 +49,8 @@ void AddScriptedHolders(Zemira::Game& game)
     lua_State* state = GetSharedScriptState();
     game.PushToLua(state);
     lua_setglobal(state, "Game");
-    auto* holder = new Zemira::GameObject();
+    // A sprite, which scripts can copy.
+    auto* holder = new Zemira::Sprite();
     holder->SetName("fuzz holder");
     holder->SetScriptFileName(FuzzScriptedHolders::kScript);
     holder->SetScriptEnabled(true);

@@ -21,12 +21,13 @@ void ShowSystemCursor(bool show)
         mouse->ShowCursor(show);
 }
 
-// Some mouse button went down this update.
-bool AnyButtonWentDown()
+// Some mouse button went down or came up this update.
+bool AnyButtonWentDownOrUp()
 {
     Input::Mouse* mouse = Input::Mouse::GetInstance();
     return mouse && (mouse->IsDown(Input::Mouse::kLeft) || mouse->IsDown(Input::Mouse::kMiddle) ||
-                     mouse->IsDown(Input::Mouse::kRight));
+                     mouse->IsDown(Input::Mouse::kRight) || mouse->IsUp(Input::Mouse::kLeft) ||
+                     mouse->IsUp(Input::Mouse::kMiddle) || mouse->IsUp(Input::Mouse::kRight));
 }
 
 template <class T> void EraseAll(std::vector<T>& list, const Control* control)
@@ -131,13 +132,15 @@ void HUD::Update(float dt)
         forms.push_back(front);
         frontForm = nullptr;
     }
-    // A press belongs to the control under the pointer when the button goes
-    // down: in such an update the hover is found before the controls run,
-    // not taken from the end of the last one, so that a tap (a move and a
-    // press in one update) presses, captures and clicks the control it lands
-    // on, not the one the pointer came from. Depths and rectangles are the
-    // last update's, as the end-of-update search would have found them.
-    if (AnyButtonWentDown())
+    // A press or a release belongs to the control under the pointer when the
+    // button goes down or comes up: in such an update the hover is found
+    // before the controls run, not taken from the end of the last one, so
+    // that a tap (a move and a press in one update) presses, captures and
+    // clicks the control it lands on, not the one the pointer came from, and
+    // a button left as the mouse button comes up (a finger sliding off) is
+    // left, not clicked. Depths and rectangles are the last update's, as the
+    // end-of-update search would have found them.
+    if (AnyButtonWentDownOrUp())
         hoveredControl = FindHoveredControl();
     // 5-7. The forms of this update stay alive while they run.
     formsInUpdate = forms;

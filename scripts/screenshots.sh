@@ -11,5 +11,5 @@ mkdir -p "$out"
 ENGINE_TARGETS="--target test_story" "$root/scripts/build.sh" "$root/build" -DCMAKE_BUILD_TYPE=RelWithAsserts
 cd "$root/build/game"
 SDL_VIDEODRIVER=offscreen ALSOFT_DRIVERS=null SDL_NO_SIGNAL_HANDLERS=1 GAME_SCREENSHOT_DIR="$out" \
-  timeout -k 10 900 ./test_story --gtest_filter='StoryTest.TheWholeStory*'
+  timeout -k 10 900 ./test_story --gtest_filter='WholeStoryTest.*'
 ls "$out"

@@ -20,12 +20,17 @@ suites_failed=0
 # counts of passed, failed and skipped tests in the tally folder (tests/support/
 # TestMain.cpp). A suite whose process died before the end left none: ctest
 # counts it as failed.
+# Every suite has a time limit of its own (cmake/ListTestSuites.cmake, the
+# story's in tests/CMakeLists.txt). The limit on the whole run is a net for a
+# hang outside them: the largest run, the sanitised one, needs some 1000 s of
+# processor time, about an hour on two cores loaded six times over (a test
+# gets a seventh of a core); the net is two hours.
 run_ctest() { # run_ctest <build dir> [ctest args...]
   local dir=$1; shift
   local log tally
   log=$(mktemp)
   tally=$(mktemp -d)
-  (cd "$dir" && ENGINE_TEST_TALLY_DIR=$tally timeout -k 10 1800 "$root/scripts/with-display.sh" \
+  (cd "$dir" && ENGINE_TEST_TALLY_DIR=$tally timeout -k 10 7200 "$root/scripts/with-display.sh" \
       ctest --output-on-failure --timeout 300 -j "$jobs" "$@") 2>&1 | tee "$log"
   local rc=${PIPESTATUS[0]}
   local line

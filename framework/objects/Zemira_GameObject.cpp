@@ -55,13 +55,20 @@ GameObject::GameObject(const GameObject& source)
         // As a save game is read, the body of an object of the file is in
         // the file's physics world, read after the level: the copy takes a
         // copy of it once that is read (the engine standing in meanwhile may
-        // hold another object's body under its number).
+        // hold another object's body under its number). So does a copy of a
+        // copy that awaits that body.
         const Physics2D::RigidBody* body = from->GetRigidBody(source.physicsId);
-        const bool awaited = ReadCopies::IsCollecting() && from == physics && source.physicsId != 0 &&
-                             (!body || body->GetData() != &source);
-        if (!awaited)
+        uint32_t awaitedBody = 0;
+        if (ReadCopies::IsCollecting() && from == physics)
+        {
+            if (source.physicsId == 0)
+                awaitedBody = ReadCopies::AwaitedBodyOf(source);
+            else if (!body || body->GetData() != &source)
+                awaitedBody = source.physicsId;
+        }
+        if (awaitedBody == 0)
             physicsId = physics->CloneRigidBodyFrom(*from, source.physicsId, this);
-        ReadCopies::NoteCopy(*this, source, awaited ? source.physicsId : 0);
+        ReadCopies::NoteCopy(*this, source, awaitedBody);
     }
     else
     {

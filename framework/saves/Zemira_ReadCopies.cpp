@@ -37,6 +37,14 @@ void ReadCopies::NoteCopy(GameObject& copy, const GameObject& source, uint32_t a
                                  Copy{&copy, source.GetID(), awaitedBody, copy.GetID(), run}};
 }
 
+uint32_t ReadCopies::AwaitedBodyOf(const GameObject& copy)
+{
+    if (!collecting)
+        return 0;
+    const auto entry = collecting->copies.find(&copy);
+    return entry == collecting->copies.end() ? 0 : entry->second.second.awaitedBody;
+}
+
 ReadCopies::Run::Run() : collector(collecting)
 {
     if (collector && collector->runDepth++ == 0)

@@ -34,6 +34,8 @@ public:
     // body of the file's physics world it takes a copy of once that world is
     // read (0 for none).
     static void NoteCopy(GameObject& copy, const GameObject& source, uint32_t awaitedBody);
+    // The body a copy noted by the collecting read awaits (0 for none).
+    static uint32_t AwaitedBodyOf(const GameObject& copy);
 
     // While a script starts and runs its "Constructor" as a read collects:
     // the copies made meanwhile (by nested ones too) are one run. A run makes

@@ -4,15 +4,17 @@
 // script state, a holder script in the game's scripts folder, and the two
 // makers it calls. Every object that starts that script (a game object, a
 // level, a particle emitter) hands over a keepsake whose record is one number
-// and two plain game objects, the second riding on the first, whose records
-// follow the holder's (the seeds also mount the first on an object of the
-// record: mount links among records with and without headers). Where the
-// game is a global of the scripts ("Game"), it also does what a game's
-// scripts do as they start: it looks an object up in the current level and
-// spawns one into the level's first layer; the object named "fuzz holder"
-// keeps a copy of the one it found in a global, puts another into that layer
-// and hands the game a third (copies the read's scripts make stand for the
-// file's objects and the game's), and every other holder (the
+// (a copy of the holder copies it) and two plain game objects, the second
+// riding on the first, whose records follow the holder's (the seeds also
+// mount the first on an object of the record: mount links among records with
+// and without headers). Where the game is a global of the scripts ("Game"),
+// it also does what a game's scripts do as they start: it looks an object up
+// in the current level and spawns one into the level's first layer; the
+// object named "fuzz holder" keeps a copy of the one it found in a global,
+// puts another into that layer and hands the game a third (copies the read's
+// scripts make stand for the file's objects and the game's), and keeps a
+// copy of itself and a copy of that copy (as a file is read, copies that
+// await the body the file's physics world brings); every other holder (the
 // level) makes the current level's first viewport draw through a copy of its
 // camera. (What it hands over does not depend on the current level: a save
 // must load into whichever game the target runs.) With
@@ -42,6 +44,12 @@ constexpr const char* kScript = "fuzz_holder.lua";
 class Keepsake : public Core::Object
 {
 public:
+    Core::Object* Clone() const override
+    {
+        auto* copy = new (__FILE__, __LINE__) Keepsake();
+        copy->value = value;
+        return copy;
+    }
     void Save(Core::File& file) override { file.WriteUInt32(value); }
     void Load(Core::File& file) override { value = file.ReadUInt32(); }
     uint32_t value = 5;
@@ -104,6 +112,8 @@ function Constructor()
         given:SetName("fuzz given")
         Game:AddManagedObject(given, "fuzz given")
       end
+      echo = self:Clone()
+      echoes = echo:Clone()
     else
       local viewport = level:GetViewport(0)
       local camera = viewport and viewport:GetCamera()

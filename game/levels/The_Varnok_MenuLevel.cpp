@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "collision/Collision_DynamicObject.h"
 #include "foundation/app/Engine_Application.h"
 #include "foundation/input/Input_KeyTable.h"
 #include "foundation/input/Input_Keyboard.h"
@@ -13,18 +14,28 @@
 
 namespace
 {
+enum class Page
+{
+    kMain,
+    kControls,
+    kCredits,
+};
+
 struct Button
 {
     const char* name;
     // The button's place below (or above) the background's position.
     float offset;
+    Page page;
 };
 
 // In the order they are tested: a later button wins the pointer.
 constexpr Button kButtons[] = {
-    {"start", 150.0f},    {"timetrial", 50.0f}, {"controls", -50.0f},
-    {"credits", -150.0f}, {"exit", -250.0f},    {"fullscreen", -700.0f},
-    {"mute", -800.0f},    {"back1", -1000.0f},  {"back2", -1800.0f},
+    {"start", 150.0f, Page::kMain},      {"timetrial", 50.0f, Page::kMain},
+    {"controls", -50.0f, Page::kMain},   {"credits", -150.0f, Page::kMain},
+    {"exit", -250.0f, Page::kMain},      {"fullscreen", -700.0f, Page::kControls},
+    {"mute", -800.0f, Page::kControls},  {"back1", -1000.0f, Page::kControls},
+    {"back2", -1800.0f, Page::kCredits},
 };
 constexpr int32_t kButtonCount = static_cast<int32_t>(std::size(kButtons));
 
@@ -38,6 +49,7 @@ constexpr int32_t kControlsButton = 3;
 constexpr int32_t kCreditsEntryButton = 4;
 
 // The background's height per page, and how fast it scrolls there.
+constexpr float kMainHeight = 0.0f;
 constexpr float kControlsHeight = 768.0f;
 constexpr float kCreditsHeight = 1536.0f;
 constexpr float kControlsSpeed = 20.0f;
@@ -58,17 +70,66 @@ bool Clicked()
     return mouse && mouse->IsTriggered(Input::Mouse::kLeft);
 }
 
-// The number of the button the pointer lies over where the mouse is now (the
-// later one in the table where it lies over several), 0 for none.
-int32_t ButtonAtPointer(const Zemira::Sprite& cursor, Zemira::Sprite* const (&buttons)[kButtonCount])
+// The page the flags show, or scroll to: the controls flag holds the
+// background at the controls page even with the credits flag set (see
+// MenuLevel::Scroll).
+Page ShownPage(uint8_t controlsPage, uint8_t creditsPage)
+{
+    if (controlsPage)
+        return Page::kControls;
+    return creditsPage ? Page::kCredits : Page::kMain;
+}
+
+float PageHeight(Page page)
+{
+    switch (page)
+    {
+    case Page::kControls:
+        return kControlsHeight;
+    case Page::kCredits:
+        return kCreditsHeight;
+    default:
+        return kMainHeight;
+    }
+}
+
+bool IsOnPage(int32_t number, Page page)
+{
+    return number >= 1 && number <= kButtonCount && kButtons[number - 1].page == page;
+}
+
+// The number of the page's button the pointer lies over where the mouse is
+// now (the later one in the table where it lies over several), 0 for none.
+int32_t ButtonAtPointer(const Zemira::Sprite& cursor, Zemira::Sprite* const (&buttons)[kButtonCount],
+                        Page page)
 {
     int32_t found = 0;
     for (int32_t i = 0; i < kButtonCount; ++i)
     {
-        if (buttons[i] && IsUnderPointer(cursor, *buttons[i]))
+        if (buttons[i] && kButtons[i].page == page && IsUnderPointer(cursor, *buttons[i]))
             found = i + 1;
     }
     return found;
+}
+
+// Whether the page stands still: the background is at the page's height, and
+// no button moved in the last collision step, whose results light the
+// buttons in this update (the buttons follow the background an update late,
+// so they still move for an update after it has stopped). Without a
+// background nothing moves the buttons.
+bool StandsStill(const Zemira::Sprite* background, Zemira::Sprite* const (&buttons)[kButtonCount], Page page)
+{
+    if (!background)
+        return true;
+    if (background->GetPositionY() != PageHeight(page))
+        return false;
+    for (const Zemira::Sprite* button : buttons)
+    {
+        const Collision2D::DynamicObject* shape = button ? button->GetCollisionObject() : nullptr;
+        if (shape && shape->HasMoved())
+            return false;
+    }
+    return true;
 }
 
 void PlayFromStart(const char* soundName)
@@ -116,23 +177,31 @@ void MenuLevel::Update(float)
             buttons[i]->SetPositionY(background->GetPositionY() + kButtons[i].offset);
     }
 
+    // While the page scrolls, the buttons slide under a pointer that stays
+    // put: what comes under it is not the player's choice. Until the page
+    // stands still, neither a click nor Enter starts anything and the
+    // highlight stays where it was.
+    const Page page = ShownPage(controlsPage, creditsPage);
+    const bool still = StandsStill(background, buttons, page);
     const Zemira::CollisionData touching = cursor->GetCollisionData();
-    const bool clicked = Clicked();
-    const bool activate = clicked || Triggered(Input::kKeyEnter);
-    // A click on a button is that button's, and selects it: it is judged
-    // where the pointer is now, whereas the collision results that move the
-    // highlight are an update or two old. A click off every button starts
-    // the highlighted one.
-    const int32_t clickedButton = clicked ? ButtonAtPointer(*cursor, buttons) : 0;
+    const bool clicked = still && Clicked();
+    // A click on a button of the page is that button's, and selects it: it is
+    // judged where the pointer is now, whereas the collision results that
+    // move the highlight are an update or two old. A click off every button
+    // starts the highlighted one only when it is a button of the page, lit
+    // where the player sees it; Enter starts the highlighted one.
+    const int32_t clickedButton = clicked ? ButtonAtPointer(*cursor, buttons, page) : 0;
     if (clickedButton)
         selection = clickedButton;
+    const bool activate = (still && Triggered(Input::kKeyEnter)) || (clicked && IsOnPage(selection, page));
     for (int32_t i = 0; i < kButtonCount; ++i)
     {
         Zemira::Sprite* button = buttons[i];
         if (!button)
             continue;
         const int32_t number = i + 1;
-        if (!clickedButton && touching.IsCollidedWithSprite(kButtons[i].name, false))
+        if (still && !clickedButton && kButtons[i].page == page &&
+            touching.IsCollidedWithSprite(kButtons[i].name, false))
             selection = number;
         if (selection == number)
         {

@@ -13,9 +13,12 @@ class Sprite;
 // credits) stacked downwards and nine buttons pinned to it. Changing page
 // scrolls the background, and the buttons follow one update later. The
 // highlighted button is chosen with Up and Down (kept to the page shown) or
-// by the pointer resting on it; Enter activates it. A left click on a button
-// selects and activates that button, a click off every button the
-// highlighted one.
+// by the pointer resting on a button of the page; Enter activates it. A left
+// click on a button of the page selects and activates that button, a click
+// off every button the highlighted one when it is a button of the page.
+// While the page scrolls, neither a click nor Enter starts anything and the
+// pointer moves no highlight: what slides under a still pointer is not the
+// player's choice.
 //
 // Buttons, by number: main page 1 start, 2 time trial, 3 controls,
 // 4 credits, 5 exit; controls page 6 full screen, 7 mute, 8 back; credits

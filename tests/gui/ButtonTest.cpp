@@ -209,6 +209,68 @@ TEST_F(ButtonTest, APressStraightFromAnotherButtonPressesAndClicksTheOnePointedA
     }
 }
 
+// A release is judged where it lands, as a press is: a button pressed, then
+// left with the pointer moving off it in the update in which the mouse
+// button comes up (a finger sliding off, a flick), is not clicked, whichever
+// mouse button it was; one the pointer comes back onto, an update before the
+// release or in its update, is.
+TEST_F(ButtonTest, AReleaseIsJudgedWhereThePointerIsWhenTheMouseButtonComesUp)
+{
+    using Events = std::vector<std::string>;
+    struct Way
+    {
+        const char* what;
+        uint32_t button;
+        bool leftWhileHeld; // the pointer off the button for two updates before the release
+        bool releasedOn;    // the release lands on the button
+    };
+    const Way ways[] = {
+        {"left, released as the pointer leaves", kLeft, false, false},
+        {"middle, released as the pointer leaves", kMiddle, false, false},
+        {"right, released as the pointer leaves", kRight, false, false},
+        {"left, released as the pointer comes back", kLeft, true, true},
+    };
+    for (const Way& way : ways)
+    {
+        SCOPED_TRACE(way.what);
+        // b at (108, 128) to (208, 158) on the screen.
+        Core::Pointer<GUI::Form> form = AddForm(way.what, 100, 100, 200, 200);
+        Core::Pointer<Button> b = AddButton(*form, "b", 0, 20);
+        Frames(3, 150, 140);
+        Frames(2, 150, 140, way.button);
+        ASSERT_EQ(hud->GetCapturedControl(), b.Get());
+        if (way.leftWhileHeld)
+            Frames(2, 400, 400, way.button);
+        log.Take();
+        const Point2D release = way.releasedOn ? Point2D(150, 140) : Point2D(400, 400);
+        Frame(release.x, release.y);
+        Events events;
+        for (const std::string& event : log.TakeOf("b"))
+        {
+            if (event != "MouseHover" && event != "MouseMove")
+                events.push_back(event);
+        }
+        const Events expected = way.releasedOn ? Events{"MouseEnter", "Click", "MouseClick", "MouseUp"}
+                                               : Events{"MouseLeave", "MouseUp"};
+        EXPECT_EQ(events, expected);
+        EXPECT_EQ(hud->GetCapturedControl(), nullptr);
+        form->Destroy();
+        Frame(20, 20);
+    }
+
+    // Back on the button an update before the release: clicked as ever.
+    Core::Pointer<GUI::Form> form = AddForm("back before", 100, 100, 200, 200);
+    Core::Pointer<Button> b = AddButton(*form, "b", 0, 20);
+    Frames(3, 150, 140);
+    Frames(2, 150, 140, kLeft);
+    Frames(2, 400, 400, kLeft);
+    Frame(150, 140, kLeft);
+    log.Take();
+    Frame(150, 140);
+    const Events events = log.TakeOf("b");
+    EXPECT_NE(std::find(events.begin(), events.end(), "Click"), events.end());
+}
+
 TEST_F(ButtonTest, ADisabledButtonKeepsItsLookAndRunsNoListener)
 {
     Core::Pointer<GUI::Form> form = AddForm("form", 100, 100, 300, 200);

@@ -6,12 +6,14 @@
 // The whole game at full length, with the game's own story texts: the
 // intro's whole timeline, every conversation told line by line, and the
 // view left to close by itself. Its own test program and label ("story"),
-// next to the short scenarios of the game's tests.
+// next to the short scenarios of the game's tests. Each test is a suite of
+// its own, so each runs in a process of its own with a time limit of its own
+// (tests/CMakeLists.txt), beside the other.
 namespace
 {
 using GameTest::Scenario;
 
-TEST(StoryTest, TheWholeStoryFromTheIntroToTheReportAndBackToTheMenu)
+TEST(WholeStoryTest, FromTheIntroToTheReportAndBackToTheMenu)
 {
     Scenario play(false);
     play.IntroToPlay(true, false);
@@ -28,7 +30,7 @@ TEST(StoryTest, TheWholeStoryFromTheIntroToTheReportAndBackToTheMenu)
 // Left standing in act 1 after the first conversation, the view closes
 // 0.005 per update: game over after about 8000 updates, with the short
 // report at twice its size.
-TEST(StoryTest, StandingStillInTheFirstActEndsTheGameWithTheShortReport)
+TEST(StandingStillStoryTest, InTheFirstActEndsTheGameWithTheShortReport)
 {
     Scenario play(false);
     play.IntroToPlay(false, false);

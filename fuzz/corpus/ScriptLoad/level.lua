@@ -1,6 +1,11 @@
 -- Framework words on the sample level; run again as the sprite's and the
--- level's own script, where the functions below are hooks.
-if Sprite then
+-- level's own script, where the functions below are hooks. The copies and
+-- the emitter made here start this same script too: a count in the shared
+-- globals stops the words after a hundred runs (deep enough for every path
+-- the unbounded runs reached), where copies making copies would go on until
+-- the input's budget is spent, ten times the work.
+_G.runs = (_G.runs or 0) + 1
+if Sprite and _G.runs <= 100 then
   Sprite:SetPosition({ X = 3, Y = 4 })
   Sprite:SetModulationColor({ R = 1, G = 0.5, B = 0, A = 1 })
   local copy = Sprite:Clone()

@@ -21,10 +21,11 @@ const char* const kButtons[] = {"start",      "timetrial", "controls", "credits"
 
 // The menu on the harness, past its first updates, with the pointer resting
 // in the lower left corner, where no button ever comes. The display offers
-// the game's mode, so that the menu can go full screen.
+// the game's mode, so that the menu can go full screen. The window is as tall
+// as the menu's view unless a test asks for more.
 struct Menu
 {
-    Menu() : running(kMenu)
+    explicit Menu(int32_t windowHeight = 768) : running(kMenu, 1024, windowHeight)
     {
         running.harness.RunFrames(1);
         PointAt(-512.0f, -384.0f);
@@ -43,21 +44,72 @@ struct Menu
         cursor.SetOldPosition(Math::Point2D(x, y));
     }
 
+    // n frames, or fewer when the program is asked to end, which is noted.
+    void Run(int32_t n)
+    {
+        if (running.harness.RunFrames(n) < n)
+            ended = true;
+    }
+
     // A key went down in one update and up in the next.
     void Tap(int32_t key)
     {
         running.harness.PressKey(key);
-        running.harness.RunFrames(1);
+        Run(1);
         running.harness.ReleaseKey(key);
-        running.harness.RunFrames(1);
+        Run(1);
+    }
+
+    // The left button down in one update and up in the next.
+    void Click()
+    {
+        running.harness.PressButton(Input::Mouse::kLeft);
+        Run(1);
+        running.harness.ReleaseButton(Input::Mouse::kLeft);
+        Run(1);
+    }
+
+    // Enter on the button of that number, then long enough for the page it
+    // opens to stand still.
+    void TurnPageWith(int32_t button)
+    {
+        menu->selection = button;
+        Tap(Input::kKeyEnter);
+        Run(kSettle);
+    }
+
+    // With the pointer in the lower left corner, back to the main page, then
+    // on to the page the button of that number opens (none for 0).
+    void Open(int32_t button)
+    {
+        PointAt(-512.0f, -384.0f);
+        Run(3);
+        if (menu->controlsPage)
+            TurnPageWith(8);
+        if (menu->creditsPage)
+            TurnPageWith(9);
+        if (button)
+            TurnPageWith(button);
+    }
+
+    // The pointer on the middle of a button where it stands now, long enough
+    // for the light to catch up.
+    void RestOn(const char* name)
+    {
+        PointAt(0.0f, Sprite(name).GetPositionY());
+        Run(3);
     }
 
     Zemira::Sprite& Sprite(const char* name) { return *FindObject<Zemira::Sprite>(name); }
     float BackgroundY() { return Sprite("menuBackground").GetPositionY(); }
 
+    // Longer than any page takes to scroll and settle.
+    static constexpr int32_t kSettle = 60;
+
     FakeDisplay display{{{1024, 768, 32, 60}}};
     GameTest::RunningGame running;
     MenuLevel* menu = nullptr;
+    bool ended = false;
 };
 
 TEST(MenuTest, StartsOnTheMainPageWithStartHighlightedAndTheOverlayLifting)
@@ -176,7 +228,8 @@ TEST(MenuTest, HoldingDownStopsAtExitAndEnterThenEndsTheProgram)
     EXPECT_FALSE(m.running.harness.RunFrame()) << "the program should have been asked to end";
 }
 
-// What activating each button does, on a menu of its own.
+// What activating each button does, on a menu of its own, the page standing
+// still.
 TEST(MenuTest, EachButtonDoesItsOwnThingWhenActivated)
 {
     struct Row
@@ -230,14 +283,14 @@ TEST(MenuTest, EachButtonDoesItsOwnThingWhenActivated)
          }},
         {7, [](Menu& m) { m.running.game->SetMasterVolume(0.5f); },
          [](Menu& m) { EXPECT_EQ(m.running.game->GetMasterVolume(), 0.0f); }},
-        {8, [](Menu& m) { m.menu->controlsPage = 1; },
+        {8, [](Menu& m) { m.TurnPageWith(3); },
          [&](Menu& m)
          {
              EXPECT_EQ(m.menu->controlsPage, 0);
              EXPECT_EQ(m.menu->selection, 3);
              EXPECT_TRUE(playing("pageTurn"));
          }},
-        {9, [](Menu& m) { m.menu->creditsPage = 1; },
+        {9, [](Menu& m) { m.TurnPageWith(4); },
          [&](Menu& m)
          {
              EXPECT_EQ(m.menu->creditsPage, 0);
@@ -263,7 +316,7 @@ TEST(MenuTest, MuteTogglesBetweenSilenceAndFullVolume)
 {
     Menu m;
     m.running.game->SetMasterVolume(0.5f);
-    m.menu->controlsPage = 1;
+    m.TurnPageWith(3);
     m.menu->selection = 7;
     const float expected[] = {0.0f, 1.0f, 0.0f};
     for (float volume : expected)
@@ -582,5 +635,255 @@ TEST(MenuTest, WithoutThePointerOnlyTheKeyboardSelectionAndTheFadeRun)
     EXPECT_EQ(m.menu->creditsPage, 0);
     EXPECT_EQ(m.BackgroundY(), 0.0f);
     EXPECT_LT(m.Sprite("fadeOverlay").GetOpacity(), 0.95f);
+}
+
+// Nothing that a button starts has happened, besides the page flags, which
+// the tests check themselves: no level requested, the volume as set, the
+// window as it was, and the program goes on.
+void ExpectNoOtherAction(Menu& m, float volume)
+{
+    EXPECT_FALSE(m.running.game->IsLevelChangePending());
+    EXPECT_EQ(m.running.game->GetMasterVolume(), volume);
+    EXPECT_FALSE(m.running.game->IsFullScreen());
+    EXPECT_FALSE(m.ended) << "the program was asked to end";
+}
+
+// A double click on each button that turns the page, the pointer on the
+// button's middle. The second click comes while the page scrolls, and the
+// buttons of the page that leaves slide under the pointer, which has not
+// moved: it starts nothing, up to the last update before the page stands
+// still (the buttons follow the background an update late, and the light
+// waits for collision results of buttons that stood still). In the first
+// update the page stands still a click is the player's again: after
+// "controls" the pointer lies over "mute", which takes it.
+TEST(MenuTest, ASecondClickWhileThePageScrollsStartsNothing)
+{
+    struct Way
+    {
+        const char* button;
+        int32_t from; // the button that opens the page the way starts on; 0 the main page
+        uint8_t controls;
+        uint8_t credits;
+        int32_t still; // updates from the first click to the first in which the page stands still
+    };
+    const Way ways[] = {
+        {"controls", 0, 1, 0, 41},
+        {"credits", 0, 0, 1, 41},
+        {"back1", 3, 0, 0, 22},
+        {"back2", 4, 0, 0, 41},
+    };
+    auto doubleClick = [](Menu& m, int32_t interval)
+    {
+        ::Test::GameHarness& harness = m.running.harness;
+        harness.PressButton(Input::Mouse::kLeft);
+        m.Run(1);
+        harness.ReleaseButton(Input::Mouse::kLeft);
+        m.Run(interval - 1);
+        harness.PressButton(Input::Mouse::kLeft);
+        m.Run(1);
+        harness.ReleaseButton(Input::Mouse::kLeft);
+    };
+    for (const Way& way : ways)
+    {
+        Menu m;
+        for (const int32_t interval : {2, 5, 8, 10, 12, 16, 20, way.still - 1})
+        {
+            SCOPED_TRACE(std::string(way.button) + ", the second click " + std::to_string(interval) +
+                         " updates after the first");
+            m.Open(way.from);
+            m.running.game->SetMasterVolume(0.5f);
+            m.RestOn(way.button);
+            doubleClick(m, interval);
+            m.Run(Menu::kSettle);
+            EXPECT_EQ(m.menu->controlsPage, way.controls);
+            EXPECT_EQ(m.menu->creditsPage, way.credits);
+            ExpectNoOtherAction(m, 0.5f);
+        }
+    }
+
+    Menu m;
+    m.running.game->SetMasterVolume(0.5f);
+    m.RestOn("controls");
+    doubleClick(m, 41);
+    EXPECT_EQ(m.menu->controlsPage, 1);
+    EXPECT_EQ(m.running.game->GetMasterVolume(), 0.0f);
+    EXPECT_EQ(m.menu->selection, 7);
+}
+
+// A click on a button that turns the page, the pointer resting there for a
+// while as the page scrolls, then moved aside to read, off every button, and
+// a click on empty space once the page stands still. The highlight did not
+// follow what slid by, and a click off every button starts the highlighted
+// button only when it is a button of the page shown, lit where the player
+// sees it: after "controls" or "credits" nothing starts ("exit", or "full
+// screen" of the controls page, slid by); back on the main page, "controls"
+// or "credits" starts again ("full screen" slid by). A pointer left resting
+// until the page stands still lies over "mute", which lights and then
+// starts.
+TEST(MenuTest, AClickOffEveryButtonAfterAPageTurnStartsOnlyALitButtonOfThatPage)
+{
+    struct Row
+    {
+        const char* button;
+        int32_t from; // the button that opens the page the row starts on; 0 the main page
+        int32_t rest; // updates from the click to the move aside
+        int32_t lit;  // the highlighted button once the page stands still
+        uint8_t controls;
+        uint8_t credits;
+        float volume;
+    };
+    const Row rows[] = {
+        {"controls", 0, 10, 3, 1, 0, 0.5f},
+        {"credits", 0, 5, 4, 0, 1, 0.5f},
+        {"back1", 3, 10, 3, 1, 0, 0.5f},
+        {"back2", 4, 30, 4, 0, 1, 0.5f},
+        // "full screen" of the controls page itself slid by.
+        {"controls", 0, 34, 3, 1, 0, 0.5f},
+        {"controls", 0, 60, 7, 1, 0, 0.0f},
+    };
+    for (const Row& row : rows)
+    {
+        SCOPED_TRACE(std::string(row.button) + ", resting " + std::to_string(row.rest) + " updates");
+        Menu m;
+        m.running.game->SetMasterVolume(0.5f);
+        if (row.from)
+            m.TurnPageWith(row.from);
+        m.RestOn(row.button);
+        const float y = m.Sprite(row.button).GetPositionY();
+        m.Click();
+        m.Run(row.rest - 2);
+        m.PointAt(-450.0f, y);
+        m.Run(Menu::kSettle);
+        EXPECT_EQ(m.menu->selection, row.lit);
+        for (int32_t number = 1; number <= 9; ++number)
+        {
+            EXPECT_EQ(m.Sprite(kButtons[number - 1]).GetCurrentFrameIndex(), number == row.lit ? 1u : 0u)
+                << kButtons[number - 1];
+        }
+
+        m.Click();
+        m.Run(2);
+        EXPECT_EQ(m.menu->controlsPage, row.controls);
+        EXPECT_EQ(m.menu->creditsPage, row.credits);
+        ExpectNoOtherAction(m, row.volume);
+    }
+}
+
+// Enter, as a click, starts nothing while the page scrolls ("exit" slid
+// under the pointer), and on a page at rest starts the highlighted button,
+// "mute" there under the pointer. The keys move the highlight as ever, off
+// the page too: Down from "controls", still highlighted on the controls
+// page, gives "credits", which a click off every button leaves alone and
+// Enter starts, in the update after the page turned only once the page
+// stands still. The credits flag then waits behind the controls page, which
+// stays shown and takes a click on "back" to scroll on to the credits.
+TEST(MenuTest, EnterWhileThePageScrollsStartsNothingAndAtRestTheHighlightedButton)
+{
+    {
+        Menu m;
+        m.running.game->SetMasterVolume(0.5f);
+        m.RestOn("controls");
+        m.Click();
+        m.Run(8);
+        m.Tap(Input::kKeyEnter);
+        EXPECT_FALSE(m.ended) << "the program was asked to end";
+        m.Run(Menu::kSettle);
+        EXPECT_EQ(m.menu->selection, 7);
+        m.Tap(Input::kKeyEnter);
+        EXPECT_EQ(m.running.game->GetMasterVolume(), 0.0f);
+    }
+
+    Menu m;
+    ::Test::GameHarness& harness = m.running.harness;
+    m.RestOn("controls");
+    harness.PressButton(Input::Mouse::kLeft);
+    m.Run(1);
+    ASSERT_EQ(m.menu->controlsPage, 1);
+    harness.ReleaseButton(Input::Mouse::kLeft);
+    harness.PressKey(Input::kKeyDown);
+    harness.PressKey(Input::kKeyEnter);
+    m.Run(1);
+    EXPECT_EQ(m.menu->selection, 4);
+    EXPECT_EQ(m.menu->creditsPage, 0);
+    harness.ReleaseKey(Input::kKeyDown);
+    harness.ReleaseKey(Input::kKeyEnter);
+    m.PointAt(-450.0f, -50.0f);
+    m.Run(Menu::kSettle);
+    EXPECT_EQ(m.BackgroundY(), 768.0f);
+    EXPECT_EQ(m.menu->selection, 4);
+    m.Click();
+    EXPECT_EQ(m.menu->creditsPage, 0);
+    m.Tap(Input::kKeyEnter);
+    EXPECT_EQ(m.menu->creditsPage, 1);
+    m.Run(Menu::kSettle);
+    EXPECT_EQ(m.BackgroundY(), 768.0f);
+
+    m.RestOn("back1");
+    EXPECT_EQ(m.menu->selection, 8);
+    m.Click();
+    EXPECT_EQ(m.menu->controlsPage, 0);
+    m.Run(Menu::kSettle);
+    EXPECT_EQ(m.BackgroundY(), 1536.0f);
+}
+
+// A click off every button starts the lit button of the page shown, the
+// first and the last of the table too: "start" asks for the tutorial, "back"
+// goes back to the main page.
+TEST(MenuTest, AClickOffEveryButtonStartsTheLitButtonOfThePageShown)
+{
+    struct Row
+    {
+        int32_t from; // the button that opens the page; 0 the main page
+        int32_t lit;
+    };
+    for (const Row row : {Row{0, 1}, Row{3, 8}, Row{4, 9}})
+    {
+        SCOPED_TRACE(kButtons[row.lit - 1]);
+        Menu m;
+        if (row.from)
+            m.TurnPageWith(row.from);
+        m.menu->selection = row.lit;
+        m.Run(1);
+        m.running.harness.PressButton(Input::Mouse::kLeft);
+        m.Run(1);
+        EXPECT_EQ(m.menu->controlsPage, 0);
+        EXPECT_EQ(m.menu->creditsPage, 0);
+        EXPECT_EQ(m.running.game->IsLevelChangePending(), row.lit == 1);
+    }
+}
+
+// Only the buttons of the page shown light and take clicks. In a window
+// taller than the menu's view, a pointer above the view on the controls page
+// lies over "credits" of the main page, which neither lights nor starts; nor
+// does that click start "controls", still highlighted, but off the page.
+TEST(MenuTest, OnlyTheButtonsOfThePageShownLightAndTakeClicks)
+{
+    Menu m(1536);
+    m.TurnPageWith(3);
+    ASSERT_EQ(m.Sprite("credits").GetPositionY(), 618.0f);
+    m.RestOn("credits");
+    ASSERT_EQ(m.Sprite("cursor").GetPositionY(), 618.0f);
+    EXPECT_EQ(m.menu->selection, 3);
+    EXPECT_EQ(m.Sprite("credits").GetCurrentFrameIndex(), 0u);
+    m.Click();
+    EXPECT_EQ(m.menu->selection, 3);
+    EXPECT_EQ(m.menu->creditsPage, 0);
+    EXPECT_EQ(m.menu->controlsPage, 1);
+}
+
+// A menu without its background keeps the buttons where they were built and
+// takes clicks; one without a button takes them as ever.
+TEST(MenuTest, AMenuWithoutItsBackgroundOrAButtonTakesClicks)
+{
+    for (const char* missing : {"menuBackground", "timetrial"})
+    {
+        SCOPED_TRACE(missing);
+        Menu m;
+        m.Sprite(missing).Destroy();
+        m.Run(3);
+        m.RestOn("credits");
+        m.Click();
+        EXPECT_EQ(m.menu->creditsPage, 1);
+    }
 }
 } // namespace
