@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <fstream>
 #include <iterator>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -139,6 +140,22 @@ const char* const kLetsARiderGoAndKeepsAnother = R"lua(
     kept:SetName("rider")
   end
 )lua";
+// A level script that puts as many copies of the template into its layer
+// as the scripts ask for (Twins, none when unset), or mounts them on the
+// template (MountTwins), all of one name, kept in a table.
+const char* const kPlacesTwins = R"lua(
+  function Constructor()
+    local layer = self:GetLayer(0)
+    local template = self:GetGameObjectsByName("template")[1]
+    twins = {}
+    for i = 1, (Twins or 0) do
+      twins[i] = template:Clone()
+      twins[i]:SetName("twin")
+      twins[i]:SetPosition(10 * i, 0)
+      if MountTwins then template:Mount(twins[i]) else layer:AddGameObject(twins[i]) end
+    end
+  end
+)lua";
 } // namespace
 
 class CopiesStandForTheirObjectsTest : public ReadOnceSaveGameFixture
@@ -154,6 +171,7 @@ protected:
         WriteScript("mounts_a_copy_twice.lua", kMountsACopyTwice);
         WriteScript("holder_mounts_a_rider_on_the_player.lua", kHolderMountsARiderOnThePlayer);
         WriteScript("lets_a_rider_go_and_keeps_another.lua", kLetsARiderGoAndKeepsAnother);
+        WriteScript("places_twins.lua", kPlacesTwins);
     }
 
     void TearDown() override
@@ -165,7 +183,7 @@ protected:
     void ClearFlags()
     {
         Run("_G.ThroughTheGame = nil _G.CopiesOfCopies = nil _G.SameName = nil _G.Backwards = nil "
-            "_G.InLayer = nil _G.ToTheGame = nil");
+            "_G.InLayer = nil _G.ToTheGame = nil _G.Twins = nil _G.MountTwins = nil");
     }
 
     std::vector<Zemira::GameObject*> HeldAll(const char* table, int count) const
@@ -802,6 +820,47 @@ TEST_F(CopiesStandForTheirObjectsTest, ACopyLetGoOfAsTheFileIsReadLeavesNoPlaceT
         EXPECT_EQ(kept->GetMountSupport(), nullptr) << "the copy kept stands for the player's rider";
         ASSERT_EQ(Named("player")->GetMounts().size(), 1u);
         EXPECT_NE(Named("player")->GetMounts()[0], kept);
+    }
+}
+
+// Copies of one name a level "Constructor" puts into its layer, or mounts
+// on an object of the file, as the file is read, where the file has no
+// object of that name there (its run made none when it first ran, so the
+// save says nothing of them; the mounted ones still ride as the copies are
+// matched): the file's layer holds none of them, and each stays itself,
+// none standing for another, its parts its own.
+TEST_F(CopiesStandForTheirObjectsTest, CopiesOfOneNameTheSaveSaysNothingOfStandForNoneOfEachOther)
+{
+    for (const bool mount : {false, true})
+    {
+        SCOPED_TRACE(mount ? "mounted" : "placed");
+        ClearFlags();
+        if (mount)
+            Run("_G.MountTwins = true");
+        StartLevelScript("places_twins.lua");
+        ASSERT_TRUE(AllNamed("twin").empty());
+        Run("_G.Twins = 3");
+        const std::string saved = Saved();
+        for (int load = 1; load <= 2; ++load)
+        {
+            SCOPED_TRACE(load);
+            ASSERT_TRUE(Load(saved));
+            harness.RunFrames(1);
+            EXPECT_TRUE(AllNamed("twin").empty());
+            EXPECT_TRUE(Named("template")->GetMounts().empty());
+            std::vector<Zemira::GameObject*> twins;
+            for (int i = 1; i <= 3; ++i)
+            {
+                SCOPED_TRACE("twins[" + std::to_string(i) + "]");
+                Zemira::GameObject* twin = Held("twins", i);
+                ASSERT_NE(twin, nullptr);
+                twins.push_back(twin);
+                EXPECT_EQ(twin->GetPosition().x, 10.0f * i) << "names another twin";
+            }
+            EXPECT_EQ(std::set<Zemira::GameObject*>(twins.begin(), twins.end()).size(), 3u)
+                << "a twin stands for another";
+            ExpectEveryPartOwned(twins);
+        }
     }
 }
 } // namespace ReadOnceSaveGame
