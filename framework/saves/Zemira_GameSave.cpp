@@ -715,6 +715,7 @@ bool Game::ReadSaveGame(Core::File& file, StagedSave& staged, SaveEnd end)
         if (!file.HasFailed())
         {
             staged.fates.StandCopiesForTheirObjects(file, *staged.values);
+            staged.fates.NoteKeptStanding(managed);
             StandFileObjectsForCopies(staged);
         }
         // A read that does not end where the save does went out of step.

@@ -167,16 +167,32 @@ void RunFates::StandCopiesForTheirObjects(const Core::File& file, Core::CountedS
     }
 }
 
+GameObject* RunFates::KeptAt(const MadeObjectsRecord::Kept& saved, const ManagedObjects& list)
+{
+    GameObject* object = nullptr;
+    if (saved.place < list.GetCount() && list.GetName(saved.place) == saved.name)
+        object = dynamic_cast<GameObject*>(list.GetObject(saved.place));
+    if (object && (HasEnded(*object) || saved.className != Core::String(object->GetClassName())))
+        object = nullptr;
+    return object;
+}
+
+void RunFates::NoteKeptStanding(const ManagedObjects& list)
+{
+    for (const MadeObjectsRecord::Kept& saved : kept)
+    {
+        if (!keptCopies.count(saved.place))
+            continue;
+        if (GameObject* object = KeptAt(saved, list))
+            standing.insert(object);
+    }
+}
+
 void RunFates::KeepWhatTheGameKept(ManagedObjects& list, Core::CountedScriptValues& values)
 {
     for (const MadeObjectsRecord::Kept& saved : kept)
     {
-        // The object the game keeps at that place, when it is the one saved.
-        GameObject* object = nullptr;
-        if (saved.place < list.GetCount() && list.GetName(saved.place) == saved.name)
-            object = dynamic_cast<GameObject*>(list.GetObject(saved.place));
-        if (object && (HasEnded(*object) || saved.className != Core::String(object->GetClassName())))
-            object = nullptr;
+        GameObject* object = KeptAt(saved, list);
         const auto made = keptCopies.find(saved.place);
         const Core::Pointer<GameObject> copy = made == keptCopies.end() ? nullptr : made->second;
         if (object)

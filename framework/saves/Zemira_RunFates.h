@@ -60,9 +60,14 @@ public:
     // and stays itself where only scripts held that object.
     void StandCopiesForTheirObjects(const Core::File& file, Core::CountedScriptValues& values);
     // Whether the save named what the copy stands for, and whether the
-    // save's object stands for a copy.
+    // object (the save's, or one the game keeps) stands for a copy.
     bool IsDecided(const GameObject& copy) const { return decided.count(&copy) != 0; }
     bool IsStanding(const GameObject& object) const { return standing.count(&object) != 0; }
+
+    // Before the copies the save says nothing of are matched: the objects
+    // the game keeps (in `kept`, its list) that copies it named stand for
+    // are taken (see IsStanding).
+    void NoteKeptStanding(const ManagedObjects& kept);
 
     // Once the read is accepted, while its values are still logged: each
     // object the save lists as the game's is the live object the game keeps
@@ -74,6 +79,10 @@ public:
     const std::vector<Rejoining>& GetRejoining() const { return rejoining; }
 
 private:
+    // The object the game keeps at the place the save lists, when it is the
+    // one saved: of its name and class, live.
+    static GameObject* KeptAt(const MadeObjectsRecord::Kept& saved, const ManagedObjects& list);
+
     struct Made
     {
         MadeObjectsRecord::Fate fate = MadeObjectsRecord::Fate::Ended;

@@ -96,7 +96,8 @@ const char* const kCopiesTheTemplateOrTheCamera = R"lua(
   end
 )lua";
 // A level script that puts PackSize copies of its template (two unless the
-// scripts share another number) into its layer, kept in a table.
+// scripts share another number) into its layer, or hands them to the game
+// (PackToTheGame), kept in a table.
 const char* const kKeepsAPack = R"lua(
   function Constructor()
     local template = self:GetGameObjectsByName("template")[1]
@@ -105,7 +106,8 @@ const char* const kKeepsAPack = R"lua(
       pack[i] = template:Clone()
       pack[i]:SetName("wolf")
       pack[i]:SetPosition(10 * i, 30)
-      self:GetLayer(0):AddGameObject(pack[i])
+      if _G.PackToTheGame then Game:AddManagedObject(pack[i], "wolf")
+      else self:GetLayer(0):AddGameObject(pack[i]) end
     end
   end
 )lua";
@@ -127,7 +129,7 @@ protected:
     void TearDown() override
     {
         Run("_G.SpawnTwoMore = nil _G.DestroyTheFirst = nil _G.EndTheExtra = nil _G.OnlyInAGlobal = nil "
-            "_G.CloneTheCamera = nil _G.PackSize = nil");
+            "_G.CloneTheCamera = nil _G.PackSize = nil _G.PackToTheGame = nil");
         ReadOnceSaveGameFixture::TearDown();
     }
 
@@ -643,16 +645,26 @@ TEST_F(WhatTheSaveNamesTest, ACopyOfAnotherClassThanTheRunMadeStandsForNone)
 
 // A "Constructor" that makes, as the save is read, more copies than it made
 // when it first ran (the layer holding more objects of their name that came
-// later, or none): the first copies are the objects its run made, and the
-// others stand for none of those.
+// later, or none; or all of them handed to the game under one name): the
+// first copies are the objects its run made, and the others stand for none
+// of those.
 TEST_F(WhatTheSaveNamesTest, CopiesTheRunDidNotMakeStandForNoneOfItsObjects)
 {
-    for (const bool moreLater : {false, true})
+    const struct
     {
-        SCOPED_TRACE(moreLater ? "two more of their name later" : "none more of their name");
+        const char* name;
+        bool moreLater;
+        bool toTheGame;
+    } cases[] = {{"none more of their name", false, false},
+                 {"two more of their name later", true, false},
+                 {"handed to the game", false, true}};
+    for (const auto& row : cases)
+    {
+        SCOPED_TRACE(row.name);
         Run("_G.PackSize = nil");
+        Run(row.toTheGame ? "_G.PackToTheGame = true" : "_G.PackToTheGame = nil");
         StartLevelScript("keeps_a_pack.lua");
-        if (moreLater)
+        if (row.moreLater)
             Run("local level = Game:GetCurrentLevel() for i = 3, 4 do "
                 "local wolf = level:GetGameObjectsByName('template')[1]:Clone() wolf:SetName('wolf') "
                 "wolf:SetPosition(10 * i, 30) level:GetLayer(0):AddGameObject(wolf) end");
@@ -676,9 +688,47 @@ TEST_F(WhatTheSaveNamesTest, CopiesTheRunDidNotMakeStandForNoneOfItsObjects)
                     EXPECT_NE(pack[k], pack[i])
                         << "pack[" << k + 1 << "] names the run's object pack[" << i + 1 << "]";
             }
-            EXPECT_EQ(AllNamed("wolf").size(), moreLater ? 4u : 2u);
-            ExpectEveryPartOwned();
+            if (!row.toTheGame)
+            {
+                EXPECT_EQ(AllNamed("wolf").size(), row.moreLater ? 4u : 2u);
+            }
+            ExpectEveryPartOwned({pack[2], pack[3]});
         }
+        Run("_G.PackToTheGame = nil");
+    }
+}
+
+// A copy a "Constructor" kept only in a global when it first ran, put into
+// its layer beside two doors as the save is read (the save lists it as kept
+// by scripts alone): it stays itself, no door of the layer.
+TEST_F(WhatTheSaveNamesTest, ACopyOnlyScriptsKeptStandsForNoObjectItIsPutBeside)
+{
+    Run("_G.OnlyInAGlobal = true");
+    StartLevel();
+    Run("local level = Game:GetCurrentLevel() "
+        "for i = 1, 2 do local door = level:GetGameObjectsByName('template')[1]:Clone() "
+        "door:SetName('door') door:SetPosition(-50 * i, 0) level:GetLayer(0):AddGameObject(door) end");
+    game->GetCurrentLevel()->SetScriptFile("keeps_an_extra_door.lua");
+    game->GetCurrentLevel()->RunScript();
+    harness.RunFrames(1);
+    Run("_G.OnlyInAGlobal = nil");
+    const std::string saved = Saved();
+    for (int load = 1; load <= 2; ++load)
+    {
+        SCOPED_TRACE(load);
+        ASSERT_TRUE(Load(saved));
+        harness.RunFrames(1);
+        Zemira::GameObject* extra = LevelGlobal("extra");
+        ASSERT_NE(extra, nullptr);
+        EXPECT_EQ(extra->GetPosition().y, -30.0f) << "names a door";
+        const std::vector<Zemira::GameObject*> doors = AllNamed("door");
+        ASSERT_EQ(doors.size(), 2u);
+        for (const Zemira::GameObject* door : doors)
+        {
+            EXPECT_NE(door, extra);
+            ExpectWholeWhereItIs(door);
+        }
+        ExpectEveryPartOwned({extra});
     }
 }
 } // namespace ReadOnceSaveGame
