@@ -59,6 +59,10 @@ public:
     static constexpr int32_t kNoClipping = 0;
     static constexpr int32_t kClipToParent = 1;
     static constexpr int32_t kClipToParentClient = 2;
+    // A control's double-click time unless it is given its own: the longest
+    // time (seconds) from the end of a click to the end of the next that
+    // makes the two a double click.
+    static constexpr float kDoubleClickMaximum = 0.5f;
 
     Control(const Math::Point2D& position, float width, float height);
     ~Control() override;
@@ -364,7 +368,7 @@ private:
     bool partOfParent = false;
     bool doubleClickArmed = false;
     float doubleClickMinimum = 0.1f;
-    float doubleClickMaximum = 0.5f;
+    float doubleClickMaximum = kDoubleClickMaximum;
     float doubleClickTimer = 0.0f;
     bool acceptsEnter = true;
     bool mouseInside = false;

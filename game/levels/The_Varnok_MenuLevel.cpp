@@ -11,6 +11,7 @@
 #include "framework/sound/Zemira_Sound.h"
 #include "game/levels/The_Varnok_MyGame.h"
 #include "game/levels/The_Varnok_PointerPlace.h"
+#include "gui/Gui_Control.h"
 
 namespace
 {
@@ -148,10 +149,12 @@ void MenuLevel::OnStart()
     controlsPage = 0;
     creditsPage = 0;
     selection = 1;
+    sinceChoice = 0.0f;
 }
 
-void MenuLevel::Update(float)
+void MenuLevel::Update(float dt)
 {
+    sinceChoice += dt;
     Zemira::Sprite* cursor = FindObject<Zemira::Sprite>("cursor");
     Zemira::Sprite* background = FindObject<Zemira::Sprite>("menuBackground");
 
@@ -184,7 +187,10 @@ void MenuLevel::Update(float)
     const Page page = ShownPage(controlsPage, creditsPage);
     const bool still = StandsStill(background, buttons, page);
     const Zemira::CollisionData touching = cursor->GetCollisionData();
-    const bool clicked = still && Clicked();
+    // Nor is the second click of a double click whose first opened the menu
+    // (in the intro, or on the pause menu's "yes") or turned the page: it
+    // would land on what the first brought under the pointer.
+    const bool clicked = still && sinceChoice > GUI::Control::kDoubleClickMaximum && Clicked();
     // A click on a button of the page is that button's, and selects it: it is
     // judged where the pointer is now, whereas the collision results that
     // move the highlight are an update or two old. A click off every button
@@ -214,6 +220,8 @@ void MenuLevel::Update(float)
             button->SetCurrentFrameIndex(0, false);
         }
     }
+    if (clicked && ShownPage(controlsPage, creditsPage) != page)
+        sinceChoice = 0.0f;
 
     if (background)
         Scroll(*background);

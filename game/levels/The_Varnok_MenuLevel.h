@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <limits>
 
 #include "framework/loop/Zemira_Level.h"
 
@@ -18,7 +19,10 @@ class Sprite;
 // off every button the highlighted one when it is a button of the page.
 // While the page scrolls, neither a click nor Enter starts anything and the
 // pointer moves no highlight: what slides under a still pointer is not the
-// player's choice.
+// player's choice. Nor is the second click of a double click: a click within
+// the GUI's double-click time of the menu's start (the click that left the
+// intro or the game may have been the first) or of a click that turned the
+// page starts nothing and selects nothing.
 //
 // Buttons, by number: main page 1 start, 2 time trial, 3 controls,
 // 4 credits, 5 exit; controls page 6 full screen, 7 mute, 8 back; credits
@@ -44,4 +48,8 @@ private:
     void Navigate();
     void Activate(int32_t button);
     void Scroll(Zemira::Sprite& background);
+
+    // Seconds on the game's clock since the menu started or a click turned
+    // its page.
+    float sinceChoice = std::numeric_limits<float>::infinity();
 };

@@ -113,4 +113,90 @@ TEST(MenuEntryTest, QuittingFromThePauseMenuOpensTheMenuOnStart)
     Press(harness, Input::kKeyEnter);
     EXPECT_EQ(LevelName(*running.game), "Tutorial");
 }
+
+// A double click that opens the menu: the first click skips the intro, or
+// confirms leaving the game on the pause menu's "yes"; the second comes
+// while the menu fades in, on what the first brought under the pointer:
+// nothing ("start" is highlighted, and a click off every button starts it)
+// or "exit". Within the double-click time, half a second, the second click
+// starts nothing: up to 30 frames after the first (the menu starts in the
+// frame after it, and the next frame runs no update); just after it, a click
+// acts as ever. A click that starts nothing changes nothing, so one opening
+// of the menu takes a click every other frame: the even intervals in one,
+// the odd ones in another.
+TEST(MenuEntryTest, TheSecondClickOfADoubleClickThatOpensTheMenuStartsNothing)
+{
+    struct Row
+    {
+        const char* how;
+        uint32_t level; // where the first click is given
+        // The pointer's place, client pixels, y up, in the 1024 x 768 window.
+        int32_t x, y;
+        bool exit; // the pointer lies over "exit" in the menu, else over no button
+    };
+    const Row rows[] = {
+        {"the intro skipped, the pointer in a corner", kIntro, 0, 0, false},
+        {"the intro skipped, the pointer where exit comes", kIntro, 512, 384 - 250, true},
+        {"the pause menu's yes", kLevel1, 512 - 160, 384 - 200, false},
+    };
+    // The first interval, in frames, at which a click acts.
+    constexpr int32_t kActs = 31;
+    for (const Row& row : rows)
+    {
+        GameTest::RunningGame running(row.level);
+        ::Test::GameHarness& harness = running.harness;
+        bool ended = false;
+        for (const int32_t first : {2, 3})
+        {
+            if (first == 3)
+                running.game->GoToLevel(row.level == kIntro ? "intro" : "level1");
+            harness.MoveMouse(0, 0);
+            harness.RunFrames(3);
+            if (row.level == kLevel1)
+            {
+                Press(harness, Input::kKeyEscape);
+                harness.MoveMouse(512, 384 - 100);
+                harness.RunFrames(2);
+                harness.PressButton(Input::Mouse::kLeft);
+                harness.RunFrames(1);
+                harness.ReleaseButton(Input::Mouse::kLeft);
+                harness.RunFrames(1);
+                ASSERT_TRUE(FindObject<Zemira::Sprite>("yes")->GetVisible());
+            }
+            harness.MoveMouse(row.x, row.y);
+            harness.RunFrames(2);
+            ASSERT_EQ(LevelName(*running.game), row.level == kIntro ? "intro" : "level1");
+
+            harness.PressButton(Input::Mouse::kLeft);
+            harness.RunFrames(1);
+            harness.ReleaseButton(Input::Mouse::kLeft);
+            ASSERT_EQ(running.game->GetRequestedLevelIndex(), GameTest::kMenu);
+            int32_t frames = 0; // since the first click's
+            for (int32_t interval = first; interval <= kActs; interval += 2)
+            {
+                SCOPED_TRACE(std::string(row.how) + ", a click " + std::to_string(interval) +
+                             " frames after the first");
+                harness.RunFrames(interval - 1 - frames);
+                harness.PressButton(Input::Mouse::kLeft);
+                harness.RunFrames(1);
+                harness.ReleaseButton(Input::Mouse::kLeft);
+                frames = interval;
+                ASSERT_EQ(LevelName(*running.game), "menu");
+                auto* menu = dynamic_cast<MenuLevel*>(running.game->GetCurrentLevel());
+                ASSERT_NE(menu, nullptr);
+                const bool acts = interval == kActs;
+                EXPECT_EQ(running.game->IsLevelChangePending(), acts && !row.exit);
+                EXPECT_EQ(menu->controlsPage, 0);
+                EXPECT_EQ(menu->creditsPage, 0);
+                EXPECT_EQ(running.game->GetMasterVolume(), 1.0f);
+                EXPECT_FALSE(running.game->IsFullScreen());
+                // The program ends at the next frame.
+                ended = harness.RunFrames(1) < 1;
+                ++frames;
+                EXPECT_EQ(ended, acts && row.exit);
+            }
+        }
+        EXPECT_EQ(ended, row.exit) << row.how;
+    }
+}
 } // namespace

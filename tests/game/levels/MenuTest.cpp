@@ -19,18 +19,30 @@ using GameTest::kTutorial;
 const char* const kButtons[] = {"start",      "timetrial", "controls", "credits", "exit",
                                 "fullscreen", "mute",      "back1",    "back2"};
 
+// How long a menu runs before a test takes over: past its first half second,
+// in which a click is taken for the second of the double click that opened
+// the menu, or only its first update.
+enum class Opening
+{
+    Past,
+    FirstUpdate,
+};
+
 // The menu on the harness, past its first updates, with the pointer resting
 // in the lower left corner, where no button ever comes. The display offers
 // the game's mode, so that the menu can go full screen. The window is as tall
 // as the menu's view unless a test asks for more.
 struct Menu
 {
-    explicit Menu(int32_t windowHeight = 768) : running(kMenu, 1024, windowHeight)
+    explicit Menu(int32_t windowHeight = 768, Opening opening = Opening::Past)
+        : running(kMenu, 1024, windowHeight)
     {
         running.harness.RunFrames(1);
         PointAt(-512.0f, -384.0f);
         running.harness.RunFrames(2);
         menu = dynamic_cast<MenuLevel*>(running.game->GetCurrentLevel());
+        if (opening == Opening::Past)
+            Run(kOpening);
     }
 
     // The pointer at a place of the menu's view (origin at its centre),
@@ -105,6 +117,9 @@ struct Menu
 
     // Longer than any page takes to scroll and settle.
     static constexpr int32_t kSettle = 60;
+    // Updates after the first to the end of the double-click time (half a
+    // second) from the menu's start.
+    static constexpr int32_t kOpening = 30;
 
     FakeDisplay display{{{1024, 768, 32, 60}}};
     GameTest::RunningGame running;
@@ -114,7 +129,7 @@ struct Menu
 
 TEST(MenuTest, StartsOnTheMainPageWithStartHighlightedAndTheOverlayLifting)
 {
-    Menu m;
+    Menu m(768, Opening::FirstUpdate);
     ASSERT_NE(m.menu, nullptr);
     EXPECT_EQ(m.menu->selection, 1);
     EXPECT_EQ(m.menu->controlsPage, 0);
@@ -648,66 +663,164 @@ void ExpectNoOtherAction(Menu& m, float volume)
     EXPECT_FALSE(m.ended) << "the program was asked to end";
 }
 
-// A double click on each button that turns the page, the pointer on the
-// button's middle. The second click comes while the page scrolls, and the
-// buttons of the page that leaves slide under the pointer, which has not
-// moved: it starts nothing, up to the last update before the page stands
-// still (the buttons follow the background an update late, and the light
-// waits for collision results of buttons that stood still). In the first
-// update the page stands still a click is the player's again: after
-// "controls" the pointer lies over "mute", which takes it.
-TEST(MenuTest, ASecondClickWhileThePageScrollsStartsNothing)
+// Two clicks, the second pressed that many updates after the first (two at
+// least).
+void DoubleClick(Menu& m, int32_t interval)
 {
-    struct Way
-    {
-        const char* button;
-        int32_t from; // the button that opens the page the way starts on; 0 the main page
-        uint8_t controls;
-        uint8_t credits;
-        int32_t still; // updates from the first click to the first in which the page stands still
-    };
-    const Way ways[] = {
-        {"controls", 0, 1, 0, 41},
-        {"credits", 0, 0, 1, 41},
-        {"back1", 3, 0, 0, 22},
-        {"back2", 4, 0, 0, 41},
-    };
-    auto doubleClick = [](Menu& m, int32_t interval)
-    {
-        ::Test::GameHarness& harness = m.running.harness;
-        harness.PressButton(Input::Mouse::kLeft);
-        m.Run(1);
-        harness.ReleaseButton(Input::Mouse::kLeft);
-        m.Run(interval - 1);
-        harness.PressButton(Input::Mouse::kLeft);
-        m.Run(1);
-        harness.ReleaseButton(Input::Mouse::kLeft);
-    };
-    for (const Way& way : ways)
+    ::Test::GameHarness& harness = m.running.harness;
+    harness.PressButton(Input::Mouse::kLeft);
+    m.Run(1);
+    harness.ReleaseButton(Input::Mouse::kLeft);
+    m.Run(interval - 1);
+    harness.PressButton(Input::Mouse::kLeft);
+    m.Run(1);
+    harness.ReleaseButton(Input::Mouse::kLeft);
+}
+
+// The buttons that turn the page, each double-clicked with the pointer
+// resting on its middle. While the page scrolls, the buttons of the page that
+// leaves slide under the pointer, which has not moved; the page stands still
+// 41 updates after the first click (22 after "back" on the controls page:
+// the buttons follow the background an update late, and the light waits for
+// collision results of buttons that stood still), and a button of the new
+// page may then lie under the pointer, lit ("exit" after either "back").
+// Within the double-click time (half a second, 29 updates: the 30th comes a
+// hair after it), or before the page stands still, the second click starts
+// nothing; in the next update it is the player's again.
+struct PageTurn
+{
+    const char* button;
+    int32_t from; // the button that opens the page the turn starts on; 0 the main page
+    uint8_t controls;
+    uint8_t credits;
+    int32_t last;    // the last interval at which the second click starts nothing
+    int32_t started; // what a second click an update later starts: "mute", "exit", or nothing (0)
+};
+const PageTurn kPageTurns[] = {
+    {"controls", 0, 1, 0, 40, 7},
+    {"credits", 0, 0, 1, 40, 0},
+    {"back1", 3, 0, 0, 29, 5},
+    {"back2", 4, 0, 0, 40, 5},
+};
+
+// The second click at every update up to the last at which it starts
+// nothing, from the second: the mouse is read once an update, and a press in
+// the update right after another is shown there as the release between the
+// two and in the next update as the press. A click that starts nothing
+// changes nothing, so one page turn takes a click every other update: the
+// even intervals after one, the odd ones after another.
+TEST(MenuTest, TheSecondClickOfADoubleClickOnAPageButtonStartsNothing)
+{
+    for (const PageTurn& turn : kPageTurns)
     {
         Menu m;
-        for (const int32_t interval : {2, 5, 8, 10, 12, 16, 20, way.still - 1})
+        ::Test::GameHarness& harness = m.running.harness;
+        for (const int32_t first : {2, 3})
         {
-            SCOPED_TRACE(std::string(way.button) + ", the second click " + std::to_string(interval) +
-                         " updates after the first");
-            m.Open(way.from);
+            m.Open(turn.from);
             m.running.game->SetMasterVolume(0.5f);
-            m.RestOn(way.button);
-            doubleClick(m, interval);
+            m.RestOn(turn.button);
+            harness.PressButton(Input::Mouse::kLeft);
+            m.Run(1);
+            harness.ReleaseButton(Input::Mouse::kLeft);
+            int32_t updates = 0; // since the first click's
+            for (int32_t interval = first; interval <= turn.last; interval += 2)
+            {
+                SCOPED_TRACE(std::string(turn.button) + ", a click " + std::to_string(interval) +
+                             " updates after the first");
+                m.Run(interval - 1 - updates);
+                harness.PressButton(Input::Mouse::kLeft);
+                m.Run(1);
+                harness.ReleaseButton(Input::Mouse::kLeft);
+                m.Run(1);
+                updates = interval + 1;
+                EXPECT_EQ(m.menu->controlsPage, turn.controls);
+                EXPECT_EQ(m.menu->creditsPage, turn.credits);
+                ExpectNoOtherAction(m, 0.5f);
+            }
             m.Run(Menu::kSettle);
-            EXPECT_EQ(m.menu->controlsPage, way.controls);
-            EXPECT_EQ(m.menu->creditsPage, way.credits);
+            EXPECT_EQ(m.menu->controlsPage, turn.controls);
+            EXPECT_EQ(m.menu->creditsPage, turn.credits);
             ExpectNoOtherAction(m, 0.5f);
+            ASSERT_FALSE(m.ended);
         }
     }
+}
 
-    Menu m;
-    m.running.game->SetMasterVolume(0.5f);
-    m.RestOn("controls");
-    doubleClick(m, 41);
-    EXPECT_EQ(m.menu->controlsPage, 1);
-    EXPECT_EQ(m.running.game->GetMasterVolume(), 0.0f);
-    EXPECT_EQ(m.menu->selection, 7);
+// Past both the scroll and the double-click time, the second click is the
+// player's again, on the lit button under the pointer: after "controls"
+// "mute", after either "back" "exit", which ends the game; on the credits
+// page no button lies there, and "credits", still highlighted, is off the
+// page.
+TEST(MenuTest, AClickAfterTheScrollAndTheDoubleClickTimeActs)
+{
+    for (const PageTurn& turn : kPageTurns)
+    {
+        SCOPED_TRACE(turn.button);
+        Menu m;
+        m.running.game->SetMasterVolume(0.5f);
+        m.Open(turn.from);
+        m.RestOn(turn.button);
+        const int32_t highlighted = m.menu->selection;
+        DoubleClick(m, turn.last + 1);
+        EXPECT_EQ(m.menu->selection, turn.started ? turn.started : highlighted);
+        EXPECT_EQ(m.menu->controlsPage, turn.controls);
+        EXPECT_EQ(m.menu->creditsPage, turn.credits);
+        // The program ends at the next frame.
+        m.Run(1);
+        EXPECT_EQ(m.ended, turn.started == 5);
+        EXPECT_EQ(m.running.game->GetMasterVolume(), turn.started == 7 ? 0.0f : 0.5f);
+    }
+}
+
+// The menu takes a click in its first half second for the second of a
+// double click whose first opened it: a tap onto "controls" (the pointer
+// moves there and the button goes down in one update) neither starts nor
+// selects it, up to the 29th update; the 30th comes a hair after the half
+// second, and the tap acts there as ever.
+TEST(MenuTest, AClickInTheMenusFirstHalfSecondStartsAndSelectsNothing)
+{
+    for (const int32_t update : {2, 15, 29, 30})
+    {
+        SCOPED_TRACE("a tap in update " + std::to_string(update));
+        Menu m(768, Opening::FirstUpdate);
+        m.Run(update - 2);
+        m.running.harness.MoveMouse(512, 384 - 50);
+        m.running.harness.PressButton(Input::Mouse::kLeft);
+        m.Run(1);
+        const bool acts = update == 30;
+        EXPECT_EQ(m.menu->controlsPage, acts ? 1 : 0);
+        EXPECT_EQ(m.menu->selection, acts ? 3 : 1);
+        EXPECT_EQ(m.Sprite("controls").GetCurrentFrameIndex(), acts ? 1u : 0u);
+        EXPECT_EQ(m.Sprite("start").GetCurrentFrameIndex(), acts ? 0u : 1u);
+        ExpectNoOtherAction(m, 1.0f);
+    }
+}
+
+// The half second is the game's clock's, to its end: at four frames a
+// second a click in the menu's second update, half a second after its start,
+// starts nothing, and one in its third update starts "start", highlighted,
+// the pointer resting off every button.
+TEST(MenuTest, TheMenusFirstHalfSecondIsTheGamesClocksToItsEnd)
+{
+    for (const int32_t update : {2, 3})
+    {
+        SCOPED_TRACE("a click in update " + std::to_string(update));
+        GameTest::RunningGame running(kMenu);
+        ::Test::GameHarness& harness = running.harness;
+        harness.MoveMouse(0, 0);
+        // The first frame starts the menu and the second takes no time, so
+        // the time of a frame is its update's a frame later.
+        harness.RunFrames(1);
+        for (int32_t frame = 2; frame <= update + 2; ++frame)
+        {
+            ::Test::VirtualClock::Advance(250.0 - ::Test::VirtualClock::kFrameMilliseconds);
+            if (frame == update + 2)
+                harness.PressButton(Input::Mouse::kLeft);
+            harness.RunFrames(1);
+        }
+        EXPECT_EQ(running.game->IsLevelChangePending(), update == 3);
+    }
 }
 
 // A click on a button that turns the page, the pointer resting there for a
@@ -824,6 +937,26 @@ TEST(MenuTest, EnterWhileThePageScrollsStartsNothingAndAtRestTheHighlightedButto
     EXPECT_EQ(m.menu->controlsPage, 0);
     m.Run(Menu::kSettle);
     EXPECT_EQ(m.BackgroundY(), 1536.0f);
+}
+
+// Enter is no click: a page it turns takes a click as soon as it stands
+// still, within the double-click time too. After "back" on the controls
+// page, the pointer resting where "credits" comes, a click 24 updates after
+// Enter opens the credits.
+TEST(MenuTest, APageThatEnterTurnedTakesAClickAsSoonAsItStandsStill)
+{
+    Menu m;
+    m.TurnPageWith(3);
+    m.PointAt(0.0f, -150.0f);
+    m.Run(3);
+    m.menu->selection = 8;
+    m.Tap(Input::kKeyEnter);
+    ASSERT_EQ(m.menu->controlsPage, 0);
+    m.Run(21);
+    ASSERT_EQ(m.BackgroundY(), 0.0f);
+    m.Click();
+    EXPECT_EQ(m.menu->creditsPage, 1);
+    EXPECT_EQ(m.menu->selection, 4);
 }
 
 // A click off every button starts the lit button of the page shown, the
