@@ -15,6 +15,10 @@
 // The fourth row's level script hands its N copies to the game, each under
 // a name of its own: each load's copies stand for the objects the game
 // keeps under those names.
+//
+// The fifth row's level holds the template alone, and the scripts share a
+// table of N entries, each a small table of its own: a read holds what the
+// scripts share, to put it back should the file be refused.
 #include <benchmark/benchmark.h>
 
 #include <filesystem>
@@ -39,7 +43,8 @@ enum Holding
     kHeldByTheLevelScript = 0,
     kInTheLayer = 1,
     kKeptAndPlacedByTheLevelScript = 2,
-    kHandedToTheGame = 3
+    kHandedToTheGame = 3,
+    kSharingATable = 4
 };
 
 // The level script for N copies, held or kept and placed, under the game's
@@ -73,12 +78,13 @@ void BM_SaveGameLoads(benchmark::State& state)
     const int64_t count = state.range(0);
     const auto holding = static_cast<Holding>(state.range(1));
     const bool placed = holding == kKeptAndPlacedByTheLevelScript;
-    const bool scripted = holding != kInTheLayer;
+    const bool scripted = holding != kInTheLayer && holding != kSharingATable;
+    const bool plain = holding == kInTheLayer;
     lua_State* lua = Script::CreateSharedState();
     const std::string script = scripted ? WriteHoldingScript(count, holding) : std::string();
     auto* factory = new (__FILE__, __LINE__)::Test::TestLevelFactory();
     factory->AddLevel("bench",
-                      [count, scripted, &script](Zemira::Level& level)
+                      [count, scripted, plain, &script](Zemira::Level& level)
                       {
                           auto* layer = new (__FILE__, __LINE__) Zemira::Layer(0.0f);
                           level.AddLayer(layer);
@@ -86,7 +92,7 @@ void BM_SaveGameLoads(benchmark::State& state)
                               Zemira::Sprite(std::vector<Core::Pointer<Zemira::SpriteAnimation>>());
                           templateObject->SetName("template");
                           layer->AddGameObject(templateObject);
-                          for (int64_t i = 0; !scripted && i < count; ++i)
+                          for (int64_t i = 0; plain && i < count; ++i)
                           {
                               auto* object = new (__FILE__, __LINE__) Zemira::GameObject();
                               object->SetName(("object " + std::to_string(i)).c_str());
@@ -104,6 +110,13 @@ void BM_SaveGameLoads(benchmark::State& state)
             harness.Start(new (__FILE__, __LINE__) Zemira::Game(factory, ::Test::GameHarness::Settings(), 0));
         game.PushToLua(lua);
         lua_setfield(lua, LUA_GLOBALSINDEX, "Game");
+        if (holding == kSharingATable)
+        {
+            const std::string share =
+                "Shared = {} for i = 1, " + std::to_string(count) + " do Shared[i] = {X = i, Y = -i} end";
+            if (luaL_dostring(lua, share.c_str()) != 0)
+                state.SkipWithError("the scripts could not share a table");
+        }
         harness.RunFrames(2);
         Core::MemoryFile saved;
         game.Save(saved);
@@ -137,7 +150,8 @@ void BM_SaveGameLoads(benchmark::State& state)
 
 BENCHMARK(BM_SaveGameLoads)
     ->ArgsProduct({{1000, 4000, 16000, 64000},
-                   {kHeldByTheLevelScript, kInTheLayer, kKeptAndPlacedByTheLevelScript, kHandedToTheGame}})
+                   {kHeldByTheLevelScript, kInTheLayer, kKeptAndPlacedByTheLevelScript, kHandedToTheGame,
+                    kSharingATable}})
     ->ArgNames({"objects", "holding"})
     ->Unit(benchmark::kMillisecond);
 } // namespace SaveGameLoadsBench

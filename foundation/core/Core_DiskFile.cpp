@@ -98,6 +98,18 @@ uint64_t DiskFile::GetRemaining() const
     return size - static_cast<uint64_t>(position);
 }
 
+bool DiskFile::Peek(void* bytes, uint32_t count)
+{
+    if (HasFailed() || GetRemaining() < count)
+        return false;
+    const off_t position = ftello(handle);
+    const std::size_t got = count ? std::fread(bytes, 1, count, handle) : 0;
+    // The stream reads on from where it was.
+    if (position < 0 || fseeko(handle, position, SEEK_SET) != 0)
+        SetFailed();
+    return got == count && !HasFailed();
+}
+
 bool DiskFile::HasFailed() const
 {
     return !handle || File::HasFailed() || std::ferror(handle);

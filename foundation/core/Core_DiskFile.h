@@ -31,6 +31,7 @@ public:
     void Write(const void* bytes, uint32_t count) override;
     void Read(void* bytes, uint32_t count) override;
     uint64_t GetRemaining() const override;
+    bool Peek(void* bytes, uint32_t count) override;
     // True when no file is open or the stream is not in its good state.
     bool HasFailed() const override;
 

@@ -254,6 +254,17 @@ uint32_t File::GetTablePlace(const Object* object) const
     return place == placeOfObject.end() ? 0 : place->second;
 }
 
+Object* File::GetObjectAtPlace(uint32_t place) const
+{
+    const auto at = objectAtPlace.find(place);
+    return at == objectAtPlace.end() ? nullptr : at->second;
+}
+
+bool File::Peek(void*, uint32_t)
+{
+    return false;
+}
+
 void File::KeepLoadedObject(Object* object)
 {
     object->AddReference();

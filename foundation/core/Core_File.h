@@ -73,6 +73,10 @@ public:
     void SetFailed() { failed = true; }
     // Bytes left to read.
     virtual uint64_t GetRemaining() const = 0;
+    // Copies the next count bytes without reading them (an optional part
+    // of a record is told by how it begins); false, nothing copied, when
+    // fewer remain or the stream cannot look ahead.
+    virtual bool Peek(void* bytes, uint32_t count);
     // True when count records of recordSize bytes can still be read; marks
     // the stream failed otherwise.
     bool CanRead(uint64_t count, uint64_t recordSize = 1);
@@ -178,6 +182,9 @@ public:
     // written or being written), and the id of its first place (0 without).
     bool HasTablePlace(const Object* object) const { return GetTablePlace(object) != 0; }
     uint32_t GetTablePlace(const Object* object) const;
+    // The object at that place of the table (reading: read so far, or
+    // taken without a header), or null.
+    Object* GetObjectAtPlace(uint32_t place) const;
 
     // Groups the reads of a record that is not itself an object (such as the
     // GUI's HUD) into one load: every object any of them makes is kept until

@@ -38,4 +38,13 @@ void MemoryFile::Read(void* bytes, uint32_t count)
     }
     readPosition += taken;
 }
+
+bool MemoryFile::Peek(void* bytes, uint32_t count)
+{
+    if (GetRemaining() < count)
+        return false;
+    if (count)
+        std::memcpy(bytes, buffer.data() + readPosition, count);
+    return true;
+}
 } // namespace Core

@@ -18,6 +18,7 @@ public:
     void Write(const void* bytes, uint32_t count) override;
     void Read(void* bytes, uint32_t count) override;
     uint64_t GetRemaining() const override { return size - readPosition; }
+    bool Peek(void* bytes, uint32_t count) override;
 
     uint32_t GetSize() const { return static_cast<uint32_t>(size); }
     const uint8_t* GetData() const { return buffer.data(); }

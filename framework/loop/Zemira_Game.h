@@ -329,9 +329,10 @@ private:
     std::unordered_map<uint32_t, const GameObject*> IdsInUse(const StagedSave& staged) const;
     // The objects the game keeps, whose parts every save carries.
     std::unordered_set<const Core::Object*> KeptByTheGame() const;
-    // An object the game kept through a load takes its parts from the file,
-    // and stands where they do.
-    void RejoinTheGamesObject(GameObject& kept);
+    // An object the game kept through a load takes the parts of the file
+    // under those numbers that no other object owns, and stands where they
+    // do.
+    void RejoinTheGamesObject(GameObject& kept, Collision2D::CollisionHandle handle, uint32_t bodyId);
     // After a load, the collision objects and bodies that no object owns and
     // no record of the file names (by these numbers) go.
     void RemovePartsOfNoObject(const std::unordered_set<Collision2D::CollisionHandle>& namedShapeHandles,

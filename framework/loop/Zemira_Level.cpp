@@ -5,7 +5,7 @@
 #include "framework/drawn/Zemira_Camera.h"
 #include "framework/loop/Zemira_Game.h"
 #include "framework/objects/Zemira_EngineAccess.h"
-#include "framework/saves/Zemira_ReadCopies.h"
+#include "framework/saves/Zemira_ConstructorRuns.h"
 #include "framework/scripting/Zemira_ScriptCalls.h"
 #include "render/scene/Engine_SceneGraph.h"
 #include "script/Lua_ScriptEngine.h"
@@ -17,6 +17,7 @@ Level::Level() = default;
 
 Level::~Level()
 {
+    ConstructorRuns::HolderEnds(this);
     Unload();
     // A script run again after the level unloaded.
     ScriptCalls::Release(scriptEngine);
@@ -58,7 +59,7 @@ void Level::RunScript()
         scriptEngine->AddReference();
     }
     ScriptCalls::SetSelf(scriptEngine, this);
-    const ReadCopies::Run run;
+    const ConstructorRuns::Scope run(*this);
     ScriptCalls::Start(scriptEngine, nullptr, ScriptCalls::GetScriptPath(scriptFile));
     ScriptCalls::CallHook(scriptEngine, "Constructor");
 }

@@ -23,6 +23,7 @@ GameObject::GameObject()
     : sceneNode(new (__FILE__, __LINE__) Engine::TransformationGroup()), id(idCounter++),
       madeInGeneration(CurrentEngineGeneration()), engineGeneration(madeInGeneration)
 {
+    ConstructorRuns::NoteMade(*this);
 }
 
 GameObject::GameObject(const GameObject& source)
@@ -87,10 +88,13 @@ GameObject::GameObject(const GameObject& source)
             script->AddReference();
         managed.CloneFrom(source.managed, script);
     }
+    ConstructorRuns::NoteMade(*this);
 }
 
 GameObject::~GameObject()
 {
+    if (ranAConstructor)
+        ConstructorRuns::HolderEnds(this);
     ReadCopies::Forget(*this);
     Detach();
     // A script run again after the object detached.

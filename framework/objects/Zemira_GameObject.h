@@ -16,6 +16,7 @@
 #include "framework/objects/Zemira_NetObjectID.h"
 #include "framework/objects/Zemira_ObjectName.h"
 #include "framework/objects/Zemira_ZemComponentManager.h"
+#include "framework/saves/Zemira_ConstructorRuns.h"
 #include "network/Zemira_ZemNet.h"
 #include "physics/Physics_MassProperties.h"
 #include "render/scene/Engine_TransformationGroup.h"
@@ -229,6 +230,10 @@ public:
     void RejoinEngines(Collision2D::CollisionHandle handle, uint32_t bodyId);
     const Core::Pointer<Engine::TransformationGroup>& GetSceneNode() const { return sceneNode; }
     const Core::Pointer<ZemComponentManager>& GetComponentManager() const { return componentManager; }
+    // The "Constructor" run that made the object, if one did (see
+    // ConstructorRuns).
+    MadeInRun& GetMadeInRun() { return madeInRun; }
+    const MadeInRun& GetMadeInRun() const { return madeInRun; }
 
     // Network identity.
     bool IsNetworkObject() const { return static_cast<bool>(networkId); }
@@ -443,6 +448,9 @@ private:
     float lastReceivedAngle = 0.0f;
     uint8_t snapPending = 0;
     Core::String networkTypeName{"0"};
+    MadeInRun madeInRun;
+    // Its script ran a "Constructor" (it may have a last run).
+    bool ranAConstructor = false;
 };
 
 // Writes an object reference (null allowed) through the stream's object

@@ -9,7 +9,7 @@
 
 #include "foundation/core/Core_File.h"
 #include "framework/objects/Zemira_GameObject.h"
-#include "framework/saves/Zemira_ReadCopies.h"
+#include "framework/saves/Zemira_ConstructorRuns.h"
 #include "framework/scripting/Zemira_ScriptCalls.h"
 #include "script/Lua_ScriptEngine.h"
 
@@ -43,7 +43,8 @@ void GameObject::RunScript(bool skipConstructor)
     const Core::String path = ScriptCalls::GetScriptPath(scriptFileName);
     sourceScript = path.empty() ? nullptr : FindScript(path.c_str());
     ScriptCalls::SetSelf(script, this);
-    const ReadCopies::Run run;
+    ranAConstructor = true;
+    const ConstructorRuns::Scope run(*this);
     ScriptCalls::Start(script, sourceScript, path);
     scriptConstructed = 1;
     if (!skipConstructor)

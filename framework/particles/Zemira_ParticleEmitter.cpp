@@ -1,7 +1,7 @@
 #include "framework/particles/Zemira_ParticleEmitter.h"
 
 #include "foundation/core/Core_File.h"
-#include "framework/saves/Zemira_ReadCopies.h"
+#include "framework/saves/Zemira_ConstructorRuns.h"
 #include "framework/scripting/Zemira_ScriptCalls.h"
 #include "script/Lua_ScriptEngine.h"
 
@@ -15,6 +15,7 @@ ParticleEmitter::ParticleEmitter(const ParticleEmitter& source)
 
 ParticleEmitter::~ParticleEmitter()
 {
+    ConstructorRuns::HolderEnds(this);
     managed.EndAll();
     ScriptCalls::Release(ownScript);
 }
@@ -56,7 +57,7 @@ void ParticleEmitter::StartScript()
     const Core::String path = ScriptCalls::GetScriptPath(scriptName);
     sourceScript = path.empty() ? nullptr : FindScript(path.c_str());
     ScriptCalls::SetSelf(ownScript, this);
-    const ReadCopies::Run run;
+    const ConstructorRuns::Scope run(*this);
     ScriptCalls::Start(ownScript, sourceScript, path);
     ScriptCalls::CallHook(ownScript, "Constructor");
     scriptConstructed = 1;

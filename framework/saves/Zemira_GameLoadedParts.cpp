@@ -16,15 +16,15 @@
 
 namespace Zemira
 {
-void Game::RejoinTheGamesObject(GameObject& kept)
+void Game::RejoinTheGamesObject(GameObject& kept, Collision2D::CollisionHandle handle, uint32_t bodyId)
 {
     // Only parts no object of the file owns (those the file carries for the
     // objects the game keeps); none for a number that names another's.
-    Collision2D::MainCollisionObject* shape = collisionEngine->GetCollisionObject(kept.GetCollisionId());
+    Collision2D::MainCollisionObject* shape = collisionEngine->GetCollisionObject(handle);
     const bool ownShape = shape && (!shape->GetOwner() || shape->GetOwner() == &kept);
-    Physics2D::RigidBody* body = physicsEngine->GetRigidBody(kept.GetPhysicsId());
+    Physics2D::RigidBody* body = physicsEngine->GetRigidBody(bodyId);
     const bool ownBody = body && (!body->GetData() || body->GetData() == &kept);
-    kept.RejoinEngines(ownShape ? kept.GetCollisionId() : 0, ownBody ? kept.GetPhysicsId() : 0);
+    kept.RejoinEngines(ownShape ? handle : 0, ownBody ? bodyId : 0);
     if (ownShape)
         shape->SetOwner(&kept);
     if (ownBody)

@@ -29,11 +29,13 @@
 #include "framework/loop/Zemira_Layer.h"
 #include "framework/loop/Zemira_Level.h"
 #include "framework/objects/Zemira_EngineAccess.h"
+#include "framework/saves/Zemira_ConstructorRuns.h"
 #include "framework/saves/Zemira_DeferredLoads.h"
 #include "framework/saves/Zemira_ReadCopies.h"
 #include "framework/saves/Zemira_ReadCopyMatches.h"
 #include "framework/saves/Zemira_ReadRecordParts.h"
 #include "framework/saves/Zemira_ReadTakeBacks.h"
+#include "framework/saves/Zemira_RunFates.h"
 #include "framework/scripting/Zemira_ScriptCalls.h"
 #include "physics/Physics_PhysicsEngine.h"
 #include "physics/Physics_RigidBody.h"
@@ -129,6 +131,9 @@ struct Game::StagedSave
     // The parts the file's object records name.
     std::unordered_set<Collision2D::CollisionHandle> recordShapes;
     std::unordered_set<uint32_t> recordBodies;
+    // What the file says became of the objects its scripts made, and of
+    // those the game kept.
+    RunFates fates;
 
     StagedSave() { stagingPhysics->AddReference(); }
     StagedSave(const StagedSave&) = delete;
@@ -258,6 +263,7 @@ void Game::WriteSaveGameFromTheLevelOn(Core::File& file)
         });
     file.WriteObject(physics);
     physics->LeaveOutOfRecord(nullptr);
+    RunFates::Write(file, managed);
 }
 
 std::unordered_set<const Core::Object*> Game::KeptByTheGame() const
@@ -387,6 +393,9 @@ void Game::NoteAddedWhileReading(Core::Object* into, Core::Object* added, uint32
 void Game::TakeBackWhatTheReadHandedTheGame(bool refused, StagedSave& staged)
 {
     ManagedObjects handed = std::move(managedWhileReading);
+    // What the file says the game kept comes first.
+    if (!refused)
+        staged.fates.KeepWhatTheGameKept(managed, *staged.values);
     std::vector<size_t> taken;
     // The names and classes the game keeps objects under, gathered once.
     std::optional<std::set<std::pair<std::string, std::string>>> keptNames;
@@ -400,6 +409,9 @@ void Game::TakeBackWhatTheReadHandedTheGame(bool refused, StagedSave& staged)
             object->Detach();
             continue;
         }
+        // The file said what it stands for (see RunFates).
+        if (staged.fates.IsDecided(*object))
+            continue;
         // A copy handed over under the name of an object the game keeps
         // (whose parts the file carries) is that object made again: what
         // the scripts hold of it names the kept one, and it ends (the list
@@ -409,6 +421,7 @@ void Game::TakeBackWhatTheReadHandedTheGame(bool refused, StagedSave& staged)
             standing != staged.standingForKept.end())
         {
             staged.values->Redirect(object, standing->second);
+            ConstructorRuns::TakePlace(*standing->second, *object);
             object->Detach();
         }
         else
@@ -511,7 +524,8 @@ void Game::StandFileObjectsForCopies(StagedSave& staged)
     // an object of its own of that class and name, is that object made
     // again (the file's adds and links take the place of the script's); so
     // is one handed to the game under the name of an object it keeps. Which
-    // one: see ReadCopyMatches.
+    // one: what the file says (see RunFates); where it says nothing, see
+    // ReadCopyMatches.
     const std::unordered_set<uint32_t> sources = staged.copies->GetSourceIds();
     using Candidates = ReadCopyMatches::Candidates;
     // Copies of one class and name put in one place share their candidates.
@@ -524,7 +538,10 @@ void Game::StandFileObjectsForCopies(StagedSave& staged)
         {
             found = std::make_shared<Candidates>();
             for (GameObject* object : find())
-                found->Add(object);
+            {
+                if (!staged.fates.IsStanding(*object))
+                    found->Add(object);
+            }
         }
         return found;
     };
@@ -562,7 +579,7 @@ void Game::StandFileObjectsForCopies(StagedSave& staged)
     for (const ReadCopies::Placement& placed : staged.copies->GetPlacements())
     {
         // One that went meanwhile is no more among the copies.
-        if (!staged.copies->Find(*placed.copy))
+        if (!staged.copies->IsOfACopy(placed) || staged.fates.IsDecided(*placed.copy))
             continue;
         GameObject& copy = *placed.copy;
         claim(copy,
@@ -575,7 +592,7 @@ void Game::StandFileObjectsForCopies(StagedSave& staged)
     for (size_t i = 0; i < managedWhileReading.GetCount(); ++i)
     {
         auto* object = dynamic_cast<GameObject*>(managedWhileReading.GetObject(i));
-        if (!object || !object->WasMadeIn(CurrentEngineGeneration()))
+        if (!object || !object->WasMadeIn(CurrentEngineGeneration()) || staged.fates.IsDecided(*object))
             continue;
         const Core::String& name = managedWhileReading.GetName(i);
         claim(*object,
@@ -609,6 +626,7 @@ void Game::StandFileObjectsForCopies(StagedSave& staged)
         // all that held it).
         const Core::Pointer<GameObject> copy = next.copy;
         staged.values->Redirect(copy.Get(), match->second);
+        ConstructorRuns::TakePlace(*match->second, *copy);
         copy->Detach();
         ReadCopies::Forget(*copy);
     }
@@ -695,9 +713,14 @@ bool Game::ReadSaveGame(Core::File& file, StagedSave& staged, SaveEnd end)
             ReadTakeBacks::Note([kept, scene = running->HoldScene()] { kept->RestoreScene(scene); });
         }
         ReadSaveGameFields(file, staged);
+        staged.fates.Read(file);
         takeBacks.TakeBackAll();
         if (!file.HasFailed())
+        {
+            staged.fates.StandCopiesForTheirObjects(file, *staged.values);
+            staged.fates.NoteKeptStanding(managed);
             StandFileObjectsForCopies(staged);
+        }
         // A read that does not end where the save does went out of step.
         if (end == SaveEnd::AtTheEndOfTheFile && !file.HasFailed() && file.GetRemaining() != 0)
             file.SetFailed();
@@ -762,14 +785,24 @@ void Game::ReadSaveGameFields(Core::File& file, StagedSave& staged)
 
 void Game::TakeSaveGame(StagedSave& staged)
 {
-    // The objects the game keeps whose parts were in the running engines
-    // take those the file carries under their numbers.
-    std::vector<GameObject*> rejoining;
+    // The objects the game keeps take the parts the file gives them (see
+    // RunFates), and those with parts in the running engines that it does
+    // not list take none; a file that lists none gives those the parts it
+    // carries under their numbers.
+    std::vector<RunFates::Rejoining> rejoining = staged.fates.GetRejoining();
+    std::unordered_set<const GameObject*> listed;
+    for (const RunFates::Rejoining& next : rejoining)
+        listed.insert(next.object.Get());
     for (size_t i = 0; i < managed.GetCount(); ++i)
     {
         auto* kept = dynamic_cast<GameObject*>(managed.GetObject(i));
-        if (kept && !kept->HasLeftTheWorld() && kept->TakesPartsIn(CurrentEngineGeneration()))
-            rejoining.push_back(kept);
+        if (!kept || kept->HasLeftTheWorld() || !kept->TakesPartsIn(CurrentEngineGeneration()) ||
+            listed.count(kept))
+            continue;
+        if (staged.fates.IsCarried())
+            rejoining.push_back({kept, 0, 0});
+        else
+            rejoining.push_back({kept, kept->GetCollisionId(), kept->GetPhysicsId()});
     }
     CloseLevel();
     delete collisionEngine;
@@ -805,8 +838,8 @@ void Game::TakeSaveGame(StagedSave& staged)
     if (staged.callbackDataIsGame == 1)
         physicsEngine->SetContactListUpdateData(this);
     RelinkObjects();
-    for (GameObject* kept : rejoining)
-        RejoinTheGamesObject(*kept);
+    for (const RunFates::Rejoining& kept : rejoining)
+        RejoinTheGamesObject(*kept.object, kept.collisionHandle, kept.bodyId);
     RemovePartsOfNoObject(staged.recordShapes, staged.recordBodies);
 }
 

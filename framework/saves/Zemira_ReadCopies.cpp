@@ -59,20 +59,30 @@ ReadCopies::Run::~Run()
 
 void ReadCopies::NotePlaced(GameObject& copy, Core::Object& place)
 {
-    if (collecting && collecting->copies.count(&copy))
-        collecting->placements.push_back({&copy, Core::Pointer<Core::Object>(&place)});
+    if (!collecting)
+        return;
+    const auto noted = collecting->copies.find(&copy);
+    if (noted != collecting->copies.end())
+        collecting->placements.push_back({&copy, noted->second.first, Core::Pointer<Core::Object>(&place)});
 }
 
 void ReadCopies::Forget(const GameObject& copy)
 {
-    if (!collecting || !collecting->copies.erase(&copy))
-        return;
-    std::erase_if(collecting->placements, [&copy](const Placement& placed) { return placed.copy == &copy; });
+    // Its placements stay, no more of a copy: a read forgets each of its
+    // thousands of copies at times.
+    if (collecting)
+        collecting->copies.erase(&copy);
 }
 
 bool ReadCopies::IsCopy(const GameObject& object)
 {
     return collecting && collecting->copies.count(&object);
+}
+
+bool ReadCopies::IsOfACopy(const Placement& placed) const
+{
+    const auto noted = copies.find(placed.copy);
+    return noted != copies.end() && noted->second.first == placed.made;
 }
 
 const ReadCopies::Copy* ReadCopies::Find(const GameObject& copy) const

@@ -74,12 +74,18 @@ public:
     struct Placement
     {
         GameObject* copy = nullptr;
+        // When the copy was made (another copy may be made where one that
+        // went was).
+        uint64_t made = 0;
         Core::Pointer<Core::Object> place;
     };
     // The copies that still await a body, in the order they were made.
     std::vector<Copy> GetAwaitingBodies() const;
-    // Where the copies were put, in the order it happened.
+    // Where the copies were put, in the order it happened, those that went
+    // since among them (see IsOfACopy).
     const std::vector<Placement>& GetPlacements() const { return placements; }
+    // Whether the placement's copy is still among the copies.
+    bool IsOfACopy(const Placement& placed) const;
     const Copy* Find(const GameObject& copy) const;
     // The ids of the objects copied (those of the running game included).
     std::unordered_set<uint32_t> GetSourceIds() const;

@@ -51,53 +51,154 @@ int StoreGlobal(lua_State* thread)
     return 0;
 }
 
-// Protected: a registry reference (stored at argument 1) to a new table
-// holding every shared global.
-int CopySharedGlobals(lua_State* state)
+// The tables a hold of the shared state reaches, met in a walk from the
+// globals: each table once (`seen`), in the order met (`queue`).
+struct TableWalk
+{
+    int seen = 0;
+    int queue = 0;
+    int queued = 0;
+
+    // Protected: the value at the index joins the queue when it is a table
+    // not met before.
+    void Note(lua_State* state, int index)
+    {
+        if (!lua_istable(state, index))
+            return;
+        // Pushes below move the places counted from the top.
+        if (index < 0 && index > LUA_REGISTRYINDEX)
+            index = lua_gettop(state) + index + 1;
+        lua_pushvalue(state, index);
+        lua_rawget(state, seen);
+        const bool met = !lua_isnil(state, -1);
+        lua_pop(state, 1);
+        if (met)
+            return;
+        lua_pushvalue(state, index);
+        lua_pushboolean(state, 1);
+        lua_rawset(state, seen);
+        lua_pushvalue(state, index);
+        lua_rawseti(state, queue, ++queued);
+    }
+};
+
+// Protected: a registry reference (stored at argument 1) to a hold of the
+// shared globals and of every table they reach, through keys, values and
+// metatables: one array holding, for each table in turn, the table, its
+// metatable (false for none), its number of entries and each entry's key
+// and value; its length at [2]. One array, not a copy of each table: a
+// read holds the shared state each time, whatever it holds.
+int CopySharedTables(lua_State* state)
 {
     auto* hold = static_cast<int*>(lua_touserdata(state, 1));
+    lua_createtable(state, 2, 0);
+    const int kept = lua_gettop(state);
     lua_newtable(state);
-    lua_pushnil(state);
-    while (lua_next(state, LUA_GLOBALSINDEX) != 0)
+    const int entries = lua_gettop(state);
+    TableWalk walk;
+    lua_newtable(state);
+    walk.seen = lua_gettop(state);
+    lua_newtable(state);
+    walk.queue = lua_gettop(state);
+    int length = 0;
+    walk.Note(state, LUA_GLOBALSINDEX);
+    for (int next = 1; next <= walk.queued; ++next)
     {
-        lua_pushvalue(state, -2);
-        lua_insert(state, -2);
-        lua_rawset(state, -4);
+        lua_rawgeti(state, walk.queue, next);
+        const int table = lua_gettop(state);
+        lua_pushvalue(state, table);
+        lua_rawseti(state, entries, ++length);
+        if (lua_getmetatable(state, table))
+            walk.Note(state, -1);
+        else
+            lua_pushboolean(state, 0);
+        lua_rawseti(state, entries, ++length);
+        const int count = ++length;
+        int counted = 0;
+        lua_pushnil(state);
+        while (lua_next(state, table) != 0)
+        {
+            walk.Note(state, -2);
+            walk.Note(state, -1);
+            lua_pushvalue(state, -2);
+            lua_rawseti(state, entries, ++length);
+            lua_rawseti(state, entries, ++length);
+            ++counted;
+        }
+        lua_pushinteger(state, counted);
+        lua_rawseti(state, entries, count);
+        lua_settop(state, walk.queue);
     }
+    lua_pushvalue(state, entries);
+    lua_rawseti(state, kept, 1);
+    lua_pushinteger(state, length);
+    lua_rawseti(state, kept, 2);
+    lua_pushvalue(state, kept);
     *hold = luaL_ref(state, LUA_REGISTRYINDEX);
     return 0;
 }
 
-// Protected: the shared globals become those of the copy (registry
-// reference at argument 1): the names it lacks go, the others take its
-// values.
-int PutBackSharedGlobals(lua_State* state)
+// Protected: every table of the hold (registry reference at argument 1)
+// takes back the entries and the metatable it had: the keys it lacked go,
+// the others take its values.
+int PutBackSharedTables(lua_State* state)
 {
     const int hold = *static_cast<const int*>(lua_touserdata(state, 1));
     lua_rawgeti(state, LUA_REGISTRYINDEX, hold);
-    const int copy = lua_gettop(state);
-    lua_pushnil(state);
-    while (lua_next(state, LUA_GLOBALSINDEX) != 0)
+    const int kept = lua_gettop(state);
+    lua_rawgeti(state, kept, 1);
+    const int entries = lua_gettop(state);
+    lua_rawgeti(state, kept, 2);
+    const int length = static_cast<int>(lua_tointeger(state, -1));
+    lua_pop(state, 1);
+    for (int at = 1; at <= length;)
     {
+        lua_rawgeti(state, entries, at);
+        const int table = lua_gettop(state);
+        lua_rawgeti(state, entries, at + 2);
+        const int count = static_cast<int>(lua_tointeger(state, -1));
         lua_pop(state, 1);
-        lua_pushvalue(state, -1);
-        lua_rawget(state, copy);
-        const bool held = !lua_isnil(state, -1);
-        lua_pop(state, 1);
-        if (!held)
+        const int first = at + 3;
+        // The keys it had.
+        lua_createtable(state, 0, count);
+        const int keys = lua_gettop(state);
+        for (int entry = 0; entry < count; ++entry)
         {
-            // Clearing a field met in a traversal is allowed.
-            lua_pushvalue(state, -1);
-            lua_pushnil(state);
-            lua_rawset(state, LUA_GLOBALSINDEX);
+            lua_rawgeti(state, entries, first + 2 * entry);
+            lua_pushboolean(state, 1);
+            lua_rawset(state, keys);
         }
-    }
-    lua_pushnil(state);
-    while (lua_next(state, copy) != 0)
-    {
-        lua_pushvalue(state, -2);
-        lua_insert(state, -2);
-        lua_rawset(state, LUA_GLOBALSINDEX);
+        lua_pushnil(state);
+        while (lua_next(state, table) != 0)
+        {
+            lua_pop(state, 1);
+            lua_pushvalue(state, -1);
+            lua_rawget(state, keys);
+            const bool had = !lua_isnil(state, -1);
+            lua_pop(state, 1);
+            if (!had)
+            {
+                // Clearing a field met in a traversal is allowed.
+                lua_pushvalue(state, -1);
+                lua_pushnil(state);
+                lua_rawset(state, table);
+            }
+        }
+        for (int entry = 0; entry < count; ++entry)
+        {
+            lua_rawgeti(state, entries, first + 2 * entry);
+            lua_rawgeti(state, entries, first + 2 * entry + 1);
+            lua_rawset(state, table);
+        }
+        lua_rawgeti(state, entries, at + 1);
+        if (!lua_istable(state, -1))
+        {
+            lua_pop(state, 1);
+            lua_pushnil(state);
+        }
+        lua_setmetatable(state, table);
+        lua_settop(state, table - 1);
+        at = first + 2 * count;
     }
     return 0;
 }
@@ -340,7 +441,7 @@ int HoldSharedGlobals()
     if (!state)
         return 0;
     const int top = lua_gettop(state);
-    if (lua_cpcall(state, &CopySharedGlobals, &hold) != 0)
+    if (lua_cpcall(state, &CopySharedTables, &hold) != 0)
         hold = LUA_NOREF;
     lua_settop(state, top);
     return hold > 0 ? hold : 0;
@@ -352,7 +453,7 @@ void RestoreSharedGlobals(int hold)
     if (!state || hold <= 0)
         return;
     const int top = lua_gettop(state);
-    lua_cpcall(state, &PutBackSharedGlobals, &hold);
+    lua_cpcall(state, &PutBackSharedTables, &hold);
     lua_settop(state, top);
     DropSharedGlobals(hold);
 }

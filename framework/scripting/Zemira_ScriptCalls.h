@@ -62,13 +62,15 @@ void Release(LuaScript*& script);
 // any more is let go of now (nothing without a shared state).
 void CollectGarbage();
 
-// A copy of the shared globals (each name and its value, not what a value
-// holds), taken before a save game's read runs scripts: a refused read puts
-// them back as they were, so that what its scripts stored there (a copy of
-// its own in the place of an object of the running game) does not outlast
-// it. HoldSharedGlobals gives a hold (0 without a shared state or memory);
-// RestoreSharedGlobals makes every global what it was (those added since
-// go) and lets go of the hold, as DropSharedGlobals does.
+// A copy of the shared globals and of every table they reach (through keys,
+// values and metatables, each table once), taken before a save game's read
+// runs scripts: a refused read puts them back as they were, so that what its
+// scripts stored there (a copy of its own in the place of an object of the
+// running game, an entry of a shared table) does not outlast it. It costs a
+// walk over every entry of those tables. HoldSharedGlobals gives a hold (0
+// without a shared state or memory); RestoreSharedGlobals gives each of
+// those tables its entries and metatable back (entries added since go) and
+// lets go of the hold, as DropSharedGlobals does.
 int HoldSharedGlobals();
 void RestoreSharedGlobals(int hold);
 void DropSharedGlobals(int hold);

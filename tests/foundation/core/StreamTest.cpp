@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <initializer_list>
 #include <map>
 #include <string>
 #include <vector>
@@ -601,6 +602,39 @@ TEST_F(DiskStream, ModesOtherThanReadAndWriteOpenNothing)
     EXPECT_TRUE(Core::DiskFile(::testing::TempDir().c_str(), Core::DiskFile::kRead).HasFailed());
     Core::DiskFile empty;
     EXPECT_TRUE(empty.HasFailed());
+}
+
+// Looking ahead copies the next bytes and reads none of them, on a disk file
+// and in memory alike; more than remain copies nothing, and the stream stays
+// good. A file opened for writing looks ahead at nothing.
+TEST_F(DiskStream, LookingAheadReadsNothing)
+{
+    {
+        Core::DiskFile file(path.c_str(), Core::DiskFile::kWrite);
+        file.WriteUInt32(0x11223344u);
+        file.WriteUInt32(0x55667788u);
+        uint8_t none[1] = {};
+        EXPECT_FALSE(file.Peek(none, 1));
+    }
+    const std::vector<uint8_t> bytes = {0x44, 0x33, 0x22, 0x11, 0x88, 0x77, 0x66, 0x55};
+    Core::DiskFile disk(path.c_str(), Core::DiskFile::kRead);
+    Core::MemoryFile memory(bytes.data(), static_cast<uint32_t>(bytes.size()));
+    for (Core::File* file : std::initializer_list<Core::File*>{&disk, &memory})
+    {
+        SCOPED_TRACE(file == &disk ? "disk" : "memory");
+        EXPECT_EQ(file->ReadUInt32(), 0x11223344u);
+        uint8_t next[5] = {0xAA, 0xAA, 0xAA, 0xAA, 0xAA};
+        EXPECT_FALSE(file->Peek(next, 5));
+        EXPECT_EQ(next[0], 0xAA);
+        ASSERT_TRUE(file->Peek(next, 4));
+        EXPECT_EQ(std::vector<uint8_t>(next, next + 4), std::vector<uint8_t>(bytes.begin() + 4, bytes.end()));
+        EXPECT_EQ(file->GetRemaining(), 4u);
+        EXPECT_EQ(file->ReadUInt32(), 0x55667788u);
+        EXPECT_FALSE(file->HasFailed());
+        EXPECT_TRUE(file->Peek(next, 0));
+        EXPECT_FALSE(file->Peek(next, 1));
+        EXPECT_FALSE(file->HasFailed());
+    }
 }
 
 TEST_F(DiskStream, BackslashPathsOpenTheNativePath)

@@ -8,6 +8,9 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <fstream>
+#include <iterator>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -120,6 +123,39 @@ const char* const kMountsARiderOnThePlayer = R"lua(
     self:GetGameObjectsByName("player")[1]:Mount(rider)
   end
 )lua";
+// A level script that mounts a copy of the template on the player, takes
+// it off again and lets it go, then keeps another copy of that name in a
+// global (where the first was, as the allocator hands out places).
+const char* const kLetsARiderGoAndKeepsAnother = R"lua(
+  function Constructor()
+    local template = self:GetGameObjectsByName("template")[1]
+    local player = self:GetGameObjectsByName("player")[1]
+    local passing = template:Clone()
+    passing:SetName("rider")
+    player:Mount(passing)
+    player:UnMount(passing)
+    passing = nil
+    collectgarbage()
+    kept = template:Clone()
+    kept:SetName("rider")
+  end
+)lua";
+// A level script that puts as many copies of the template into its layer
+// as the scripts ask for (Twins, none when unset), or mounts them on the
+// template (MountTwins), all of one name, kept in a table.
+const char* const kPlacesTwins = R"lua(
+  function Constructor()
+    local layer = self:GetLayer(0)
+    local template = self:GetGameObjectsByName("template")[1]
+    twins = {}
+    for i = 1, (Twins or 0) do
+      twins[i] = template:Clone()
+      twins[i]:SetName("twin")
+      twins[i]:SetPosition(10 * i, 0)
+      if MountTwins then template:Mount(twins[i]) else layer:AddGameObject(twins[i]) end
+    end
+  end
+)lua";
 } // namespace
 
 class CopiesStandForTheirObjectsTest : public ReadOnceSaveGameFixture
@@ -134,6 +170,8 @@ protected:
         WriteScript("mounts_a_rider_on_the_player.lua", kMountsARiderOnThePlayer);
         WriteScript("mounts_a_copy_twice.lua", kMountsACopyTwice);
         WriteScript("holder_mounts_a_rider_on_the_player.lua", kHolderMountsARiderOnThePlayer);
+        WriteScript("lets_a_rider_go_and_keeps_another.lua", kLetsARiderGoAndKeepsAnother);
+        WriteScript("places_twins.lua", kPlacesTwins);
     }
 
     void TearDown() override
@@ -145,25 +183,7 @@ protected:
     void ClearFlags()
     {
         Run("_G.ThroughTheGame = nil _G.CopiesOfCopies = nil _G.SameName = nil _G.Backwards = nil "
-            "_G.InLayer = nil _G.ToTheGame = nil");
-    }
-
-    // The game object at that place of a table the level script keeps (or
-    // that of `script`).
-    Zemira::GameObject* Held(const char* table, int index, const LuaScript* script = nullptr) const
-    {
-        lua_State* thread = (script ? script : game->GetCurrentLevel()->GetScript())->GetThread();
-        lua_getfield(thread, LUA_GLOBALSINDEX, table);
-        Core::Object* object = nullptr;
-        if (lua_istable(thread, -1))
-        {
-            lua_rawgeti(thread, -1, index);
-            const Core::ScriptUserdata* block = Core::ToScriptUserdata(thread, -1);
-            object = block ? block->counted : nullptr;
-            lua_pop(thread, 1);
-        }
-        lua_pop(thread, 1);
-        return dynamic_cast<Zemira::GameObject*>(object);
+            "_G.InLayer = nil _G.ToTheGame = nil _G.Twins = nil _G.MountTwins = nil");
     }
 
     std::vector<Zemira::GameObject*> HeldAll(const char* table, int count) const
@@ -201,14 +221,6 @@ protected:
         ASSERT_NE(Held("enemies", 2), nullptr);
         EXPECT_TRUE(Held("enemies", 2)->HasLeftTheWorld());
         EXPECT_EQ(AllNamed("enemy").size(), 3u);
-    }
-
-    // Another game, which did not write the saves made so far (the one
-    // before ends first).
-    void StartAnotherGame()
-    {
-        harness.Adopt(nullptr);
-        StartGame();
     }
 };
 
@@ -572,17 +584,7 @@ TEST_F(CopiesStandForTheirObjectsTest, EachScriptsCopiesAreItsOwnAfterLoads)
         StartLevel();
         if (emitter)
         {
-            auto* smoke = new Zemira::ParticleSystem("\\Resources\\ParticleSystems\\NONE.png", 64, 64.0f,
-                                                     Math::Vector2D(0, 0));
-            smoke->SetName("smoke");
-            // An emitter whose record lets it run a script.
-            const ::Test::ByteFixture scriptable = ::Test::ByteFixture().U8(0).Str("").U8(0).U8(1);
-            Core::MemoryFile record(scriptable.data.data(), static_cast<uint32_t>(scriptable.data.size()));
-            auto* own = new Zemira::ParticleEmitter();
-            own->Load(record);
-            smoke->SetEmitter(own);
-            game->GetCurrentLevel()->GetLayer(0u)->AddGameObject(smoke);
-            harness.RunFrames(1);
+            Zemira::ParticleEmitter* own = AddScriptableEmitter();
             own->SetScriptName("holder_keeps_two_in_a_table.lua");
             own->RunScript();
         }
@@ -729,4 +731,136 @@ TEST_F(CopiesStandForTheirObjectsTest, ARiderOfAMovingPlayerComesBackWhereItWasS
     LoadAgainAndAgain(expectRiding);
 }
 
+// Saves the engine wrote before a save carried what became of the objects
+// scripts made load as they did: the copies a "Constructor" keeps in a table
+// and puts into its layer (the second destroyed before the save) are the
+// layer's objects, the second one an object that ended; copies it handed to
+// the game, loaded by a game that did not write the save, are the game's,
+// where the "Constructor" put them. From the first load on, the save carries
+// that record, and settles.
+TEST_F(CopiesStandForTheirObjectsTest, SavesWrittenBeforeRunsWereCarriedLoadAsBefore)
+{
+    auto readSave = [](const char* name)
+    {
+        std::ifstream in(std::string(FRAMEWORK_SAVES_DATA_DIR "/") + name, std::ios::binary);
+        return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    };
+    const std::string enemies = readSave("enemies_in_a_table_before_runs.save");
+    ASSERT_FALSE(enemies.empty());
+    ASSERT_EQ(enemies.find("ZMADEOBJ"), std::string::npos);
+    ClearFlags();
+    auto expectTheEnemies = [this]
+    {
+        EXPECT_EQ(AllNamed("enemy").size(), 2u);
+        for (const int i : {1, 3})
+        {
+            SCOPED_TRACE("enemies[" + std::to_string(i) + "]");
+            Zemira::GameObject* held = Held("enemies", i);
+            ASSERT_NE(held, nullptr);
+            EXPECT_FALSE(held->HasLeftTheWorld());
+            EXPECT_EQ(held->GetPosition().x, 10.0f * i) << "names another enemy";
+            ExpectWholeWhereItIs(held);
+        }
+        ASSERT_NE(Held("enemies", 2), nullptr);
+        EXPECT_TRUE(Held("enemies", 2)->HasLeftTheWorld());
+        ExpectEveryPartOwned();
+    };
+    ASSERT_TRUE(Load(enemies));
+    harness.RunFrames(1);
+    expectTheEnemies();
+    EXPECT_NE(Saved().find("ZMADEOBJ"), std::string::npos);
+    LoadAgainAndAgain(expectTheEnemies);
+
+    const std::string given = readSave("two_placed_two_given_before_runs.save");
+    ASSERT_FALSE(given.empty());
+    ASSERT_EQ(given.find("ZMADEOBJ"), std::string::npos);
+    StartAnotherGame();
+    auto expectTheGiven = [this]
+    {
+        const std::vector<Zemira::GameObject*> kept = KeptByTheGameAll("given");
+        ASSERT_EQ(kept.size(), 2u);
+        for (int i = 1; i <= 2; ++i)
+        {
+            SCOPED_TRACE(i);
+            EXPECT_EQ(Held("given", i), kept[i - 1]);
+            EXPECT_EQ(kept[i - 1]->GetPosition().x, -10.0f * i);
+            ExpectWholeWhereItIs(kept[i - 1]);
+            ASSERT_NE(Held("placed", i), nullptr);
+            EXPECT_EQ(Held("placed", i)->GetPosition().x, 10.0f * i);
+            ExpectWholeWhereItIs(Held("placed", i));
+        }
+        ExpectEveryPartOwned();
+    };
+    ASSERT_TRUE(Load(given));
+    harness.RunFrames(1);
+    expectTheGiven();
+    LoadAgainAndAgain(expectTheGiven);
+}
+
+// A copy a "Constructor" mounted on the player and let go of as a save that
+// carries nothing of its runs is read (the player carrying a rider of that
+// name, of its layer): the copy it keeps afterwards, made where the first
+// was, is put nowhere, and stands for no rider.
+TEST_F(CopiesStandForTheirObjectsTest, ACopyLetGoOfAsTheFileIsReadLeavesNoPlaceToTheNext)
+{
+    StartLevelScript("lets_a_rider_go_and_keeps_another.lua");
+    Run("local level = Game:GetCurrentLevel() "
+        "local rider = level:GetGameObjectsByName('template')[1]:Clone() rider:SetName('rider') "
+        "level:GetLayer(0):AddGameObject(rider) level:GetGameObjectsByName('player')[1]:Mount(rider)");
+    harness.RunFrames(1);
+    const std::string saved = Saved();
+    const std::string before = saved.substr(0, saved.find("ZMADEOBJ"));
+    for (int load = 1; load <= 3; ++load)
+    {
+        SCOPED_TRACE(load);
+        ASSERT_TRUE(Load(before));
+        harness.RunFrames(1);
+        const Zemira::GameObject* kept = LevelGlobal("kept");
+        ASSERT_NE(kept, nullptr);
+        EXPECT_EQ(kept->GetMountSupport(), nullptr) << "the copy kept stands for the player's rider";
+        ASSERT_EQ(Named("player")->GetMounts().size(), 1u);
+        EXPECT_NE(Named("player")->GetMounts()[0], kept);
+    }
+}
+
+// Copies of one name a level "Constructor" puts into its layer, or mounts
+// on an object of the file, as the file is read, where the file has no
+// object of that name there (its run made none when it first ran, so the
+// save says nothing of them; the mounted ones still ride as the copies are
+// matched): the file's layer holds none of them, and each stays itself,
+// none standing for another, its parts its own.
+TEST_F(CopiesStandForTheirObjectsTest, CopiesOfOneNameTheSaveSaysNothingOfStandForNoneOfEachOther)
+{
+    for (const bool mount : {false, true})
+    {
+        SCOPED_TRACE(mount ? "mounted" : "placed");
+        ClearFlags();
+        if (mount)
+            Run("_G.MountTwins = true");
+        StartLevelScript("places_twins.lua");
+        ASSERT_TRUE(AllNamed("twin").empty());
+        Run("_G.Twins = 3");
+        const std::string saved = Saved();
+        for (int load = 1; load <= 2; ++load)
+        {
+            SCOPED_TRACE(load);
+            ASSERT_TRUE(Load(saved));
+            harness.RunFrames(1);
+            EXPECT_TRUE(AllNamed("twin").empty());
+            EXPECT_TRUE(Named("template")->GetMounts().empty());
+            std::vector<Zemira::GameObject*> twins;
+            for (int i = 1; i <= 3; ++i)
+            {
+                SCOPED_TRACE("twins[" + std::to_string(i) + "]");
+                Zemira::GameObject* twin = Held("twins", i);
+                ASSERT_NE(twin, nullptr);
+                twins.push_back(twin);
+                EXPECT_EQ(twin->GetPosition().x, 10.0f * i) << "names another twin";
+            }
+            EXPECT_EQ(std::set<Zemira::GameObject*>(twins.begin(), twins.end()).size(), 3u)
+                << "a twin stands for another";
+            ExpectEveryPartOwned(twins);
+        }
+    }
+}
 } // namespace ReadOnceSaveGame

@@ -1389,7 +1389,7 @@ TEST_F(ManagedSaveGameTest, AReplayOfAGameWhoseScriptsHoldObjectsStartsAndPlays)
 // short) are refused, and leave the objects the scripts made linked to
 // nothing the load freed, whichever holder keeps them and whichever of the
 // two goes first, through the save game and through the holder's record
-// alone. The whole save loads when the other object is the level's.
+// alone. The whole save loads, whichever the other object is.
 TEST_F(ManagedSaveGameTest, ARefusedLoadLeavesNoHeldObjectLinkedToWhatItFreed)
 {
     templateCollides = false;
@@ -1464,22 +1464,29 @@ TEST_F(ManagedSaveGameTest, ARefusedLoadLeavesNoHeldObjectLinkedToWhatItFreed)
             group->RemoveAllChildren();
             (onTheLevel ? Named("hook") : anchor)->UnMount(held);
 
-            // The whole save: the link to the level's object loads whole (the
-            // object the holder keeps is the one the file names, which, where
-            // the file named it before the holder's script handed it over,
-            // takes the place of the one the script made); an object that
-            // nothing the game keeps (not the level, not a script's list)
-            // would come back held by nothing, and is refused.
-            EXPECT_EQ(Load(save), onTheLevel);
-            if (onTheLevel)
+            // The whole save loads (the object the holder keeps is the one
+            // the file names, which, where the file named it before the
+            // holder's script handed it over, takes the place of the one the
+            // script made): the held object rides on the level's object, or
+            // on the anchor the script keeps in its global, which the save
+            // says its "Constructor" made (the one made again stands for it).
+            ASSERT_TRUE(Load(save));
+            EXPECT_NE(game->GetCurrentLevel(), running);
+            ASSERT_EQ(made.size(), 3u);
+            held = Held<Zemira::GameObject>(holder, 0);
+            ASSERT_NE(held, nullptr);
+            Zemira::GameObject* support = Named("hook");
+            if (!onTheLevel)
             {
-                EXPECT_NE(game->GetCurrentLevel(), running);
-                ASSERT_EQ(made.size(), 3u);
-                held = Held<Zemira::GameObject>(holder, 0);
-                ASSERT_NE(held, nullptr);
-                EXPECT_EQ(held->GetMountSupport(), Named("hook"));
-                EXPECT_EQ(Named("hook")->GetMounts(), std::vector<Zemira::GameObject*>{held});
+                const LuaScript* script = holder == Holder::Sprite  ? Named("holder")->GetScript()
+                                          : holder == Holder::Level ? game->GetCurrentLevel()->GetScript()
+                                                                    : Smoke()->GetEmitter()->GetScript();
+                support = dynamic_cast<Zemira::GameObject*>(GlobalObject(script, "anchor"));
+                ASSERT_NE(support, nullptr);
+                EXPECT_NE(support, made[2].Get()) << "the anchor made again carries nothing";
             }
+            EXPECT_EQ(held->GetMountSupport(), support);
+            EXPECT_EQ(support->GetMounts(), std::vector<Zemira::GameObject*>{held});
             made.clear();
             Run("collectgarbage()");
             harness.RunFrames(1);

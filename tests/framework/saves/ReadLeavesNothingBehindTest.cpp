@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -216,6 +217,25 @@ const char* const kMaybeHandsTheGameACopy = R"lua(
     Game:AddManagedObject(only, "only")
   end
 )lua";
+// A level script that changes what the scripts share, in every way a table
+// changes: a global the running game may have cleared, fields and entries
+// of a shared table and of tables it holds (one that holds itself, one only
+// a key reaches, one only a metatable reaches), and a table's metatable.
+const char* const kChangesWhatTheScriptsShare = R"lua(
+  function Constructor()
+    _G.Flag = "set by the script"
+    _G.Added = {}
+    Roster.count = Roster.count + 1
+    Roster.names[#Roster.names + 1] = "made again"
+    Roster.byName.first = nil
+    Roster.byName.second = 2
+    setmetatable(Roster.plain, {__index = function() return "from a metatable" end})
+    Roster.loop.self.mark = "changed"
+    for key in pairs(Roster.byKey) do key.n = key.n + 1 end
+    getmetatable(Roster.dressed).tag = "changed"
+    Roster.names = {"a table of its own"}
+  end
+)lua";
 } // namespace
 
 class ReadLeavesNothingBehindTest : public ReadOnceSaveGameFixture
@@ -238,14 +258,16 @@ protected:
                                          {"copies_its_own_template.lua", kCopiesItsOwnTemplate},
                                          {"mounts_a_kept_copy.lua", kMountsAKeptCopyOnThePlayer},
                                          {"keeps_a_copy_in_its_layer.lua", kKeepsACopyInItsLayer},
-                                         {"maybe_hands_the_game_a_copy.lua", kMaybeHandsTheGameACopy}})
+                                         {"maybe_hands_the_game_a_copy.lua", kMaybeHandsTheGameACopy},
+                                         {"changes_what_the_scripts_share.lua", kChangesWhatTheScriptsShare}})
             WriteScript(name, text);
     }
 
     void TearDown() override
     {
         Run("_G.carried = nil _G.Runs = nil _G.Starting = nil _G.ItsOwn = nil _G.Shared = nil _G.rider = nil "
-            "_G.ThroughTheGame = nil _G.SameName = nil _G.NoCopy = nil");
+            "_G.ThroughTheGame = nil _G.SameName = nil _G.NoCopy = nil _G.Flag = nil _G.Added = nil "
+            "_G.Roster = nil _G.Names = nil");
         ReadOnceSaveGameFixture::TearDown();
     }
 };
@@ -550,9 +572,19 @@ TEST_F(ReadLeavesNothingBehindTest, AMountedScriptedSpawnersConstructorRunsOnceP
 // from the template it finds through the game or among its own objects: the
 // game keeps that one object over any number of loads, with the collision
 // object and body it had when saved (the file's), owned by it; nothing else
-// is left in the engines, and the save settles.
+// is left in the engines, and the save settles. (A damaged file the game
+// accepts starts the level again, which hands the game one more; the save
+// loaded after it lists the one it kept when saved, and the later one has
+// no parts in the loaded game.)
 TEST_F(ReadLeavesNothingBehindTest, AnObjectOnlyTheGameKeepsKeepsItsPartsOverLoads)
 {
+    auto keptObjects = [this]
+    {
+        std::vector<const Core::Object*> objects;
+        for (size_t i = 0; i < game->GetManagedObjects().GetCount(); ++i)
+            objects.push_back(game->GetManagedObjects().GetObject(i));
+        return objects;
+    };
     for (const bool itsOwn : {false, true})
     {
         SCOPED_TRACE(itsOwn ? "its own template" : "the template found through the game");
@@ -561,14 +593,24 @@ TEST_F(ReadLeavesNothingBehindTest, AnObjectOnlyTheGameKeepsKeepsItsPartsOverLoa
         ASSERT_NE(KeptLastByTheGame(), nullptr);
         ExpectWholeWhereItIs(KeptLastByTheGame());
         ExpectRefusedLoadsLeaveTheGameAsItWas([this] { StartLevelScript("hands_the_game_only_a_copy.lua"); });
-        const size_t kept = game->GetManagedObjects().GetCount();
+        const std::vector<const Core::Object*> kept = keptObjects();
         const size_t bodies = BodyCount();
-        const Zemira::GameObject* only = KeptLastByTheGame();
-        LoadAgainAndAgain(
-            [this, kept, bodies, only]
+        // The one of them with parts.
+        const Zemira::GameObject* only = nullptr;
+        for (const Core::Object* object : kept)
+        {
+            const auto* candidate = dynamic_cast<const Zemira::GameObject*>(object);
+            if (candidate && candidate->GetName() == Core::String("only") && candidate->GetCollisionObject())
             {
-                EXPECT_EQ(game->GetManagedObjects().GetCount(), kept);
-                ASSERT_EQ(KeptLastByTheGame(), only);
+                ASSERT_EQ(only, nullptr) << "two objects the game keeps have parts";
+                only = candidate;
+            }
+        }
+        ASSERT_NE(only, nullptr);
+        LoadAgainAndAgain(
+            [this, &kept, &keptObjects, bodies, only]
+            {
+                EXPECT_EQ(keptObjects(), kept);
                 ExpectWholeWhereItIs(only);
                 EXPECT_EQ(only->GetPosition().x, 30.0f);
                 ExpectEveryPartOwned();
@@ -590,8 +632,12 @@ TEST_F(ReadLeavesNothingBehindTest, CopiesOfALevelsOwnObjectsKeepTheirBodiesOver
     ExpectWholeWhereItIs(LevelGlobal("kept"));
     const size_t bodies = BodyCount();
     ExpectRefusedLoadsLeaveTheGameAsItWas([this] { StartLevelScript("copies_its_own_template.lua"); });
+    // What the game keeps that the globals name when saved (a damaged file
+    // the game accepts starts the level again, which hands it two more).
+    const std::map<std::string, Zemira::GameObject*> handed = {{"given", LevelGlobal("given")},
+                                                               {"other", LevelGlobal("other")}};
     LoadAgainAndAgain(
-        [this, bodies]
+        [this, bodies, &handed]
         {
             Zemira::GameObject* kept = LevelGlobal("kept");
             ASSERT_NE(kept, nullptr);
@@ -603,9 +649,11 @@ TEST_F(ReadLeavesNothingBehindTest, CopiesOfALevelsOwnObjectsKeepTheirBodiesOver
                 << "the bodies are not in the order their objects were made";
             for (const char* name : {"given", "other"})
             {
-                ASSERT_NE(LevelGlobal(name), nullptr);
-                EXPECT_EQ(LevelGlobal(name), KeptByTheGame(name)) << "the global names another object";
-                ExpectWholeWhereItIs(KeptByTheGame(name));
+                SCOPED_TRACE(name);
+                Zemira::GameObject* global = LevelGlobal(name);
+                ASSERT_NE(global, nullptr);
+                EXPECT_EQ(global, handed.at(name)) << "the global names another object";
+                ExpectWholeWhereItIs(global);
             }
             ExpectEveryPartOwned({kept, LevelGlobal("also")});
             EXPECT_EQ(BodyCount(), bodies);
@@ -722,5 +770,43 @@ TEST_F(ReadLeavesNothingBehindTest, AnObjectTheGameKeepsTakesNoOtherObjectsParts
     EXPECT_EQ(only->GetCollisionId(), 0u);
     EXPECT_EQ(only->GetPhysicsId(), 0u);
     ExpectEveryPartOwned();
+}
+
+// A level "Constructor" that changes what the scripts share (a global the
+// running game had cleared, which it sets again; fields, entries and a
+// metatable of shared tables, in place, one of them holding itself, one only
+// a key reaches and one only a metatable reaches): a refused read puts every
+// table back as it was, the same tables; an accepted read keeps what its
+// "Constructor" did.
+TEST_F(ReadLeavesNothingBehindTest, ARefusedReadPutsBackWhatTheScriptsShare)
+{
+    Run("Roster = {count = 1, names = {'first'}, byName = {first = 1}, plain = {}, loop = {}, byKey = {}, "
+        "dressed = setmetatable({}, {tag = 'plain'})} "
+        "Roster.loop.self = Roster.loop Roster.byKey[{n = 1}] = true");
+    StartLevelScript("changes_what_the_scripts_share.lua");
+    // The running game clears the flag and puts the roster back as it began.
+    Run("Flag = nil Added = nil Roster.count = 1 Roster.names = {'first'} Roster.byName = {first = 1} "
+        "setmetatable(Roster.plain, nil) Roster.loop.mark = nil getmetatable(Roster.dressed).tag = 'plain' "
+        "for key in pairs(Roster.byKey) do key.n = 1 end Names = Roster.names");
+    const std::string state =
+        "local n for key in pairs(Roster.byKey) do n = key.n end "
+        "return Flag, Added, Roster.count, #Roster.names, Roster.names[1], Roster.names[2], "
+        "rawequal(Roster.names, Names), Roster.byName.first, Roster.byName.second, "
+        "Roster.plain.anything, rawequal(Roster.loop.self, Roster.loop), Roster.loop.mark, n, "
+        "getmetatable(Roster.dressed).tag";
+    const std::vector<std::string> before = Values(state);
+    ASSERT_EQ(before, (std::vector<std::string>{"nil", "nil", "1", "1", "first", "nil", "true", "1", "nil",
+                                                "nil", "true", "nil", "1", "plain"}));
+    const std::string saved = Saved();
+    for (const size_t cut : {size_t(1), saved.size() / 4})
+    {
+        SCOPED_TRACE("cut short by " + std::to_string(cut));
+        ASSERT_FALSE(Load(saved.substr(0, saved.size() - cut)));
+        EXPECT_EQ(Values(state), before);
+    }
+    ASSERT_TRUE(Load(saved));
+    EXPECT_EQ(Values(state), (std::vector<std::string>{
+                                 "set by the script", "table", "2", "1", "a table of its own", "nil", "false",
+                                 "nil", "2", "from a metatable", "true", "changed", "2", "changed"}));
 }
 } // namespace ReadOnceSaveGame

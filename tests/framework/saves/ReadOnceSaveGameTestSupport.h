@@ -15,17 +15,22 @@
 #include "collision/Collision_Engine.h"
 #include "collision/Collision_Layer.h"
 #include "collision/Collision_MainCollisionObject.h"
+#include "foundation/core/Core_MemoryFile.h"
+#include "foundation/core/Core_ScriptObject.h"
 #include "framework/drawn/Zemira_Camera.h"
 #include "framework/drawn/Zemira_Sprite.h"
 #include "framework/drawn/Zemira_SpriteAnimation.h"
 #include "framework/drawn/Zemira_Viewport.h"
 #include "framework/loop/Zemira_Game.h"
 #include "framework/loop/Zemira_Layer.h"
+#include "framework/particles/Zemira_ParticleEmitter.h"
+#include "framework/particles/Zemira_ParticleSystem.h"
 #include "framework/scripting/Zemira_ScriptCalls.h"
 #include "physics/Physics_PhysicsEngine.h"
 #include "physics/Physics_RigidBody.h"
 #include "tests/framework/support/FrameworkTestSupport.h"
 #include "tests/framework/support/ScriptedTestSupport.h"
+#include "tests/support/ByteFixture.h"
 #include "tests/support/GameHarness.h"
 #include "tests/support/SavedGameState.h"
 
@@ -412,6 +417,49 @@ protected:
             EXPECT_EQ(shape->GetPosition().x, at.x) << object->GetName().c_str();
             EXPECT_EQ(shape->GetPosition().y, at.y) << object->GetName().c_str();
         }
+    }
+
+    // The game object at that place of a table the level script keeps (or
+    // `script`).
+    Zemira::GameObject* Held(const char* table, int index, const LuaScript* script = nullptr) const
+    {
+        lua_State* thread = (script ? script : game->GetCurrentLevel()->GetScript())->GetThread();
+        lua_getfield(thread, LUA_GLOBALSINDEX, table);
+        Core::Object* object = nullptr;
+        if (lua_istable(thread, -1))
+        {
+            lua_rawgeti(thread, -1, index);
+            const Core::ScriptUserdata* block = Core::ToScriptUserdata(thread, -1);
+            object = block ? block->counted : nullptr;
+            lua_pop(thread, 1);
+        }
+        lua_pop(thread, 1);
+        return dynamic_cast<Zemira::GameObject*>(object);
+    }
+
+    // A particle system named "smoke" in the first layer, whose emitter's
+    // record lets it run a script.
+    Zemira::ParticleEmitter* AddScriptableEmitter()
+    {
+        auto* smoke = new Zemira::ParticleSystem("\\Resources\\ParticleSystems\\NONE.png", 64, 64.0f,
+                                                 Math::Vector2D(0, 0));
+        smoke->SetName("smoke");
+        const ::Test::ByteFixture scriptable = ::Test::ByteFixture().U8(0).Str("").U8(0).U8(1);
+        Core::MemoryFile record(scriptable.data.data(), static_cast<uint32_t>(scriptable.data.size()));
+        auto* emitter = new Zemira::ParticleEmitter();
+        emitter->Load(record);
+        smoke->SetEmitter(emitter);
+        game->GetCurrentLevel()->GetLayer(0u)->AddGameObject(smoke);
+        harness.RunFrames(1);
+        return emitter;
+    }
+
+    // Another game, which did not write the saves made so far (the one
+    // before ends first).
+    void StartAnotherGame()
+    {
+        harness.Adopt(nullptr);
+        StartGame();
     }
 
     // The game object a global of the current level's script names (its own

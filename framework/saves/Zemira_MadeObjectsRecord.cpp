@@ -1,0 +1,115 @@
+#include "framework/saves/Zemira_MadeObjectsRecord.h"
+
+#include <cstring>
+#include <unordered_set>
+
+#include "foundation/core/Core_File.h"
+
+namespace Zemira
+{
+namespace
+{
+constexpr char kBeginning[8] = {'Z', 'M', 'A', 'D', 'E', 'O', 'B', 'J'};
+// The fewest bytes a run and a kept object take.
+constexpr uint64_t kLeastRun = 8;
+constexpr uint64_t kLeastKept = 20;
+} // namespace
+
+void MadeObjectsRecord::Write(Core::File& file) const
+{
+    file.Write(kBeginning, sizeof(kBeginning));
+    file.WriteUInt32(kVersion);
+    file.WriteUInt32(static_cast<uint32_t>(runs.size()));
+    for (const Run& run : runs)
+    {
+        file.WriteUInt32(run.holderPlace);
+        file.WriteUInt32(static_cast<uint32_t>(run.made.size()));
+        for (const Made& made : run.made)
+        {
+            file.WriteByte(static_cast<uint8_t>(made.fate));
+            if (made.fate == Fate::OfTheSave || made.fate == Fate::KeptByTheGame)
+                file.WriteUInt32(made.place);
+        }
+    }
+    file.WriteUInt32(static_cast<uint32_t>(kept.size()));
+    for (const Kept& object : kept)
+    {
+        file.WriteUInt32(object.place);
+        Core::WriteCoreString(file, object.name);
+        Core::WriteCoreString(file, object.className);
+        file.WriteUInt32(object.collisionHandle);
+        file.WriteUInt32(object.bodyId);
+    }
+}
+
+bool MadeObjectsRecord::Follows(Core::File& file)
+{
+    char next[sizeof(kBeginning)];
+    return !file.HasFailed() && file.Peek(next, sizeof(next)) &&
+           std::memcmp(next, kBeginning, sizeof(next)) == 0;
+}
+
+void MadeObjectsRecord::Read(Core::File& file)
+{
+    runs.clear();
+    kept.clear();
+    char beginning[sizeof(kBeginning)] = {};
+    file.Read(beginning, sizeof(beginning));
+    if (std::memcmp(beginning, kBeginning, sizeof(beginning)) != 0 || file.ReadUInt32() != kVersion)
+        file.SetFailed();
+    const uint32_t runCount = file.ReadUInt32();
+    if (!file.CanRead(runCount, kLeastRun))
+        return;
+    std::unordered_set<uint32_t> ofTheSave;
+    std::unordered_set<uint32_t> keptPlaces;
+    runs.resize(runCount);
+    for (uint32_t i = 0; i < runCount && !file.HasFailed(); ++i)
+    {
+        Run& run = runs[i];
+        run.holderPlace = file.ReadUInt32();
+        if (run.holderPlace == 0 || (i > 0 && run.holderPlace <= runs[i - 1].holderPlace))
+            file.SetFailed();
+        const uint32_t count = file.ReadUInt32();
+        if (!file.CanRead(count))
+            return;
+        run.made.resize(count);
+        for (Made& made : run.made)
+        {
+            const uint8_t fate = file.ReadByte();
+            made.fate = static_cast<Fate>(fate);
+            if (made.fate == Fate::OfTheSave || made.fate == Fate::KeptByTheGame)
+            {
+                made.place = file.ReadUInt32();
+                std::unordered_set<uint32_t>& named = made.fate == Fate::OfTheSave ? ofTheSave : keptPlaces;
+                if ((made.fate == Fate::OfTheSave && made.place == 0) || !named.insert(made.place).second)
+                    file.SetFailed();
+            }
+            else if (made.fate != Fate::Ended && made.fate != Fate::KeptByScripts)
+            {
+                file.SetFailed();
+            }
+            if (file.HasFailed())
+                return;
+        }
+    }
+    const uint32_t keptCount = file.ReadUInt32();
+    if (!file.CanRead(keptCount, kLeastKept))
+        return;
+    kept.resize(keptCount);
+    for (uint32_t i = 0; i < keptCount && !file.HasFailed(); ++i)
+    {
+        Kept& object = kept[i];
+        object.place = file.ReadUInt32();
+        if (i > 0 && object.place <= kept[i - 1].place)
+            file.SetFailed();
+        Core::ReadCoreString(file, object.name);
+        Core::ReadCoreString(file, object.className);
+        object.collisionHandle = file.ReadUInt32();
+        object.bodyId = file.ReadUInt32();
+        keptPlaces.erase(object.place);
+    }
+    // Every object a run made that the game keeps is one of its kept objects.
+    if (!keptPlaces.empty())
+        file.SetFailed();
+}
+} // namespace Zemira

@@ -1,0 +1,82 @@
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+#include "foundation/core/Core_String.h"
+
+namespace Core
+{
+class File;
+}
+
+namespace Zemira
+{
+// What a save game carries, after its last field, of the objects its
+// scripts' "Constructor"s made and of the objects the game keeps, so that a
+// read's scripts, which make their objects again, find the objects they
+// stand for from what the save says, not by a guess:
+//
+//   8 bytes "ZMADEOBJ", u32 version (1)
+//   u32 number of runs; per run, in ascending order of its holder's place:
+//     u32 the holder's place in the save's object table (see Core::File),
+//     u32 number of objects the run made; per object, in the order made,
+//     a byte saying what became of it and what that needs:
+//       0 it ended (or it is gone);
+//       1 it is an object of the save: u32 its place in the object table;
+//       2 the game keeps it (and the save carries none of it): u32 its place
+//         in the game's list (see below);
+//       3 only scripts hold it (the object made again is the object).
+//   u32 number of objects the game keeps; per object, in ascending order of
+//   its place in the game's list: u32 that place, the name the game keeps it
+//   under and its class (each a u32 length and the bytes), then the u32
+//   collision handle and u32 body id of its parts in the save's worlds (0
+//   for none).
+//
+// A save without it (every save written before it existed, and one whose
+// game holds no run and keeps nothing) carries nothing of this.
+struct MadeObjectsRecord
+{
+    enum class Fate : uint8_t
+    {
+        Ended = 0,
+        OfTheSave = 1,
+        KeptByTheGame = 2,
+        KeptByScripts = 3,
+    };
+    struct Made
+    {
+        Fate fate = Fate::Ended;
+        // The place in the object table, or in the game's list.
+        uint32_t place = 0;
+    };
+    struct Run
+    {
+        uint32_t holderPlace = 0;
+        std::vector<Made> made;
+    };
+    struct Kept
+    {
+        uint32_t place = 0;
+        Core::String name;
+        Core::String className;
+        uint32_t collisionHandle = 0;
+        uint32_t bodyId = 0;
+    };
+
+    static constexpr uint32_t kVersion = 1;
+
+    std::vector<Run> runs;
+    std::vector<Kept> kept;
+
+    bool IsEmpty() const { return runs.empty() && kept.empty(); }
+    void Write(Core::File& file) const;
+    // Whether the stream's next bytes begin such a record; nothing is read.
+    static bool Follows(Core::File& file);
+    // Reads one, its beginning included. A record that is cut short or not
+    // of this form (another version; holders, places or kept objects not in
+    // ascending order or named twice; an object kept by the game at a place
+    // the record lists no kept object for) fails the stream.
+    void Read(Core::File& file);
+};
+} // namespace Zemira

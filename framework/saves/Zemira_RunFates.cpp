@@ -1,0 +1,219 @@
+#include "framework/saves/Zemira_RunFates.h"
+
+#include <algorithm>
+#include <cstring>
+#include <unordered_map>
+
+#include "foundation/core/Core_CountedScriptValues.h"
+#include "foundation/core/Core_File.h"
+#include "framework/objects/Zemira_EngineAccess.h"
+#include "framework/objects/Zemira_GameObject.h"
+#include "framework/objects/Zemira_ManagedObjects.h"
+#include "framework/saves/Zemira_ConstructorRuns.h"
+#include "framework/saves/Zemira_ReadCopies.h"
+
+namespace Zemira
+{
+namespace
+{
+using Fate = MadeObjectsRecord::Fate;
+
+// Destroyed, or out of the world: a save gives it back as nothing live.
+bool HasEnded(const GameObject& object)
+{
+    return object.HasLeftTheWorld() || object.IsDestroyRequested();
+}
+
+bool OfOneClass(const Core::Object& a, const Core::Object& b)
+{
+    return std::strcmp(a.GetClassName(), b.GetClassName()) == 0;
+}
+
+// What became of an object a run made, for the save written to `file`.
+MadeObjectsRecord::Made FateOf(const GameObject* object, const Core::File& file,
+                               const std::unordered_map<const Core::Object*, uint32_t>& keptAt)
+{
+    if (!object)
+        return {Fate::Ended, 0};
+    if (const uint32_t place = file.GetTablePlace(object); place != 0)
+        return {Fate::OfTheSave, place};
+    if (HasEnded(*object))
+        return {Fate::Ended, 0};
+    if (const auto kept = keptAt.find(object); kept != keptAt.end())
+        return {Fate::KeptByTheGame, kept->second};
+    return {Fate::KeptByScripts, 0};
+}
+} // namespace
+
+void RunFates::Write(Core::File& file, const ManagedObjects& kept)
+{
+    MadeObjectsRecord record;
+    // Each object the game keeps at its first place.
+    std::unordered_map<const Core::Object*, uint32_t> keptAt;
+    for (size_t i = kept.GetCount(); i-- > 0;)
+        keptAt[kept.GetObject(i)] = static_cast<uint32_t>(i);
+    ConstructorRuns::ForEachLastRun(
+        [&](const Core::Object& holder, const ConstructorRun& run)
+        {
+            const uint32_t holderPlace = file.GetTablePlace(&holder);
+            if (holderPlace == 0 || run.made.empty())
+                return;
+            MadeObjectsRecord::Run written{holderPlace, {}};
+            for (const GameObject* object : run.made)
+                written.made.push_back(FateOf(object, file, keptAt));
+            record.runs.push_back(std::move(written));
+        });
+    std::sort(record.runs.begin(), record.runs.end(),
+              [](const MadeObjectsRecord::Run& a, const MadeObjectsRecord::Run& b)
+              { return a.holderPlace < b.holderPlace; });
+    for (size_t i = 0; i < kept.GetCount(); ++i)
+    {
+        const auto* object = dynamic_cast<const GameObject*>(kept.GetObject(i));
+        if (!object || HasEnded(*object))
+            continue;
+        // Its parts, when they are in the worlds the save writes.
+        const bool inTheSave = object->TakesPartsIn(CurrentEngineGeneration());
+        record.kept.push_back({static_cast<uint32_t>(i), kept.GetName(i), object->GetClassName(),
+                               inTheSave ? object->GetCollisionId() : 0,
+                               inTheSave ? object->GetPhysicsId() : 0});
+    }
+    if (!record.IsEmpty())
+        record.Write(file);
+}
+
+void RunFates::Read(Core::File& file)
+{
+    if (file.HasFailed() || !MadeObjectsRecord::Follows(file))
+        return;
+    MadeObjectsRecord record;
+    record.Read(file);
+    if (file.HasFailed())
+        return;
+    carried = true;
+    for (const MadeObjectsRecord::Run& run : record.runs)
+    {
+        const Core::Object* holder = file.GetObjectAtPlace(run.holderPlace);
+        if (!holder)
+        {
+            file.SetFailed();
+            return;
+        }
+        std::vector<Made> made;
+        for (const MadeObjectsRecord::Made& next : run.made)
+        {
+            Made resolved{next.fate, nullptr, next.place};
+            if (next.fate == Fate::OfTheSave)
+            {
+                resolved.object = dynamic_cast<GameObject*>(file.GetObjectAtPlace(next.place));
+                if (!resolved.object)
+                {
+                    file.SetFailed();
+                    return;
+                }
+            }
+            made.push_back(resolved);
+        }
+        byHolder.emplace_back(holder, std::move(made));
+    }
+    kept = std::move(record.kept);
+}
+
+void RunFates::StandCopiesForTheirObjects(const Core::File& file, Core::CountedScriptValues& values)
+{
+    for (const auto& [holder, saved] : byHolder)
+    {
+        const ConstructorRun* run = ConstructorRuns::LastRunOf(holder);
+        if (!run)
+            continue;
+        // Standing for an object changes the run's list.
+        const std::vector<GameObject*> made(run->made.begin(),
+                                            run->made.begin() + std::min(run->made.size(), saved.size()));
+        for (size_t i = 0; i < made.size(); ++i)
+        {
+            const Core::Pointer<GameObject> copy = made[i];
+            if (!copy)
+                continue;
+            // One the file's records were read into (handed over to a
+            // holder) is an object of the save itself.
+            if (file.GetTablePlace(copy.Get()) != 0)
+            {
+                decided.insert(copy.Get());
+                continue;
+            }
+            const Made& fate = saved[i];
+            if (fate.fate == Fate::OfTheSave)
+            {
+                if (!OfOneClass(*fate.object, *copy))
+                    continue;
+                // What the scripts hold of the copy names the save's object,
+                // which takes its place in the run; it ends.
+                values.Redirect(copy.Get(), fate.object);
+                ConstructorRuns::TakePlace(*fate.object, *copy);
+                standing.insert(fate.object);
+                copy->Detach();
+                ReadCopies::Forget(*copy);
+            }
+            else if (fate.fate == Fate::Ended)
+            {
+                copy->Detach();
+                ReadCopies::Forget(*copy);
+            }
+            else if (fate.fate == Fate::KeptByTheGame)
+            {
+                keptCopies[fate.place] = copy;
+            }
+            decided.insert(copy.Get());
+        }
+    }
+}
+
+GameObject* RunFates::KeptAt(const MadeObjectsRecord::Kept& saved, const ManagedObjects& list)
+{
+    GameObject* object = nullptr;
+    if (saved.place < list.GetCount() && list.GetName(saved.place) == saved.name)
+        object = dynamic_cast<GameObject*>(list.GetObject(saved.place));
+    if (object && (HasEnded(*object) || saved.className != Core::String(object->GetClassName())))
+        object = nullptr;
+    return object;
+}
+
+void RunFates::NoteKeptStanding(const ManagedObjects& list)
+{
+    for (const MadeObjectsRecord::Kept& saved : kept)
+    {
+        if (!keptCopies.count(saved.place))
+            continue;
+        if (GameObject* object = KeptAt(saved, list))
+            standing.insert(object);
+    }
+}
+
+void RunFates::KeepWhatTheGameKept(ManagedObjects& list, Core::CountedScriptValues& values)
+{
+    for (const MadeObjectsRecord::Kept& saved : kept)
+    {
+        GameObject* object = KeptAt(saved, list);
+        const auto made = keptCopies.find(saved.place);
+        const Core::Pointer<GameObject> copy = made == keptCopies.end() ? nullptr : made->second;
+        if (object)
+        {
+            rejoining.push_back({object, saved.collisionHandle, saved.bodyId});
+            if (!copy || copy.Get() == object || !OfOneClass(*copy, *object))
+                continue;
+            // What the scripts hold of the copy names the kept object.
+            values.Redirect(copy.Get(), object);
+            ConstructorRuns::TakePlace(*object, *copy);
+            copy->Detach();
+            continue;
+        }
+        // A game that keeps no such object (another game, or one whose
+        // object ended since) keeps the copy, with the parts saved.
+        if (!copy || copy->HasLeftTheWorld() || saved.className != Core::String(copy->GetClassName()))
+            continue;
+        copy->LetGoOfEngineParts();
+        ReadCopies::Forget(*copy);
+        list.Add(copy.Get(), saved.name);
+        rejoining.push_back({copy, saved.collisionHandle, saved.bodyId});
+    }
+}
+} // namespace Zemira

@@ -1,0 +1,106 @@
+#pragma once
+
+#include <cstdint>
+#include <map>
+#include <unordered_set>
+#include <utility>
+#include <vector>
+
+#include "foundation/core/Core_Pointer.h"
+#include "framework/saves/Zemira_MadeObjectsRecord.h"
+
+namespace Core
+{
+class CountedScriptValues;
+class File;
+class Object;
+} // namespace Core
+
+namespace Zemira
+{
+class GameObject;
+class ManagedObjects;
+
+// What a save game carries of the objects its scripts' "Constructor"s made
+// and of the objects the game keeps (see MadeObjectsRecord and
+// ConstructorRuns), and what a read makes of it: each object a read's
+// "Constructor" makes again stands for the one its run made when it first
+// ran, as the save says; one whose object had ended ends; the objects the
+// game keeps take their parts from the save, whichever level or game loads
+// it. A save that carries none of it is read as before (see ReadCopyMatches).
+class RunFates
+{
+public:
+    // An object the game keeps once the save is taken, and the parts of the
+    // save's worlds it takes (see Game::RejoinTheGamesObject).
+    struct Rejoining
+    {
+        Core::Pointer<GameObject> object;
+        uint32_t collisionHandle = 0;
+        uint32_t bodyId = 0;
+    };
+
+    // Writes the record of the running game into its save, after the last
+    // field (nothing when it would be empty): `file` has given every object
+    // of the save its place, `kept` is the game's list.
+    static void Write(Core::File& file, const ManagedObjects& kept);
+
+    // Reads the record when it follows, its places turned into the objects
+    // read; one that names no object read fails the stream.
+    void Read(Core::File& file);
+    // Whether the save carries the record.
+    bool IsCarried() const { return carried; }
+
+    // While the read's scripts' values are logged, before the save's objects
+    // are checked: each object a run of a holder read made again that is no
+    // object of the save read from `file` (the table holds nothing but what
+    // the read made) stands for the save's object of its class its first
+    // run made (what the scripts hold of it names that object, which takes
+    // its place in the run, and it ends), ends where that object had ended,
+    // and stays itself where only scripts held that object.
+    void StandCopiesForTheirObjects(const Core::File& file, Core::CountedScriptValues& values);
+    // Whether the save named what the copy stands for, and whether the
+    // object (the save's, or one the game keeps) stands for a copy.
+    bool IsDecided(const GameObject& copy) const { return decided.count(&copy) != 0; }
+    bool IsStanding(const GameObject& object) const { return standing.count(&object) != 0; }
+
+    // Before the copies the save says nothing of are matched: the objects
+    // the game keeps (in `kept`, its list) that copies it named stand for
+    // are taken (see IsStanding).
+    void NoteKeptStanding(const ManagedObjects& kept);
+
+    // Once the read is accepted, while its values are still logged: each
+    // object the save lists as the game's is the live object the game keeps
+    // at that place under that name and class, which the object made again
+    // for it stands for; or, where the game keeps no such object, the one
+    // made again, which the game keeps from now on (appended to `kept`).
+    // Either takes the parts the save gives it once the save is taken.
+    void KeepWhatTheGameKept(ManagedObjects& kept, Core::CountedScriptValues& values);
+    const std::vector<Rejoining>& GetRejoining() const { return rejoining; }
+
+private:
+    // The object the game keeps at the place the save lists, when it is the
+    // one saved: of its name and class, live.
+    static GameObject* KeptAt(const MadeObjectsRecord::Kept& saved, const ManagedObjects& list);
+
+    struct Made
+    {
+        MadeObjectsRecord::Fate fate = MadeObjectsRecord::Fate::Ended;
+        // The save's object, for one of the save.
+        GameObject* object = nullptr;
+        // The place in the game's list, for one the game keeps.
+        uint32_t place = 0;
+    };
+
+    bool carried = false;
+    // By the holder read whose script made them, in the save's order.
+    std::vector<std::pair<const Core::Object*, std::vector<Made>>> byHolder;
+    std::vector<MadeObjectsRecord::Kept> kept;
+    std::unordered_set<const GameObject*> decided;
+    std::unordered_set<const GameObject*> standing;
+    // The object made again of one the game keeps, by its place in the
+    // game's list.
+    std::map<uint32_t, Core::Pointer<GameObject>> keptCopies;
+    std::vector<Rejoining> rejoining;
+};
+} // namespace Zemira
