@@ -6,8 +6,8 @@
 # A suite's time limit is five minutes a test, twenty minutes at most: in the
 # sanitised build every suite needs under a thirteenth of that in processor
 # time, so the limit holds on a machine loaded six times its cores, where a
-# test gets a seventh of a core. (The story's suites need more: they have a
-# limit of their own, tests/CMakeLists.txt.)
+# test gets a seventh of a core. (The story's suites and the damaged save
+# game suites need more: they have limits of their own, tests/CMakeLists.txt.)
 cmake_minimum_required(VERSION 3.25)
 execute_process(COMMAND "${PROGRAM}" --gtest_list_tests
   WORKING_DIRECTORY "${WORKING_DIR}" TIMEOUT 60

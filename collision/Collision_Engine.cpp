@@ -257,6 +257,16 @@ void CollisionEngine::Write(Core::File& file, const std::function<bool(const Dyn
         layer->Write(file, leaveOut);
 }
 
+bool CollisionEngine::LayersStandAtTheirNumbers() const
+{
+    for (size_t i = 0; i < layers.size(); ++i)
+    {
+        if (layers[i]->GetLayerIndex() != i)
+            return false;
+    }
+    return true;
+}
+
 std::vector<CollisionLayer::SlotOrder> CollisionEngine::GetSlotOrder() const
 {
     std::vector<CollisionLayer::SlotOrder> order;

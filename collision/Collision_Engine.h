@@ -98,6 +98,13 @@ public:
     // counters at 1.
     void Clear();
 
+    // Whether every layer's own number (the one the handles of its objects
+    // carry) is its place in the list, where the by-handle operations look
+    // it up: so it is for layers the engine added since it was cleared, not
+    // for a world read after layers already present, nor for one whose
+    // records came damaged.
+    bool LayersStandAtTheirNumbers() const;
+
     // Every layer's slots (see CollisionLayer::SlotOrder), in layer order.
     std::vector<CollisionLayer::SlotOrder> GetSlotOrder() const;
     // The dynamic objects added since `before` was taken that are still

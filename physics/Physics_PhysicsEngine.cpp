@@ -46,7 +46,7 @@ PhysicsEngine::~PhysicsEngine()
 PhysicsEngine::EngineWideValues PhysicsEngine::GetEngineWideValues()
 {
     return {plusInfinity, simulationStep, simulationInverseStep, maximumSimulationStep,
-            scale,        epsilon,        engineStaticBody};
+            scale,        epsilon,        engineStaticBody,      RigidBody::GetMaximumAngularSpeed()};
 }
 
 void PhysicsEngine::SetEngineWideValues(const EngineWideValues& values)
@@ -58,6 +58,7 @@ void PhysicsEngine::SetEngineWideValues(const EngineWideValues& values)
     scale = values.scale;
     epsilon = values.epsilon;
     engineStaticBody = values.staticBody;
+    RigidBody::SetMaximumAngularSpeed(values.maximumAngularSpeed);
 }
 
 const char* PhysicsEngine::GetClassName() const

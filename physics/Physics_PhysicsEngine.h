@@ -134,9 +134,10 @@ public:
     // The static body of the engine most recently made; null once it is gone.
     static RigidBody* GetStaticBody() { return engineStaticBody; }
 
-    // Every engine-wide value, the static body included. Making or reading an
-    // engine changes them; a caller that reads an engine it may throw away
-    // takes them first and puts them back.
+    // Every engine-wide value, the static body included, and the bodies'
+    // cap on angular speed, which every body's record carries. Making or
+    // reading an engine changes them; a caller that reads an engine it may
+    // throw away takes them first and puts them back.
     struct EngineWideValues
     {
         float plusInfinity;
@@ -146,6 +147,7 @@ public:
         float scale;
         float epsilon;
         RigidBody* staticBody;
+        float maximumAngularSpeed;
     };
     static EngineWideValues GetEngineWideValues();
     static void SetEngineWideValues(const EngineWideValues& values);

@@ -1,5 +1,6 @@
 #include "foundation/core/Core_MemoryFile.h"
 
+#include <algorithm>
 #include <cstring>
 
 namespace Core
@@ -10,6 +11,7 @@ MemoryFile::MemoryFile(const void* bytes, uint32_t count)
     {
         const auto* first = static_cast<const uint8_t*>(bytes);
         buffer.assign(first, first + count);
+        size = count;
     }
 }
 
@@ -17,8 +19,10 @@ void MemoryFile::Write(const void* bytes, uint32_t count)
 {
     if (!count)
         return;
-    const auto* first = static_cast<const uint8_t*>(bytes);
-    buffer.insert(buffer.end(), first, first + count);
+    if (buffer.size() - size < count)
+        buffer.resize(std::max(size + count, 2 * buffer.size()));
+    std::memcpy(buffer.data() + size, bytes, count);
+    size += count;
 }
 
 void MemoryFile::Read(void* bytes, uint32_t count)

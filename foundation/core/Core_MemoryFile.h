@@ -17,15 +17,18 @@ public:
 
     void Write(const void* bytes, uint32_t count) override;
     void Read(void* bytes, uint32_t count) override;
-    uint64_t GetRemaining() const override { return buffer.size() - readPosition; }
+    uint64_t GetRemaining() const override { return size - readPosition; }
     bool Peek(void* bytes, uint32_t count) override;
 
-    uint32_t GetSize() const { return static_cast<uint32_t>(buffer.size()); }
+    uint32_t GetSize() const { return static_cast<uint32_t>(size); }
     const uint8_t* GetData() const { return buffer.data(); }
     uint32_t GetReadPosition() const { return readPosition; }
 
 private:
+    // The bytes written are the first `size` of the buffer, which grows by
+    // doubling: a save writes its fields a few bytes at a time.
     std::vector<uint8_t> buffer;
+    size_t size = 0;
     uint32_t readPosition = 0;
 };
 } // namespace Core

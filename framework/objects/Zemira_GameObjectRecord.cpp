@@ -230,6 +230,15 @@ void GameObject::Load(Core::File& file)
         file.SetFailed();
         return;
     }
+    // An object ends by detaching, and only so (see Detach): one whose
+    // record says it ended but never detached would leave its layer at the
+    // load with its collision object and body still in the engines, owned
+    // by an object no level holds, until its layer let go of it.
+    if ((flags[0] != 0) != (flags[3] != 0))
+    {
+        file.SetFailed();
+        return;
+    }
     // Moving an object moves its mounts, and theirs: a mount list that leads
     // back to the object itself (directly or through the objects read before
     // it) would move it without end. The same holds for its supports.

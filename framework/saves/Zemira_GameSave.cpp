@@ -47,13 +47,15 @@ namespace
 // A save holds fewer collision assets than this.
 constexpr uint32_t kMaxCollisionAssets = 4096;
 
-// The collision engine's process-wide counters.
+// The collision engine's process-wide counters, and the cap on sub-steps
+// that every collision object's record carries.
 struct CollisionCounters
 {
     uint8_t layer = Collision2D::EngineState::GetLayerCounter();
     int32_t circle = Collision2D::EngineState::GetStaticCircleIdCounter();
     int32_t segment = Collision2D::EngineState::GetStaticLineSegmentIdCounter();
     int32_t tileMap = Collision2D::EngineState::GetTileMapIdCounter();
+    int32_t maximumInterpolation = Collision2D::EngineState::GetMaximumInterpolationValue();
 
     void Restore() const
     {
@@ -61,6 +63,7 @@ struct CollisionCounters
         Collision2D::EngineState::SetStaticCircleIdCounter(circle);
         Collision2D::EngineState::SetStaticLineSegmentIdCounter(segment);
         Collision2D::EngineState::SetTileMapIdCounter(tileMap);
+        Collision2D::EngineState::SetMaximumInterpolationValue(maximumInterpolation);
     }
 };
 
@@ -742,6 +745,12 @@ void Game::ReadSaveGameFields(Core::File& file, StagedSave& staged)
             file.SetFailed();
     }
     if (!file.HasFailed() && !collisionEngine->Read(file))
+        file.SetFailed();
+    // A handle carries the number of its collision layer, and the engine
+    // finds a layer by its place: in a world whose layers carry other
+    // numbers (a damaged one) the objects the read's scripts make would
+    // hold handles of no collision object.
+    if (!file.HasFailed() && !collisionEngine->LayersStandAtTheirNumbers())
         file.SetFailed();
     staged.slotOrder = collisionEngine->GetSlotOrder();
     staged.level = file.ReadObjectAs<Level>();

@@ -339,10 +339,14 @@ TEST_F(WorldRecordTest, DamagedWorldsClearTheEngine)
     Core::MemoryFile file = record.File();
     EXPECT_TRUE(engine.Read(file));
     EXPECT_EQ(engine.GetLayerCount(), 2);
+    // Its layer names itself 0 where it stands second: handles of its
+    // objects find the layer before it.
+    EXPECT_FALSE(engine.LayersStandAtTheirNumbers());
     std::vector<uint8_t> distinct = record.bytes;
     twoCircles(2)(distinct);
     engine.Clear();
     Core::MemoryFile distinctFile(distinct.data(), static_cast<uint32_t>(distinct.size()));
     ASSERT_TRUE(engine.Read(distinctFile));
     EXPECT_NE(engine.GetLayer(0)->GetStaticCircle(2), nullptr);
+    EXPECT_TRUE(engine.LayersStandAtTheirNumbers());
 }

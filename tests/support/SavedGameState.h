@@ -34,6 +34,23 @@ inline bool LoadSaveGameBytes(Zemira::Game& game, const std::string& bytes)
     return !file.HasFailed();
 }
 
+// The nodes under a group, at any depth, in drawing order: each by its
+// address, whether it shows, and what it carries.
+inline void AppendSceneNodes(const Engine::Group& group, std::string& state)
+{
+    for (const Core::Pointer<Engine::Node>& node : group.GetChildren())
+    {
+        state +=
+            " " + std::to_string(reinterpret_cast<uintptr_t>(node.Get())) + (node->GetVisible() ? "" : "h");
+        if (const auto* inner = dynamic_cast<const Engine::Group*>(node.Get()))
+        {
+            state += "(";
+            AppendSceneNodes(*inner, state);
+            state += ")";
+        }
+    }
+}
+
 // The game as a save writes it (the collision world with every static shape
 // and collision object, the level with every object's handle, body id and
 // pose, the HUD, the physics world with every body), then the ties of bodies
@@ -54,14 +71,9 @@ inline std::string WholeGameState(Zemira::Game& game)
                  (body && body->GetData() == object ? " tied" : "") + (shape ? " shape" : "") +
                  (shape && shape->GetOwner() == object ? " owned" : "");
     }
-    // The scene graph the game draws: its nodes, and how many each carries.
+    // The scene graph the game draws: every node, at any depth, in order.
     state += "|scene";
-    for (const Core::Pointer<Engine::Node>& node : game.GetSceneGraph()->GetChildren())
-    {
-        const auto* group = dynamic_cast<const Engine::Group*>(node.Get());
-        state += " " + std::to_string(reinterpret_cast<uintptr_t>(node.Get())) + ":" +
-                 std::to_string(group ? group->GetChildren().size() : 0);
-    }
+    AppendSceneNodes(*game.GetSceneGraph(), state);
     return state;
 }
 

@@ -2,6 +2,7 @@
 // it made comes back.
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <vector>
 
 #include "foundation/core/Core_MemoryFile.h"
@@ -20,16 +21,19 @@ const char* const kObject = "Zemira::GameObject";
 // A game object's save record at the origin, without layer, name or script,
 // carrying the given mounts and riding on the given support (references as
 // the fixture writes them: the record follows the first one of an object).
-// The collision handle and body id are numbers of the engines in use.
+// The collision handle and body id are numbers of the engines in use. An
+// object that detached has ended; `ended` alone says the one without the
+// other.
 ByteFixture ObjectRecord(uint32_t mountCount, const ByteFixture& mounts, const ByteFixture& support,
-                         bool detached = false, uint32_t handle = 0, uint32_t body = 0)
+                         bool detached = false, uint32_t handle = 0, uint32_t body = 0,
+                         std::optional<bool> ended = std::nullopt)
 {
     ByteFixture f;
     f.Floats({0, 0, 0, 0, 0}).U32(mountCount).Then(mounts).Then(support); // position, centre, angle
     f.Null().Str("");                                                     // layer, name
     f.Floats({1, 1, 1, 1, 1, 1, 1}).U8(1);                                // scale, opacity, colour, visible
     f.Floats({0, 0, 0}).U32(0).U32(handle).U32(body);                     // life, age, z; id, handle, body
-    f.U8(detached).U8(0).U8(1).U8(detached);                              // the four life flags
+    f.U8(ended.value_or(detached)).U8(0).U8(1).U8(detached);              // the four life flags
     f.U8(0).Str("").U8(0).U8(0);                                          // no script
     return f;
 }
@@ -225,7 +229,10 @@ TEST(MountRecordTest, ALinkToAnObjectOfAnEarlierReadIsRefusedNotCompleted)
 // keeps, so that nothing but what they say refuses them: an object that
 // ended (it let go of its links and its engine parts when it left the
 // world, and never lets go of any again) with a rider that names it back,
-// with a support that lists it, with a collision object or with a body.
+// with a support that lists it, with a collision object or with a body;
+// one that says it ended but never detached (it would leave its layer at a
+// load with its parts still in the engines), and one that detached but says
+// it never ended.
 TEST(MountRecordTest, AnEndedObjectsRecordNamingLinksOrEnginePartsIsRefused)
 {
     struct Case
@@ -242,6 +249,12 @@ TEST(MountRecordTest, AnEndedObjectsRecordNamingLinksOrEnginePartsIsRefused)
         {"with a collision object",
          Ref(1).Then(ObjectRecord(0, ByteFixture(), ByteFixture().Null(), true, 5))},
         {"with a body", Ref(1).Then(ObjectRecord(0, ByteFixture(), ByteFixture().Null(), true, 0, 3))},
+        {"ended with its parts, never detached",
+         Ref(1).Then(ObjectRecord(0, ByteFixture(), ByteFixture().Null(), false, 5, 3, true))},
+        {"ended without parts, never detached",
+         Ref(1).Then(ObjectRecord(0, ByteFixture(), ByteFixture().Null(), false, 0, 0, true))},
+        {"detached, never ended",
+         Ref(1).Then(ObjectRecord(0, ByteFixture(), ByteFixture().Null(), true, 0, 0, false))},
     };
     for (const Case& c : cases)
     {

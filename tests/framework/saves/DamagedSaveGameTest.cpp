@@ -1,0 +1,385 @@
+// Saves of ordinary scripted levels, damaged one byte at a time over the
+// first half (the collision world, the level's layers and the records of its
+// objects), loaded into the running game: each is refused or taken whole.
+// A refused one leaves the running game as it was (what a save writes, the
+// ties of parts to objects, the scene graph, the scripts' globals); after an
+// accepted one every collision object and body belongs to an object that
+// names it, and the game plays on.
+#include <gtest/gtest.h>
+#include <lua.hpp>
+
+#include <algorithm>
+#include <cstdlib>
+#include <fstream>
+#include <functional>
+#include <iterator>
+#include <string>
+#include <unordered_set>
+#include <vector>
+
+#include "collision/Collision_EngineState.h"
+#include "foundation/core/Core_ScriptObject.h"
+#include "framework/loop/Zemira_Level.h"
+#include "render/scene/Engine_SceneGraph.h"
+#include "tests/framework/saves/ReadOnceSaveGameTestSupport.h"
+#include "tests/support/ScriptedSaveLevels.h"
+
+namespace ReadOnceSaveGame
+{
+namespace
+{
+// What a script's globals hold, written out: numbers, strings and booleans
+// as they are, tables and functions by their identity and (tables, to the
+// depth given) what they hold, engine objects by identity and name; and the
+// game objects among them.
+struct GlobalsSeen
+{
+    std::unordered_set<const void*> seen;
+    std::string text;
+    std::vector<Zemira::GameObject*> objects;
+};
+
+void DescribeValue(lua_State* state, int index, int depth, GlobalsSeen& values, std::string& out)
+{
+    if (index < 0)
+        index = lua_gettop(state) + 1 + index;
+    switch (lua_type(state, index))
+    {
+    case LUA_TTABLE:
+    {
+        const void* table = lua_topointer(state, index);
+        out += "table " + std::to_string(reinterpret_cast<uintptr_t>(table));
+        if (depth == 0 || !values.seen.insert(table).second)
+            return;
+        std::vector<std::string> entries;
+        lua_pushnil(state);
+        while (lua_next(state, index) != 0)
+        {
+            std::string entry;
+            DescribeValue(state, -2, depth - 1, values, entry);
+            entry += "=";
+            DescribeValue(state, -1, depth - 1, values, entry);
+            entries.push_back(entry);
+            lua_pop(state, 1);
+        }
+        std::sort(entries.begin(), entries.end());
+        out += "{";
+        for (const std::string& entry : entries)
+            out += entry + ";";
+        out += "}";
+        return;
+    }
+    case LUA_TUSERDATA:
+        if (const Core::ScriptUserdata* block = Core::ToScriptUserdata(state, index); block && block->counted)
+        {
+            auto* object = dynamic_cast<Zemira::GameObject*>(block->counted);
+            if (object)
+                values.objects.push_back(object);
+            out += "object " + std::to_string(reinterpret_cast<uintptr_t>(block->counted)) + " " +
+                   (object ? object->GetName().c_str() : block->counted->GetClassName());
+            return;
+        }
+        out += "userdata " + std::to_string(reinterpret_cast<uintptr_t>(lua_topointer(state, index)));
+        return;
+    case LUA_TFUNCTION:
+    case LUA_TTHREAD:
+        out += std::string(lua_typename(state, lua_type(state, index))) + " " +
+               std::to_string(reinterpret_cast<uintptr_t>(lua_topointer(state, index)));
+        return;
+    default:
+        out += Describe(state, index);
+        return;
+    }
+}
+} // namespace
+
+class DamagedSaveGameTest : public ReadOnceSaveGameFixture
+{
+protected:
+    static constexpr int kScriptDepth = 8;
+
+    void SetUp() override
+    {
+        ReadOnceSaveGameFixture::SetUp();
+        for (const ::Test::ScriptedSaveLevels::Script& script : ::Test::ScriptedSaveLevels::kAll)
+            WriteScript(script.file, script.text);
+    }
+
+    enum class Scripted
+    {
+        Doors,
+        Spawner,
+        Lift,
+    };
+
+    // A fresh level of that kind, on a grid of a few cells, played a frame:
+    // the doors' level script; the spawner, the holder's script; the lift's
+    // level script, the lift (the holder) moved in play.
+    void StartScriptedLevel(Scripted kind)
+    {
+        StartLevel();
+        game->GetCurrentLevel()->GetLayer(0u)->SetCollisionProperties(Math::Vector2D(-100, -100), 200, 200,
+                                                                      100);
+        if (kind == Scripted::Spawner)
+        {
+            Named("holder")->SetScriptFileName(::Test::ScriptedSaveLevels::kSpawner.file);
+            Named("holder")->RunScript(false);
+        }
+        else
+        {
+            game->GetCurrentLevel()->SetScriptFile(kind == Scripted::Doors
+                                                       ? ::Test::ScriptedSaveLevels::kDoors.file
+                                                       : ::Test::ScriptedSaveLevels::kLift.file);
+            game->GetCurrentLevel()->RunScript();
+        }
+        harness.RunFrames(1);
+        if (kind == Scripted::Lift)
+        {
+            Named("holder")->SetPosition(Math::Point2D(12.0f, -4.0f));
+            harness.RunFrames(1);
+        }
+    }
+
+    // The globals of every script of the running level (its own and those
+    // of its objects, riders and what they handed over) and the shared ones.
+    GlobalsSeen ScriptGlobals() const
+    {
+        std::vector<const LuaScript*> scripts{game->GetCurrentLevel()->GetScript()};
+        for (Zemira::GameObject* object : LevelObjects())
+            scripts.push_back(object->GetScript());
+        // The shared globals by what each names (the libraries' tables are
+        // not walked), each script's own whole.
+        GlobalsSeen values;
+        lua_pushvalue(state, LUA_GLOBALSINDEX);
+        DescribeValue(state, -1, 1, values, values.text);
+        lua_pop(state, 1);
+        for (const LuaScript* script : scripts)
+        {
+            lua_State* thread = script ? script->GetThread() : nullptr;
+            if (!thread)
+                continue;
+            lua_pushvalue(thread, LUA_GLOBALSINDEX);
+            values.text += "|";
+            DescribeValue(thread, -1, kScriptDepth, values, values.text);
+            lua_pop(thread, 1);
+        }
+        return values;
+    }
+
+    // The level's objects at any depth (riders too) and those the game keeps.
+    std::vector<Zemira::GameObject*> LevelObjects() const
+    {
+        std::vector<Zemira::GameObject*> objects;
+        game->GetCurrentLevel()->GetEveryGameObject(objects);
+        const Zemira::ManagedObjects& kept = game->GetManagedObjects();
+        for (size_t i = 0; i < kept.GetCount(); ++i)
+            if (auto* object = dynamic_cast<Zemira::GameObject*>(kept.GetObject(i)))
+                objects.push_back(object);
+        return WithTheirRiders(objects);
+    }
+
+    static std::vector<Zemira::GameObject*> WithTheirRiders(std::vector<Zemira::GameObject*> objects)
+    {
+        std::unordered_set<const Zemira::GameObject*> seen;
+        std::vector<Zemira::GameObject*> all;
+        for (size_t i = 0; i < objects.size(); ++i)
+        {
+            if (!seen.insert(objects[i]).second)
+                continue;
+            all.push_back(objects[i]);
+            for (Zemira::GameObject* mounted : objects[i]->GetMounts())
+                objects.push_back(mounted);
+        }
+        return all;
+    }
+
+    // Every collision object and body belongs to one of the objects the
+    // game keeps (the level's and its own, riders too, and those the
+    // scripts' values hold), which names it; no object of the game's
+    // engines names another's (one kept from an ended level has no parts).
+    void ExpectEveryPartOwnedOnce()
+    {
+        std::vector<Zemira::GameObject*> objects = LevelObjects();
+        const std::vector<Zemira::GameObject*> held = ScriptGlobals().objects;
+        objects.insert(objects.end(), held.begin(), held.end());
+        objects = WithTheirRiders(objects);
+        ExpectEveryPartOwned(objects);
+        for (const Zemira::GameObject* object : objects)
+        {
+            if (object->GetOwnCollisionEngine() == game->GetCollisionEngine())
+            {
+                const auto* shape = game->GetCollisionEngine()->GetCollisionObject(object->GetCollisionId());
+                EXPECT_TRUE(!shape || shape->GetOwner() == object)
+                    << object->GetName().c_str() << " names the collision object of another";
+            }
+            if (object->GetOwnPhysicsEngine() == game->GetPhysicsEngine())
+            {
+                const Physics2D::RigidBody* body =
+                    game->GetPhysicsEngine()->GetRigidBody(object->GetPhysicsId());
+                EXPECT_TRUE(!body || body->GetData() == object)
+                    << object->GetName().c_str() << " names the body of another";
+            }
+        }
+    }
+
+    std::string RunningState() { return ::Test::WholeGameState(*game) + "|globals " + ScriptGlobals().text; }
+
+    // The game draws the running level: its layers' nodes, in order, and
+    // nothing else. (A refused read compared with a game that draws nothing
+    // would leave any change to the scene unseen.)
+    void ExpectTheSceneDrawsTheLevel() const
+    {
+        const Zemira::Level* level = game->GetCurrentLevel();
+        std::vector<const Engine::Node*> layers;
+        for (uint32_t i = 0; i < level->GetLayersCount(); ++i)
+            layers.push_back(level->GetLayer(i)->GetNode().Get());
+        std::vector<const Engine::Node*> drawn;
+        for (const Core::Pointer<Engine::Node>& node : game->GetSceneGraph()->GetChildren())
+            drawn.push_back(node.Get());
+        EXPECT_EQ(drawn, layers);
+    }
+
+    // Damages every byte of the first half of the running game's save in
+    // turn (the collision world and the level's first records) and loads it
+    // into the running game: the game the last accepted load left, checked
+    // whole, which the next byte's load finds running.
+    void DamageEveryByteOfTheFirstHalf()
+    {
+        const std::string whole = Saved();
+        ASSERT_TRUE(Load(whole)) << "the save itself is refused";
+        harness.RunFrames(1);
+        ExpectTheSceneDrawsTheLevel();
+        std::string before = RunningState();
+        size_t refused = 0;
+        size_t accepted = 0;
+        for (size_t at = 0; at < whole.size() / 2; ++at)
+        {
+            SCOPED_TRACE("damaged at " + std::to_string(at) + " of " + std::to_string(whole.size()));
+            std::string damaged = whole;
+            damaged[at] = static_cast<char>(damaged[at] ^ 0x5A);
+            if (!Load(damaged))
+            {
+                ++refused;
+                const std::string after = RunningState();
+                ASSERT_TRUE(after == before) << ::Test::FirstStateDifference(after, before);
+                continue;
+            }
+            ++accepted;
+            ExpectEveryPartOwnedOnce();
+            ExpectTheSceneDrawsTheLevel();
+            ASSERT_FALSE(HasFailure());
+            harness.RunFrames(1);
+            before = RunningState();
+        }
+        EXPECT_GT(refused, 0u);
+        EXPECT_GT(accepted, 0u);
+    }
+};
+
+// The cap on collision sub-steps and the bodies' cap on angular speed are
+// the whole process's, and every collision object's or body's record
+// carries its own: a save made under other caps gives its own to the game
+// that takes it, and a refused read of it leaves the running game's as they
+// were (the collision world and bodies it read had set the file's).
+TEST_F(DamagedSaveGameTest, ARefusedReadLeavesTheCapsEveryRecordCarries)
+{
+    const struct
+    {
+        const char* cap;
+        std::function<float()> get;
+        std::function<void(float)> set;
+    } caps[] = {
+        {"collision sub-steps",
+         [] { return float(Collision2D::EngineState::GetMaximumInterpolationValue()); },
+         [](float value) { Collision2D::EngineState::SetMaximumInterpolationValue(int32_t(value)); }},
+        {"angular speed", [] { return Physics2D::RigidBody::GetMaximumAngularSpeed(); },
+         [](float value) { Physics2D::RigidBody::SetMaximumAngularSpeed(value); }},
+    };
+    StartScriptedLevel(Scripted::Doors);
+    for (const auto& cap : caps)
+    {
+        SCOPED_TRACE(cap.cap);
+        const float running = cap.get();
+        cap.set(running + 13.0f);
+        const std::string other = Saved();
+        cap.set(running);
+        const std::string before = RunningState();
+        EXPECT_FALSE(Load(other.substr(0, other.size() - 1)));
+        EXPECT_EQ(cap.get(), running);
+        const std::string after = RunningState();
+        EXPECT_TRUE(after == before) << ::Test::FirstStateDifference(after, before);
+        ASSERT_TRUE(Load(other));
+        EXPECT_EQ(cap.get(), running + 13.0f);
+        cap.set(running);
+    }
+}
+
+// The save-game fuzz target starts from saves of these levels, which this
+// test writes into its corpus when SAVE_GAME_FUZZ_SEEDS is set: each,
+// written by an earlier build, loads whole again and again.
+TEST_F(DamagedSaveGameTest, TheFuzzTargetsSeedsOfTheseLevelsLoad)
+{
+    const struct
+    {
+        const char* seed;
+        Scripted kind;
+    } levels[] = {
+        {"doors-in-a-table", Scripted::Doors},
+        {"spawner-of-enemies", Scripted::Spawner},
+        {"lift-with-riders", Scripted::Lift},
+    };
+    for (const auto& level : levels)
+    {
+        SCOPED_TRACE(level.seed);
+        StartScriptedLevel(level.kind);
+        const std::string path = std::string(FUZZ_CORPUS_DIR) + "/SaveGame/" + level.seed;
+        if (std::getenv("SAVE_GAME_FUZZ_SEEDS"))
+            std::ofstream(path, std::ios::binary | std::ios::trunc) << Saved();
+        std::ifstream in(path, std::ios::binary);
+        const std::string seed((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        ASSERT_FALSE(seed.empty());
+        for (int load = 0; load < 2; ++load)
+        {
+            ASSERT_TRUE(Load(seed));
+            ExpectEveryPartOwnedOnce();
+            harness.RunFrames(1);
+        }
+    }
+}
+
+// One suite for each level, so that they run side by side.
+class DamagedDoorsSaveTest : public DamagedSaveGameTest
+{
+};
+class DamagedSpawnerSaveTest : public DamagedSaveGameTest
+{
+};
+class DamagedLiftSaveTest : public DamagedSaveGameTest
+{
+};
+
+// Two doors, copies kept in a table and put into the layer, and a key
+// handed to the game.
+TEST_F(DamagedDoorsSaveTest, EachByteOfTheFirstHalfIsRefusedOrReadWhole)
+{
+    StartScriptedLevel(Scripted::Doors);
+    DamageEveryByteOfTheFirstHalf();
+}
+
+// A spawner whose prototype, a copy of the running level's template kept in
+// a global, is made again by every read, and whose enemies, copies of it put
+// into the running level's layer, stand for the file's.
+TEST_F(DamagedSpawnerSaveTest, EachByteOfTheFirstHalfIsRefusedOrReadWhole)
+{
+    StartScriptedLevel(Scripted::Spawner);
+    DamageEveryByteOfTheFirstHalf();
+}
+
+// A lift, moved in play, carrying two riders kept in a table, and a
+// passenger kept in a global riding the player.
+TEST_F(DamagedLiftSaveTest, EachByteOfTheFirstHalfIsRefusedOrReadWhole)
+{
+    StartScriptedLevel(Scripted::Lift);
+    DamageEveryByteOfTheFirstHalf();
+}
+} // namespace ReadOnceSaveGame
