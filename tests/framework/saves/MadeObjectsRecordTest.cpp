@@ -58,12 +58,12 @@ Record EveryPartRecord()
         .U32(0);
 }
 
-std::string Bytes(const Core::MemoryFile& file)
+std::string AsText(const Core::MemoryFile& file)
 {
     return std::string(reinterpret_cast<const char*>(file.GetData()), file.GetSize());
 }
 
-std::string Bytes(const ::Test::ByteFixture& fixture)
+std::string AsText(const ::Test::ByteFixture& fixture)
 {
     return std::string(fixture.data.begin(), fixture.data.end());
 }
@@ -100,8 +100,8 @@ TEST(MadeObjectsRecordTest, TheRecordIsWrittenAndReadAsItsBytesSay)
 {
     Core::MemoryFile written;
     EveryPartRecord().Write(written);
-    const std::string expected = Bytes(EveryPartBytes());
-    EXPECT_EQ(Bytes(written), expected);
+    const std::string expected = AsText(EveryPartBytes());
+    EXPECT_EQ(AsText(written), expected);
 
     Core::MemoryFile file(reinterpret_cast<const uint8_t*>(expected.data()),
                           static_cast<uint32_t>(expected.size()));
@@ -118,7 +118,7 @@ TEST(MadeObjectsRecordTest, TheRecordIsWrittenAndReadAsItsBytesSay)
 // anywhere, or not of its form, fails the stream.
 TEST(MadeObjectsRecordTest, ARecordCutShortOrNotOfItsFormIsRefused)
 {
-    const std::string whole = Bytes(EveryPartBytes());
+    const std::string whole = AsText(EveryPartBytes());
     for (const char* other : {"ZMADEOBK", "ZMADEOB", ""})
     {
         const std::string text(other);
