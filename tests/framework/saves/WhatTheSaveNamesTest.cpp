@@ -310,18 +310,28 @@ TEST_F(WhatTheSaveNamesTest, AGruntDestroyedAsTheGameIsSavedEndsAFrameAfterTheLo
 // are moved and turned in play; the save is loaded from another level,
 // where they had lost their collision objects and bodies: after each load
 // they are the game's objects the globals name, whole, where they were saved.
+// (A damaged save the game takes may give it an object more to keep, the
+// read's copy under a name with a damaged letter, which no later load takes
+// away: the game that wrote the save is made again after one.)
 TEST_F(WhatTheSaveNamesTest, TheObjectsTheGameKeepsComeBackWholeWhereSavedFromAnotherLevel)
 {
-    StartAnotherGame();
-    StartLevelScript("hands_the_game_two.lua");
-    Zemira::GameObject* first = LevelGlobal("first");
-    Zemira::GameObject* second = LevelGlobal("second");
-    ASSERT_NE(first, nullptr);
-    ASSERT_NE(second, nullptr);
-    const std::string saved = MoveTheTwoAndSave();
-    StartLevel();
-    ASSERT_EQ(first->GetCollisionObject(), nullptr);
-    auto expectTheirOwn = [this, first, second]
+    Zemira::GameObject* first = nullptr;
+    Zemira::GameObject* second = nullptr;
+    std::string saved;
+    auto start = [this, &first, &second, &saved]
+    {
+        StartAnotherGame();
+        StartLevelScript("hands_the_game_two.lua");
+        first = LevelGlobal("first");
+        second = LevelGlobal("second");
+        ASSERT_NE(first, nullptr);
+        ASSERT_NE(second, nullptr);
+        saved = MoveTheTwoAndSave();
+        StartLevel();
+        ASSERT_EQ(first->GetCollisionObject(), nullptr);
+    };
+    start();
+    auto expectTheirOwn = [this, &first, &second]
     {
         ExpectTheTwoWhereSaved();
         EXPECT_EQ(KeptByTheGame("first"), first);
@@ -331,9 +341,9 @@ TEST_F(WhatTheSaveNamesTest, TheObjectsTheGameKeepsComeBackWholeWhereSavedFromAn
     harness.RunFrames(1);
     expectTheirOwn();
     ExpectRefusedLoadsLeaveTheGameAsItWas(
-        [this, &saved]
+        [this, &start, &saved]
         {
-            StartLevel();
+            start();
             ASSERT_TRUE(Load(saved));
         });
     LoadAgainAndAgain(expectTheirOwn);
