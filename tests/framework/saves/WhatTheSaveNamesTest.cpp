@@ -143,6 +143,25 @@ protected:
         return Saved();
     }
 
+    // The objects the game keeps that the save's record lists, read back
+    // from the save: "<place> <name>" each, in the record's order; "no
+    // record" when the save carries none.
+    static std::string KeptTheRecordLists(const std::string& saved)
+    {
+        const size_t at = saved.find("ZMADEOBJ");
+        if (at == std::string::npos)
+            return "no record";
+        Core::MemoryFile written(saved.data() + at, static_cast<uint32_t>(saved.size() - at));
+        Zemira::MadeObjectsRecord record;
+        record.Read(written);
+        if (written.HasFailed())
+            return "a record that does not read back";
+        std::string listed;
+        for (const Zemira::MadeObjectsRecord::Kept& kept : record.kept)
+            listed += (listed.empty() ? "" : ", ") + std::to_string(kept.place) + " " + kept.name.c_str();
+        return listed;
+    }
+
     // The game keeps those two alone, each under its name, whole where it
     // was saved, and the globals name them.
     void ExpectTheTwoWhereSaved()
@@ -568,6 +587,55 @@ TEST_F(WhatTheSaveNamesTest, TheObjectsTheGameKeepsAreTheOnesTheSaveLists)
         harness.RunFrames(1);
         expectTheListed();
         LoadAgainAndAgain(expectTheListed);
+    }
+}
+
+// The record of the objects the game keeps lists each that is live as the
+// game is saved, at its place in the game's list, and none that has ended
+// (destroyed, its removal queued, or gone from the world), whichever of them
+// ended. A game whose only kept objects ended, and whose scripts'
+// "Constructor"s made nothing, carries no record at all.
+TEST_F(WhatTheSaveNamesTest, TheRecordListsNoObjectTheGameKeepsThatHasEnded)
+{
+    const struct
+    {
+        const char* name;
+        std::function<void(Zemira::GameObject& first, Zemira::GameObject& second)> end;
+        const char* listed;
+    } cases[] = {
+        {"none ended", [](auto&, auto&) {}, "0 first, 1 second"},
+        {"the first destroyed", [](auto& first, auto&) { first.Destroy(); }, "1 second"},
+        {"the second gone from the world", [](auto&, auto& second) { second.Detach(); }, "0 first"},
+        {"both destroyed",
+         [](auto& first, auto& second)
+         {
+             first.Destroy();
+             second.Destroy();
+         },
+         ""},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        StartAnotherGame();
+        StartLevelScript("hands_the_game_two.lua");
+        ASSERT_EQ(game->GetManagedObjects().GetCount(), 2u);
+        c.end(*LevelGlobal("first"), *LevelGlobal("second"));
+        harness.RunFrames(1);
+        ASSERT_EQ(game->GetManagedObjects().GetCount(), 2u) << "the game still keeps what ended";
+        EXPECT_EQ(KeptTheRecordLists(Saved()), c.listed);
+    }
+    // Handed to the game by a chunk of script, not by a "Constructor".
+    for (const bool ended : {false, true})
+    {
+        SCOPED_TRACE(ended ? "the one kept destroyed" : "the one kept live");
+        StartAnotherGame();
+        Run(std::string("local other = Game:GetCurrentLevel():GetGameObjectsByName('template')[1]:Clone() "
+                        "Game:AddManagedObject(other, 'other') ") +
+            (ended ? "other:Destroy()" : ""));
+        harness.RunFrames(1);
+        ASSERT_EQ(game->GetManagedObjects().GetCount(), 1u);
+        EXPECT_EQ(KeptTheRecordLists(Saved()), ended ? "no record" : "0 other");
     }
 }
 
