@@ -15,11 +15,16 @@
 # FUZZ_SECONDS + INPUT_SECONDS + 60 after its seeds have been read (the last
 # input begun may take its whole limit): however many seeds there are and
 # however long they take, each is bounded on its own.
+#
+# For the script's own test (tests/scripts/): FUZZ_MARGIN_SECONDS stands for
+# that minute, and FUZZ_CORPUS_DIR for the folder of seeds (fuzz/corpus).
 set -uo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 dir=$1
 seconds=${FUZZ_SECONDS:-5}
 input_seconds=${INPUT_SECONDS:-300}
+margin_seconds=${FUZZ_MARGIN_SECONDS:-60}
+corpus=${FUZZ_CORPUS_DIR:-$root/fuzz/corpus}
 jobs=${ENGINE_JOBS:-$(nproc)}
 results=$(mktemp -d)
 
@@ -34,7 +39,7 @@ watch() {
   while kill -0 "$pid" 2>/dev/null; do
     if [ "$inited" = 0 ] && grep -qE '^#[0-9]+[[:space:]]+INITED' "$log"; then
       inited=1
-      limit=$((SECONDS - start + seconds + input_seconds + 60))
+      limit=$((SECONDS - start + seconds + input_seconds + margin_seconds))
     fi
     if [ $((SECONDS - start)) -ge "$limit" ]; then
       echo "fuzz-smoke.sh: still running after $((SECONDS - start)) s (seeds read: $inited); stopped" >>"$log"
@@ -51,7 +56,7 @@ run_one() { # run_one <fuzz program>: its log and status land in $results
   local bin=$1 name work
   name=$(basename "$bin"); name=${name#fuzz_}
   work=$(mktemp -d)
-  local seeds="$root/fuzz/corpus/$name"
+  local seeds="$corpus/$name"
   [ -d "$seeds" ] && cp -r "$seeds"/. "$work"/
   # libFuzzer cuts inputs at 1 MB unless told otherwise: the save of the play
   # level, a seed of its own, is larger.

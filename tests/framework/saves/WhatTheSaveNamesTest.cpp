@@ -143,6 +143,25 @@ protected:
         return Saved();
     }
 
+    // The objects the game keeps that the save's record lists, read back
+    // from the save: "<place> <name>" each, in the record's order; "no
+    // record" when the save carries none.
+    static std::string KeptTheRecordLists(const std::string& saved)
+    {
+        const size_t at = saved.find("ZMADEOBJ");
+        if (at == std::string::npos)
+            return "no record";
+        Core::MemoryFile written(saved.data() + at, static_cast<uint32_t>(saved.size() - at));
+        Zemira::MadeObjectsRecord record;
+        record.Read(written);
+        if (written.HasFailed())
+            return "a record that does not read back";
+        std::string listed;
+        for (const Zemira::MadeObjectsRecord::Kept& kept : record.kept)
+            listed += (listed.empty() ? "" : ", ") + std::to_string(kept.place) + " " + kept.name.c_str();
+        return listed;
+    }
+
     // The game keeps those two alone, each under its name, whole where it
     // was saved, and the globals name them.
     void ExpectTheTwoWhereSaved()
@@ -310,18 +329,28 @@ TEST_F(WhatTheSaveNamesTest, AGruntDestroyedAsTheGameIsSavedEndsAFrameAfterTheLo
 // are moved and turned in play; the save is loaded from another level,
 // where they had lost their collision objects and bodies: after each load
 // they are the game's objects the globals name, whole, where they were saved.
+// (A damaged save the game takes may give it an object more to keep, the
+// read's copy under a name with a damaged letter, which no later load takes
+// away: the game that wrote the save is made again after one.)
 TEST_F(WhatTheSaveNamesTest, TheObjectsTheGameKeepsComeBackWholeWhereSavedFromAnotherLevel)
 {
-    StartAnotherGame();
-    StartLevelScript("hands_the_game_two.lua");
-    Zemira::GameObject* first = LevelGlobal("first");
-    Zemira::GameObject* second = LevelGlobal("second");
-    ASSERT_NE(first, nullptr);
-    ASSERT_NE(second, nullptr);
-    const std::string saved = MoveTheTwoAndSave();
-    StartLevel();
-    ASSERT_EQ(first->GetCollisionObject(), nullptr);
-    auto expectTheirOwn = [this, first, second]
+    Zemira::GameObject* first = nullptr;
+    Zemira::GameObject* second = nullptr;
+    std::string saved;
+    auto start = [this, &first, &second, &saved]
+    {
+        StartAnotherGame();
+        StartLevelScript("hands_the_game_two.lua");
+        first = LevelGlobal("first");
+        second = LevelGlobal("second");
+        ASSERT_NE(first, nullptr);
+        ASSERT_NE(second, nullptr);
+        saved = MoveTheTwoAndSave();
+        StartLevel();
+        ASSERT_EQ(first->GetCollisionObject(), nullptr);
+    };
+    start();
+    auto expectTheirOwn = [this, &first, &second]
     {
         ExpectTheTwoWhereSaved();
         EXPECT_EQ(KeptByTheGame("first"), first);
@@ -331,9 +360,9 @@ TEST_F(WhatTheSaveNamesTest, TheObjectsTheGameKeepsComeBackWholeWhereSavedFromAn
     harness.RunFrames(1);
     expectTheirOwn();
     ExpectRefusedLoadsLeaveTheGameAsItWas(
-        [this, &saved]
+        [this, &start, &saved]
         {
-            StartLevel();
+            start();
             ASSERT_TRUE(Load(saved));
         });
     LoadAgainAndAgain(expectTheirOwn);
@@ -558,6 +587,55 @@ TEST_F(WhatTheSaveNamesTest, TheObjectsTheGameKeepsAreTheOnesTheSaveLists)
         harness.RunFrames(1);
         expectTheListed();
         LoadAgainAndAgain(expectTheListed);
+    }
+}
+
+// The record of the objects the game keeps lists each that is live as the
+// game is saved, at its place in the game's list, and none that has ended
+// (destroyed, its removal queued, or gone from the world), whichever of them
+// ended. A game whose only kept objects ended, and whose scripts'
+// "Constructor"s made nothing, carries no record at all.
+TEST_F(WhatTheSaveNamesTest, TheRecordListsNoObjectTheGameKeepsThatHasEnded)
+{
+    const struct
+    {
+        const char* name;
+        std::function<void(Zemira::GameObject& first, Zemira::GameObject& second)> end;
+        const char* listed;
+    } cases[] = {
+        {"none ended", [](auto&, auto&) {}, "0 first, 1 second"},
+        {"the first destroyed", [](auto& first, auto&) { first.Destroy(); }, "1 second"},
+        {"the second gone from the world", [](auto&, auto& second) { second.Detach(); }, "0 first"},
+        {"both destroyed",
+         [](auto& first, auto& second)
+         {
+             first.Destroy();
+             second.Destroy();
+         },
+         ""},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        StartAnotherGame();
+        StartLevelScript("hands_the_game_two.lua");
+        ASSERT_EQ(game->GetManagedObjects().GetCount(), 2u);
+        c.end(*LevelGlobal("first"), *LevelGlobal("second"));
+        harness.RunFrames(1);
+        ASSERT_EQ(game->GetManagedObjects().GetCount(), 2u) << "the game still keeps what ended";
+        EXPECT_EQ(KeptTheRecordLists(Saved()), c.listed);
+    }
+    // Handed to the game by a chunk of script, not by a "Constructor".
+    for (const bool ended : {false, true})
+    {
+        SCOPED_TRACE(ended ? "the one kept destroyed" : "the one kept live");
+        StartAnotherGame();
+        Run(std::string("local other = Game:GetCurrentLevel():GetGameObjectsByName('template')[1]:Clone() "
+                        "Game:AddManagedObject(other, 'other') ") +
+            (ended ? "other:Destroy()" : ""));
+        harness.RunFrames(1);
+        ASSERT_EQ(game->GetManagedObjects().GetCount(), 1u);
+        EXPECT_EQ(KeptTheRecordLists(Saved()), ended ? "no record" : "0 other");
     }
 }
 
