@@ -275,8 +275,9 @@ TEST_F(XvfbInput, ThePointerMapsIntoTheRealWindowAfterEveryFullScreenSwitch)
         window.GetClientSize(width, height);
         EXPECT_EQ(width, real.width);
         EXPECT_EQ(height, real.height);
-        for (const auto& [column, row] : {std::pair{40, 30}, {real.width - 20, real.height - 10}})
+        for (const std::pair<int, int>& pixel : {std::pair{40, 30}, {real.width - 20, real.height - 10}})
         {
+            const int column = pixel.first, row = pixel.second;
             ASSERT_EQ(Xdotool({"mousemove", "--sync", std::to_string(real.x + column),
                                std::to_string(real.y + row)}),
                       0);
