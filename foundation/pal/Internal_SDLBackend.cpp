@@ -29,28 +29,63 @@ SDL_Window* AsSDL(WindowHandle window)
 
 Backend* installed = nullptr;
 
+#if defined(SDL_VIDEO_DRIVER_X11)
+// The Xlib entry points the backend asks the X server with, from the Xlib
+// that SDL has loaded; null where it has none.
+struct Xlib
+{
+    decltype(&XQueryPointer) queryPointer = nullptr;
+    decltype(&XGetGeometry) getGeometry = nullptr;
+    decltype(&XTranslateCoordinates) translateCoordinates = nullptr;
+};
+
+const Xlib& GetXlib()
+{
+    static const Xlib xlib = []
+    {
+        Xlib entries;
+        if (void* library = SDL_LoadObject("libX11.so.6"))
+        {
+            entries.queryPointer =
+                reinterpret_cast<decltype(&XQueryPointer)>(SDL_LoadFunction(library, "XQueryPointer"));
+            entries.getGeometry =
+                reinterpret_cast<decltype(&XGetGeometry)>(SDL_LoadFunction(library, "XGetGeometry"));
+            entries.translateCoordinates = reinterpret_cast<decltype(&XTranslateCoordinates)>(
+                SDL_LoadFunction(library, "XTranslateCoordinates"));
+        }
+        return entries;
+    }();
+    return xlib;
+}
+
+// The X display and window behind an SDL window, when it is on X11.
+bool GetX11Window(SDL_Window* window, Display*& display, ::Window& xwindow)
+{
+    SDL_SysWMinfo info;
+    SDL_VERSION(&info.version);
+    if (!window || !SDL_GetWindowWMInfo(window, &info) || info.subsystem != SDL_SYSWM_X11)
+        return false;
+    display = info.info.x11.display;
+    xwindow = info.info.x11.window;
+    return true;
+}
+#endif
+
 // SDL's global mouse state on X11 is a cache that only raw input events
 // refresh, and synthetic input (XTEST) or a query made before the first move
-// leaves it stale. The pointer is asked for directly instead, through the
-// Xlib that SDL has loaded.
+// leaves it stale. The pointer is asked for directly instead.
 bool QueryX11Pointer(SDL_Window* window, int32_t& x, int32_t& y, uint32_t& buttons)
 {
 #if defined(SDL_VIDEO_DRIVER_X11)
-    using QueryPointer = decltype(&XQueryPointer);
-    static QueryPointer query = []
-    {
-        void* xlib = SDL_LoadObject("libX11.so.6");
-        return xlib ? reinterpret_cast<QueryPointer>(SDL_LoadFunction(xlib, "XQueryPointer")) : nullptr;
-    }();
-    SDL_SysWMinfo info;
-    SDL_VERSION(&info.version);
-    if (!query || !window || !SDL_GetWindowWMInfo(window, &info) || info.subsystem != SDL_SYSWM_X11)
+    const Xlib& xlib = GetXlib();
+    Display* display = nullptr;
+    ::Window xwindow = 0;
+    if (!xlib.queryPointer || !GetX11Window(window, display, xwindow))
         return false;
     ::Window root = 0, child = 0;
     int rootX = 0, rootY = 0, windowX = 0, windowY = 0;
     unsigned int mask = 0;
-    if (!query(info.info.x11.display, info.info.x11.window, &root, &child, &rootX, &rootY, &windowX, &windowY,
-               &mask))
+    if (!xlib.queryPointer(display, xwindow, &root, &child, &rootX, &rootY, &windowX, &windowY, &mask))
         return false;
     x = rootX;
     y = rootY;
@@ -67,6 +102,60 @@ bool QueryX11Pointer(SDL_Window* window, int32_t& x, int32_t& y, uint32_t& butto
     (void)x;
     (void)y;
     (void)buttons;
+    return false;
+#endif
+}
+
+// SDL's record of a window's place and size can part from the window itself:
+// in exclusive full screen it takes the display mode's size and the display's
+// corner, which a window that nobody resizes or moves (no window manager, a
+// screen larger than the mode asked for) never gets, and only a later change
+// of the real window puts the record right. On X11 the client area is asked
+// of the X server, so that the pointer maps into the window under it.
+bool QueryX11ClientSize(SDL_Window* window, int32_t& width, int32_t& height)
+{
+#if defined(SDL_VIDEO_DRIVER_X11)
+    const Xlib& xlib = GetXlib();
+    Display* display = nullptr;
+    ::Window xwindow = 0;
+    if (!xlib.getGeometry || !GetX11Window(window, display, xwindow))
+        return false;
+    ::Window root = 0;
+    int x = 0, y = 0;
+    unsigned int w = 0, h = 0, border = 0, depth = 0;
+    if (!xlib.getGeometry(display, xwindow, &root, &x, &y, &w, &h, &border, &depth))
+        return false;
+    width = static_cast<int32_t>(w);
+    height = static_cast<int32_t>(h);
+    return true;
+#else
+    (void)window;
+    (void)width;
+    (void)height;
+    return false;
+#endif
+}
+
+bool QueryX11ClientPosition(SDL_Window* window, int32_t& x, int32_t& y)
+{
+#if defined(SDL_VIDEO_DRIVER_X11)
+    const Xlib& xlib = GetXlib();
+    Display* display = nullptr;
+    ::Window xwindow = 0;
+    if (!xlib.translateCoordinates || !GetX11Window(window, display, xwindow))
+        return false;
+    ::Window child = 0;
+    int rootX = 0, rootY = 0;
+    if (!xlib.translateCoordinates(display, xwindow, DefaultRootWindow(display), 0, 0, &rootX, &rootY,
+                                   &child))
+        return false;
+    x = rootX;
+    y = rootY;
+    return true;
+#else
+    (void)window;
+    (void)x;
+    (void)y;
     return false;
 #endif
 }
@@ -270,7 +359,8 @@ void SDLBackend::SetWindowClientPosition(WindowHandle window, int32_t x, int32_t
 
 void SDLBackend::GetWindowClientPosition(WindowHandle window, int32_t& x, int32_t& y)
 {
-    SDL_GetWindowPosition(AsSDL(window), &x, &y);
+    if (!QueryX11ClientPosition(AsSDL(window), x, y))
+        SDL_GetWindowPosition(AsSDL(window), &x, &y);
 }
 
 void SDLBackend::SetWindowClientSize(WindowHandle window, int32_t width, int32_t height)
@@ -280,7 +370,8 @@ void SDLBackend::SetWindowClientSize(WindowHandle window, int32_t width, int32_t
 
 void SDLBackend::GetWindowClientSize(WindowHandle window, int32_t& width, int32_t& height)
 {
-    SDL_GetWindowSize(AsSDL(window), &width, &height);
+    if (!QueryX11ClientSize(AsSDL(window), width, height))
+        SDL_GetWindowSize(AsSDL(window), &width, &height);
 }
 
 void SDLBackend::GetWindowBorders(WindowHandle window, int32_t& top, int32_t& left, int32_t& bottom,

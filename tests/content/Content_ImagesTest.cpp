@@ -3,9 +3,11 @@
 #include <SDL_image.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <filesystem>
 #include <memory>
+#include <vector>
 
 #include "render/renderer/Renderer_ImageDecoding.h"
 #include "tests/content/ContentTree.h"
@@ -82,11 +84,11 @@ const SheetSpec Sheets[] = {
     {"BACKBUTTON", 2, 1, 250, 50},
     {"CURSOR", 1, 1, 32, 32},
     {"INTRO", 1, 1, 1024, 768},
-    {"TUTORIAL1", 1, 1, 1032, 740},
-    {"TUTORIAL2", 1, 1, 1032, 740},
-    {"TUTORIAL3", 1, 1, 1032, 740},
-    {"TUTORIAL4", 1, 1, 1032, 740},
-    {"TUTORIAL5", 1, 1, 1020, 768},
+    {"TUTORIAL1", 1, 1, 1024, 768},
+    {"TUTORIAL2", 1, 1, 1024, 768},
+    {"TUTORIAL3", 1, 1, 1024, 768},
+    {"TUTORIAL4", 1, 1, 1024, 768},
+    {"TUTORIAL5", 1, 1, 1024, 768},
     {"BRASSWICK", 1, 1, 1024, 768},
     {"ZEMIRA", 1, 1, 800, 180},
     {"HALVARD", 1, 1, 800, 192},
@@ -122,6 +124,79 @@ TEST(ContentImages, EverySpriteSheetHasItsGridAndFrameSize)
         EXPECT_EQ(s->h, sheet.rows * sheet.frameHeight);
         EXPECT_TRUE(SDL_ISPIXELFORMAT_ALPHA(s->format->format)) << "sprite sheets carry alpha";
     }
+}
+
+// The six pages of the orientation file (every one the whole screen, by the
+// table above) are one set: each carries the same label at the same place, the
+// bottom-left corner, and the labels differ only in the page's number, which
+// the file's total follows.
+TEST(ContentImages, TheOrientationPagesCarryOneLabelThatCountsThem)
+{
+    const char* const pages[] = {"INTRO", "TUTORIAL1", "TUTORIAL2", "TUTORIAL3", "TUTORIAL4", "TUTORIAL5"};
+    // The corner the labels sit in; the lettering is far brighter than the paper.
+    constexpr int kLeft = 80, kTop = 670, kWidth = 240, kHeight = 40;
+    std::vector<std::vector<bool>> ink;
+    for (const char* page : pages)
+    {
+        SCOPED_TRACE(page);
+        Surface s = LoadRgba(TreePath(std::string("Resources/Animations/") + page + ".png"));
+        ASSERT_TRUE(s);
+        ASSERT_GE(s->w, kLeft + kWidth);
+        ASSERT_GE(s->h, kTop + kHeight);
+        std::vector<bool> mask(kWidth * kHeight);
+        int count = 0;
+        for (int y = 0; y < kHeight; ++y)
+            for (int x = 0; x < kWidth; ++x)
+            {
+                const uint8_t* p =
+                    static_cast<const uint8_t*>(s->pixels) + (kTop + y) * s->pitch + (kLeft + x) * 4;
+                mask[y * kWidth + x] = p[0] + p[1] + p[2] > 300;
+                count += mask[y * kWidth + x];
+            }
+        EXPECT_GT(count, 60) << "no label in the corner";
+        ink.push_back(std::move(mask));
+    }
+    auto columnDiffers = [&](size_t a, size_t b, int x)
+    {
+        for (int y = 0; y < kHeight; ++y)
+            if (ink[a][y * kWidth + x] != ink[b][y * kWidth + x])
+                return true;
+        return false;
+    };
+    // Where any label differs from the first: one glyph's width, the number.
+    int first = kWidth, last = -1;
+    for (size_t page = 1; page < ink.size(); ++page)
+        for (int x = 0; x < kWidth; ++x)
+            if (columnDiffers(0, page, x))
+            {
+                first = std::min(first, x);
+                last = std::max(last, x);
+            }
+    ASSERT_GE(last, first) << "every page has the same number";
+    EXPECT_LE(last - first, 10) << "the labels differ in more than their number";
+    for (size_t a = 0; a < ink.size(); ++a)
+        for (size_t b = a + 1; b < ink.size(); ++b)
+        {
+            bool differ = false;
+            for (int x = first; x <= last; ++x)
+                differ = differ || columnDiffers(a, b, x);
+            EXPECT_TRUE(differ) << pages[a] << " and " << pages[b] << " have the same number";
+        }
+    // A word before the number and the total after it.
+    auto inkColumns = [&](int from, int to)
+    {
+        int columns = 0;
+        for (int x = from; x < to; ++x)
+        {
+            bool any = false;
+            for (int y = 0; y < kHeight; ++y)
+                any = any || ink[0][y * kWidth + x];
+            columns += any;
+        }
+        return columns;
+    };
+    EXPECT_GT(inkColumns(0, first), 10) << "nothing before the number";
+    EXPECT_GT(inkColumns(last + 1, kWidth), 10) << "no total after the number";
 }
 
 TEST(ContentImages, EveryWalkCycleFrameHoldsAFigureAndUnusedCellsStayEmpty)

@@ -64,7 +64,8 @@ public:
             width = height = 0;
     }
 
-    bool IsValid() const { return width == 1024 && height == 768; }
+    // The screen holds the game's 1024 x 768 window (at its top-left corner).
+    bool IsValid() const { return width >= 1024 && height >= 768; }
 
     // y from the top; black outside a valid copy.
     Test::RGB At(uint32_t x, uint32_t y) const
@@ -127,6 +128,37 @@ bool MenuShown(const ScreenFile& screen)
     const Test::RGB timeTrial = screen.At(330, 335);
     return corner.r < 80 && start.r >= start.g + 6 && std::abs(timeTrial.r - timeTrial.g) < 6;
 }
+
+// The menu has faded in: the lit "start" label's letters are at their full
+// brightness. Its fade takes 100 updates, longer than the time in which a click
+// after the key that opened the menu starts nothing.
+bool MenuFadedIn(const ScreenFile& screen)
+{
+    for (uint32_t y = 222; y < 248; ++y)
+        for (uint32_t x = 455; x < 575; ++x)
+            if (const Test::RGB c = screen.At(x, y); c.r > 235 && c.g > 215)
+                return true;
+    return false;
+}
+
+bool IsLit(const Test::RGB& c)
+{
+    return c.r >= c.g + 6;
+}
+
+bool IsGrey(const Test::RGB& c)
+{
+    return std::abs(c.r - c.g) < 6;
+}
+
+// Where the menu's buttons are on the screen: "controls" on the main page, and
+// the left part of "full screen" and "mute" once the controls page has
+// scrolled in (a button's frame and letters are grey, or red while it is lit).
+constexpr uint32_t kControlsX = 400;
+constexpr uint32_t kControlsY = 434;
+constexpr uint32_t kButtonLeft = 330;
+constexpr uint32_t kFullScreenY = 316;
+constexpr uint32_t kMuteY = 416;
 
 // The run's clock, its stages and its last-resort limit.
 class Stages
@@ -216,6 +248,49 @@ protected:
         return false;
     }
 
+    // Starts the game on the display (its real video driver and SDL's own
+    // signal handling, whatever the test environment set; it reads its
+    // resources beside itself) and looks for its window until it is there:
+    // only this game can make one on this server. Empty when none came;
+    // `windowNotYetAt` is when the last search that found none began, which
+    // bounds the intro's start from below: its level is built after the
+    // window appears.
+    std::string StartGame(double& windowNotYetAt)
+    {
+        ChildProcess::Options options;
+        options.environment = display->GetClientEnvironment();
+        options.environment.insert(options.environment.end(), {"SDL_VIDEODRIVER", "SDL_NO_SIGNAL_HANDLERS"});
+        options.folder = std::filesystem::path(THE_VARNOK_PROGRAM).parent_path();
+        options.outputFile = folder + "/game.log";
+        if (!game.Start({THE_VARNOK_PROGRAM}, options))
+            return "";
+        stages.Reached("game started");
+        windowNotYetAt = stages.Elapsed();
+        std::string window;
+        while (game.IsRunning() && stages.TimeLeft())
+        {
+            const double searchAt = stages.Elapsed();
+            Xdotool({"search", "--onlyvisible", "--pid", std::to_string(game.GetPid())}, &window);
+            window = window.substr(0, window.find('\n'));
+            if (!window.empty())
+                break;
+            windowNotYetAt = searchAt;
+            usleep(50000);
+        }
+        return window;
+    }
+
+    // Moves the pointer to (x, y) unless it is there already (xdotool's
+    // waiting move waits long for a move that moves nothing).
+    bool KeepPointerAt(uint32_t x, uint32_t y)
+    {
+        std::string location;
+        Xdotool({"getmouselocation", "--shell"}, &location);
+        const std::string wanted = "X=" + std::to_string(x) + "\nY=" + std::to_string(y) + "\n";
+        return location.rfind(wanted, 0) == 0 ||
+               Xdotool({"mousemove", "--sync", std::to_string(x), std::to_string(y)}) == 0;
+    }
+
     // An xdotool command on the private display.
     int Xdotool(const std::vector<std::string>& arguments, std::string* output = nullptr)
     {
@@ -241,31 +316,8 @@ TEST_F(ExecutableTest, TheGamePlaysTheIntroSkipsToTheMenuOnEnterAndQuitsWhenItsP
     ASSERT_TRUE(display->Start(Stages::kLastResortMs)) << display->GetError();
     stages.Reached("Xvfb up on " + display->GetName());
 
-    // The real video driver and SDL's own signal handling, whatever the
-    // test environment set; the game reads its resources beside itself.
-    ChildProcess::Options options;
-    options.environment = display->GetClientEnvironment();
-    options.environment.insert(options.environment.end(), {"SDL_VIDEODRIVER", "SDL_NO_SIGNAL_HANDLERS"});
-    options.folder = std::filesystem::path(THE_VARNOK_PROGRAM).parent_path();
-    options.outputFile = folder + "/game.log";
-    ASSERT_TRUE(game.Start({THE_VARNOK_PROGRAM}, options));
-    stages.Reached("game started");
-
-    // The window, looked for until it is there; only this game can make one
-    // on this server. The last search that found none bounds the intro's
-    // start from below: its level is built after the window appears.
-    double windowNotYetAt = stages.Elapsed();
-    std::string window;
-    while (game.IsRunning() && stages.TimeLeft())
-    {
-        const double searchAt = stages.Elapsed();
-        Xdotool({"search", "--onlyvisible", "--pid", std::to_string(game.GetPid())}, &window);
-        window = window.substr(0, window.find('\n'));
-        if (!window.empty())
-            break;
-        windowNotYetAt = searchAt;
-        usleep(50000);
-    }
+    double windowNotYetAt = 0.0;
+    const std::string window = StartGame(windowNotYetAt);
     ASSERT_FALSE(window.empty()) << "no window: " << WhyStopped();
     stages.Reached("window (none yet at " + std::to_string(int(windowNotYetAt)) + " ms)");
 
@@ -309,5 +361,72 @@ TEST_F(ExecutableTest, TheGamePlaysTheIntroSkipsToTheMenuOnEnterAndQuitsWhenItsP
         usleep(20000);
     stages.Reached("game ended (" + game.DescribeEnd() + ")");
     EXPECT_EQ(game.DescribeEnd(), "exit 0") << ReadText(folder + "/game.log");
+}
+
+// Full screen turned off and on again from the menu's controls page, on a
+// screen larger than the game's 1024 x 768 and without a window manager: the
+// window keeps its size and place whichever way full screen is (SDL's record
+// of it takes the display mode's size while full screen is on), and after
+// every switch the button the player points at is the one that lights.
+TEST_F(ExecutableTest, AfterEveryFullScreenSwitchTheMenuLightsTheButtonThePlayerPointsAt)
+{
+    display = std::make_unique<::Test::PrivateDisplay>(folder, 1280, 1024);
+    ASSERT_TRUE(display->Start(Stages::kLastResortMs)) << display->GetError();
+    stages.Reached("Xvfb 1280 x 1024 up on " + display->GetName());
+    double windowNotYetAt = 0.0;
+    const std::string window = StartGame(windowNotYetAt);
+    ASSERT_FALSE(window.empty()) << "no window: " << WhyStopped();
+    stages.Reached("window");
+
+    // The pointer starts in the middle of the larger screen, where the menu
+    // has "credits", which would light in place of "start": it goes where it
+    // starts on the game's own screen, on no button.
+    ASSERT_EQ(Xdotool({"mousemove", "--sync", "512", "384"}), 0);
+    ScreenFile screen;
+    ASSERT_TRUE(WaitForScreen(IntroShown, screen)) << "no intro: " << WhyStopped();
+    Xdotool({"windowfocus", "--sync", window});
+    ASSERT_EQ(Xdotool({"keydown", "Return"}), 0);
+    const bool menuSeen = WaitForScreen(MenuShown, screen);
+    Xdotool({"keyup", "Return"});
+    ASSERT_TRUE(menuSeen) << "no menu: " << WhyStopped();
+    ASSERT_TRUE(WaitForScreen(MenuFadedIn, screen)) << "the menu does not fade in: " << WhyStopped();
+    stages.Reached("menu faded in");
+
+    // The player points at "full screen" or "mute" and waits until the game
+    // lights that one and not the other. A switch of full screen puts the
+    // pointer back where SDL last saw it in the window (the click's place, when
+    // the move came after the click but before the switch): the hand stays on
+    // the button, and the pointer is brought back to it.
+    auto pointAt = [&](uint32_t y)
+    {
+        const uint32_t other = y == kFullScreenY ? kMuteY : kFullScreenY;
+        return WaitForScreen(
+            [&](const ScreenFile& seen) {
+                return KeepPointerAt(512, y) && IsLit(seen.At(kButtonLeft, y)) &&
+                       IsGrey(seen.At(kButtonLeft, other));
+            },
+            screen);
+    };
+    // "controls" on the main page turns to the controls page.
+    ASSERT_EQ(Xdotool({"mousemove", "--sync", "512", std::to_string(kControlsY)}), 0);
+    ASSERT_TRUE(
+        WaitForScreen([](const ScreenFile& seen) { return IsLit(seen.At(kControlsX, kControlsY)); }, screen))
+        << WhyStopped();
+    ASSERT_EQ(Xdotool({"click", "1"}), 0);
+    ASSERT_TRUE(pointAt(kMuteY)) << "no controls page: " << WhyStopped();
+    stages.Reached("controls page");
+
+    for (int toggle = 1; toggle <= 3; ++toggle)
+    {
+        SCOPED_TRACE("full screen switched " + std::to_string(toggle) + " times");
+        ASSERT_TRUE(pointAt(kFullScreenY))
+            << "the pointer does not land where the player points: " << WhyStopped();
+        ASSERT_EQ(Xdotool({"click", "1"}), 0);
+        stages.Reached("full screen switch " + std::to_string(toggle));
+        ASSERT_TRUE(pointAt(kMuteY)) << "the pointer does not land where the player points: " << WhyStopped();
+        std::string geometry;
+        Xdotool({"getwindowgeometry", "--shell", window}, &geometry);
+        EXPECT_NE(geometry.find("X=0\nY=0\nWIDTH=1024\nHEIGHT=768\n"), std::string::npos) << geometry;
+    }
 }
 } // namespace

@@ -2,6 +2,7 @@
 // splash images. All lettering is the game's own pixel font, enlarged.
 #include <algorithm>
 #include <cmath>
+#include <string>
 
 #include "tools/content/Content_PixelFont.h"
 #include "tools/content/Content_Random.h"
@@ -372,9 +373,16 @@ void CompassArrow(Canvas& c, float cx, float cy)
         Rgb(196, 30, 26));
 }
 
-// The paper of the tutorial file pages: a case file, with the heading on top.
-Canvas TutorialPaper(int w, int h, const std::string& heading, uint32_t seed)
+// The orientation file: six pages (the introduction and five tutorial pages),
+// each the whole 1024 x 768 screen, on the same paper, with the heading on top
+// and the page's place in the file in the same words at the same corner.
+constexpr int kPageWidth = 1024;
+constexpr int kPageHeight = 768;
+constexpr int kFilePages = 6;
+
+Canvas TutorialPaper(const std::string& heading, uint32_t seed)
 {
+    const int w = kPageWidth, h = kPageHeight;
     Canvas c(w, h);
     DarkSurface(c, Rgb(58, 60, 52), seed);
     c.FillShape(
@@ -383,6 +391,16 @@ Canvas TutorialPaper(int w, int h, const std::string& heading, uint32_t seed)
         Rgb(140, 132, 110, 0.6f));
     Heading(c, 52, heading);
     return c;
+}
+
+// A page of the file: page 1 is the introduction.
+Sheet FilePage(const char* name, int page, const std::string& heading, uint32_t seed)
+{
+    Sheet s(name, 1, 1, 1, kPageWidth, kPageHeight);
+    s.image = TutorialPaper(heading, seed);
+    Font().Draw(s.image, 100, 690, "FILE " + std::to_string(page) + " OF " + std::to_string(kFilePages), 1,
+                Rgb(150, 140, 120));
+    return s;
 }
 
 void Paragraph(Canvas& c, int x, int y, const std::vector<std::string>& lines, int scale = 2)
@@ -396,21 +414,18 @@ void Paragraph(Canvas& c, int x, int y, const std::vector<std::string>& lines, i
 
 Sheet IntroPage()
 {
-    Sheet s("INTRO", 1, 1, 1, 1024, 768);
-    s.image = TutorialPaper(1024, 768, "SUBJECT ORIENTATION", 0x1A70);
+    Sheet s = FilePage("INTRO", 1, "SUBJECT ORIENTATION", 0x1A70);
     Paragraph(s.image, 96, 150,
               {"YOU WILL WAKE IN THE CENTRE OF A GRID OF", "ROOMS, NINE BY NINE, WITH NO LIGHT BUT",
                "THE LAMP IN YOUR HAND.", "", "THESE PAGES ARE ALL THE HELP YOU WILL GET.", "READ THEM.", "",
                "PRESS SPACE TO TURN A PAGE."});
     Eye(s.image, 512, 560, 60, 0.7f);
-    Font().DrawCentred(s.image, 512, 660, "FILE 0 OF 5", 1, Rgb(150, 140, 120));
     return s;
 }
 
 Sheet TutorialPage1()
 {
-    Sheet s("TUTORIAL1", 1, 1, 1, 1032, 740);
-    s.image = TutorialPaper(1032, 740, "MOVING AND AIMING", 0x7171);
+    Sheet s = FilePage("TUTORIAL1", 2, "MOVING AND AIMING", 0x7171);
     Canvas& c = s.image;
     KeyCap(c, 196, 190, 44, "W");
     KeyCap(c, 150, 236, 44, "A");
@@ -420,14 +435,12 @@ Sheet TutorialPage1()
     Mouse(c, 218, 430, false);
     Paragraph(c, 340, 396, {"THE MOUSE AIMS. YOU FACE THE POINTER,", "AND YOUR LAMP SHINES WHERE YOU FACE."});
     Paragraph(c, 100, 560, {"WALLS STOP YOU. THE DARK DOES NOT."});
-    Font().Draw(c, 100, 680, "FILE 1", 1, Rgb(150, 140, 120));
     return s;
 }
 
 Sheet TutorialPage2()
 {
-    Sheet s("TUTORIAL2", 1, 1, 1, 1032, 740);
-    s.image = TutorialPaper(1032, 740, "FIRING", 0x7272);
+    Sheet s = FilePage("TUTORIAL2", 3, "FIRING", 0x7272);
     Canvas& c = s.image;
     Mouse(c, 200, 220, true);
     Paragraph(c, 300, 170,
@@ -438,14 +451,12 @@ Sheet TutorialPage2()
     Paragraph(c, 300, 408, {"SKIPS THE LINE OF TEXT ON SCREEN."});
     KeyCap(c, 120, 470, 140, "ESC");
     Paragraph(c, 300, 478, {"PAUSES THE GAME."});
-    Font().Draw(c, 100, 680, "FILE 2", 1, Rgb(150, 140, 120));
     return s;
 }
 
 Sheet TutorialPage3()
 {
-    Sheet s("TUTORIAL3", 1, 1, 1, 1032, 740);
-    s.image = TutorialPaper(1032, 740, "FEAR", 0x7373);
+    Sheet s = FilePage("TUTORIAL3", 4, "FEAR", 0x7373);
     Canvas& c = s.image;
     Heart(c, 200, 230, 60);
     Paragraph(c, 320, 170,
@@ -464,14 +475,12 @@ Sheet TutorialPage3()
                     Rgb(120, 116, 104, 0.9f));
         c.Circle(cx, cy, 4, Rgb(230, 220, 200));
     }
-    Font().Draw(c, 100, 680, "FILE 3", 1, Rgb(150, 140, 120));
     return s;
 }
 
 Sheet TutorialPage4()
 {
-    Sheet s("TUTORIAL4", 1, 1, 1, 1032, 740);
-    s.image = TutorialPaper(1032, 740, "FINDING THE WAY", 0x7474);
+    Sheet s = FilePage("TUTORIAL4", 5, "FINDING THE WAY", 0x7474);
     Canvas& c = s.image;
     CompassArrow(c, 190, 190);
     Paragraph(c, 300, 162, {"THE COMPASS CIRCLES YOU AND POINTS", "TO THE NEXT CORNER OF THE GRID."});
@@ -485,21 +494,18 @@ Sheet TutorialPage4()
     for (int i = -3; i <= 3; ++i)
         c.Line(190 + i * 12.0f, 478, 190 + i * 12.0f, 562, 2, Rgb(200, 190, 170, 0.8f));
     Paragraph(c, 300, 490, {"A ROOM THAT WAKES LOCKS YOU IN. IT", "OPENS WHEN EVERYTHING IN IT IS DEAD."});
-    Font().Draw(c, 100, 680, "FILE 4", 1, Rgb(150, 140, 120));
     return s;
 }
 
 Sheet TutorialPage5()
 {
-    Sheet s("TUTORIAL5", 1, 1, 1, 1020, 768);
-    s.image = TutorialPaper(1020, 768, "TIME TRIAL", 0x7575);
-    Canvas& c = s.image;
-    Paragraph(c, 110, 170,
-              {"IN A TIME TRIAL THERE IS NO STORY, ONLY", "THE CLOCK.", "",
-               "THE TIMER AT THE TOP OF THE SCREEN COUNTS", "EVERY SECOND YOU SPEND IN THE GRID.", "",
-               "FIND THE OBJECTIVES, ONE AFTER ANOTHER.", "THE COMPASS AND THE SPARKLE SHOW YOU THE",
-               "NEXT ONE, AND EACH ONE FOUND IS COUNTED.", "", "BE QUICK. THE DARK IS QUICKER."});
-    Font().Draw(c, 110, 700, "FILE 5", 1, Rgb(150, 140, 120));
+    Sheet s = FilePage("TUTORIAL5", 6, "TIME TRIAL", 0x7575);
+    Paragraph(s.image, 110, 170,
+              {"THE TIME TRIAL BEGINS AS THE STORY DOES:", "THE FIRST VOICE SPEAKS, AND THE TIMER AT",
+               "THE TOP OF THE SCREEN IS ALREADY COUNTING.", "", "AFTER THE FIRST VOICE THE STORY FALLS",
+               "SILENT. FIND THE OBJECTIVES, ONE AFTER", "ANOTHER: THE COMPASS AND THE SPARKLE",
+               "SHOW YOU THE NEXT ONE, AND EACH ONE", "FOUND IS COUNTED.", "",
+               "THE CLOCK STOPS WHILE THE GAME IS PAUSED.", "BE QUICK. THE DARK IS QUICKER."});
     return s;
 }
 

@@ -60,6 +60,31 @@ bool PumpUntil(const std::function<bool()>& condition, Input::Mouse& mouse, Inpu
     return false;
 }
 
+// The window's client area as the X server has it (xdotool's own query, not
+// the code under test): origin in screen pixels and size.
+struct RealGeometry
+{
+    int x = -1, y = -1, width = 0, height = 0;
+};
+
+RealGeometry GeometryOf(const std::string& windowId)
+{
+    std::string shell;
+    Xdotool({"getwindowgeometry", "--shell", windowId}, &shell);
+    RealGeometry geometry;
+    auto field = [&shell](const char* name)
+    {
+        const std::string key = std::string(name) + "=";
+        const size_t at = shell.find(key);
+        return at == std::string::npos ? -1 : std::atoi(shell.c_str() + at + key.size());
+    };
+    geometry.x = field("X");
+    geometry.y = field("Y");
+    geometry.width = field("WIDTH");
+    geometry.height = field("HEIGHT");
+    return geometry;
+}
+
 class XvfbInput : public ::testing::Test
 {
 protected:
@@ -204,6 +229,102 @@ TEST_F(XvfbInput, RealWindowReceivesInjectedKeysAndMouse)
         ASSERT_TRUE(PAL::PumpMessages()) << frame;
     PAL::RequestQuit();
     EXPECT_FALSE(PAL::PumpMessages());
+    window.Destroy();
+}
+
+// Full screen on and off, the way the renderer switches: SDL's exclusive full
+// screen in the display's one mode, which on a screen larger than the window
+// and without a window manager leaves the window as it was, while SDL's record
+// of it takes the mode's size. The pointer must still map to the pixel of the
+// window under it, bottom-up, after every switch.
+TEST_F(XvfbInput, ThePointerMapsIntoTheRealWindowAfterEveryFullScreenSwitch)
+{
+    constexpr int32_t kWidth = 640, kHeight = 480;
+    PAL::Window window(kWidth, kHeight);
+    ASSERT_NE(window.GetHandle(), nullptr) << SDL_GetError();
+    SDL_Window* sdl = window.GetSDLWindow();
+    window.SetTitle("PAL Full Screen Test");
+    window.SetResizable(false);
+    window.SetVisible(true);
+    Core::Pointer<Input::Mouse> mouse = Input::MouseImp::CreateLocalMouse();
+    mouse->SetWindow(window.GetHandle());
+    Core::Pointer<Input::Keyboard> keyboard = Input::KeyboardImp::CreateLocalKeyboard();
+
+    std::string found;
+    const double deadline = ::Test::MonotonicMilliseconds() + ::Test::kPatienceMs;
+    while (found.empty() && ::Test::MonotonicMilliseconds() < deadline)
+    {
+        PAL::PumpMessages();
+        Xdotool({"search", "--name", "^PAL Full Screen Test$"}, &found);
+    }
+    const std::string windowId = found.substr(0, found.find('\n'));
+    ASSERT_FALSE(windowId.empty()) << "window not found by its title";
+    SDL_DisplayMode screen;
+    ASSERT_EQ(SDL_GetDesktopDisplayMode(0, &screen), 0) << SDL_GetError();
+    ASSERT_TRUE(screen.w > kWidth && screen.h > kHeight) << "the screen must be larger than the window";
+
+    // Points at a few pixels of the window as the X server places it, and
+    // checks the size and position the game would map them with.
+    auto pointerLandsOnItsPixel = [&](const char* when)
+    {
+        SCOPED_TRACE(when);
+        PAL::PumpMessages();
+        const RealGeometry real = GeometryOf(windowId);
+        ASSERT_GT(real.width, 0);
+        int32_t width = 0, height = 0;
+        window.GetClientSize(width, height);
+        EXPECT_EQ(width, real.width);
+        EXPECT_EQ(height, real.height);
+        for (const std::pair<int, int>& pixel : {std::pair{40, 30}, {real.width - 20, real.height - 10}})
+        {
+            const int column = pixel.first, row = pixel.second;
+            ASSERT_EQ(Xdotool({"mousemove", "--sync", std::to_string(real.x + column),
+                               std::to_string(real.y + row)}),
+                      0);
+            // Once the mouse has the pointer's screen position, the mapping
+            // is judged.
+            Input::MouseChangeHeader seen;
+            std::vector<uint8_t> indices;
+            std::vector<Input::InputRecord> records;
+            ASSERT_TRUE(PumpUntil(
+                [&]
+                {
+                    mouse->GetChanges(seen, indices, records);
+                    return seen.x == real.x + column && seen.y == real.y + row;
+                },
+                *mouse, *keyboard));
+            EXPECT_EQ(mouse->GetPositionX(), column) << "pixel " << column << "," << row;
+            EXPECT_EQ(mouse->GetPositionY(), real.height - 1 - row)
+                << "pixel " << column << "," << row << " of a " << real.width << " x " << real.height
+                << " window";
+            EXPECT_TRUE(mouse->IsInWindow());
+        }
+    };
+    pointerLandsOnItsPixel("before any switch");
+
+    SDL_DisplayMode mode = screen;
+    int32_t savedX = 0, savedY = 0;
+    for (int round = 1; round <= 3; ++round)
+    {
+        const std::string on = "full screen, switch " + std::to_string(2 * round - 1);
+        window.GetPosition(savedX, savedY);
+        window.SetVisible(false);
+        ASSERT_EQ(SDL_SetWindowDisplayMode(sdl, &mode), 0) << SDL_GetError();
+        ASSERT_EQ(SDL_SetWindowFullscreen(sdl, SDL_WINDOW_FULLSCREEN), 0) << SDL_GetError();
+        window.SetDecorated(false);
+        window.SetPosition(0, 0);
+        window.SetClientSize(kWidth, kHeight);
+        window.SetVisible(true);
+        pointerLandsOnItsPixel(on.c_str());
+
+        const std::string off = "windowed, switch " + std::to_string(2 * round);
+        ASSERT_EQ(SDL_SetWindowFullscreen(sdl, 0), 0) << SDL_GetError();
+        window.SetDecorated(true);
+        window.SetClientSize(kWidth, kHeight);
+        window.SetPosition(savedX, savedY);
+        window.SetVisible(true);
+        pointerLandsOnItsPixel(off.c_str());
+    }
     window.Destroy();
 }
 } // namespace
