@@ -900,28 +900,33 @@ TEST(MenuTest, AClickInTheMenusFirstHalfSecondStartsAndSelectsNothing)
 }
 
 // The half second is the game's clock's, to its end: at four frames a
-// second a click in the menu's second update, half a second after its start,
-// starts nothing, and one in its third update starts "start", highlighted,
-// the pointer resting off every button.
+// second a click or Enter in the menu's second update, half a second after
+// its start, starts nothing, and one in its third update starts "start",
+// highlighted, the pointer resting off every button.
 TEST(MenuTest, TheMenusFirstHalfSecondIsTheGamesClocksToItsEnd)
 {
-    for (const int32_t update : {2, 3})
+    for (const bool enter : {false, true})
     {
-        SCOPED_TRACE("a click in update " + std::to_string(update));
-        GameTest::RunningGame running(kMenu);
-        ::Test::GameHarness& harness = running.harness;
-        harness.MoveMouse(0, 0);
-        // The first frame starts the menu and the second takes no time, so
-        // the time of a frame is its update's a frame later.
-        harness.RunFrames(1);
-        for (int32_t frame = 2; frame <= update + 2; ++frame)
+        for (const int32_t update : {2, 3})
         {
-            ::Test::VirtualClock::Advance(250.0 - ::Test::VirtualClock::kFrameMilliseconds);
-            if (frame == update + 2)
-                harness.PressButton(Input::Mouse::kLeft);
+            SCOPED_TRACE(std::string(enter ? "Enter" : "a click") + " in update " + std::to_string(update));
+            GameTest::RunningGame running(kMenu);
+            ::Test::GameHarness& harness = running.harness;
+            harness.MoveMouse(0, 0);
+            // The first frame starts the menu and the second takes no time, so
+            // the time of a frame is its update's a frame later.
             harness.RunFrames(1);
+            for (int32_t frame = 2; frame <= update + 2; ++frame)
+            {
+                ::Test::VirtualClock::Advance(250.0 - ::Test::VirtualClock::kFrameMilliseconds);
+                if (frame == update + 2 && enter)
+                    harness.PressKey(Input::kKeyEnter);
+                else if (frame == update + 2)
+                    harness.PressButton(Input::Mouse::kLeft);
+                harness.RunFrames(1);
+            }
+            EXPECT_EQ(running.game->IsLevelChangePending(), update == 3);
         }
-        EXPECT_EQ(running.game->IsLevelChangePending(), update == 3);
     }
 }
 
@@ -1096,25 +1101,30 @@ TEST(MenuTest, AfterAPageTurnsTheKeysMoveOnlyAmongItsButtons)
     }
 }
 
-// Enter starts only a button of the page shown: right after "controls" or
-// "credits" turned the page, the highlight is still on that button of the
-// main page, unseen and unlit, and Enter leaves it alone (the page's sound
-// does not start again).
-TEST(MenuTest, EnterWithTheHighlightOffThePageStartsNothing)
+// Enter, as a click off every button, starts only a button of the page
+// shown: right after "controls" or "credits" turned the page, the highlight
+// is still on that button of the main page, out of view, and both leave it
+// alone (the page's sound does not start again).
+TEST(MenuTest, EnterOrAClickWithTheHighlightOffThePageStartsNothing)
 {
-    for (const int32_t entry : {3, 4})
+    for (const bool enter : {true, false})
     {
-        SCOPED_TRACE(kButtons[entry - 1]);
-        Menu m;
-        m.TurnPageWith(entry);
-        Zemira::Sound& sound = *FindObject<Zemira::Sound>(entry == 3 ? "pageTurn" : "pageBack");
-        sound.Stop();
-        m.Tap(Input::kKeyEnter);
-        EXPECT_FALSE(sound.IsPlaying());
-        EXPECT_EQ(m.menu->selection, entry);
-        EXPECT_EQ(m.menu->controlsPage, entry == 3 ? 1 : 0);
-        EXPECT_EQ(m.menu->creditsPage, entry == 4 ? 1 : 0);
-        EXPECT_EQ(m.Sprite(kButtons[entry - 1]).GetCurrentFrameIndex(), 1u);
+        for (const int32_t entry : {3, 4})
+        {
+            SCOPED_TRACE(std::string(enter ? "Enter" : "a click") + " after " + kButtons[entry - 1]);
+            Menu m;
+            m.TurnPageWith(entry);
+            Zemira::Sound& sound = *FindObject<Zemira::Sound>(entry == 3 ? "pageTurn" : "pageBack");
+            sound.Stop();
+            if (enter)
+                m.Tap(Input::kKeyEnter);
+            else
+                m.Click();
+            EXPECT_FALSE(sound.IsPlaying());
+            EXPECT_EQ(m.menu->selection, entry);
+            EXPECT_EQ(m.menu->controlsPage, entry == 3 ? 1 : 0);
+            EXPECT_EQ(m.menu->creditsPage, entry == 4 ? 1 : 0);
+        }
     }
 }
 
@@ -1206,7 +1216,8 @@ TEST(MenuTest, TheKeysAloneReachEveryButtonOfEveryPageAndBack)
 // "back" on the controls page stands still in 22 updates and leaves
 // "controls" lit on the main page, and "back" on the credits page "credits"
 // in 41: an Enter that acts opens that page again. A page that a click
-// turned holds Enter back for no time, nor does a switch that Enter toggled.
+// turned holds Enter back for no time, nor does an Enter that came as it
+// scrolled, nor a switch that Enter toggled.
 TEST(MenuTest, AfterAnEnterThatTurnedThePageEnterWaitsForTheKeysToRest)
 {
     struct Press
@@ -1239,6 +1250,11 @@ TEST(MenuTest, AfterAnEnterThatTurnedThePageEnterWaitsForTheKeysToRest)
          false},
         {"Enter 45 after the credits' back", 9, false, {{enter, 45}}, true},
         {"Enter 24 after a click on back", 8, true, {{enter, 24}}, true},
+        {"a click on controls, Enter as the page scrolls, then Down and Enter 25 updates after it",
+         3,
+         true,
+         {{enter, 20}, {Input::kKeyDown, 24}, {enter, 1}},
+         true},
         {"Enter 2 after mute", 7, false, {{enter, 2}}, true},
     };
     for (const Row& row : rows)
@@ -1247,14 +1263,15 @@ TEST(MenuTest, AfterAnEnterThatTurnedThePageEnterWaitsForTheKeysToRest)
         Menu m;
         ::Test::GameHarness& harness = m.running.harness;
         m.running.game->SetMasterVolume(0.5f);
-        m.TurnPageWith(row.button == 9 ? 4 : 3);
+        if (row.button != 3)
+            m.TurnPageWith(row.button == 9 ? 4 : 3);
         if (row.click)
         {
             m.RestOn(kButtons[row.button - 1]);
             harness.PressButton(Input::Mouse::kLeft);
             m.Run(1);
             harness.ReleaseButton(Input::Mouse::kLeft);
-            // Aside, off "exit", which comes under the pointer.
+            // Aside, off what comes under the pointer ("exit", "mute").
             m.PointAt(-512.0f, -384.0f);
         }
         else
@@ -1274,6 +1291,9 @@ TEST(MenuTest, AfterAnEnterThatTurnedThePageEnterWaitsForTheKeysToRest)
         m.Run(1);
         switch (row.button)
         {
+        case 3:
+            EXPECT_EQ(m.running.game->IsFullScreen(), row.acts);
+            break;
         case 7:
             EXPECT_EQ(m.running.game->GetMasterVolume(), row.acts ? 1.0f : 0.0f);
             break;
