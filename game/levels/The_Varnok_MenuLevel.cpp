@@ -149,12 +149,14 @@ void MenuLevel::OnStart()
     controlsPage = 0;
     creditsPage = 0;
     selection = 1;
-    sinceChoice = 0.0f;
+    sinceClick = 0.0f;
+    sinceKeys = 0.0f;
 }
 
 void MenuLevel::Update(float dt)
 {
-    sinceChoice += dt;
+    sinceClick += dt;
+    sinceKeys += dt;
     Zemira::Sprite* cursor = FindObject<Zemira::Sprite>("cursor");
     Zemira::Sprite* background = FindObject<Zemira::Sprite>("menuBackground");
 
@@ -187,19 +189,34 @@ void MenuLevel::Update(float dt)
     const Page page = ShownPage(controlsPage, creditsPage);
     const bool still = StandsStill(background, buttons, page);
     const Zemira::CollisionData touching = cursor->GetCollisionData();
-    // Nor is the second click of a double click whose first opened the menu
-    // (in the intro, or on the pause menu's "yes") or turned the page: it
-    // would land on what the first brought under the pointer.
-    const bool clicked = still && sinceChoice > GUI::Control::kDoubleClickMaximum && Clicked();
+    // Nor is a click that follows another within the double-click time,
+    // whether that one acted or not, or follows the click that opened the
+    // menu (in the intro, or on the pause menu's "yes"): it would land on
+    // what the first brought under the pointer. Every click begins that
+    // time again, so three or four clicks are one choice.
+    const bool pressed = Clicked();
+    const bool clicked = pressed && still && sinceClick > GUI::Control::kDoubleClickMaximum;
+    if (pressed)
+        sinceClick = 0.0f;
+    // Keys act on the highlight, which moves only where the player moves it,
+    // save when the menu opens or its page turns: Enter or Space pressed in
+    // a rush from the intro, the pause menu or through a page turn starts
+    // nothing until the keys have rested for the double-click time.
+    const bool enter = Triggered(Input::kKeyEnter);
+    const bool rushed = sinceKeys <= GUI::Control::kDoubleClickMaximum;
+    if (rushed && (enter || Triggered(Input::kKeySpace)))
+        sinceKeys = 0.0f;
+    const bool entered = enter && still && !rushed;
     // A click on a button of the page is that button's, and selects it: it is
     // judged where the pointer is now, whereas the collision results that
     // move the highlight are an update or two old. A click off every button
     // starts the highlighted one only when it is a button of the page, lit
-    // where the player sees it; Enter starts the highlighted one.
+    // where the player sees it; Enter, too, starts the highlighted one only
+    // when it is a button of the page.
     const int32_t clickedButton = clicked ? ButtonAtPointer(*cursor, buttons, page) : 0;
     if (clickedButton)
         selection = clickedButton;
-    const bool activate = (still && Triggered(Input::kKeyEnter)) || (clicked && IsOnPage(selection, page));
+    const bool activate = (entered || clicked) && IsOnPage(selection, page);
     for (int32_t i = 0; i < kButtonCount; ++i)
     {
         Zemira::Sprite* button = buttons[i];
@@ -220,8 +237,8 @@ void MenuLevel::Update(float dt)
             button->SetCurrentFrameIndex(0, false);
         }
     }
-    if (clicked && ShownPage(controlsPage, creditsPage) != page)
-        sinceChoice = 0.0f;
+    if (entered && ShownPage(controlsPage, creditsPage) != page)
+        sinceKeys = 0.0f;
 
     if (background)
         Scroll(*background);
@@ -229,15 +246,17 @@ void MenuLevel::Update(float dt)
 
 void MenuLevel::Navigate()
 {
+    // The keys move the highlight among the buttons of the page; one left on
+    // another page (the page turned under it) comes to the page's nearer end.
     if (Triggered(Input::kKeyUp))
     {
         --selection;
         if (creditsPage)
             selection = kCreditsButton;
         else if (controlsPage)
-            selection = std::max(selection, kFirstControls);
+            selection = std::clamp(selection, kFirstControls, kLastControls);
         else
-            selection = std::max(selection, kFirstMain);
+            selection = std::clamp(selection, kFirstMain, kLastMain);
     }
     if (Triggered(Input::kKeyDown))
     {
@@ -245,9 +264,9 @@ void MenuLevel::Navigate()
         if (creditsPage)
             selection = kCreditsButton;
         else if (controlsPage)
-            selection = std::min(selection, kLastControls);
+            selection = std::clamp(selection, kFirstControls, kLastControls);
         else
-            selection = std::min(selection, kLastMain);
+            selection = std::clamp(selection, kFirstMain, kLastMain);
     }
 }
 

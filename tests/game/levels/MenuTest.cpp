@@ -2,7 +2,9 @@
 
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <string>
+#include <vector>
 
 #include "foundation/input/Input_KeyTable.h"
 #include "foundation/input/Input_Mouse.h"
@@ -167,18 +169,21 @@ TEST(MenuTest, UpAndDownKeepTheSelectionToThePageShown)
     const int32_t up = Input::kKeyUp;
     const int32_t down = Input::kKeyDown;
     const Row rows[] = {
-        // The main page: 1 to 5, each bound on its own key.
+        // The main page: 1 to 5, each bound on its own key; a selection
+        // left on another page comes to the page's nearer end.
         {0, 0, 1, up, 1},
         {0, 0, 3, up, 2},
         {0, 0, 2, down, 3},
         {0, 0, 5, down, 5},
         {0, 0, 7, down, 5},
-        {0, 0, 9, up, 8},
+        {0, 0, 9, up, 5},
+        {0, 0, 7, up, 5},
         // The controls page: 6 to 8. Right after "controls" the selection
-        // is still 3: Up goes to 6, Down to 4.
+        // is still 3, below the page: either key gives 6.
         {1, 0, 3, up, 6},
-        {1, 0, 3, down, 4},
+        {1, 0, 3, down, 6},
         {1, 0, 6, up, 6},
+        {1, 0, 6, down, 7},
         {1, 0, 7, down, 8},
         {1, 0, 8, down, 8},
         // The credits page: only 9; its flag wins over the controls flag.
@@ -289,14 +294,24 @@ TEST(MenuTest, EachButtonDoesItsOwnThingWhenActivated)
              EXPECT_TRUE(playing("pageBack"));
              EXPECT_FALSE(playing("pageTurn"));
          }},
-        {6, [](Menu& m) { EXPECT_FALSE(m.running.game->IsFullScreen()); },
+        {6,
+         [](Menu& m)
+         {
+             m.TurnPageWith(3);
+             EXPECT_FALSE(m.running.game->IsFullScreen());
+         },
          [](Menu& m)
          {
              EXPECT_TRUE(m.running.game->IsFullScreen());
              ASSERT_EQ(m.display.setModes.size(), 1u);
              EXPECT_EQ(m.display.setModes[0].width, 1024);
          }},
-        {7, [](Menu& m) { m.running.game->SetMasterVolume(0.5f); },
+        {7,
+         [](Menu& m)
+         {
+             m.TurnPageWith(3);
+             m.running.game->SetMasterVolume(0.5f);
+         },
          [](Menu& m) { EXPECT_EQ(m.running.game->GetMasterVolume(), 0.0f); }},
         {8, [](Menu& m) { m.TurnPageWith(3); },
          [&](Menu& m)
@@ -643,10 +658,11 @@ TEST(MenuTest, WithoutThePointerOnlyTheKeyboardSelectionAndTheFadeRun)
     m.menu->controlsPage = 1;
     m.menu->selection = 3;
     m.Tap(Input::kKeyDown);
-    EXPECT_EQ(m.menu->selection, 4);
+    EXPECT_EQ(m.menu->selection, 6);
     m.Tap(Input::kKeyEnter);
     m.running.harness.RunFrames(5);
     EXPECT_FALSE(m.running.game->IsLevelChangePending());
+    EXPECT_FALSE(m.running.game->IsFullScreen());
     EXPECT_EQ(m.menu->creditsPage, 0);
     EXPECT_EQ(m.BackgroundY(), 0.0f);
     EXPECT_LT(m.Sprite("fadeOverlay").GetOpacity(), 0.95f);
@@ -663,30 +679,43 @@ void ExpectNoOtherAction(Menu& m, float volume)
     EXPECT_FALSE(m.ended) << "the program was asked to end";
 }
 
-// Two clicks, the second pressed that many updates after the first (two at
-// least).
-void DoubleClick(Menu& m, int32_t interval)
+// A click, then one pressed that many updates after the one before for each
+// gap (two at least: the mouse is read once an update, and a press in the
+// update right after another is shown there as the release between the two
+// and in the next update as the press). It ends as the last click's button
+// comes up.
+void Clicks(Menu& m, const std::vector<int32_t>& gaps)
 {
     ::Test::GameHarness& harness = m.running.harness;
     harness.PressButton(Input::Mouse::kLeft);
     m.Run(1);
     harness.ReleaseButton(Input::Mouse::kLeft);
-    m.Run(interval - 1);
-    harness.PressButton(Input::Mouse::kLeft);
-    m.Run(1);
-    harness.ReleaseButton(Input::Mouse::kLeft);
+    for (const int32_t gap : gaps)
+    {
+        m.Run(gap - 1);
+        harness.PressButton(Input::Mouse::kLeft);
+        m.Run(1);
+        harness.ReleaseButton(Input::Mouse::kLeft);
+    }
 }
 
-// The buttons that turn the page, each double-clicked with the pointer
-// resting on its middle. While the page scrolls, the buttons of the page that
+// That many clicks, each that many updates after the one before.
+void Burst(Menu& m, int32_t clicks, int32_t interval)
+{
+    Clicks(m, std::vector<int32_t>(static_cast<size_t>(clicks - 1), interval));
+}
+
+// The buttons that turn the page, each clicked again and again with the
+// pointer resting on its middle. While the page scrolls, the buttons of the page that
 // leaves slide under the pointer, which has not moved; the page stands still
 // 41 updates after the first click (22 after "back" on the controls page:
 // the buttons follow the background an update late, and the light waits for
 // collision results of buttons that stood still), and a button of the new
 // page may then lie under the pointer, lit ("exit" after either "back").
-// Within the double-click time (half a second, 29 updates: the 30th comes a
-// hair after it), or before the page stands still, the second click starts
-// nothing; in the next update it is the player's again.
+// Within the double-click time of the click before it (half a second, 29
+// updates: the 30th comes a hair after it), or before the page stands still,
+// a click starts nothing; a second click in the update after the last is the
+// player's again.
 struct PageTurn
 {
     const char* button;
@@ -703,46 +732,119 @@ const PageTurn kPageTurns[] = {
     {"back2", 4, 0, 0, 40, 5},
 };
 
-// The second click at every update up to the last at which it starts
-// nothing, from the second: the mouse is read once an update, and a press in
-// the update right after another is shown there as the release between the
-// two and in the next update as the press. A click that starts nothing
-// changes nothing, so one page turn takes a click every other update: the
-// even intervals after one, the odd ones after another.
-TEST(MenuTest, TheSecondClickOfADoubleClickOnAPageButtonStartsNothing)
+// Two, three and four clicks, each at every interval within the
+// double-click time of the one before (a second click, too, at every
+// interval up to the last at which the page still scrolls): the first turns
+// the page and the others start nothing, though a third or fourth click comes
+// well past the double-click time of the first, once the page stands still
+// (a third 15 or more updates apart lands on "exit" after "back" on the
+// controls page, which the main page brings under the pointer).
+TEST(MenuTest, ABurstOfClicksOnAPageButtonIsOneChoice)
 {
+    constexpr int32_t kWithinTheDoubleClickTime = 29;
     for (const PageTurn& turn : kPageTurns)
     {
-        Menu m;
-        ::Test::GameHarness& harness = m.running.harness;
-        for (const int32_t first : {2, 3})
+        // A menu whose program was asked to end makes way for another.
+        auto m = std::make_unique<Menu>();
+        for (const int32_t clicks : {2, 3, 4})
         {
-            m.Open(turn.from);
-            m.running.game->SetMasterVolume(0.5f);
-            m.RestOn(turn.button);
-            harness.PressButton(Input::Mouse::kLeft);
-            m.Run(1);
-            harness.ReleaseButton(Input::Mouse::kLeft);
-            int32_t updates = 0; // since the first click's
-            for (int32_t interval = first; interval <= turn.last; interval += 2)
+            const int32_t last = clicks == 2 ? turn.last : kWithinTheDoubleClickTime;
+            for (int32_t interval = 2; interval <= last; ++interval)
             {
-                SCOPED_TRACE(std::string(turn.button) + ", a click " + std::to_string(interval) +
-                             " updates after the first");
-                m.Run(interval - 1 - updates);
-                harness.PressButton(Input::Mouse::kLeft);
-                m.Run(1);
-                harness.ReleaseButton(Input::Mouse::kLeft);
-                m.Run(1);
-                updates = interval + 1;
-                EXPECT_EQ(m.menu->controlsPage, turn.controls);
-                EXPECT_EQ(m.menu->creditsPage, turn.credits);
-                ExpectNoOtherAction(m, 0.5f);
+                SCOPED_TRACE(std::string(turn.button) + ", " + std::to_string(clicks) + " clicks " +
+                             std::to_string(interval) + " updates apart");
+                if (m->ended)
+                {
+                    // One harness at a time.
+                    m.reset();
+                    m = std::make_unique<Menu>();
+                }
+                m->Open(turn.from);
+                m->running.game->SetMasterVolume(0.5f);
+                m->RestOn(turn.button);
+                Burst(*m, clicks, interval);
+                m->Run(Menu::kSettle);
+                EXPECT_EQ(m->menu->controlsPage, turn.controls);
+                EXPECT_EQ(m->menu->creditsPage, turn.credits);
+                ExpectNoOtherAction(*m, 0.5f);
             }
-            m.Run(Menu::kSettle);
-            EXPECT_EQ(m.menu->controlsPage, turn.controls);
-            EXPECT_EQ(m.menu->creditsPage, turn.credits);
-            ExpectNoOtherAction(m, 0.5f);
-            ASSERT_FALSE(m.ended);
+        }
+    }
+}
+
+// The wait begins again with every click it ignores, whether the click came
+// within the double-click time of the one before or while the page scrolled:
+// a click 29 updates after the last starts nothing, one 30 after it acts,
+// on the lit button under the pointer.
+TEST(MenuTest, TheWaitBeginsAgainWithEveryClickItIgnored)
+{
+    struct Row
+    {
+        const char* button;
+        int32_t from;
+        int32_t ignored; // updates from the click that turned the page to one it ignores
+        int32_t started; // what a click 30 updates after that one starts: "mute" or "exit"
+    };
+    const Row rows[] = {
+        {"back1", 3, 10, 5},
+        {"back1", 3, 25, 5},
+        // Past the double-click time of the first, but the page still
+        // scrolls (it stands still 41 updates after the first click).
+        {"controls", 0, 35, 7},
+        {"back2", 4, 20, 5},
+        {"back2", 4, 35, 5},
+    };
+    for (const Row& row : rows)
+    {
+        for (const int32_t gap : {29, 30})
+        {
+            SCOPED_TRACE(std::string(row.button) + ", a click " + std::to_string(row.ignored) +
+                         " updates after the first and another " + std::to_string(gap) + " after it");
+            Menu m;
+            m.running.game->SetMasterVolume(0.5f);
+            m.Open(row.from);
+            m.RestOn(row.button);
+            Clicks(m, {row.ignored, gap});
+            const bool acts = gap == 30;
+            EXPECT_EQ(m.menu->selection, acts ? row.started : m.menu->selection);
+            // The program ends at the next frame.
+            m.Run(1);
+            EXPECT_EQ(m.ended, acts && row.started == 5);
+            EXPECT_EQ(m.running.game->GetMasterVolume(), acts && row.started == 7 ? 0.0f : 0.5f);
+            EXPECT_FALSE(m.running.game->IsFullScreen());
+        }
+    }
+}
+
+// A switch toggles on every click after a rest, and once for a burst of
+// clicks: the clicks of a double, triple or quadruple click are one choice.
+TEST(MenuTest, AClickOnASwitchTogglesItOncePerBurst)
+{
+    struct Row
+    {
+        int32_t clicks;
+        int32_t interval;
+        int32_t toggles;
+    };
+    for (const char* button : {"mute", "fullscreen"})
+    {
+        for (const Row row :
+             {Row{2, 30, 2}, Row{4, 30, 4}, Row{2, 10, 1}, Row{3, 15, 1}, Row{3, 29, 1}, Row{4, 12, 1}})
+        {
+            SCOPED_TRACE(std::string(button) + ", " + std::to_string(row.clicks) + " clicks " +
+                         std::to_string(row.interval) + " updates apart");
+            Menu m;
+            m.TurnPageWith(3);
+            m.RestOn(button);
+            Burst(m, row.clicks, row.interval);
+            m.Run(1);
+            const bool toggled = row.toggles % 2 == 1;
+            if (std::string(button) == "mute")
+                EXPECT_EQ(m.running.game->GetMasterVolume(), toggled ? 0.0f : 1.0f);
+            else
+                EXPECT_EQ(m.running.game->IsFullScreen(), toggled);
+            EXPECT_EQ(m.menu->controlsPage, 1);
+            EXPECT_FALSE(m.ended);
         }
     }
 }
@@ -762,7 +864,7 @@ TEST(MenuTest, AClickAfterTheScrollAndTheDoubleClickTimeActs)
         m.Open(turn.from);
         m.RestOn(turn.button);
         const int32_t highlighted = m.menu->selection;
-        DoubleClick(m, turn.last + 1);
+        Burst(m, 2, turn.last + 1);
         EXPECT_EQ(m.menu->selection, turn.started ? turn.started : highlighted);
         EXPECT_EQ(m.menu->controlsPage, turn.controls);
         EXPECT_EQ(m.menu->creditsPage, turn.credits);
@@ -798,28 +900,33 @@ TEST(MenuTest, AClickInTheMenusFirstHalfSecondStartsAndSelectsNothing)
 }
 
 // The half second is the game's clock's, to its end: at four frames a
-// second a click in the menu's second update, half a second after its start,
-// starts nothing, and one in its third update starts "start", highlighted,
-// the pointer resting off every button.
+// second a click or Enter in the menu's second update, half a second after
+// its start, starts nothing, and one in its third update starts "start",
+// highlighted, the pointer resting off every button.
 TEST(MenuTest, TheMenusFirstHalfSecondIsTheGamesClocksToItsEnd)
 {
-    for (const int32_t update : {2, 3})
+    for (const bool enter : {false, true})
     {
-        SCOPED_TRACE("a click in update " + std::to_string(update));
-        GameTest::RunningGame running(kMenu);
-        ::Test::GameHarness& harness = running.harness;
-        harness.MoveMouse(0, 0);
-        // The first frame starts the menu and the second takes no time, so
-        // the time of a frame is its update's a frame later.
-        harness.RunFrames(1);
-        for (int32_t frame = 2; frame <= update + 2; ++frame)
+        for (const int32_t update : {2, 3})
         {
-            ::Test::VirtualClock::Advance(250.0 - ::Test::VirtualClock::kFrameMilliseconds);
-            if (frame == update + 2)
-                harness.PressButton(Input::Mouse::kLeft);
+            SCOPED_TRACE(std::string(enter ? "Enter" : "a click") + " in update " + std::to_string(update));
+            GameTest::RunningGame running(kMenu);
+            ::Test::GameHarness& harness = running.harness;
+            harness.MoveMouse(0, 0);
+            // The first frame starts the menu and the second takes no time, so
+            // the time of a frame is its update's a frame later.
             harness.RunFrames(1);
+            for (int32_t frame = 2; frame <= update + 2; ++frame)
+            {
+                ::Test::VirtualClock::Advance(250.0 - ::Test::VirtualClock::kFrameMilliseconds);
+                if (frame == update + 2 && enter)
+                    harness.PressKey(Input::kKeyEnter);
+                else if (frame == update + 2)
+                    harness.PressButton(Input::Mouse::kLeft);
+                harness.RunFrames(1);
+            }
+            EXPECT_EQ(running.game->IsLevelChangePending(), update == 3);
         }
-        EXPECT_EQ(running.game->IsLevelChangePending(), update == 3);
     }
 }
 
@@ -884,12 +991,12 @@ TEST(MenuTest, AClickOffEveryButtonAfterAPageTurnStartsOnlyALitButtonOfThatPage)
 
 // Enter, as a click, starts nothing while the page scrolls ("exit" slid
 // under the pointer), and on a page at rest starts the highlighted button,
-// "mute" there under the pointer. The keys move the highlight as ever, off
-// the page too: Down from "controls", still highlighted on the controls
-// page, gives "credits", which a click off every button leaves alone and
-// Enter starts, in the update after the page turned only once the page
-// stands still. The credits flag then waits behind the controls page, which
-// stays shown and takes a click on "back" to scroll on to the credits.
+// "mute" there under the pointer. The keys move the highlight among the
+// buttons of the page shown: Down from "controls", still highlighted as the
+// controls page comes, gives "full screen", the page's first button; Enter
+// in the update after the page turned starts nothing, the page scrolling.
+// Once it stands still, "full screen" is lit, and a click off every button
+// starts it, as Enter does.
 TEST(MenuTest, EnterWhileThePageScrollsStartsNothingAndAtRestTheHighlightedButton)
 {
     {
@@ -916,27 +1023,290 @@ TEST(MenuTest, EnterWhileThePageScrollsStartsNothingAndAtRestTheHighlightedButto
     harness.PressKey(Input::kKeyDown);
     harness.PressKey(Input::kKeyEnter);
     m.Run(1);
-    EXPECT_EQ(m.menu->selection, 4);
+    EXPECT_EQ(m.menu->selection, 6);
+    EXPECT_FALSE(m.running.game->IsFullScreen());
     EXPECT_EQ(m.menu->creditsPage, 0);
     harness.ReleaseKey(Input::kKeyDown);
     harness.ReleaseKey(Input::kKeyEnter);
     m.PointAt(-450.0f, -50.0f);
     m.Run(Menu::kSettle);
     EXPECT_EQ(m.BackgroundY(), 768.0f);
-    EXPECT_EQ(m.menu->selection, 4);
+    EXPECT_EQ(m.menu->selection, 6);
+    EXPECT_EQ(m.Sprite("fullscreen").GetCurrentFrameIndex(), 1u);
+    EXPECT_FALSE(m.running.game->IsFullScreen());
     m.Click();
-    EXPECT_EQ(m.menu->creditsPage, 0);
+    EXPECT_TRUE(m.running.game->IsFullScreen());
     m.Tap(Input::kKeyEnter);
-    EXPECT_EQ(m.menu->creditsPage, 1);
-    m.Run(Menu::kSettle);
-    EXPECT_EQ(m.BackgroundY(), 768.0f);
+    EXPECT_FALSE(m.running.game->IsFullScreen());
+    EXPECT_EQ(m.menu->controlsPage, 1);
+    EXPECT_EQ(m.menu->creditsPage, 0);
+}
 
-    m.RestOn("back1");
-    EXPECT_EQ(m.menu->selection, 8);
-    m.Click();
+// The player opens a page with the keys (Down, Down, Enter from "start" for
+// the controls, once more Down for the credits), presses Down or Up a few
+// times as the page comes, 6 updates apart, and Enter once it stands still:
+// the highlight stays among the buttons of the page shown, so Down and Enter
+// reach "full screen", Down twice "mute", three times or more "back", Up
+// "full screen"; on the credits page either key lights "back". The credits
+// do not open nor the game end, as they did when the keys moved a highlight
+// left on the main page.
+TEST(MenuTest, AfterAPageTurnsTheKeysMoveOnlyAmongItsButtons)
+{
+    struct Row
+    {
+        int32_t entry; // the button that opens the page
+        int32_t key;
+        int32_t presses;
+        int32_t lit;
+    };
+    const int32_t up = Input::kKeyUp;
+    const int32_t down = Input::kKeyDown;
+    const Row rows[] = {
+        {3, down, 1, 6}, {3, down, 2, 7}, {3, down, 3, 8}, {3, down, 4, 8},
+        {3, up, 1, 6},   {3, up, 3, 6},   {4, down, 1, 9}, {4, up, 2, 9},
+    };
+    for (const Row& row : rows)
+    {
+        SCOPED_TRACE(std::string(kButtons[row.entry - 1]) + ", then " + (row.key == up ? "Up" : "Down") +
+                     " x" + std::to_string(row.presses));
+        Menu m;
+        m.running.game->SetMasterVolume(0.5f);
+        for (int32_t number = 1; number < row.entry; ++number)
+            m.Tap(Input::kKeyDown);
+        m.Tap(Input::kKeyEnter);
+        ASSERT_EQ(m.menu->controlsPage + m.menu->creditsPage, 1);
+        for (int32_t press = 0; press < row.presses; ++press)
+        {
+            m.Tap(row.key);
+            m.Run(4);
+        }
+        m.Run(Menu::kSettle);
+        EXPECT_EQ(m.menu->selection, row.lit);
+        for (int32_t number = 1; number <= 9; ++number)
+        {
+            EXPECT_EQ(m.Sprite(kButtons[number - 1]).GetCurrentFrameIndex(), number == row.lit ? 1u : 0u)
+                << kButtons[number - 1];
+        }
+
+        m.Tap(Input::kKeyEnter);
+        const bool back = row.lit == 8 || row.lit == 9;
+        EXPECT_EQ(m.running.game->IsFullScreen(), row.lit == 6);
+        EXPECT_EQ(m.running.game->GetMasterVolume(), row.lit == 7 ? 0.0f : 0.5f);
+        EXPECT_EQ(m.menu->controlsPage, row.entry == 3 && !back ? 1 : 0);
+        EXPECT_EQ(m.menu->creditsPage, 0);
+        EXPECT_EQ(m.menu->selection, back ? row.entry : row.lit);
+        EXPECT_FALSE(m.running.game->IsLevelChangePending());
+        m.Run(1);
+        EXPECT_FALSE(m.ended) << "the program was asked to end";
+    }
+}
+
+// Enter, as a click off every button, starts only a button of the page
+// shown: right after "controls" or "credits" turned the page, the highlight
+// is still on that button of the main page, out of view, and both leave it
+// alone (the page's sound does not start again).
+TEST(MenuTest, EnterOrAClickWithTheHighlightOffThePageStartsNothing)
+{
+    for (const bool enter : {true, false})
+    {
+        for (const int32_t entry : {3, 4})
+        {
+            SCOPED_TRACE(std::string(enter ? "Enter" : "a click") + " after " + kButtons[entry - 1]);
+            Menu m;
+            m.TurnPageWith(entry);
+            Zemira::Sound& sound = *FindObject<Zemira::Sound>(entry == 3 ? "pageTurn" : "pageBack");
+            sound.Stop();
+            if (enter)
+                m.Tap(Input::kKeyEnter);
+            else
+                m.Click();
+            EXPECT_FALSE(sound.IsPlaying());
+            EXPECT_EQ(m.menu->selection, entry);
+            EXPECT_EQ(m.menu->controlsPage, entry == 3 ? 1 : 0);
+            EXPECT_EQ(m.menu->creditsPage, entry == 4 ? 1 : 0);
+        }
+    }
+}
+
+// A player who has only the keys goes through every button of every page
+// and back, the pointer resting where no button comes: the arrows light each
+// button of the page shown in turn and stop at its ends, Enter starts what
+// is lit, each switch toggles on every press, and each "back" returns to the
+// main page with the button that opened the page lit.
+TEST(MenuTest, TheKeysAloneReachEveryButtonOfEveryPageAndBack)
+{
+    Menu m;
+    auto expectLit = [&](int32_t lit)
+    {
+        EXPECT_EQ(m.menu->selection, lit);
+        for (int32_t number = 1; number <= 9; ++number)
+        {
+            EXPECT_EQ(m.Sprite(kButtons[number - 1]).GetCurrentFrameIndex(), number == lit ? 1u : 0u)
+                << kButtons[number - 1] << " with " << kButtons[lit - 1] << " lit";
+        }
+    };
+    auto tap = [&](int32_t key, int32_t lit)
+    {
+        m.Tap(key);
+        expectLit(lit);
+    };
+    const int32_t up = Input::kKeyUp;
+    const int32_t down = Input::kKeyDown;
+    const int32_t enter = Input::kKeyEnter;
+    for (int32_t lit = 2; lit <= 5; ++lit)
+        tap(down, lit);
+    tap(down, 5);
+    for (int32_t lit = 4; lit >= 1; --lit)
+        tap(up, lit);
+    tap(up, 1);
+
+    tap(down, 2);
+    tap(down, 3);
+    tap(enter, 3);
+    ASSERT_EQ(m.menu->controlsPage, 1);
+    m.Run(Menu::kSettle);
+    tap(down, 6);
+    tap(enter, 6);
+    EXPECT_TRUE(m.running.game->IsFullScreen());
+    tap(enter, 6);
+    EXPECT_FALSE(m.running.game->IsFullScreen());
+    tap(down, 7);
+    tap(enter, 7);
+    EXPECT_EQ(m.running.game->GetMasterVolume(), 0.0f);
+    tap(enter, 7);
+    EXPECT_EQ(m.running.game->GetMasterVolume(), 1.0f);
+    tap(down, 8);
+    tap(down, 8);
+    tap(up, 7);
+    tap(up, 6);
+    tap(up, 6);
+    tap(down, 7);
+    tap(down, 8);
+    tap(enter, 3);
     EXPECT_EQ(m.menu->controlsPage, 0);
     m.Run(Menu::kSettle);
-    EXPECT_EQ(m.BackgroundY(), 1536.0f);
+    EXPECT_EQ(m.BackgroundY(), 0.0f);
+
+    tap(down, 4);
+    tap(enter, 4);
+    ASSERT_EQ(m.menu->creditsPage, 1);
+    m.Run(Menu::kSettle);
+    tap(down, 9);
+    tap(up, 9);
+    tap(enter, 4);
+    EXPECT_EQ(m.menu->creditsPage, 0);
+    m.Run(Menu::kSettle);
+    EXPECT_EQ(m.BackgroundY(), 0.0f);
+
+    tap(down, 5);
+    tap(up, 4);
+    tap(up, 3);
+    tap(up, 2);
+    EXPECT_FALSE(m.running.game->IsLevelChangePending());
+    m.Tap(enter);
+    EXPECT_EQ(m.running.game->timeAttack, 1);
+    EXPECT_EQ(m.running.game->GetRequestedLevelIndex(), kTutorial);
+    EXPECT_FALSE(m.ended);
+}
+
+// Enter or Space pressed again and again through a page turn is one choice:
+// after an Enter that turned the page, Enter starts nothing until the keys
+// have rested for the double-click time (29 updates; the 30th comes a hair
+// after it), and every Enter or Space pressed in that time begins it again.
+// "back" on the controls page stands still in 22 updates and leaves
+// "controls" lit on the main page, and "back" on the credits page "credits"
+// in 41: an Enter that acts opens that page again. A page that a click
+// turned holds Enter back for no time, nor does an Enter that came as it
+// scrolled, nor a switch that Enter toggled.
+TEST(MenuTest, AfterAnEnterThatTurnedThePageEnterWaitsForTheKeysToRest)
+{
+    struct Press
+    {
+        int32_t key;
+        int32_t gap; // updates after the press before
+    };
+    struct Row
+    {
+        const char* how;
+        int32_t button; // pressed first, with Enter (or a click)
+        bool click;     // the first press is a click on the button
+        std::vector<Press> presses;
+        bool acts; // the last Enter starts the lit button
+    };
+    const int32_t enter = Input::kKeyEnter;
+    const int32_t space = Input::kKeySpace;
+    const Row rows[] = {
+        {"Enter 24 after back", 8, false, {{enter, 24}}, false},
+        {"Enter 29 after back", 8, false, {{enter, 29}}, false},
+        {"Enter 30 after back", 8, false, {{enter, 30}}, true},
+        {"Enter 10 and 29 after back", 8, false, {{enter, 10}, {enter, 29}}, false},
+        {"Enter 10 and 30 after back", 8, false, {{enter, 10}, {enter, 30}}, true},
+        {"Space 10 and Enter 29 after back", 8, false, {{space, 10}, {enter, 29}}, false},
+        {"Space 10 and Enter 30 after back", 8, false, {{space, 10}, {enter, 30}}, true},
+        {"Enter every 10 updates through the credits' back",
+         9,
+         false,
+         {{enter, 10}, {enter, 10}, {enter, 10}, {enter, 10}, {enter, 29}},
+         false},
+        {"Enter 45 after the credits' back", 9, false, {{enter, 45}}, true},
+        {"Enter 24 after a click on back", 8, true, {{enter, 24}}, true},
+        {"a click on controls, Enter as the page scrolls, then Down and Enter 25 updates after it",
+         3,
+         true,
+         {{enter, 20}, {Input::kKeyDown, 24}, {enter, 1}},
+         true},
+        {"Enter 2 after mute", 7, false, {{enter, 2}}, true},
+    };
+    for (const Row& row : rows)
+    {
+        SCOPED_TRACE(row.how);
+        Menu m;
+        ::Test::GameHarness& harness = m.running.harness;
+        m.running.game->SetMasterVolume(0.5f);
+        if (row.button != 3)
+            m.TurnPageWith(row.button == 9 ? 4 : 3);
+        if (row.click)
+        {
+            m.RestOn(kButtons[row.button - 1]);
+            harness.PressButton(Input::Mouse::kLeft);
+            m.Run(1);
+            harness.ReleaseButton(Input::Mouse::kLeft);
+            // Aside, off what comes under the pointer ("exit", "mute").
+            m.PointAt(-512.0f, -384.0f);
+        }
+        else
+        {
+            m.menu->selection = row.button;
+            harness.PressKey(enter);
+            m.Run(1);
+            harness.ReleaseKey(enter);
+        }
+        for (const Press& press : row.presses)
+        {
+            m.Run(press.gap - 1);
+            harness.PressKey(press.key);
+            m.Run(1);
+            harness.ReleaseKey(press.key);
+        }
+        m.Run(1);
+        switch (row.button)
+        {
+        case 3:
+            EXPECT_EQ(m.running.game->IsFullScreen(), row.acts);
+            break;
+        case 7:
+            EXPECT_EQ(m.running.game->GetMasterVolume(), row.acts ? 1.0f : 0.0f);
+            break;
+        case 8:
+            EXPECT_EQ(m.menu->controlsPage, row.acts ? 1 : 0);
+            break;
+        default:
+            EXPECT_EQ(m.menu->creditsPage, row.acts ? 1 : 0);
+            break;
+        }
+        EXPECT_FALSE(m.running.game->IsLevelChangePending());
+        EXPECT_FALSE(m.ended);
+    }
 }
 
 // Enter is no click: a page it turns takes a click as soon as it stands

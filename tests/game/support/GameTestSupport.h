@@ -15,6 +15,12 @@ constexpr uint32_t kMenu = 1;
 constexpr uint32_t kTutorial = 3;
 constexpr uint32_t kIntro = 4;
 
+// Updates to run after the press that opened the menu (the intro's skip, the
+// pause menu's "yes") before Enter there acts: the menu takes keys pressed in
+// a rush for the rest of that choice until they have rested for the GUI's
+// double-click time, half a second.
+constexpr int32_t kMenuKeysRest = 30;
+
 // The game with its own level factory on the harness (virtual clock,
 // scripted input, offscreen OpenGL in one-pixel windows, or full ones when
 // the test reads pixels or GAME_SCREENSHOT_DIR asks for pictures), opened on

@@ -15,6 +15,7 @@
 #include "game/levels/The_Varnok_ConversationEngine.h"
 #include "game/levels/The_Varnok_MenuLevel.h"
 #include "game/levels/The_Varnok_TutorialLevel.h"
+#include "tests/game/support/GameTestSupport.h"
 
 namespace GameTest
 {
@@ -235,7 +236,9 @@ void ScriptedGame::IntroToMenu()
     ASSERT_NE(cursor, nullptr);
     cursor->SetPosition(-512.0f, 0.0f);
     cursor->SetOldPosition(Math::Point2D(-512.0f, 0.0f));
-    Updates(2);
+    // The menu takes Enter once the keys have rested for the double-click
+    // time after the press that opened it.
+    Updates(kMenuKeysRest);
     for (int32_t i = 0; i < 4; ++i)
         Tap(Input::kKeyUp);
     ASSERT_EQ(static_cast<MenuLevel*>(game->GetCurrentLevel())->selection, 1);

@@ -69,7 +69,8 @@ public:
     void Tap(int32_t key, std::vector<UpdateState>* trace = nullptr);
 
     // From the intro (Enter) to the menu, the pointer aside at the menu's
-    // left edge and "start" highlighted, the frames after the switch run.
+    // left edge and "start" highlighted, the frames after the switch run
+    // and the keys rested long enough for Enter to act.
     void IntroToMenu();
     // On from the menu: "start", the tutorial's pages, the play level and
     // its first conversation to its end; the cage has opened.

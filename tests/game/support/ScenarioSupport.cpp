@@ -172,6 +172,7 @@ void Scenario::HighlightStart()
     for (int32_t i = 0; i < 4; ++i)
         Press(Input::kKeyUp);
     EXPECT_EQ(static_cast<MenuLevel*>(State().GetCurrentLevel())->selection, 1);
+    Frames(kMenuKeysRest);
 }
 
 void Scenario::FinishConversation()

@@ -43,7 +43,9 @@ public:
     // (a button under it takes the highlight from the keys) ...
     void PointerAside();
     // ... and Up until "start" is highlighted (the pointer's first move may
-    // have swept over a button).
+    // have swept over a button), then long enough for Enter to act: the
+    // menu takes keys only once they have rested for the double-click time
+    // after the press that opened it.
     void HighlightStart();
     // Space until the conversation index moves on.
     void FinishConversation();
