@@ -312,16 +312,26 @@ TEST_F(WhatTheSaveNamesTest, AGruntDestroyedAsTheGameIsSavedEndsAFrameAfterTheLo
 // they are the game's objects the globals name, whole, where they were saved.
 TEST_F(WhatTheSaveNamesTest, TheObjectsTheGameKeepsComeBackWholeWhereSavedFromAnotherLevel)
 {
-    StartAnotherGame();
-    StartLevelScript("hands_the_game_two.lua");
-    Zemira::GameObject* first = LevelGlobal("first");
-    Zemira::GameObject* second = LevelGlobal("second");
-    ASSERT_NE(first, nullptr);
-    ASSERT_NE(second, nullptr);
-    const std::string saved = MoveTheTwoAndSave();
-    StartLevel();
-    ASSERT_EQ(first->GetCollisionObject(), nullptr);
-    auto expectTheirOwn = [this, first, second]
+    Zemira::GameObject* first = nullptr;
+    Zemira::GameObject* second = nullptr;
+    std::string saved;
+    // The game that writes the save, its level started again. (A damaged
+    // save it accepted may have left it keeping more: one that names a kept
+    // object by another name is read as another game's.)
+    auto write = [&]
+    {
+        StartAnotherGame();
+        StartLevelScript("hands_the_game_two.lua");
+        first = LevelGlobal("first");
+        second = LevelGlobal("second");
+        ASSERT_NE(first, nullptr);
+        ASSERT_NE(second, nullptr);
+        saved = MoveTheTwoAndSave();
+        StartLevel();
+        ASSERT_EQ(first->GetCollisionObject(), nullptr);
+    };
+    write();
+    auto expectTheirOwn = [&]
     {
         ExpectTheTwoWhereSaved();
         EXPECT_EQ(KeptByTheGame("first"), first);
@@ -331,9 +341,9 @@ TEST_F(WhatTheSaveNamesTest, TheObjectsTheGameKeepsComeBackWholeWhereSavedFromAn
     harness.RunFrames(1);
     expectTheirOwn();
     ExpectRefusedLoadsLeaveTheGameAsItWas(
-        [this, &saved]
+        [&]
         {
-            StartLevel();
+            write();
             ASSERT_TRUE(Load(saved));
         });
     LoadAgainAndAgain(expectTheirOwn);
