@@ -21,6 +21,7 @@
 #include "collision/Collision_Engine.h"
 #include "collision/Collision_EngineState.h"
 #include "collision/Collision_MainCollisionObject.h"
+#include "collision/Collision_WrittenReserves.h"
 #include "foundation/core/Core_CountedScriptValues.h"
 #include "foundation/core/Core_File.h"
 #include "foundation/core/Core_MemoryFile.h"
@@ -226,6 +227,9 @@ void Game::Save(Core::File& file)
     for (const Collision2D::CollisionActor* actor : collisionAssets)
         actor->Write(file);
     const std::unordered_set<const Core::Object*> kept = KeptByTheGame();
+    // A world whose objects met in a crowd holds reserves a read would not
+    // make of its bytes: the save gives its lists what they need.
+    const Collision2D::WrittenReserves::AsNeeded reserves;
     collisionEngine->Write(file,
                            [&rest, &kept](const Collision2D::DynamicObject& shape)
                            {

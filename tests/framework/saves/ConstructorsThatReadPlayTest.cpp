@@ -3,7 +3,8 @@
 // each load its values name the objects they named all the same, each copy
 // standing for the saved object of its name and class (among several of one
 // name, the one made as many of them before), and a copy the save has no
-// object for leaves nothing behind.
+// object for leaves nothing behind. A level that hands the game hundreds of
+// copies writes a save the game loads.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -82,6 +83,18 @@ std::string AsTheFirstForm(const std::string& save)
             .U32(kept.bodyId);
     return save.substr(0, at) + std::string(bytes.data.begin(), bytes.data.end());
 }
+// A horde of HordeSize copies handed to the game, kept in a table.
+const char* const kHandsTheGameAHorde = R"lua(
+  function Constructor()
+    local t = self:GetGameObjectsByName("template")[1]
+    horde = {}
+    for i = 1, HordeSize do
+      local e = t:Clone(); e:SetName("horde"); e:SetPosition(i % 40 * 5, math.floor(i / 40) * 5)
+      Game:AddManagedObject(e, "horde")
+      horde[i] = e
+    end
+  end
+)lua";
 } // namespace
 
 class ConstructorsThatReadPlayTest : public ReadOnceSaveGameFixture
@@ -92,11 +105,12 @@ protected:
         ReadOnceSaveGameFixture::SetUp();
         WriteScript("key_and_gate.lua", kKeyAndGate);
         WriteScript("minions_then_a_boss.lua", kMinionsThenABoss);
+        WriteScript("hands_the_game_a_horde.lua", kHandsTheGameAHorde);
     }
 
     void TearDown() override
     {
-        Run("_G.KeyTaken = nil _G.Difficulty = nil _G.ToTheGame = nil");
+        Run("_G.KeyTaken = nil _G.Difficulty = nil _G.ToTheGame = nil _G.HordeSize = nil");
         ReadOnceSaveGameFixture::TearDown();
     }
 
@@ -352,4 +366,47 @@ TEST_F(ConstructorsThatReadPlayTest, ASaveOfTheFirstFormIsMatchedByPlaces)
     }
 }
 
+// A level that hands the game a horde of copies writes a save that the game
+// that wrote it, and a new game, loads again and again: the table names the
+// horde, each where it was saved, whole.
+TEST_F(ConstructorsThatReadPlayTest, AHordeHandedToTheGameLoads)
+{
+    for (const int size : {600})
+    {
+        SCOPED_TRACE(std::to_string(size) + " handed to the game");
+        Run("_G.HordeSize = " + std::to_string(size));
+        StartAnotherGame();
+        StartLevelScript("hands_the_game_a_horde.lua");
+        Held("horde", 7)->SetPosition(Math::Point2D(-60.0f, -60.0f));
+        harness.RunFrames(1);
+        const Math::Point2D moved = Held("horde", 7)->GetPosition();
+        ASSERT_LT(moved.x, -30.0f);
+        const std::string saved = Saved();
+        auto expectTheHorde = [&]
+        {
+            ASSERT_EQ(game->GetManagedObjects().GetCount(), size_t(size));
+            for (int i = 1; i <= size; i += size / 10)
+            {
+                SCOPED_TRACE("horde[" + std::to_string(i) + "]");
+                Zemira::GameObject* e = Held("horde", i);
+                ASSERT_NE(e, nullptr);
+                EXPECT_EQ(game->GetManagedObjects().GetObject(size_t(i - 1)), e);
+                ExpectWholeWhereItIs(e);
+            }
+            EXPECT_EQ(Held("horde", 7)->GetPosition().x, moved.x);
+            EXPECT_EQ(Held("horde", 7)->GetPosition().y, moved.y);
+            ExpectEveryPartOwned();
+        };
+        for (const bool newGame : {false, true})
+        {
+            SCOPED_TRACE(newGame ? "a new game" : "the same game");
+            if (newGame)
+                StartAnotherGame();
+            ASSERT_TRUE(Load(saved)) << "the save of a game is refused";
+            harness.RunFrames(1);
+            expectTheHorde();
+            LoadAgainAndAgain(expectTheHorde);
+        }
+    }
+}
 } // namespace ReadOnceSaveGame
