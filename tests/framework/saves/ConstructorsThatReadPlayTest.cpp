@@ -51,6 +51,21 @@ const char* const kMinionsThenABoss = R"lua(
     boss = t:Clone(); boss:SetName("boss"); boss:SetPosition(0, 40); place(self, boss, "boss")
   end
 )lua";
+// A sprite named "made", put into the layer or handed to the game, and kept
+// in a global; when the scripts share CameraFirst, a copy of the camera of
+// that name comes first, kept in another.
+const char* const kACameraOfTheSameNameFirst = R"lua(
+  local function place(level, object, name)
+    if ToTheGame then Game:AddManagedObject(object, name) else level:GetLayer(0):AddGameObject(object) end
+  end
+  function Constructor()
+    if _G.CameraFirst then
+      eye = self:GetGameObjectsByName("camera")[1]:Clone(); eye:SetName("made"); place(self, eye, "made")
+    end
+    made = self:GetGameObjectsByName("template")[1]:Clone(); made:SetName("made"); made:SetPosition(25, 25)
+    place(self, made, "made")
+  end
+)lua";
 // The save with what it carries after its last field written as saves
 // written before the objects' names and classes were carried (version 1).
 std::string AsTheFirstForm(const std::string& save)
@@ -105,12 +120,14 @@ protected:
         ReadOnceSaveGameFixture::SetUp();
         WriteScript("key_and_gate.lua", kKeyAndGate);
         WriteScript("minions_then_a_boss.lua", kMinionsThenABoss);
+        WriteScript("a_camera_of_the_same_name_first.lua", kACameraOfTheSameNameFirst);
         WriteScript("hands_the_game_a_horde.lua", kHandsTheGameAHorde);
     }
 
     void TearDown() override
     {
-        Run("_G.KeyTaken = nil _G.Difficulty = nil _G.ToTheGame = nil _G.HordeSize = nil");
+        Run("_G.KeyTaken = nil _G.Difficulty = nil _G.ToTheGame = nil _G.CameraFirst = nil _G.HordeSize = "
+            "nil");
         ReadOnceSaveGameFixture::TearDown();
     }
 
@@ -362,7 +379,65 @@ TEST_F(ConstructorsThatReadPlayTest, ASaveOfTheFirstFormIsMatchedByPlaces)
         ASSERT_NE(Held("minions", 3), nullptr);
         EXPECT_EQ(Held("minions", 3)->GetPosition().y, 40.0f) << "the third minion is not the saved boss";
         EXPECT_EQ(Held("minions", 3)->GetName(), Core::String("boss"));
+        // The boss made again, beyond what the run made, stands for no
+        // object of the run's.
+        ASSERT_NE(LevelGlobal("boss"), nullptr);
+        EXPECT_NE(LevelGlobal("boss"), Held("minions", 3));
+        EXPECT_FALSE(IsLive(LevelGlobal("boss")));
+        EXPECT_EQ(LiveNamed("boss"), 1u);
         ExpectEveryPartOwned();
+    }
+}
+
+// A copy of the camera named as the sprite the run made, made before it as
+// the save is read: the sprite made again is the saved sprite, in the layer
+// or kept by the game, and the camera stands for nothing and ends. With a
+// record of the first form the camera takes the sprite's place in the run:
+// it ends all the same; the sprite, beyond what the run made, is matched as
+// saves that say nothing are (the layer's sprite), or, handed to the game,
+// whose sprite the camera claimed, ends.
+TEST_F(ConstructorsThatReadPlayTest, ACopyOfAnotherClassOfTheSameNameIsNotTheSavedObject)
+{
+    for (const bool toTheGame : {false, true})
+    {
+        for (const bool firstForm : {false, true})
+        {
+            SCOPED_TRACE(std::string(toTheGame ? "kept by the game" : "in the layer") +
+                         (firstForm ? ", the first form" : ""));
+            Run(std::string("_G.CameraFirst = nil _G.ToTheGame = ") + (toTheGame ? "true" : "nil"));
+            StartAnotherGame();
+            StartLevelScript("a_camera_of_the_same_name_first.lua");
+            const Zemira::GameObject* savedSprite = LevelGlobal("made");
+            std::string saved = Saved();
+            if (firstForm)
+                saved = AsTheFirstForm(saved);
+            Run("_G.CameraFirst = true");
+            for (int load = 1; load <= 2; ++load)
+            {
+                SCOPED_TRACE(load);
+                ASSERT_TRUE(Load(saved));
+                harness.RunFrames(1);
+                ASSERT_NE(LevelGlobal("eye"), nullptr);
+                EXPECT_STREQ(LevelGlobal("eye")->GetClassName(), "Zemira::Camera");
+                EXPECT_FALSE(IsLive(LevelGlobal("eye"))) << "the camera made again lives on";
+                EXPECT_EQ(LiveNamed("made"), 1u);
+                ASSERT_NE(LevelGlobal("made"), nullptr);
+                if (firstForm && toTheGame)
+                {
+                    EXPECT_FALSE(IsLive(LevelGlobal("made")));
+                }
+                else
+                {
+                    ExpectPlacedOnce(LevelGlobal("made"), "made", toTheGame);
+                    EXPECT_EQ(LevelGlobal("made")->GetPosition().x, 25.0f);
+                    if (toTheGame)
+                    {
+                        EXPECT_EQ(LevelGlobal("made"), savedSprite);
+                    }
+                }
+                ExpectEveryPartOwned();
+            }
+        }
     }
 }
 
