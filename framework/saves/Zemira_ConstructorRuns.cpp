@@ -46,7 +46,6 @@ ConstructorRuns::Scope::~Scope()
     if (--depth != 0)
         return;
     ConstructorRun& run = *CurrentRun();
-    run.madeAs.clear();
     for (const GameObject* object : run.made)
     {
         if (object)

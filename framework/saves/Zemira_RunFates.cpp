@@ -16,7 +16,6 @@
 #include "framework/saves/Zemira_ConstructorRuns.h"
 #include "framework/saves/Zemira_ReadCopies.h"
 #include "physics/Physics_PhysicsEngine.h"
-#include "physics/Physics_RigidBody.h"
 
 namespace Zemira
 {
@@ -77,17 +76,11 @@ void RunFates::Write(Core::File& file, const ManagedObjects& kept)
             {
                 const GameObject* object = run.made[i];
                 MadeObjectsRecord::Made made = FateOf(object, file, keptAt);
-                // A run still going on (a save its "Constructor" asks for)
-                // has its objects as they are.
+                // (Saves are taken between frames: every run has ended.)
                 if (i < run.madeAs.size())
                 {
                     made.name = run.madeAs[i].name;
                     made.className = run.madeAs[i].className.c_str();
-                }
-                else if (object)
-                {
-                    made.name = object->GetName();
-                    made.className = object->GetClassName();
                 }
                 written.made.push_back(std::move(made));
             }
@@ -174,8 +167,8 @@ bool RunFates::GivesTheKeptPartsOfTheirOwn(const Collision2D::CollisionEngine& c
         }
         if (saved.bodyId != 0)
         {
-            const Physics2D::RigidBody* body = physics.GetRigidBody(saved.bodyId);
-            if (!body || body->GetData() || namedBodies.count(saved.bodyId) ||
+            // (No body of the save's world names its object yet.)
+            if (!physics.GetRigidBody(saved.bodyId) || namedBodies.count(saved.bodyId) ||
                 !bodies.insert(saved.bodyId).second)
                 return false;
         }

@@ -342,6 +342,43 @@ TEST_F(ConstructorsThatReadPlayTest, TheBossIsTheBossWhateverTheDifficultyAtTheL
     }
 }
 
+// A minion renamed in play ("wounded") is still the first minion its run
+// made: saved at 2 and loaded at 3, the table's first minion names it, the
+// second the second, and the third nothing live.
+TEST_F(ConstructorsThatReadPlayTest, AnObjectRenamedInPlayIsTheOneItsRunMade)
+{
+    for (const bool toTheGame : {false, true})
+    {
+        SCOPED_TRACE(toTheGame ? "kept by the game" : "in the layer");
+        Run(std::string("_G.Difficulty = nil _G.ToTheGame = ") + (toTheGame ? "true" : "nil"));
+        StartAnotherGame();
+        StartLevelScript("minions_then_a_boss.lua");
+        Held("minions", 1)->SetName("wounded");
+        harness.RunFrames(1);
+        const std::string saved = Saved();
+        Run("_G.Difficulty = 3");
+        auto expectTheirOwn = [&]
+        {
+            ASSERT_NE(Held("minions", 1), nullptr);
+            // (The game keeps it under the name it was handed over under.)
+            ExpectPlacedOnce(Held("minions", 1), toTheGame ? "minion" : "wounded", toTheGame);
+            EXPECT_EQ(Held("minions", 1)->GetName(), Core::String("wounded"));
+            EXPECT_EQ(Held("minions", 1)->GetPosition().x, 10.0f);
+            ASSERT_NE(Held("minions", 2), nullptr);
+            ExpectPlacedOnce(Held("minions", 2), "minion", toTheGame);
+            EXPECT_EQ(Held("minions", 2)->GetPosition().x, 20.0f);
+            ExpectNamesNothingLive(Held("minions", 3), "a minion the save holds not");
+            ASSERT_NE(LevelGlobal("boss"), nullptr);
+            EXPECT_EQ(LevelGlobal("boss")->GetPosition().y, 40.0f);
+            ExpectEveryPartOwned();
+        };
+        ASSERT_TRUE(Load(saved));
+        harness.RunFrames(1);
+        expectTheirOwn();
+        LoadAgainAndAgain(expectTheirOwn);
+    }
+}
+
 // A save whose record is of the first form, which carries no names or
 // classes, is matched by the places of the copies in their runs, as before:
 // the minions and the boss, put into the layer or handed to the game, name
@@ -402,40 +439,47 @@ TEST_F(ConstructorsThatReadPlayTest, ACopyOfAnotherClassOfTheSameNameIsNotTheSav
     {
         for (const bool firstForm : {false, true})
         {
-            SCOPED_TRACE(std::string(toTheGame ? "kept by the game" : "in the layer") +
-                         (firstForm ? ", the first form" : ""));
-            Run(std::string("_G.CameraFirst = nil _G.ToTheGame = ") + (toTheGame ? "true" : "nil"));
-            StartAnotherGame();
-            StartLevelScript("a_camera_of_the_same_name_first.lua");
-            const Zemira::GameObject* savedSprite = LevelGlobal("made");
-            std::string saved = Saved();
-            if (firstForm)
-                saved = AsTheFirstForm(saved);
-            Run("_G.CameraFirst = true");
-            for (int load = 1; load <= 2; ++load)
+            for (const Loader loader : {Loader::TheSameGame, Loader::ANewGame})
             {
-                SCOPED_TRACE(load);
-                ASSERT_TRUE(Load(saved));
-                harness.RunFrames(1);
-                ASSERT_NE(LevelGlobal("eye"), nullptr);
-                EXPECT_STREQ(LevelGlobal("eye")->GetClassName(), "Zemira::Camera");
-                EXPECT_FALSE(IsLive(LevelGlobal("eye"))) << "the camera made again lives on";
-                EXPECT_EQ(LiveNamed("made"), 1u);
-                ASSERT_NE(LevelGlobal("made"), nullptr);
-                if (firstForm && toTheGame)
+                SCOPED_TRACE(std::string(toTheGame ? "kept by the game" : "in the layer") +
+                             (firstForm ? ", the first form" : "") + ", loaded by " + NameOf(loader));
+                Run(std::string("_G.CameraFirst = nil _G.ToTheGame = ") + (toTheGame ? "true" : "nil"));
+                StartAnotherGame();
+                StartLevelScript("a_camera_of_the_same_name_first.lua");
+                const Zemira::GameObject* savedSprite = LevelGlobal("made");
+                std::string saved = Saved();
+                if (firstForm)
+                    saved = AsTheFirstForm(saved);
+                Run("_G.CameraFirst = true");
+                GetReadyToLoad(loader);
+                for (int load = 1; load <= 2; ++load)
                 {
-                    EXPECT_FALSE(IsLive(LevelGlobal("made")));
-                }
-                else
-                {
-                    ExpectPlacedOnce(LevelGlobal("made"), "made", toTheGame);
-                    EXPECT_EQ(LevelGlobal("made")->GetPosition().x, 25.0f);
-                    if (toTheGame)
+                    SCOPED_TRACE(load);
+                    ASSERT_TRUE(Load(saved));
+                    harness.RunFrames(1);
+                    ASSERT_NE(LevelGlobal("eye"), nullptr);
+                    EXPECT_STREQ(LevelGlobal("eye")->GetClassName(), "Zemira::Camera");
+                    EXPECT_FALSE(IsLive(LevelGlobal("eye"))) << "the camera made again lives on";
+                    EXPECT_EQ(LiveNamed("made"), 1u);
+                    ASSERT_NE(LevelGlobal("made"), nullptr);
+                    // (A new game, which keeps no sprite, keeps the copy at
+                    // the first load, and that one from then on.)
+                    const bool keepsTheSprite = loader == Loader::TheSameGame || load > 1;
+                    if (firstForm && toTheGame && keepsTheSprite)
                     {
-                        EXPECT_EQ(LevelGlobal("made"), savedSprite);
+                        EXPECT_FALSE(IsLive(LevelGlobal("made")));
                     }
+                    else
+                    {
+                        ExpectPlacedOnce(LevelGlobal("made"), "made", toTheGame);
+                        EXPECT_EQ(LevelGlobal("made")->GetPosition().x, 25.0f);
+                        if (toTheGame && loader == Loader::TheSameGame)
+                        {
+                            EXPECT_EQ(LevelGlobal("made"), savedSprite);
+                        }
+                    }
+                    ExpectEveryPartOwned();
                 }
-                ExpectEveryPartOwned();
             }
         }
     }
