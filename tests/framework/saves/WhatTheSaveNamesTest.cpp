@@ -488,13 +488,19 @@ TEST_F(WhatTheSaveNamesTest, WhatASaveCarriesNamingNoObjectOfItRefusesIt)
 }
 
 // The parts a save gives the objects the game keeps naming no part of its
-// worlds, the parts of an object of its level (the template's), or the
+// worlds, the parts of an object of its level (the template's, the
+// camera's, which is no sprite and binds no collision actor), or the
 // parts it gives another kept object, or a collision object of a copy the
 // read's "Constructor" made: the file is refused, and the running game
 // stays as it was; the same save as written loads.
 TEST_F(WhatTheSaveNamesTest, ThePartsASaveGivesTheKeptObjectsAreTheirsAlone)
 {
     StartLevelScript("hands_the_game_two.lua");
+    // An object of the level that is no sprite, with a collision object.
+    FrameworkTest::AddActorCollision(*Named("camera"), *game->GetCurrentLevel()->GetLayer(0u),
+                                     FrameworkTest::MakeCircleActor(*game, 3.0f));
+    ASSERT_NE(Named("camera")->GetCollisionId(), 0u);
+    harness.RunFrames(1);
     ASSERT_TRUE(Load(Saved()));
     harness.RunFrames(1);
     const std::string saved = Saved();
@@ -506,6 +512,8 @@ TEST_F(WhatTheSaveNamesTest, ThePartsASaveGivesTheKeptObjectsAreTheirsAlone)
     ASSERT_FALSE(written.HasFailed());
     ASSERT_EQ(record.kept.size(), 2u);
     const uint32_t levelShape = Named("template")->GetCollisionId();
+    const uint32_t cameraShape = Named("camera")->GetCollisionId();
+    ASSERT_NE(cameraShape, 0u);
     const uint32_t levelBody = Named("template")->GetPhysicsId();
     ASSERT_NE(levelShape, 0u);
     ASSERT_NE(levelBody, 0u);
@@ -532,6 +540,8 @@ TEST_F(WhatTheSaveNamesTest, ThePartsASaveGivesTheKeptObjectsAreTheirsAlone)
         {"the level's collision object", [&](auto& kept, auto&) { kept.collisionHandle = levelShape; },
          false},
         {"the level's body", [&](auto& kept, auto&) { kept.bodyId = levelBody; }, false},
+        {"the level camera's collision object", [&](auto& kept, auto&) { kept.collisionHandle = cameraShape; },
+         false},
         {"the other's collision object",
          [](auto& kept, auto& other) { kept.collisionHandle = other.collisionHandle; }, false},
         {"the other's body", [](auto& kept, auto& other) { kept.bodyId = other.bodyId; }, false},
