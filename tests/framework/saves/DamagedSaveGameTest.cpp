@@ -449,6 +449,8 @@ TEST_F(DamagedSaveGameTest, TheFuzzTargetsSeedsOfTheseLevelsLoad)
         {"doors-in-a-table", Scripted::Doors},
         {"spawner-of-enemies", Scripted::Spawner},
         {"lift-with-riders", Scripted::Lift},
+        // Written since saves carry the names and classes of what runs made.
+        {"doors-in-a-table-named-runs", Scripted::Doors},
     };
     for (const auto& level : levels)
     {
