@@ -4,6 +4,7 @@
 #include "collision/Collision_Handle.h"
 #include "collision/Collision_RecordIO.h"
 #include "collision/Collision_RecordLimits.h"
+#include "collision/Collision_WrittenReserves.h"
 #include "foundation/core/Core_File.h"
 
 namespace Collision2D
@@ -61,7 +62,7 @@ void DynamicObject::Write(Core::File& file) const
     file.WriteInt32(gridMaxX);
     file.WriteInt32(gridMinY);
     file.WriteInt32(gridMaxY);
-    file.WriteInt32(candidateCapacity);
+    file.WriteInt32(WrittenReserves::Of(candidateCapacity, candidateCount));
     file.WriteInt32(candidateCount);
     for (int32_t i = 0; i < candidateCount; ++i)
         file.WriteInt32(candidates[static_cast<size_t>(i)]);

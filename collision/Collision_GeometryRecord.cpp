@@ -1,6 +1,7 @@
 #include "collision/Collision_GeometryRecord.h"
 
 #include "collision/Collision_RecordIO.h"
+#include "collision/Collision_WrittenReserves.h"
 
 namespace Collision2D
 {
@@ -70,12 +71,12 @@ void DGEO_C::Write(Core::File& file) const
 {
     WriteCommon(file);
     int32_t segmentCount = WritableCount(lineSegments, currentLineSegmentsNumber);
-    file.WriteInt32(buffer_LineSegments);
+    file.WriteInt32(WrittenReserves::Of(buffer_LineSegments, segmentCount));
     file.WriteInt32(segmentCount);
     for (int32_t i = 0; i < segmentCount; ++i)
         lineSegments[static_cast<size_t>(i)].Write(file);
     int32_t circleCount = WritableCount(circles, currentCirclesNumber);
-    file.WriteInt32(buffer_Circles);
+    file.WriteInt32(WrittenReserves::Of(buffer_Circles, circleCount));
     file.WriteInt32(circleCount);
     for (int32_t i = 0; i < circleCount; ++i)
         circles[static_cast<size_t>(i)].Write(file);

@@ -1,6 +1,7 @@
 #include "collision/Collision_Results.h"
 
 #include "collision/Collision_RecordIO.h"
+#include "collision/Collision_WrittenReserves.h"
 
 namespace Collision2D
 {
@@ -31,7 +32,7 @@ template <class T>
 void WriteList(Core::File& file, const std::vector<T>& list, int32_t buffer, int32_t current)
 {
     int32_t count = WritableCount(list, current);
-    file.WriteInt32(buffer);
+    file.WriteInt32(WrittenReserves::Of(buffer, count));
     file.WriteInt32(count);
     for (int32_t i = 0; i < count; ++i)
         list[static_cast<size_t>(i)].Write(file);

@@ -1,6 +1,7 @@
 #include "collision/Collision_TileMapRecord.h"
 
 #include "collision/Collision_RecordIO.h"
+#include "collision/Collision_WrittenReserves.h"
 
 namespace Collision2D
 {
@@ -58,8 +59,8 @@ void TMAP_C::Write(Core::File& file) const
     file.WriteInt32(deltaBuffer);
     file.WriteInt32(newCount);
     file.WriteInt32(staticCount);
-    file.WriteInt32(buffer_NewIds);
-    file.WriteInt32(buffer_StaticIds);
+    file.WriteInt32(WrittenReserves::Of(buffer_NewIds, newCount));
+    file.WriteInt32(WrittenReserves::Of(buffer_StaticIds, staticCount));
     for (int32_t i = 0; i < newCount; ++i)
         newEntries[static_cast<size_t>(i)].Write(file);
     for (int32_t i = 0; i < staticCount; ++i)

@@ -43,8 +43,17 @@ ConstructorRuns::Scope::Scope(const Core::Object& holder)
 
 ConstructorRuns::Scope::~Scope()
 {
-    if (--depth == 0)
-        CurrentRun().reset();
+    if (--depth != 0)
+        return;
+    ConstructorRun& run = *CurrentRun();
+    for (const GameObject* object : run.made)
+    {
+        if (object)
+            run.madeAs.push_back({object->GetName(), object->GetClassName()});
+        else
+            run.madeAs.emplace_back();
+    }
+    CurrentRun().reset();
 }
 
 void ConstructorRuns::NoteMade(GameObject& object)

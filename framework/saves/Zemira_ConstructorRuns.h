@@ -3,8 +3,10 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <string>
 #include <vector>
 
+#include "foundation/core/Core_String.h"
 #include "framework/saves/Zemira_ReadCopies.h"
 
 namespace Core
@@ -23,8 +25,19 @@ class GameObject;
 // as the save is read stand for the objects they stand for, exactly.
 struct ConstructorRun
 {
+    // What each object made was as the run ended: the name the run gave it
+    // and its class (both empty for one gone by then). A run that makes its
+    // objects again makes them so again, whatever became of them since.
+    struct MadeAs
+    {
+        Core::String name;
+        std::string className;
+    };
+
     // Null where the object is gone.
     std::vector<GameObject*> made;
+    // As many as `made` once the run has ended.
+    std::vector<MadeAs> madeAs;
 };
 
 // The run that made a game object, and the object's place among what it

@@ -21,6 +21,7 @@
 #include "collision/Collision_Engine.h"
 #include "collision/Collision_EngineState.h"
 #include "collision/Collision_MainCollisionObject.h"
+#include "collision/Collision_WrittenReserves.h"
 #include "foundation/core/Core_CountedScriptValues.h"
 #include "foundation/core/Core_File.h"
 #include "foundation/core/Core_MemoryFile.h"
@@ -124,6 +125,8 @@ struct Game::StagedSave
     // while the file is read.
     ReadCopies* copies = nullptr;
     Core::CountedScriptValues* values = nullptr;
+    // The parts the file's object records name, as they are read.
+    const ReadRecordParts* recordParts = nullptr;
     // The generation of the running game's engines, and the objects the game
     // keeps that copies handed to it stand for.
     uint32_t runningGeneration = 0;
@@ -224,6 +227,9 @@ void Game::Save(Core::File& file)
     for (const Collision2D::CollisionActor* actor : collisionAssets)
         actor->Write(file);
     const std::unordered_set<const Core::Object*> kept = KeptByTheGame();
+    // A world whose objects met in a crowd holds reserves a read would not
+    // make of its bytes: the save gives its lists what they need.
+    const Collision2D::WrittenReserves::AsNeeded reserves;
     collisionEngine->Write(file,
                            [&rest, &kept](const Collision2D::DynamicObject& shape)
                            {
@@ -308,10 +314,12 @@ bool Game::LoadSaveGame(Core::File& file, SaveEnd end)
     std::optional<ReadRecordParts> recordParts(std::in_place);
     staged->copies = &*copies;
     staged->values = &*values;
+    staged->recordParts = &*recordParts;
     staged->runningGeneration = runningGeneration;
     const bool read = ReadSaveGame(file, *staged, end);
     staged->recordShapes = recordParts->GetCollisionObjects();
     staged->recordBodies = recordParts->GetBodies();
+    staged->recordParts = nullptr;
     recordParts.reset();
     TakeBackWhatTheReadHandedTheGame(!read, *staged);
     values.reset();
@@ -415,8 +423,9 @@ void Game::TakeBackWhatTheReadHandedTheGame(bool refused, StagedSave& staged)
         // A copy handed over under the name of an object the game keeps
         // (whose parts the file carries) is that object made again: what
         // the scripts hold of it names the kept one, and it ends (the list
-        // holds it meanwhile). One the game keeps nothing of that name and
-        // class for (a game that did not write the file) the game keeps.
+        // holds it meanwhile); one that stands for none of them ends too.
+        // One the game keeps nothing of that name and class for (a game that
+        // did not write the file) the game keeps.
         if (const auto standing = staged.standingForKept.find(object);
             standing != staged.standingForKept.end())
         {
@@ -437,6 +446,8 @@ void Game::TakeBackWhatTheReadHandedTheGame(bool refused, StagedSave& staged)
             }
             if (!keptNames->count({handed.GetName(i).c_str(), object->GetClassName()}))
                 taken.push_back(i);
+            else
+                object->Detach();
         }
     }
     for (const size_t i : taken)
@@ -714,6 +725,12 @@ bool Game::ReadSaveGame(Core::File& file, StagedSave& staged, SaveEnd end)
         }
         ReadSaveGameFields(file, staged);
         staged.fates.Read(file);
+        // The parts it gives the objects the game keeps are theirs alone.
+        if (!file.HasFailed() &&
+            !staged.fates.GivesTheKeptPartsOfTheirOwn(*collisionEngine, *staged.physics,
+                                                      staged.recordParts->GetCollisionObjects(),
+                                                      staged.recordParts->GetBodies()))
+            file.SetFailed();
         takeBacks.TakeBackAll();
         if (!file.HasFailed())
         {

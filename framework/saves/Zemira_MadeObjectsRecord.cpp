@@ -1,6 +1,7 @@
 #include "framework/saves/Zemira_MadeObjectsRecord.h"
 
 #include <cstring>
+#include <unordered_map>
 #include <unordered_set>
 
 #include "foundation/core/Core_File.h"
@@ -10,8 +11,10 @@ namespace Zemira
 namespace
 {
 constexpr char kBeginning[8] = {'Z', 'M', 'A', 'D', 'E', 'O', 'B', 'J'};
-// The fewest bytes a run and a kept object take.
+// The fewest bytes a run, an object a run made (by version) and a kept
+// object take.
 constexpr uint64_t kLeastRun = 8;
+constexpr uint64_t kLeastMade[] = {0, 1, 9};
 constexpr uint64_t kLeastKept = 20;
 } // namespace
 
@@ -26,6 +29,8 @@ void MadeObjectsRecord::Write(Core::File& file) const
         file.WriteUInt32(static_cast<uint32_t>(run.made.size()));
         for (const Made& made : run.made)
         {
+            Core::WriteCoreString(file, made.name);
+            Core::WriteCoreString(file, made.className);
             file.WriteByte(static_cast<uint8_t>(made.fate));
             if (made.fate == Fate::OfTheSave || made.fate == Fate::KeptByTheGame)
                 file.WriteUInt32(made.place);
@@ -55,13 +60,15 @@ void MadeObjectsRecord::Read(Core::File& file)
     kept.clear();
     char beginning[sizeof(kBeginning)] = {};
     file.Read(beginning, sizeof(beginning));
-    if (std::memcmp(beginning, kBeginning, sizeof(beginning)) != 0 || file.ReadUInt32() != kVersion)
+    version = file.ReadUInt32();
+    if (std::memcmp(beginning, kBeginning, sizeof(beginning)) != 0 || (version != 1 && version != kVersion))
         file.SetFailed();
     const uint32_t runCount = file.ReadUInt32();
     if (!file.CanRead(runCount, kLeastRun))
         return;
     std::unordered_set<uint32_t> ofTheSave;
-    std::unordered_set<uint32_t> keptPlaces;
+    // The objects a run made that the game keeps, by their places in its list.
+    std::unordered_map<uint32_t, const Made*> keptMade;
     runs.resize(runCount);
     for (uint32_t i = 0; i < runCount && !file.HasFailed(); ++i)
     {
@@ -70,18 +77,28 @@ void MadeObjectsRecord::Read(Core::File& file)
         if (run.holderPlace == 0 || (i > 0 && run.holderPlace <= runs[i - 1].holderPlace))
             file.SetFailed();
         const uint32_t count = file.ReadUInt32();
-        if (!file.CanRead(count))
+        if (!file.CanRead(count, kLeastMade[version == 1 ? 1 : 2]))
             return;
         run.made.resize(count);
         for (Made& made : run.made)
         {
+            if (version != 1)
+            {
+                Core::ReadCoreString(file, made.name);
+                Core::ReadCoreString(file, made.className);
+            }
             const uint8_t fate = file.ReadByte();
             made.fate = static_cast<Fate>(fate);
-            if (made.fate == Fate::OfTheSave || made.fate == Fate::KeptByTheGame)
+            if (made.fate == Fate::OfTheSave)
             {
                 made.place = file.ReadUInt32();
-                std::unordered_set<uint32_t>& named = made.fate == Fate::OfTheSave ? ofTheSave : keptPlaces;
-                if ((made.fate == Fate::OfTheSave && made.place == 0) || !named.insert(made.place).second)
+                if (made.place == 0 || !ofTheSave.insert(made.place).second)
+                    file.SetFailed();
+            }
+            else if (made.fate == Fate::KeptByTheGame)
+            {
+                made.place = file.ReadUInt32();
+                if (!keptMade.emplace(made.place, &made).second)
                     file.SetFailed();
             }
             else if (made.fate != Fate::Ended && made.fate != Fate::KeptByScripts)
@@ -106,10 +123,16 @@ void MadeObjectsRecord::Read(Core::File& file)
         Core::ReadCoreString(file, object.className);
         object.collisionHandle = file.ReadUInt32();
         object.bodyId = file.ReadUInt32();
-        keptPlaces.erase(object.place);
+        // A run's object the game keeps is of the class it is kept as.
+        if (const auto made = keptMade.find(object.place); made != keptMade.end())
+        {
+            if (version != 1 && made->second->className != object.className)
+                file.SetFailed();
+            keptMade.erase(made);
+        }
     }
     // Every object a run made that the game keeps is one of its kept objects.
-    if (!keptPlaces.empty())
+    if (!keptMade.empty())
         file.SetFailed();
 }
 } // namespace Zemira

@@ -17,11 +17,13 @@ namespace Zemira
 // read's scripts, which make their objects again, find the objects they
 // stand for from what the save says, not by a guess:
 //
-//   8 bytes "ZMADEOBJ", u32 version (1)
+//   8 bytes "ZMADEOBJ", u32 version (2)
 //   u32 number of runs; per run, in ascending order of its holder's place:
 //     u32 the holder's place in the save's object table (see Core::File),
-//     u32 number of objects the run made; per object, in the order made,
-//     a byte saying what became of it and what that needs:
+//     u32 number of objects the run made; per object, in the order made:
+//       the name the run gave it and its class, as the run ended (each a
+//       u32 length and the bytes; both empty for one gone by then),
+//       a byte saying what became of it and what that needs:
 //       0 it ended (or it is gone);
 //       1 it is an object of the save: u32 its place in the object table;
 //       2 the game keeps it (and the save carries none of it): u32 its place
@@ -32,6 +34,22 @@ namespace Zemira
 //   under and its class (each a u32 length and the bytes), then the u32
 //   collision handle and u32 body id of its parts in the save's worlds (0
 //   for none).
+//
+// Version 1, which saves written before carry, is read too: its objects
+// carry no name or class (a read matches them by their places in the run).
+//
+// Which saved object a read's copy stands for: a "Constructor" may read what
+// play changed (a shared flag, a difficulty) and make fewer or other objects
+// as the save is read than it first made, so the place of a copy in its run
+// does not say it. The copy stands for the object of the same holder's run
+// of its name and class that was made after as many of that name and class
+// as the copy was (the boss for the boss, the first two minions for the
+// first two, however many minions came before); a copy the run made no
+// such object for stands for none and ends, as one whose object had ended.
+// Among objects of one name and class, then, only the order they are made
+// in tells them apart: a "Constructor" that makes them in an order of its
+// own at every run (walking a table keyed by objects with pairs()) makes
+// copies no record can tell apart.
 //
 // A save without it (every save written before it existed, and one whose
 // game holds no run and keeps nothing) carries nothing of this.
@@ -49,6 +67,9 @@ struct MadeObjectsRecord
         Fate fate = Fate::Ended;
         // The place in the object table, or in the game's list.
         uint32_t place = 0;
+        // Version 2 on.
+        Core::String name;
+        Core::String className;
     };
     struct Run
     {
@@ -64,8 +85,10 @@ struct MadeObjectsRecord
         uint32_t bodyId = 0;
     };
 
-    static constexpr uint32_t kVersion = 1;
+    static constexpr uint32_t kVersion = 2;
 
+    // The version read (written: kVersion).
+    uint32_t version = kVersion;
     std::vector<Run> runs;
     std::vector<Kept> kept;
 
@@ -73,10 +96,11 @@ struct MadeObjectsRecord
     void Write(Core::File& file) const;
     // Whether the stream's next bytes begin such a record; nothing is read.
     static bool Follows(Core::File& file);
-    // Reads one, its beginning included. A record that is cut short or not
-    // of this form (another version; holders, places or kept objects not in
-    // ascending order or named twice; an object kept by the game at a place
-    // the record lists no kept object for) fails the stream.
+    // Reads one, its beginning included, of either version. A record that
+    // is cut short or not of this form (another version; holders, places or
+    // kept objects not in ascending order or named twice; an object kept by
+    // the game at a place the record lists no kept object for, or lists one
+    // of another class for) fails the stream.
     void Read(Core::File& file);
 };
 } // namespace Zemira

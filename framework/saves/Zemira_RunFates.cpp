@@ -2,8 +2,12 @@
 
 #include <algorithm>
 #include <cstring>
+#include <map>
+#include <string>
 #include <unordered_map>
 
+#include "collision/Collision_Engine.h"
+#include "collision/Collision_MainCollisionObject.h"
 #include "foundation/core/Core_CountedScriptValues.h"
 #include "foundation/core/Core_File.h"
 #include "framework/objects/Zemira_EngineAccess.h"
@@ -11,6 +15,7 @@
 #include "framework/objects/Zemira_ManagedObjects.h"
 #include "framework/saves/Zemira_ConstructorRuns.h"
 #include "framework/saves/Zemira_ReadCopies.h"
+#include "physics/Physics_PhysicsEngine.h"
 
 namespace Zemira
 {
@@ -29,19 +34,27 @@ bool OfOneClass(const Core::Object& a, const Core::Object& b)
     return std::strcmp(a.GetClassName(), b.GetClassName()) == 0;
 }
 
+MadeObjectsRecord::Made Fated(Fate fate, uint32_t place)
+{
+    MadeObjectsRecord::Made made;
+    made.fate = fate;
+    made.place = place;
+    return made;
+}
+
 // What became of an object a run made, for the save written to `file`.
 MadeObjectsRecord::Made FateOf(const GameObject* object, const Core::File& file,
                                const std::unordered_map<const Core::Object*, uint32_t>& keptAt)
 {
     if (!object)
-        return {Fate::Ended, 0};
+        return Fated(Fate::Ended, 0);
     if (const uint32_t place = file.GetTablePlace(object); place != 0)
-        return {Fate::OfTheSave, place};
+        return Fated(Fate::OfTheSave, place);
     if (HasEnded(*object))
-        return {Fate::Ended, 0};
+        return Fated(Fate::Ended, 0);
     if (const auto kept = keptAt.find(object); kept != keptAt.end())
-        return {Fate::KeptByTheGame, kept->second};
-    return {Fate::KeptByScripts, 0};
+        return Fated(Fate::KeptByTheGame, kept->second);
+    return Fated(Fate::KeptByScripts, 0);
 }
 } // namespace
 
@@ -59,8 +72,18 @@ void RunFates::Write(Core::File& file, const ManagedObjects& kept)
             if (holderPlace == 0 || run.made.empty())
                 return;
             MadeObjectsRecord::Run written{holderPlace, {}};
-            for (const GameObject* object : run.made)
-                written.made.push_back(FateOf(object, file, keptAt));
+            for (size_t i = 0; i < run.made.size(); ++i)
+            {
+                const GameObject* object = run.made[i];
+                MadeObjectsRecord::Made made = FateOf(object, file, keptAt);
+                // (Saves are taken between frames: every run has ended.)
+                if (i < run.madeAs.size())
+                {
+                    made.name = run.madeAs[i].name;
+                    made.className = run.madeAs[i].className.c_str();
+                }
+                written.made.push_back(std::move(made));
+            }
             record.runs.push_back(std::move(written));
         });
     std::sort(record.runs.begin(), record.runs.end(),
@@ -90,6 +113,7 @@ void RunFates::Read(Core::File& file)
     if (file.HasFailed())
         return;
     carried = true;
+    byName = record.version != 1;
     for (const MadeObjectsRecord::Run& run : record.runs)
     {
         const Core::Object* holder = file.GetObjectAtPlace(run.holderPlace);
@@ -101,11 +125,14 @@ void RunFates::Read(Core::File& file)
         std::vector<Made> made;
         for (const MadeObjectsRecord::Made& next : run.made)
         {
-            Made resolved{next.fate, nullptr, next.place};
+            Made resolved{next.fate, nullptr, next.place, next.name, next.className};
             if (next.fate == Fate::OfTheSave)
             {
                 resolved.object = dynamic_cast<GameObject*>(file.GetObjectAtPlace(next.place));
-                if (!resolved.object)
+                // The object the save holds there is of the class its run
+                // made.
+                if (!resolved.object ||
+                    (byName && next.className != Core::String(resolved.object->GetClassName())))
                 {
                     file.SetFailed();
                     return;
@@ -118,6 +145,65 @@ void RunFates::Read(Core::File& file)
     kept = std::move(record.kept);
 }
 
+bool RunFates::GivesTheKeptPartsOfTheirOwn(const Collision2D::CollisionEngine& collision,
+                                           const Physics2D::PhysicsEngine& physics,
+                                           const std::unordered_set<uint32_t>& namedShapes,
+                                           const std::unordered_set<uint32_t>& namedBodies) const
+{
+    // By the parts themselves: two handles may name one collision object.
+    std::unordered_set<const Collision2D::MainCollisionObject*> shapesNamed;
+    for (const uint32_t handle : namedShapes)
+        shapesNamed.insert(collision.GetCollisionObject(handle));
+    std::unordered_set<const Collision2D::MainCollisionObject*> shapes;
+    std::unordered_set<uint32_t> bodies;
+    for (const MadeObjectsRecord::Kept& saved : kept)
+    {
+        if (saved.collisionHandle != 0)
+        {
+            const Collision2D::MainCollisionObject* shape =
+                collision.GetCollisionObject(saved.collisionHandle);
+            if (!shape || shape->GetOwner() || shapesNamed.count(shape) || !shapes.insert(shape).second)
+                return false;
+        }
+        if (saved.bodyId != 0)
+        {
+            // (No body of the save's world names its object yet.)
+            if (!physics.GetRigidBody(saved.bodyId) || namedBodies.count(saved.bodyId) ||
+                !bodies.insert(saved.bodyId).second)
+                return false;
+        }
+    }
+    return true;
+}
+
+std::vector<const RunFates::Made*> RunFates::Pair(const std::vector<Made>& saved,
+                                                  const ConstructorRun& run) const
+{
+    std::vector<const Made*> paired(run.made.size(), nullptr);
+    if (!byName)
+    {
+        for (size_t i = 0; i < paired.size() && i < saved.size(); ++i)
+            paired[i] = &saved[i];
+        return paired;
+    }
+    // The saved objects of each name and class in the order made, and how
+    // many of them the objects made again have taken.
+    using Key = std::pair<std::string, std::string>;
+    std::map<Key, std::pair<std::vector<const Made*>, size_t>> byNameAndClass;
+    for (const Made& next : saved)
+        byNameAndClass[{next.name.c_str(), next.className.c_str()}].first.push_back(&next);
+    for (size_t i = 0; i < paired.size() && i < run.madeAs.size(); ++i)
+    {
+        const auto found = byNameAndClass.find({run.madeAs[i].name.c_str(), run.madeAs[i].className});
+        if (found == byNameAndClass.end())
+            continue;
+        auto& [objects, taken] = found->second;
+        if (taken < objects.size())
+            paired[i] = objects[taken++];
+    }
+    return paired;
+}
+
 void RunFates::StandCopiesForTheirObjects(const Core::File& file, Core::CountedScriptValues& values)
 {
     for (const auto& [holder, saved] : byHolder)
@@ -125,9 +211,9 @@ void RunFates::StandCopiesForTheirObjects(const Core::File& file, Core::CountedS
         const ConstructorRun* run = ConstructorRuns::LastRunOf(holder);
         if (!run)
             continue;
+        const std::vector<const Made*> paired = Pair(saved, *run);
         // Standing for an object changes the run's list.
-        const std::vector<GameObject*> made(run->made.begin(),
-                                            run->made.begin() + std::min(run->made.size(), saved.size()));
+        const std::vector<GameObject*> made(run->made.begin(), run->made.end());
         for (size_t i = 0; i < made.size(); ++i)
         {
             const Core::Pointer<GameObject> copy = made[i];
@@ -140,27 +226,31 @@ void RunFates::StandCopiesForTheirObjects(const Core::File& file, Core::CountedS
                 decided.insert(copy.Get());
                 continue;
             }
-            const Made& fate = saved[i];
-            if (fate.fate == Fate::OfTheSave)
+            const Made* fate = paired[i];
+            // A record of version 1 says nothing of the copies its run made
+            // beyond its own.
+            if (!fate && !byName)
+                continue;
+            if (fate && fate->fate == Fate::OfTheSave)
             {
-                if (!OfOneClass(*fate.object, *copy))
+                if (!OfOneClass(*fate->object, *copy))
                     continue;
                 // What the scripts hold of the copy names the save's object,
                 // which takes its place in the run; it ends.
-                values.Redirect(copy.Get(), fate.object);
-                ConstructorRuns::TakePlace(*fate.object, *copy);
-                standing.insert(fate.object);
+                values.Redirect(copy.Get(), fate->object);
+                ConstructorRuns::TakePlace(*fate->object, *copy);
+                standing.insert(fate->object);
                 copy->Detach();
                 ReadCopies::Forget(*copy);
             }
-            else if (fate.fate == Fate::Ended)
+            else if (!fate || fate->fate == Fate::Ended)
             {
                 copy->Detach();
                 ReadCopies::Forget(*copy);
             }
-            else if (fate.fate == Fate::KeptByTheGame)
+            else if (fate->fate == Fate::KeptByTheGame)
             {
-                keptCopies[fate.place] = copy;
+                keptCopies[fate->place] = copy;
             }
             decided.insert(copy.Get());
         }
@@ -198,8 +288,13 @@ void RunFates::KeepWhatTheGameKept(ManagedObjects& list, Core::CountedScriptValu
         if (object)
         {
             rejoining.push_back({object, saved.collisionHandle, saved.bodyId});
-            if (!copy || copy.Get() == object || !OfOneClass(*copy, *object))
+            if (!copy || copy.Get() == object)
                 continue;
+            if (!OfOneClass(*copy, *object))
+            {
+                copy->Detach();
+                continue;
+            }
             // What the scripts hold of the copy names the kept object.
             values.Redirect(copy.Get(), object);
             ConstructorRuns::TakePlace(*object, *copy);
@@ -208,8 +303,13 @@ void RunFates::KeepWhatTheGameKept(ManagedObjects& list, Core::CountedScriptValu
         }
         // A game that keeps no such object (another game, or one whose
         // object ended since) keeps the copy, with the parts saved.
-        if (!copy || copy->HasLeftTheWorld() || saved.className != Core::String(copy->GetClassName()))
+        if (!copy || copy->HasLeftTheWorld())
             continue;
+        if (saved.className != Core::String(copy->GetClassName()))
+        {
+            copy->Detach();
+            continue;
+        }
         copy->LetGoOfEngineParts();
         ReadCopies::Forget(*copy);
         list.Add(copy.Get(), saved.name);

@@ -9,6 +9,11 @@
 #include "foundation/core/Core_Pointer.h"
 #include "framework/saves/Zemira_MadeObjectsRecord.h"
 
+namespace Collision2D
+{
+class CollisionEngine;
+}
+
 namespace Core
 {
 class CountedScriptValues;
@@ -16,8 +21,14 @@ class File;
 class Object;
 } // namespace Core
 
+namespace Physics2D
+{
+class PhysicsEngine;
+}
+
 namespace Zemira
 {
+struct ConstructorRun;
 class GameObject;
 class ManagedObjects;
 
@@ -50,14 +61,26 @@ public:
     void Read(Core::File& file);
     // Whether the save carries the record.
     bool IsCarried() const { return carried; }
+    // Whether the parts the record gives the objects the game keeps are
+    // parts of the save's worlds (`collision`, `physics`, as read) that no
+    // object read owns and no object record names (`namedShapes`,
+    // `namedBodies`), each given once: so they are in every save the game
+    // writes.
+    bool GivesTheKeptPartsOfTheirOwn(const Collision2D::CollisionEngine& collision,
+                                     const Physics2D::PhysicsEngine& physics,
+                                     const std::unordered_set<uint32_t>& namedShapes,
+                                     const std::unordered_set<uint32_t>& namedBodies) const;
 
     // While the read's scripts' values are logged, before the save's objects
     // are checked: each object a run of a holder read made again that is no
     // object of the save read from `file` (the table holds nothing but what
-    // the read made) stands for the save's object of its class its first
-    // run made (what the scripts hold of it names that object, which takes
-    // its place in the run, and it ends), ends where that object had ended,
-    // and stays itself where only scripts held that object.
+    // the read made) stands for the object of its name and class its first
+    // run made as many of those before (see MadeObjectsRecord; by its place
+    // in the run alone for a record of version 1, which carries no names):
+    // what the scripts hold of it names that object of the save, which takes
+    // its place in the run, and it ends; it ends where that object had ended
+    // or where the run made no such object; it stays itself where only
+    // scripts held that object.
     void StandCopiesForTheirObjects(const Core::File& file, Core::CountedScriptValues& values);
     // Whether the save named what the copy stands for, and whether the
     // object (the save's, or one the game keeps) stands for a copy.
@@ -74,7 +97,9 @@ public:
     // at that place under that name and class, which the object made again
     // for it stands for; or, where the game keeps no such object, the one
     // made again, which the game keeps from now on (appended to `kept`).
-    // Either takes the parts the save gives it once the save is taken.
+    // Either takes the parts the save gives it once the save is taken. A
+    // copy made again for an object the game keeps that neither stands for
+    // the game's object nor is kept ends.
     void KeepWhatTheGameKept(ManagedObjects& kept, Core::CountedScriptValues& values);
     const std::vector<Rejoining>& GetRejoining() const { return rejoining; }
 
@@ -90,9 +115,19 @@ private:
         GameObject* object = nullptr;
         // The place in the game's list, for one the game keeps.
         uint32_t place = 0;
+        // As its run ended (a record of version 2 on).
+        Core::String name;
+        Core::String className;
     };
 
+    // The saved object each object the holder's run made again stands for,
+    // by its place in the run (null for none): by name and class, or, for
+    // a record that carries none, by place.
+    std::vector<const Made*> Pair(const std::vector<Made>& saved, const ConstructorRun& run) const;
+
     bool carried = false;
+    // The record carries the name and class of each object a run made.
+    bool byName = false;
     // By the holder read whose script made them, in the save's order.
     std::vector<std::pair<const Core::Object*, std::vector<Made>>> byHolder;
     std::vector<MadeObjectsRecord::Kept> kept;

@@ -9,17 +9,21 @@
 #include <lua.hpp>
 
 #include <algorithm>
+#include <cstdint>
 #include <cstdlib>
 #include <fstream>
 #include <functional>
 #include <iterator>
+#include <set>
 #include <string>
 #include <unordered_set>
+#include <utility>
 #include <vector>
 
 #include "collision/Collision_EngineState.h"
 #include "foundation/core/Core_ScriptObject.h"
 #include "framework/loop/Zemira_Level.h"
+#include "framework/saves/Zemira_MadeObjectsRecord.h"
 #include "render/scene/Engine_SceneGraph.h"
 #include "tests/framework/saves/ReadOnceSaveGameTestSupport.h"
 #include "tests/support/ScriptedSaveLevels.h"
@@ -274,6 +278,124 @@ protected:
         EXPECT_GT(refused, 0u);
         EXPECT_GT(accepted, 0u);
     }
+
+    static bool HasEnded(const Zemira::GameObject* object)
+    {
+        return object->HasLeftTheWorld() || object->IsDestroyRequested();
+    }
+
+    // The live objects the scripts' values hold that are neither in the
+    // level nor kept by the game, by name.
+    std::multiset<std::string> HeldOnlyByScripts() const
+    {
+        const std::vector<Zemira::GameObject*> placed = LevelObjects();
+        const std::unordered_set<const Zemira::GameObject*> inTheGame(placed.begin(), placed.end());
+        std::multiset<std::string> names;
+        std::unordered_set<const Zemira::GameObject*> seen;
+        for (const Zemira::GameObject* held : ScriptGlobals().objects)
+        {
+            if (seen.insert(held).second && !HasEnded(held) && !inTheGame.count(held))
+                names.insert(held->GetName().c_str());
+        }
+        return names;
+    }
+
+    // Where the names of the objects the game keeps lie in the save whose
+    // record begins at `at` (the length and the bytes of each), by their
+    // places in the game's list.
+    struct KeptName
+    {
+        size_t place;
+        size_t from;
+        size_t to;
+    };
+    static std::vector<KeptName> KeptNamesIn(const std::string& save, size_t at)
+    {
+        Core::MemoryFile file(reinterpret_cast<const uint8_t*>(save.data()) + at,
+                              static_cast<uint32_t>(save.size() - at));
+        Zemira::MadeObjectsRecord record;
+        record.Read(file);
+        std::vector<Zemira::MadeObjectsRecord::Kept> kept = std::move(record.kept);
+        Core::MemoryFile withoutKept;
+        record.Write(withoutKept);
+        std::vector<KeptName> names;
+        size_t next = at + withoutKept.GetSize();
+        for (const Zemira::MadeObjectsRecord::Kept& object : kept)
+        {
+            names.push_back({object.place, next + 4, next + 8 + object.name.length()});
+            next += 8 + object.name.length() + 4 + object.className.length() + 8;
+        }
+        return names;
+    }
+
+    // Damages every byte of what the running game's save carries after its
+    // last field (the record of what its scripts made and of what the game
+    // keeps) in turn and loads it into the game that wrote it (`start` makes
+    // that game again, whatever an accepted load left it keeping): a
+    // refused load leaves it as it was; an accepted one is whole. Every
+    // part belongs to one object; every object the scripts hold has ended,
+    // is in the level or kept by the game, or is one the scripts alone held
+    // after the save was loaded whole; and every object the game keeps has
+    // its own collision object and body, but where the damaged byte names
+    // an object it keeps by another name (as a save of another game would,
+    // the game keeps a copy under that name, and takes nothing of the save
+    // for its own object of that place).
+    template <class Start> void DamageEveryByteOfTheRecord(const Start& start)
+    {
+        start();
+        std::string whole = Saved();
+        ASSERT_TRUE(Load(whole)) << "the save itself is refused";
+        harness.RunFrames(1);
+        whole = Saved();
+        const size_t record = whole.find("ZMADEOBJ");
+        ASSERT_NE(record, std::string::npos);
+        const std::vector<KeptName> keptNames = KeptNamesIn(whole, record);
+        ASSERT_TRUE(Load(whole));
+        const std::multiset<std::string> onlyScripts = HeldOnlyByScripts();
+        std::string before = RunningState();
+        size_t refused = 0;
+        size_t accepted = 0;
+        for (size_t at = record; at < whole.size(); ++at)
+        {
+            SCOPED_TRACE("damaged at " + std::to_string(at - record) + " of the record's " +
+                         std::to_string(whole.size() - record));
+            std::string damaged = whole;
+            damaged[at] = static_cast<char>(damaged[at] ^ 0x5A);
+            if (!Load(damaged))
+            {
+                ++refused;
+                const std::string after = RunningState();
+                ASSERT_TRUE(after == before) << ::Test::FirstStateDifference(after, before);
+                continue;
+            }
+            ++accepted;
+            ExpectEveryPartOwnedOnce();
+            ExpectTheSceneDrawsTheLevel();
+            for (const std::string& name : HeldOnlyByScripts())
+                EXPECT_TRUE(onlyScripts.count(name))
+                    << "a script holds " << name << ", which nothing else does";
+            // The place of the object whose name is damaged, if one is.
+            size_t renamed = SIZE_MAX;
+            for (const KeptName& name : keptNames)
+                renamed = at >= name.from && at < name.to ? name.place : renamed;
+            const Zemira::ManagedObjects& kept = game->GetManagedObjects();
+            for (size_t i = 0; i < kept.GetCount(); ++i)
+            {
+                const auto* object = dynamic_cast<const Zemira::GameObject*>(kept.GetObject(i));
+                if (!object || HasEnded(object) || i == renamed)
+                    continue;
+                SCOPED_TRACE("kept at " + std::to_string(i));
+                ExpectOwnShapeAndBody(object);
+            }
+            if (HasFailure())
+                return;
+            start();
+            ASSERT_TRUE(Load(whole));
+            before = RunningState();
+        }
+        EXPECT_GT(refused, 0u);
+        EXPECT_GT(accepted, 0u);
+    }
 };
 
 // The cap on collision sub-steps and the bodies' cap on angular speed are
@@ -327,6 +449,8 @@ TEST_F(DamagedSaveGameTest, TheFuzzTargetsSeedsOfTheseLevelsLoad)
         {"doors-in-a-table", Scripted::Doors},
         {"spawner-of-enemies", Scripted::Spawner},
         {"lift-with-riders", Scripted::Lift},
+        // Written since saves carry the names and classes of what runs made.
+        {"doors-in-a-table-named-runs", Scripted::Doors},
     };
     for (const auto& level : levels)
     {
@@ -344,6 +468,27 @@ TEST_F(DamagedSaveGameTest, TheFuzzTargetsSeedsOfTheseLevelsLoad)
             ExpectEveryPartOwnedOnce();
             harness.RunFrames(1);
         }
+    }
+}
+
+// What the save of each level carries after its last field, damaged byte by
+// byte.
+TEST_F(DamagedSaveGameTest, EachByteOfTheRecordOfWhatScriptsMadeIsRefusedOrReadWhole)
+{
+    const struct
+    {
+        const char* name;
+        Scripted kind;
+    } levels[] = {{"doors", Scripted::Doors}, {"spawner", Scripted::Spawner}, {"lift", Scripted::Lift}};
+    for (const auto& level : levels)
+    {
+        SCOPED_TRACE(level.name);
+        DamageEveryByteOfTheRecord(
+            [this, &level]
+            {
+                StartAnotherGame();
+                StartScriptedLevel(level.kind);
+            });
     }
 }
 

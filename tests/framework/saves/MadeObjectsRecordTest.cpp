@@ -15,19 +15,76 @@ namespace
 using Record = Zemira::MadeObjectsRecord;
 using Fate = Record::Fate;
 
-// Two runs (every fate among their objects) and two objects the game keeps,
-// one without parts.
+Record::Made MadeAs(Fate fate, uint32_t place, const char* name = "", const char* className = "")
+{
+    Record::Made made;
+    made.fate = fate;
+    made.place = place;
+    made.name = name;
+    made.className = className;
+    return made;
+}
+
+// Two runs (every fate among their objects, one gone before its run ended)
+// and two objects the game keeps, one without parts.
 Record EveryPartRecord()
 {
     Record record;
-    record.runs.push_back({3, {{Fate::OfTheSave, 12}, {Fate::Ended, 0}, {Fate::KeptByTheGame, 1}}});
-    record.runs.push_back({40, {{Fate::KeptByScripts, 0}, {Fate::OfTheSave, 7}}});
+    record.runs.push_back({3,
+                           {MadeAs(Fate::OfTheSave, 12, "door", "Zemira::Sprite"), MadeAs(Fate::Ended, 0),
+                            MadeAs(Fate::KeptByTheGame, 1, "key", "Zemira::Sprite")}});
+    record.runs.push_back({40,
+                           {MadeAs(Fate::KeptByScripts, 0, "prototype", "Zemira::Sprite"),
+                            MadeAs(Fate::OfTheSave, 7, "eye", "Zemira::Camera")}});
     record.kept.push_back({1, "first", "Zemira::Sprite", 0x01002590u, 6});
     record.kept.push_back({4, "lost", "Zemira::Camera", 0, 0});
     return record;
 }
 
 ::Test::ByteFixture EveryPartBytes()
+{
+    return ::Test::ByteFixture()
+        .Text("ZMADEOBJ")
+        .U32(2)
+        .U32(2)
+        .U32(3)
+        .U32(3)
+        .Str("door")
+        .Str("Zemira::Sprite")
+        .U8(1)
+        .U32(12)
+        .Str("")
+        .Str("")
+        .U8(0)
+        .Str("key")
+        .Str("Zemira::Sprite")
+        .U8(2)
+        .U32(1)
+        .U32(40)
+        .U32(2)
+        .Str("prototype")
+        .Str("Zemira::Sprite")
+        .U8(3)
+        .Str("eye")
+        .Str("Zemira::Camera")
+        .U8(1)
+        .U32(7)
+        .U32(2)
+        .U32(1)
+        .Str("first")
+        .Str("Zemira::Sprite")
+        .U32(0x01002590u)
+        .U32(6)
+        .U32(4)
+        .Str("lost")
+        .Str("Zemira::Camera")
+        .U32(0)
+        .U32(0);
+}
+
+// The same record as saves written before the objects' names and classes
+// were carried (version 1) hold it.
+::Test::ByteFixture VersionOneBytes()
 {
     return ::Test::ByteFixture()
         .Text("ZMADEOBJ")
@@ -79,6 +136,8 @@ void ExpectEqual(const Record& read, const Record& expected)
         {
             EXPECT_EQ(read.runs[i].made[k].fate, expected.runs[i].made[k].fate) << i << " " << k;
             EXPECT_EQ(read.runs[i].made[k].place, expected.runs[i].made[k].place) << i << " " << k;
+            EXPECT_EQ(read.runs[i].made[k].name, expected.runs[i].made[k].name) << i << " " << k;
+            EXPECT_EQ(read.runs[i].made[k].className, expected.runs[i].made[k].className) << i << " " << k;
         }
     }
     ASSERT_EQ(read.kept.size(), expected.kept.size());
@@ -95,30 +154,46 @@ void ExpectEqual(const Record& read, const Record& expected)
 
 // The record with every fate and kept objects with and without parts is
 // written as the hand-written bytes say, and those bytes read back into it,
-// ending where they end.
+// ending where they end; so do the bytes of version 1, whose objects carry
+// no names or classes.
 TEST(MadeObjectsRecordTest, TheRecordIsWrittenAndReadAsItsBytesSay)
 {
     Core::MemoryFile written;
     EveryPartRecord().Write(written);
-    const std::string expected = AsText(EveryPartBytes());
-    EXPECT_EQ(AsText(written), expected);
+    EXPECT_EQ(AsText(written), AsText(EveryPartBytes()));
 
-    Core::MemoryFile file(reinterpret_cast<const uint8_t*>(expected.data()),
-                          static_cast<uint32_t>(expected.size()));
-    ASSERT_TRUE(Record::Follows(file));
-    EXPECT_EQ(file.GetRemaining(), expected.size()) << "looking ahead read the bytes";
-    Record read;
-    read.Read(file);
-    ASSERT_FALSE(file.HasFailed());
-    EXPECT_EQ(file.GetRemaining(), 0u);
-    ExpectEqual(read, EveryPartRecord());
+    Record versionOne = EveryPartRecord();
+    versionOne.version = 1;
+    for (Record::Run& run : versionOne.runs)
+        for (Record::Made& made : run.made)
+            made.name = made.className = "";
+    const struct
+    {
+        const char* name;
+        std::string bytes;
+        Record record;
+    } forms[] = {{"version 2", AsText(EveryPartBytes()), EveryPartRecord()},
+                 {"version 1", AsText(VersionOneBytes()), versionOne}};
+    for (const auto& form : forms)
+    {
+        SCOPED_TRACE(form.name);
+        Core::MemoryFile file(reinterpret_cast<const uint8_t*>(form.bytes.data()),
+                              static_cast<uint32_t>(form.bytes.size()));
+        ASSERT_TRUE(Record::Follows(file));
+        EXPECT_EQ(file.GetRemaining(), form.bytes.size()) << "looking ahead read the bytes";
+        Record read;
+        read.Read(file);
+        ASSERT_FALSE(file.HasFailed());
+        EXPECT_EQ(file.GetRemaining(), 0u);
+        EXPECT_EQ(read.version, form.record.version);
+        ExpectEqual(read, form.record);
+    }
 }
 
 // Bytes that do not begin the record are not taken for one; a record cut
 // anywhere, or not of its form, fails the stream.
 TEST(MadeObjectsRecordTest, ARecordCutShortOrNotOfItsFormIsRefused)
 {
-    const std::string whole = AsText(EveryPartBytes());
     for (const char* other : {"ZMADEOBK", "ZMADEOB", ""})
     {
         const std::string text(other);
@@ -126,12 +201,15 @@ TEST(MadeObjectsRecordTest, ARecordCutShortOrNotOfItsFormIsRefused)
                               static_cast<uint32_t>(text.size()));
         EXPECT_FALSE(Record::Follows(file)) << other;
     }
-    for (size_t cut = 0; cut < whole.size(); ++cut)
+    for (const std::string& whole : {AsText(EveryPartBytes()), AsText(VersionOneBytes())})
     {
-        Core::MemoryFile file(reinterpret_cast<const uint8_t*>(whole.data()), static_cast<uint32_t>(cut));
-        Record read;
-        read.Read(file);
-        EXPECT_TRUE(file.HasFailed()) << "cut at " << cut;
+        for (size_t cut = 0; cut < whole.size(); ++cut)
+        {
+            Core::MemoryFile file(reinterpret_cast<const uint8_t*>(whole.data()), static_cast<uint32_t>(cut));
+            Record read;
+            read.Read(file);
+            EXPECT_TRUE(file.HasFailed()) << "cut at " << cut << " of " << whole.size();
+        }
     }
     auto run = [](uint32_t holder, const ::Test::ByteFixture& made, uint32_t count)
     { return ::Test::ByteFixture().U32(holder).U32(count).Then(made); };
@@ -146,6 +224,8 @@ TEST(MadeObjectsRecordTest, ARecordCutShortOrNotOfItsFormIsRefused)
     };
     const ::Test::ByteFixture keptOne =
         ::Test::ByteFixture().U32(2).Str("a").Str("Zemira::Sprite").U32(0).U32(0);
+    // An object a run made, of version 2: named "a", of that class.
+    auto made = [](const char* className) { return ::Test::ByteFixture().Str("a").Str(className); };
     const struct
     {
         const char* name;
@@ -161,7 +241,29 @@ TEST(MadeObjectsRecordTest, ARecordCutShortOrNotOfItsFormIsRefused)
              ::Test::ByteFixture().U32(1).Str("").Str("").U32(0).U32(0).U32(2).Str("").Str("").U32(0).U32(0),
              2),
          true},
-        {"another version", record(2, {run(5, ::Test::ByteFixture().U8(2).U32(2), 1)}, keptOne, 1), false},
+        {"version 2 as written", record(2, {run(5, made("Zemira::Sprite").U8(2).U32(2), 1)}, keptOne, 1),
+         true},
+        {"version 2, every fate",
+         record(2,
+                {run(5,
+                     made("Zemira::Sprite")
+                         .U8(0)
+                         .Then(made("Zemira::Sprite").U8(1).U32(9))
+                         .Then(made("Zemira::Sprite").U8(2).U32(2))
+                         .Then(made("").U8(3)),
+                     4)},
+                keptOne, 1),
+         true},
+        {"version 2, a kept object of another class than its run made",
+         record(2, {run(5, made("Zemira::Camera").U8(2).U32(2), 1)}, keptOne, 1), false},
+        {"version 2, a fate it does not know", record(2, {run(5, made("Zemira::Sprite").U8(4), 1)}, {}, 0),
+         false},
+        {"version 2 read as version 1",
+         record(1, {run(5, made("Zemira::Sprite").U8(2).U32(2), 1)}, keptOne, 1), false},
+        {"version 1 read as version 2",
+         record(2, {run(5, ::Test::ByteFixture().U8(2).U32(2), 1)}, keptOne, 1), false},
+        {"version 3", record(3, {run(5, made("Zemira::Sprite").U8(2).U32(2), 1)}, keptOne, 1), false},
+        {"version 0", record(0, {run(5, ::Test::ByteFixture().U8(2).U32(2), 1)}, keptOne, 1), false},
         {"a fate it does not know", record(1, {run(5, ::Test::ByteFixture().U8(4), 1)}, {}, 0), false},
         {"a holder at place 0", record(1, {run(0, ::Test::ByteFixture().U8(0), 1)}, {}, 0), false},
         {"holders out of order",

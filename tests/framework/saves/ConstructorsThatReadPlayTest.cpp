@@ -1,0 +1,531 @@
+// A "Constructor" that reads what play changed (a shared flag, a difficulty)
+// makes other copies as a save is read than it made when it first ran: after
+// each load its values name the objects they named all the same, each copy
+// standing for the saved object of its name and class (among several of one
+// name, the one made as many of them before), and a copy the save has no
+// object for leaves nothing behind. A level that hands the game hundreds of
+// copies writes a save the game loads.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include "framework/saves/Zemira_MadeObjectsRecord.h"
+#include "tests/framework/saves/ReadOnceSaveGameTestSupport.h"
+#include "tests/support/ByteFixture.h"
+
+namespace ReadOnceSaveGame
+{
+namespace
+{
+// The key and the gate: a key the player takes, unless it was taken before
+// the level started; the gate always. Each put into the layer, or handed to
+// the game (ToTheGame).
+const char* const kKeyAndGate = R"lua(
+  local function place(level, object, name)
+    if ToTheGame then Game:AddManagedObject(object, name) else level:GetLayer(0):AddGameObject(object) end
+  end
+  function Constructor()
+    local t = self:GetGameObjectsByName("template")[1]
+    if not _G.KeyTaken then
+      key = t:Clone(); key:SetName("key"); key:SetPosition(-20, 30); place(self, key, "key")
+    end
+    gate = t:Clone(); gate:SetName("gate"); gate:SetPosition(40, 0); place(self, gate, "gate")
+  end
+  function TakeKey() _G.KeyTaken = true; key:Destroy() end
+)lua";
+// As many minions as the difficulty says (two when unset), then a boss; put
+// into the layer or handed to the game (ToTheGame).
+const char* const kMinionsThenABoss = R"lua(
+  local function place(level, object, name)
+    if ToTheGame then Game:AddManagedObject(object, name) else level:GetLayer(0):AddGameObject(object) end
+  end
+  function Constructor()
+    local t = self:GetGameObjectsByName("template")[1]
+    minions = {}
+    for i = 1, (_G.Difficulty or 2) do
+      minions[i] = t:Clone(); minions[i]:SetName("minion"); minions[i]:SetPosition(10 * i, -20)
+      place(self, minions[i], "minion")
+    end
+    boss = t:Clone(); boss:SetName("boss"); boss:SetPosition(0, 40); place(self, boss, "boss")
+  end
+)lua";
+// A sprite named "made", put into the layer or handed to the game, and kept
+// in a global; when the scripts share CameraFirst, a copy of the camera of
+// that name comes first, kept in another.
+const char* const kACameraOfTheSameNameFirst = R"lua(
+  local function place(level, object, name)
+    if ToTheGame then Game:AddManagedObject(object, name) else level:GetLayer(0):AddGameObject(object) end
+  end
+  function Constructor()
+    if _G.CameraFirst then
+      eye = self:GetGameObjectsByName("camera")[1]:Clone(); eye:SetName("made"); place(self, eye, "made")
+    end
+    made = self:GetGameObjectsByName("template")[1]:Clone(); made:SetName("made"); made:SetPosition(25, 25)
+    place(self, made, "made")
+  end
+)lua";
+// The save with what it carries after its last field written as saves
+// written before the objects' names and classes were carried (version 1).
+std::string AsTheFirstForm(const std::string& save)
+{
+    const size_t at = save.find("ZMADEOBJ");
+    Core::MemoryFile file(reinterpret_cast<const uint8_t*>(save.data()) + at,
+                          static_cast<uint32_t>(save.size() - at));
+    Zemira::MadeObjectsRecord record;
+    record.Read(file);
+    EXPECT_FALSE(file.HasFailed());
+    ::Test::ByteFixture bytes;
+    bytes.Text("ZMADEOBJ").U32(1).U32(static_cast<uint32_t>(record.runs.size()));
+    for (const Zemira::MadeObjectsRecord::Run& run : record.runs)
+    {
+        bytes.U32(run.holderPlace).U32(static_cast<uint32_t>(run.made.size()));
+        for (const Zemira::MadeObjectsRecord::Made& made : run.made)
+        {
+            bytes.U8(static_cast<uint8_t>(made.fate));
+            if (made.fate == Zemira::MadeObjectsRecord::Fate::OfTheSave ||
+                made.fate == Zemira::MadeObjectsRecord::Fate::KeptByTheGame)
+                bytes.U32(made.place);
+        }
+    }
+    bytes.U32(static_cast<uint32_t>(record.kept.size()));
+    for (const Zemira::MadeObjectsRecord::Kept& kept : record.kept)
+        bytes.U32(kept.place)
+            .Str(kept.name.c_str())
+            .Str(kept.className.c_str())
+            .U32(kept.collisionHandle)
+            .U32(kept.bodyId);
+    return save.substr(0, at) + std::string(bytes.data.begin(), bytes.data.end());
+}
+// A horde of HordeSize copies handed to the game, kept in a table.
+const char* const kHandsTheGameAHorde = R"lua(
+  function Constructor()
+    local t = self:GetGameObjectsByName("template")[1]
+    horde = {}
+    for i = 1, HordeSize do
+      local e = t:Clone(); e:SetName("horde"); e:SetPosition(i % 40 * 5, math.floor(i / 40) * 5)
+      Game:AddManagedObject(e, "horde")
+      horde[i] = e
+    end
+  end
+)lua";
+} // namespace
+
+class ConstructorsThatReadPlayTest : public ReadOnceSaveGameFixture
+{
+protected:
+    void SetUp() override
+    {
+        ReadOnceSaveGameFixture::SetUp();
+        WriteScript("key_and_gate.lua", kKeyAndGate);
+        WriteScript("minions_then_a_boss.lua", kMinionsThenABoss);
+        WriteScript("a_camera_of_the_same_name_first.lua", kACameraOfTheSameNameFirst);
+        WriteScript("hands_the_game_a_horde.lua", kHandsTheGameAHorde);
+    }
+
+    void TearDown() override
+    {
+        Run("_G.KeyTaken = nil _G.Difficulty = nil _G.ToTheGame = nil _G.CameraFirst = nil _G.HordeSize = "
+            "nil");
+        ReadOnceSaveGameFixture::TearDown();
+    }
+
+    // Where the object stands: in the level's first layer, or kept by the
+    // game under that name, once, and nowhere else.
+    void ExpectPlacedOnce(Zemira::GameObject* object, const char* name, bool toTheGame)
+    {
+        ASSERT_NE(object, nullptr) << name;
+        EXPECT_FALSE(object->HasLeftTheWorld() || object->IsDestroyRequested()) << name;
+        size_t inTheLevel = 0;
+        for (const Zemira::GameObject* found : AllNamed(name))
+            inTheLevel += found == object ? 1 : 0;
+        size_t kept = 0;
+        const Zemira::ManagedObjects& list = game->GetManagedObjects();
+        for (size_t i = 0; i < list.GetCount(); ++i)
+            kept += list.GetObject(i) == object && list.GetName(i) == Core::String(name) ? 1 : 0;
+        EXPECT_EQ(inTheLevel, toTheGame ? 0u : 1u) << name;
+        EXPECT_EQ(kept, toTheGame ? 1u : 0u) << name;
+        ExpectWholeWhereItIs(object);
+    }
+
+    static bool IsLive(const Zemira::GameObject* object)
+    {
+        return object && !object->HasLeftTheWorld() && !object->IsDestroyRequested();
+    }
+
+    // How many live objects of that name the level holds or the game keeps.
+    size_t LiveNamed(const char* name) const
+    {
+        size_t live = 0;
+        for (const Zemira::GameObject* found : AllNamed(name))
+            live += IsLive(found) ? 1 : 0;
+        const Zemira::ManagedObjects& list = game->GetManagedObjects();
+        for (size_t i = 0; i < list.GetCount(); ++i)
+            live += list.GetName(i) == Core::String(name) &&
+                            IsLive(dynamic_cast<const Zemira::GameObject*>(list.GetObject(i)))
+                        ? 1
+                        : 0;
+        return live;
+    }
+
+    // A global naming no live object (an ended one, or nothing).
+    void ExpectNamesNothingLive(const Zemira::GameObject* object, const char* what) const
+    {
+        EXPECT_FALSE(IsLive(object)) << what << " names a live object at x " << object->GetPosition().x;
+    }
+
+    const LuaScript* LevelScript() const { return game->GetCurrentLevel()->GetScript(); }
+
+    // How the save is loaded: by the game that wrote it, after its level
+    // started again, or by a new game.
+    enum class Loader
+    {
+        TheSameGame,
+        AnotherLevel,
+        ANewGame,
+    };
+    void GetReadyToLoad(Loader loader)
+    {
+        if (loader == Loader::AnotherLevel)
+            StartLevel();
+        else if (loader == Loader::ANewGame)
+            StartAnotherGame();
+    }
+    static const char* NameOf(Loader loader)
+    {
+        return loader == Loader::TheSameGame
+                   ? "the same game"
+                   : (loader == Loader::AnotherLevel ? "another level" : "a new game");
+    }
+};
+
+// The issue's key and gate. The key taken, then the game saved and loaded:
+// the gate names the live gate, the key nothing live. Saved with the key,
+// then the key taken, and loaded: the gate names the saved gate, and the
+// level holds the saved key where it was. In the layer or kept by the game; loaded by
+// the game that wrote the save, from another level and by a new game; again
+// and again, each save of a loaded game the save it was loaded from.
+TEST_F(ConstructorsThatReadPlayTest, AGateIsTheGateWhetherOrNotTheKeyWasTaken)
+{
+    for (const bool toTheGame : {false, true})
+    {
+        for (const bool takenBeforeTheSave : {true, false})
+        {
+            for (const Loader loader : {Loader::TheSameGame, Loader::AnotherLevel, Loader::ANewGame})
+            {
+                SCOPED_TRACE(std::string(toTheGame ? "kept by the game" : "in the layer") + ", " +
+                             (takenBeforeTheSave ? "taken before the save" : "taken after the save") +
+                             ", loaded by " + NameOf(loader));
+                Run(std::string("_G.KeyTaken = nil _G.ToTheGame = ") + (toTheGame ? "true" : "nil"));
+                StartAnotherGame();
+                StartLevelScript("key_and_gate.lua");
+                if (takenBeforeTheSave)
+                {
+                    Call(LevelScript(), "TakeKey");
+                    harness.RunFrames(2);
+                }
+                const std::string saved = Saved();
+                if (!takenBeforeTheSave)
+                {
+                    Call(LevelScript(), "TakeKey");
+                    harness.RunFrames(2);
+                }
+                GetReadyToLoad(loader);
+                auto expectTheirOwn = [&]
+                {
+                    ASSERT_NE(LevelGlobal("gate"), nullptr);
+                    ExpectPlacedOnce(LevelGlobal("gate"), "gate", toTheGame);
+                    EXPECT_EQ(LevelGlobal("gate")->GetPosition().x, 40.0f) << "the gate names another object";
+                    EXPECT_EQ(LiveNamed("gate"), 1u);
+                    if (takenBeforeTheSave)
+                    {
+                        ExpectNamesNothingLive(LevelGlobal("key"), "the key");
+                        EXPECT_EQ(LiveNamed("key"), 0u);
+                        ExpectEveryPartOwned();
+                        return;
+                    }
+                    // The "Constructor" made no key: the key is the save's,
+                    // in the layer, which no global names. (The game keeps
+                    // no record of the objects it keeps: one that ended
+                    // since the save, which nothing made again, is gone.)
+                    EXPECT_EQ(LevelGlobal("key"), nullptr);
+                    EXPECT_EQ(LiveNamed("key"), toTheGame ? 0u : 1u);
+                    if (!toTheGame)
+                    {
+                        ASSERT_EQ(AllNamed("key").size(), 1u);
+                        EXPECT_EQ(AllNamed("key")[0]->GetPosition().x, -20.0f);
+                        EXPECT_EQ(AllNamed("key")[0]->GetPosition().y, 30.0f);
+                        ExpectWholeWhereItIs(AllNamed("key")[0]);
+                    }
+                    ExpectEveryPartOwned();
+                };
+                ASSERT_TRUE(Load(saved));
+                harness.RunFrames(1);
+                expectTheirOwn();
+                LoadAgainAndAgain(expectTheirOwn);
+            }
+        }
+    }
+}
+
+// The issue's minions and boss: saved at difficulty 2, loaded at 3 and at 1
+// (and at 2). The boss names the saved boss; the minions the table still
+// holds name the saved minions, in order, and one more than the save holds
+// names nothing live; the level holds (or the game keeps) the two saved
+// minions and no other (a new game, which keeps none, only those made again
+// for them). A refused read leaves the game as it was.
+TEST_F(ConstructorsThatReadPlayTest, TheBossIsTheBossWhateverTheDifficultyAtTheLoad)
+{
+    for (const bool toTheGame : {false, true})
+    {
+        for (const int difficulty : {3, 1, 2})
+        {
+            for (const Loader loader : {Loader::TheSameGame, Loader::ANewGame})
+            {
+                SCOPED_TRACE(std::string(toTheGame ? "kept by the game" : "in the layer") + ", loaded at " +
+                             std::to_string(difficulty) + " by " + NameOf(loader));
+                Run(std::string("_G.ToTheGame = ") + (toTheGame ? "true" : "nil"));
+                auto start = [&]
+                {
+                    Run("_G.Difficulty = nil");
+                    StartAnotherGame();
+                    StartLevelScript("minions_then_a_boss.lua");
+                    Run("_G.Difficulty = " + std::to_string(difficulty));
+                };
+                start();
+                const std::string saved = Saved();
+                GetReadyToLoad(loader);
+                auto expectTheirOwn = [&]
+                {
+                    ASSERT_NE(LevelGlobal("boss"), nullptr);
+                    ExpectPlacedOnce(LevelGlobal("boss"), "boss", toTheGame);
+                    EXPECT_EQ(LevelGlobal("boss")->GetPosition().y, 40.0f) << "the boss names a minion";
+                    EXPECT_EQ(LiveNamed("boss"), 1u);
+                    for (int i = 1; i <= 3; ++i)
+                    {
+                        SCOPED_TRACE("minions[" + std::to_string(i) + "]");
+                        Zemira::GameObject* minion = Held("minions", i);
+                        if (i > 2)
+                        {
+                            ExpectNamesNothingLive(minion, "a minion the save holds not");
+                            continue;
+                        }
+                        if (i > difficulty && !minion)
+                            continue;
+                        ASSERT_NE(minion, nullptr);
+                        ExpectPlacedOnce(minion, "minion", toTheGame);
+                        EXPECT_EQ(minion->GetPosition().x, 10.0f * i) << "names another minion";
+                    }
+                    // A new game keeps the copies made for the objects the save
+                    // lists (no save carries more of those): one at 1.
+                    const bool onlyCopies = toTheGame && loader == Loader::ANewGame;
+                    EXPECT_EQ(LiveNamed("minion"), onlyCopies ? size_t(std::min(difficulty, 2)) : 2u);
+                    ExpectEveryPartOwned();
+                };
+                ASSERT_TRUE(Load(saved));
+                harness.RunFrames(1);
+                expectTheirOwn();
+                LoadAgainAndAgain(expectTheirOwn);
+                if (loader == Loader::TheSameGame && difficulty != 2)
+                {
+                    ExpectRefusedLoadsLeaveTheGameAsItWas(
+                        [&]
+                        {
+                            start();
+                            ASSERT_TRUE(Load(saved));
+                        });
+                    LoadAgainAndAgain(expectTheirOwn);
+                }
+            }
+        }
+    }
+}
+
+// A minion renamed in play ("wounded") is still the first minion its run
+// made: saved at 2 and loaded at 3, the table's first minion names it, the
+// second the second, and the third nothing live.
+TEST_F(ConstructorsThatReadPlayTest, AnObjectRenamedInPlayIsTheOneItsRunMade)
+{
+    for (const bool toTheGame : {false, true})
+    {
+        SCOPED_TRACE(toTheGame ? "kept by the game" : "in the layer");
+        Run(std::string("_G.Difficulty = nil _G.ToTheGame = ") + (toTheGame ? "true" : "nil"));
+        StartAnotherGame();
+        StartLevelScript("minions_then_a_boss.lua");
+        Held("minions", 1)->SetName("wounded");
+        harness.RunFrames(1);
+        const std::string saved = Saved();
+        Run("_G.Difficulty = 3");
+        auto expectTheirOwn = [&]
+        {
+            ASSERT_NE(Held("minions", 1), nullptr);
+            // (The game keeps it under the name it was handed over under.)
+            ExpectPlacedOnce(Held("minions", 1), toTheGame ? "minion" : "wounded", toTheGame);
+            EXPECT_EQ(Held("minions", 1)->GetName(), Core::String("wounded"));
+            EXPECT_EQ(Held("minions", 1)->GetPosition().x, 10.0f);
+            ASSERT_NE(Held("minions", 2), nullptr);
+            ExpectPlacedOnce(Held("minions", 2), "minion", toTheGame);
+            EXPECT_EQ(Held("minions", 2)->GetPosition().x, 20.0f);
+            ExpectNamesNothingLive(Held("minions", 3), "a minion the save holds not");
+            ASSERT_NE(LevelGlobal("boss"), nullptr);
+            EXPECT_EQ(LevelGlobal("boss")->GetPosition().y, 40.0f);
+            ExpectEveryPartOwned();
+        };
+        ASSERT_TRUE(Load(saved));
+        harness.RunFrames(1);
+        expectTheirOwn();
+        LoadAgainAndAgain(expectTheirOwn);
+    }
+}
+
+// A save whose record is of the first form, which carries no names or
+// classes, is matched by the places of the copies in their runs, as before:
+// the minions and the boss, put into the layer or handed to the game, name
+// theirs at the difficulty they were saved at; loaded at 3, the third
+// minion made again stands for the boss the run made third.
+TEST_F(ConstructorsThatReadPlayTest, ASaveOfTheFirstFormIsMatchedByPlaces)
+{
+    for (const bool toTheGame : {false, true})
+    {
+        SCOPED_TRACE(toTheGame ? "kept by the game" : "in the layer");
+        Run(std::string("_G.Difficulty = nil _G.ToTheGame = ") + (toTheGame ? "true" : "nil"));
+        StartAnotherGame();
+        StartLevelScript("minions_then_a_boss.lua");
+        const std::string saved = AsTheFirstForm(Saved());
+        ASSERT_NE(saved.find(std::string("ZMADEOBJ\x01\0\0\0", 12)), std::string::npos);
+        for (int load = 1; load <= 2; ++load)
+        {
+            SCOPED_TRACE(load);
+            ASSERT_TRUE(Load(saved));
+            harness.RunFrames(1);
+            ASSERT_NE(LevelGlobal("boss"), nullptr);
+            ExpectPlacedOnce(LevelGlobal("boss"), "boss", toTheGame);
+            EXPECT_EQ(LevelGlobal("boss")->GetPosition().y, 40.0f);
+            for (int i = 1; i <= 2; ++i)
+            {
+                ASSERT_NE(Held("minions", i), nullptr);
+                ExpectPlacedOnce(Held("minions", i), "minion", toTheGame);
+                EXPECT_EQ(Held("minions", i)->GetPosition().x, 10.0f * i);
+            }
+            ExpectEveryPartOwned();
+        }
+        Run("_G.Difficulty = 3");
+        ASSERT_TRUE(Load(saved));
+        harness.RunFrames(1);
+        ASSERT_NE(Held("minions", 3), nullptr);
+        EXPECT_EQ(Held("minions", 3)->GetPosition().y, 40.0f) << "the third minion is not the saved boss";
+        EXPECT_EQ(Held("minions", 3)->GetName(), Core::String("boss"));
+        // The boss made again, beyond what the run made, stands for no
+        // object of the run's.
+        ASSERT_NE(LevelGlobal("boss"), nullptr);
+        EXPECT_NE(LevelGlobal("boss"), Held("minions", 3));
+        EXPECT_FALSE(IsLive(LevelGlobal("boss")));
+        EXPECT_EQ(LiveNamed("boss"), 1u);
+        ExpectEveryPartOwned();
+    }
+}
+
+// A copy of the camera named as the sprite the run made, made before it as
+// the save is read: the sprite made again is the saved sprite, in the layer
+// or kept by the game, and the camera stands for nothing and ends. With a
+// record of the first form the camera takes the sprite's place in the run:
+// it ends all the same; the sprite, beyond what the run made, is matched as
+// saves that say nothing are (the layer's sprite), or, handed to the game,
+// whose sprite the camera claimed, ends.
+TEST_F(ConstructorsThatReadPlayTest, ACopyOfAnotherClassOfTheSameNameIsNotTheSavedObject)
+{
+    for (const bool toTheGame : {false, true})
+    {
+        for (const bool firstForm : {false, true})
+        {
+            for (const Loader loader : {Loader::TheSameGame, Loader::ANewGame})
+            {
+                SCOPED_TRACE(std::string(toTheGame ? "kept by the game" : "in the layer") +
+                             (firstForm ? ", the first form" : "") + ", loaded by " + NameOf(loader));
+                Run(std::string("_G.CameraFirst = nil _G.ToTheGame = ") + (toTheGame ? "true" : "nil"));
+                StartAnotherGame();
+                StartLevelScript("a_camera_of_the_same_name_first.lua");
+                const Zemira::GameObject* savedSprite = LevelGlobal("made");
+                std::string saved = Saved();
+                if (firstForm)
+                    saved = AsTheFirstForm(saved);
+                Run("_G.CameraFirst = true");
+                GetReadyToLoad(loader);
+                for (int load = 1; load <= 2; ++load)
+                {
+                    SCOPED_TRACE(load);
+                    ASSERT_TRUE(Load(saved));
+                    harness.RunFrames(1);
+                    ASSERT_NE(LevelGlobal("eye"), nullptr);
+                    EXPECT_STREQ(LevelGlobal("eye")->GetClassName(), "Zemira::Camera");
+                    EXPECT_FALSE(IsLive(LevelGlobal("eye"))) << "the camera made again lives on";
+                    EXPECT_EQ(LiveNamed("made"), 1u);
+                    ASSERT_NE(LevelGlobal("made"), nullptr);
+                    // (A new game, which keeps no sprite, keeps the copy at
+                    // the first load, and that one from then on.)
+                    const bool keepsTheSprite = loader == Loader::TheSameGame || load > 1;
+                    if (firstForm && toTheGame && keepsTheSprite)
+                    {
+                        EXPECT_FALSE(IsLive(LevelGlobal("made")));
+                    }
+                    else
+                    {
+                        ExpectPlacedOnce(LevelGlobal("made"), "made", toTheGame);
+                        EXPECT_EQ(LevelGlobal("made")->GetPosition().x, 25.0f);
+                        if (toTheGame && loader == Loader::TheSameGame)
+                        {
+                            EXPECT_EQ(LevelGlobal("made"), savedSprite);
+                        }
+                    }
+                    ExpectEveryPartOwned();
+                }
+            }
+        }
+    }
+}
+
+// A level that hands the game a horde of copies writes a save that the game
+// that wrote it, and a new game, loads again and again: the table names the
+// horde, each where it was saved, whole.
+TEST_F(ConstructorsThatReadPlayTest, AHordeHandedToTheGameLoads)
+{
+    for (const int size : {600})
+    {
+        SCOPED_TRACE(std::to_string(size) + " handed to the game");
+        Run("_G.HordeSize = " + std::to_string(size));
+        StartAnotherGame();
+        StartLevelScript("hands_the_game_a_horde.lua");
+        Held("horde", 7)->SetPosition(Math::Point2D(-60.0f, -60.0f));
+        harness.RunFrames(1);
+        const Math::Point2D moved = Held("horde", 7)->GetPosition();
+        ASSERT_LT(moved.x, -30.0f);
+        const std::string saved = Saved();
+        auto expectTheHorde = [&]
+        {
+            ASSERT_EQ(game->GetManagedObjects().GetCount(), size_t(size));
+            for (int i = 1; i <= size; i += size / 10)
+            {
+                SCOPED_TRACE("horde[" + std::to_string(i) + "]");
+                Zemira::GameObject* e = Held("horde", i);
+                ASSERT_NE(e, nullptr);
+                EXPECT_EQ(game->GetManagedObjects().GetObject(size_t(i - 1)), e);
+                ExpectWholeWhereItIs(e);
+            }
+            EXPECT_EQ(Held("horde", 7)->GetPosition().x, moved.x);
+            EXPECT_EQ(Held("horde", 7)->GetPosition().y, moved.y);
+            ExpectEveryPartOwned();
+        };
+        for (const bool newGame : {false, true})
+        {
+            SCOPED_TRACE(newGame ? "a new game" : "the same game");
+            if (newGame)
+                StartAnotherGame();
+            ASSERT_TRUE(Load(saved)) << "the save of a game is refused";
+            harness.RunFrames(1);
+            expectTheHorde();
+            LoadAgainAndAgain(expectTheHorde);
+        }
+    }
+}
+} // namespace ReadOnceSaveGame
