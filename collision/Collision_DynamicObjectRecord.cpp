@@ -127,8 +127,9 @@ bool DynamicObject::Read(Core::File& file, ReadBudget& budget)
     if (file.HasFailed() || storedKind != KIND_DYNAMIC_OBJECT || staged.listIndex < 0 ||
         staged.listIndex > kMaxDynamicObjectSlot || !ListLengthFits(segmentCount) ||
         !ListLengthFits(circleCount) || !ListLengthFits(hotSpotCount) || staged.interpolationSteps < 1 ||
-        staged.interpolationSteps > kMaxLoadedInterpolationValue || count < 0 || count >= capacity ||
-        capacity > kMaxCandidateCapacity || !file.CanRead(static_cast<uint64_t>(count), 4) ||
+        staged.interpolationSteps > kMaxLoadedInterpolationValue ||
+        !ReserveFits(capacity, count, kMaxCandidateCapacity) ||
+        !file.CanRead(static_cast<uint64_t>(count), 4) ||
         !budget.Take(static_cast<int64_t>(segmentCount) + circleCount + hotSpotCount + capacity))
     {
         file.SetFailed();

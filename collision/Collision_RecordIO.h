@@ -82,7 +82,8 @@ void AdvanceResultList(std::vector<T>& list, int32_t& current, int32_t& buffer, 
 
 // Reads one list in the form {buffer count, current count, current records}.
 // The reserve must hold the current entries and the next one
-// (0 <= current < buffer <= cap), the records must fit in the bytes left, and
+// (0 <= current < buffer <= cap, or beyond the cap only as far as the
+// entries need: ReserveFits), the records must fit in the bytes left, and
 // the reserve is charged to the budget (entryCost per default entry) before
 // the list is made. On failure the file is marked failed and the list is
 // left as it was.
@@ -92,8 +93,8 @@ bool ReadResultList(Core::File& file, ReadBudget& budget, std::vector<T>& list, 
 {
     int32_t storedBuffer = file.ReadInt32();
     int32_t storedCurrent = file.ReadInt32();
-    if (file.HasFailed() || storedBuffer < 1 || storedBuffer > kMaxResultReserve || storedCurrent < 0 ||
-        storedCurrent >= storedBuffer || !file.CanRead(static_cast<uint64_t>(storedCurrent), minRecordSize) ||
+    if (file.HasFailed() || !ReserveFits(storedBuffer, storedCurrent, kMaxResultReserve) ||
+        !file.CanRead(static_cast<uint64_t>(storedCurrent), minRecordSize) ||
         !budget.Take(static_cast<int64_t>(storedBuffer) * entryCost))
     {
         file.SetFailed();

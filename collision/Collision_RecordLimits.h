@@ -30,6 +30,15 @@ constexpr int32_t kMaxLoadedInterpolationValue = 1000;
 // engine needs about two per byte.
 constexpr int64_t kWorldEntriesPerByte = 8;
 
+// A list's reserve holds its entries and the next one. It is capped, not
+// being backed by bytes, except where the entries, which are, need more: a
+// list a crowd filled past the cap is written (for a save game) with just
+// the reserve its entries need, and reads again.
+inline bool ReserveFits(int64_t reserve, int64_t count, int64_t cap)
+{
+    return count >= 0 && count < reserve && (reserve <= cap || reserve == count + 1);
+}
+
 // Counts the entries one read may still create, so that nested reserves
 // (lists of records that hold lists) cannot multiply into a huge allocation.
 class ReadBudget

@@ -85,9 +85,9 @@ bool TMAP_C::Read(Core::File& file, ReadBudget& budget)
     int32_t newBuffer = file.ReadInt32();
     int32_t staticBuffer = file.ReadInt32();
     // Each reserve holds its current entries and the next one.
-    bool valid = !file.HasFailed() && growth >= 1 && growth <= kMaxResultGrowth && newBuffer >= 1 &&
-                 newBuffer <= kMaxResultReserve && staticBuffer >= 1 && staticBuffer <= kMaxResultReserve &&
-                 newCount >= 0 && newCount < newBuffer && staticCount >= 0 && staticCount < staticBuffer;
+    bool valid = !file.HasFailed() && growth >= 1 && growth <= kMaxResultGrowth &&
+                 ReserveFits(newBuffer, newCount, kMaxResultReserve) &&
+                 ReserveFits(staticBuffer, staticCount, kMaxResultReserve);
     valid = valid &&
             file.CanRead(static_cast<uint64_t>(newCount) * TMAP_DATA::kRecordSize +
                          static_cast<uint64_t>(staticCount) * TMAP_DATA_BASE::kRecordSize) &&

@@ -3,9 +3,12 @@
 // entries need, they and the next one.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstring>
 #include <vector>
 
 #include "collision/Collision_DynamicObject.h"
+#include "collision/Collision_RecordLimits.h"
 #include "collision/Collision_Results.h"
 #include "collision/Collision_WrittenReserves.h"
 #include "foundation/core/Core_MemoryFile.h"
@@ -99,5 +102,111 @@ TEST(WrittenReservesTest, ASaveGivesEachListWhatItsEntriesNeed)
         ASSERT_TRUE(read.Read(in));
         EXPECT_EQ(read.GetCandidateCapacity(), asNeeded ? 6 : 10);
         EXPECT_EQ(read.GetCandidate(4), 6);
+    }
+}
+
+namespace
+{
+// The record's bytes with one field changed: the first run of int32 fields
+// equal to `fields` is found, and its field `at` becomes `value`.
+std::vector<uint8_t> WithAFieldChanged(const Core::MemoryFile& file, const std::vector<int32_t>& fields,
+                                       size_t at, int32_t value)
+{
+    std::vector<uint8_t> bytes(file.GetData(), file.GetData() + file.GetSize());
+    const auto* pattern = reinterpret_cast<const uint8_t*>(fields.data());
+    const auto found =
+        std::search(bytes.begin(), bytes.end(), pattern, pattern + fields.size() * sizeof(int32_t));
+    EXPECT_NE(found, bytes.end());
+    if (found != bytes.end())
+        std::memcpy(&*found + at * sizeof(int32_t), &value, sizeof(value));
+    return bytes;
+}
+
+template <class Record> bool ReadsBack(const std::vector<uint8_t>& bytes, Record& read)
+{
+    Core::MemoryFile in(bytes.data(), static_cast<uint32_t>(bytes.size()));
+    return read.Read(in);
+}
+} // namespace
+
+// A crowd can fill a list past the cap a read puts on reserves (they are not
+// backed by bytes): a save gives it the reserve its entries need, which a
+// read takes, entries and all; a reserve beyond the cap that its entries do
+// not need is still refused.
+TEST(WrittenReservesTest, AListACrowdFilledPastTheCapReadsAgainFromASave)
+{
+    constexpr int32_t kEntries = kMaxResultReserve + 10;
+    CollisionResults results;
+    for (int32_t i = 0; i < kEntries; ++i)
+        results.NextBoundingRectangle();
+    TMAP_C& tileMap = results.CurrentTileMap();
+    for (int32_t i = 0; i < kEntries; ++i)
+        tileMap.AddNewEntry(TMAP_DATA());
+    results.NextTileMap();
+    Core::MemoryFile file;
+    {
+        const WrittenReserves::AsNeeded save;
+        results.Write(file);
+    }
+    {
+        CollisionResults read;
+        ASSERT_TRUE(ReadsBack(std::vector<uint8_t>(file.GetData(), file.GetData() + file.GetSize()), read));
+        EXPECT_EQ(read.currentBoundingRectanglesNumber, kEntries);
+        EXPECT_EQ(read.buffer_BoundingRectangles, kEntries + 1);
+        ASSERT_EQ(read.currentTileMapsNumber, 1);
+        EXPECT_EQ(read.tileMaps[0].currentNewIdsNumber, kEntries);
+        EXPECT_EQ(read.tileMaps[0].buffer_NewIds, kEntries + 1);
+    }
+    {
+        // The bounding rectangles' reserve and count.
+        CollisionResults read;
+        EXPECT_FALSE(ReadsBack(WithAFieldChanged(file, {kEntries + 1, kEntries}, 0, kEntries + 2), read));
+    }
+    {
+        // The tile map's counts (new, static) and reserves (new, static).
+        CollisionResults read;
+        EXPECT_FALSE(
+            ReadsBack(WithAFieldChanged(file, {kEntries, 0, kEntries + 1, 1}, 2, kEntries + 2), read));
+    }
+
+    // A dynamic object's candidates past their cap.
+    constexpr int32_t kCandidates = kMaxCandidateCapacity + 10;
+    DynamicObject object;
+    for (int32_t i = 0; i < kCandidates; ++i)
+        object.AddCandidate(i);
+    Core::MemoryFile objectFile;
+    {
+        const WrittenReserves::AsNeeded save;
+        object.Write(objectFile);
+    }
+    {
+        DynamicObject read(0);
+        ASSERT_TRUE(ReadsBack(
+            std::vector<uint8_t>(objectFile.GetData(), objectFile.GetData() + objectFile.GetSize()), read));
+        EXPECT_EQ(read.GetCandidateCapacity(), kCandidates + 1);
+        EXPECT_EQ(read.GetCandidate(kCandidates - 1), kCandidates - 1);
+    }
+    DynamicObject read(0);
+    EXPECT_FALSE(
+        ReadsBack(WithAFieldChanged(objectFile, {kCandidates + 1, kCandidates}, 0, kCandidates + 2), read));
+}
+
+// The reserves a read takes: up to the cap, and past it only the one the
+// entries need, they and the next one.
+TEST(WrittenReservesTest, AReserveFitsUpToTheCapOrAsTheEntriesNeed)
+{
+    struct Case
+    {
+        int32_t reserve;
+        int32_t count;
+        bool fits;
+    };
+    constexpr int32_t kCap = kMaxResultReserve;
+    for (const Case& c : {Case{kCap, 10, true}, Case{kCap + 1, 10, false}, Case{kCap + 1, kCap, true},
+                          Case{kCap + 2, kCap, false}, Case{kCap, kCap, false}, Case{1, 0, true},
+                          Case{0, 0, false}, Case{5, -1, false}, Case{INT32_MAX, INT32_MAX - 1, true}})
+    {
+        SCOPED_TRACE(testing::Message() << c.reserve << " for " << c.count);
+        EXPECT_EQ(ReserveFits(c.reserve, c.count, kCap), c.fits);
     }
 }
