@@ -63,7 +63,10 @@ namespace Zemira
 // made in tells them apart: a "Constructor" that makes them in an order of
 // its own at every run (walking a table keyed by objects with pairs())
 // makes copies no record can tell apart. Of version 2 the order alone
-// decides among copies of one name and class.
+// decides among copies of one name and class. Nor does a record say what
+// play changed after the save: a script's values are no part of it, so a
+// flag play set since (a coin collected) is still set as the save is read,
+// and the saved coin its "Constructor" now leaves out is named by nothing.
 //
 // A save without it (every save written before it existed, and one whose
 // game holds no run and keeps nothing) carries nothing of this.

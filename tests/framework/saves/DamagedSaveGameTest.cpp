@@ -471,6 +471,9 @@ TEST_F(DamagedSaveGameTest, TheFuzzTargetsSeedsOfTheseLevelsLoad)
         {"lift-with-riders", Scripted::Lift},
         // Written since saves carry the names and classes of what runs made.
         {"doors-in-a-table-named-runs", Scripted::Doors},
+        // Written since the record carries where runs left what they made,
+        // with a checksum.
+        {"doors-in-a-table-placed-runs", Scripted::Doors},
     };
     for (const auto& level : levels)
     {
