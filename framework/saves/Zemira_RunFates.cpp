@@ -181,6 +181,8 @@ bool RunFates::GivesTheKeptPartsOfTheirOwn(const Collision2D::CollisionEngine& c
     return true;
 }
 
+const RunFates::Made RunFates::kStandsForNone{};
+
 void RunFates::StandCopiesForTheirObjects(const Core::File& file, Core::CountedScriptValues& values)
 {
     const bool byName = pairedBy != MadeObjectPairs::By::Order;
@@ -204,32 +206,34 @@ void RunFates::StandCopiesForTheirObjects(const Core::File& file, Core::CountedS
                 decided.insert(copy.Get());
                 continue;
             }
-            const Made* fate =
-                i < paired.size() && paired[i] != MadeObjectPairs::kNone ? &saved.made[paired[i]] : nullptr;
+            const size_t pair = i < paired.size() ? paired[i] : MadeObjectPairs::kNone;
             // A record of version 1 says nothing of the copies its run made
             // beyond its own.
-            if (!fate && !byName)
+            if (pair == MadeObjectPairs::kNone && !byName)
                 continue;
-            if (fate && fate->fate == Fate::OfTheSave)
+            // A copy the run made no such object for stands for none: it
+            // ends, as one whose object had ended.
+            const Made& fate = pair == MadeObjectPairs::kNone ? kStandsForNone : saved.made[pair];
+            if (fate.fate == Fate::OfTheSave)
             {
-                if (!OfOneClass(*fate->object, *copy))
+                if (!OfOneClass(*fate.object, *copy))
                     continue;
                 // What the scripts hold of the copy names the save's object,
                 // which takes its place in the run; it ends.
-                values.Redirect(copy.Get(), fate->object);
-                ConstructorRuns::TakePlace(*fate->object, *copy);
-                standing.insert(fate->object);
+                values.Redirect(copy.Get(), fate.object);
+                ConstructorRuns::TakePlace(*fate.object, *copy);
+                standing.insert(fate.object);
                 copy->Detach();
                 ReadCopies::Forget(*copy);
             }
-            else if (!fate || fate->fate == Fate::Ended)
+            else if (fate.fate == Fate::Ended)
             {
                 copy->Detach();
                 ReadCopies::Forget(*copy);
             }
-            else if (fate->fate == Fate::KeptByTheGame)
+            else if (fate.fate == Fate::KeptByTheGame)
             {
-                keptCopies[fate->place] = copy;
+                keptCopies[fate.place] = copy;
             }
             decided.insert(copy.Get());
         }

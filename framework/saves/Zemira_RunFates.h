@@ -118,6 +118,9 @@ private:
         // The place in the game's list, for one the game keeps.
         uint32_t place = 0;
     };
+    // What a copy that stands for no object of its run takes for its
+    // object's fate: it ended.
+    static const Made kStandsForNone;
     // What became of the objects a holder's run made, and what they were as
     // it ended (names, classes and places, as far as the record carries
     // them), in the order made.

@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "framework/saves/Zemira_ConstructorRuns.h"
 #include "tests/framework/saves/EarlierRecordForms.h"
 #include "tests/framework/saves/ReadOnceSaveGameTestSupport.h"
 
@@ -98,6 +99,55 @@ const char* const kCoinsLeftOutOnceCollected = R"lua(
     end
   end
 )lua";
+// A helper made and thrown away before the boss is made, in the same run.
+const char* const kAHelperGoneBeforeTheBoss = R"lua(
+  local function place(level, object, name)
+    if ToTheGame then Game:AddManagedObject(object, name) else level:GetLayer(0):AddGameObject(object) end
+  end
+  function Constructor()
+    local t = self:GetGameObjectsByName("template")[1]
+    local helper = t:Clone(); helper:SetName("helper"); helper:Destroy()
+    helper = nil
+    collectgarbage()
+    boss = t:Clone(); boss:SetName("boss"); boss:SetPosition(0, 40); place(self, boss, "boss")
+  end
+)lua";
+// One object of each kind Kinds lists (as found in the level: "camera",
+// "template"), each named "made" at (25, 25) and kept in the table made,
+// put into the layer or handed to the game (ToTheGame); then a sprite
+// "after" at (-25, 25), handed to the game. EndAfter() destroys it.
+const char* const kKindsThenAfter = R"lua(
+  local function place(level, object, name)
+    if ToTheGame then Game:AddManagedObject(object, name) else level:GetLayer(0):AddGameObject(object) end
+  end
+  function Constructor()
+    made = {}
+    for _, kind in ipairs(Kinds) do
+      local object = self:GetGameObjectsByName(kind)[1]:Clone(); object:SetName("made")
+      object:SetPosition(25, 25); place(self, object, "made"); table.insert(made, object)
+    end
+    after = self:GetGameObjectsByName("template")[1]:Clone(); after:SetName("after")
+    after:SetPosition(-25, 25); Game:AddManagedObject(after, "after")
+  end
+  function EndAfter() after:Destroy() end
+)lua";
+// Two enemies placed by play, beside where the player stands (PlayerX), and
+// a guard at a place of its own; put into the layer or handed to the game
+// (ToTheGame).
+const char* const kEnemiesAtThePlayer = R"lua(
+  local function place(level, object, name)
+    if ToTheGame then Game:AddManagedObject(object, name) else level:GetLayer(0):AddGameObject(object) end
+  end
+  function Constructor()
+    local t = self:GetGameObjectsByName("template")[1]
+    enemies = {}
+    for i = 1, 2 do
+      enemies[i] = t:Clone(); enemies[i]:SetName("enemy"); enemies[i]:SetPosition(PlayerX + 30 * i, 10)
+      place(self, enemies[i], "enemy")
+    end
+    guard = t:Clone(); guard:SetName("enemy"); guard:SetPosition(0, -40); place(self, guard, "enemy")
+  end
+)lua";
 // A horde of HordeSize copies handed to the game, kept in a table.
 const char* const kHandsTheGameAHorde = R"lua(
   function Constructor()
@@ -123,12 +173,15 @@ protected:
         WriteScript("a_camera_of_the_same_name_first.lua", kACameraOfTheSameNameFirst);
         WriteScript("hands_the_game_a_horde.lua", kHandsTheGameAHorde);
         WriteScript("coins_left_out_once_collected.lua", kCoinsLeftOutOnceCollected);
+        WriteScript("a_helper_gone_before_the_boss.lua", kAHelperGoneBeforeTheBoss);
+        WriteScript("kinds_then_after.lua", kKindsThenAfter);
+        WriteScript("enemies_at_the_player.lua", kEnemiesAtThePlayer);
     }
 
     void TearDown() override
     {
         Run("_G.KeyTaken = nil _G.Difficulty = nil _G.ToTheGame = nil _G.CameraFirst = nil _G.HordeSize = "
-            "nil _G.Collected = nil _G.Listed = nil _G.ToCollect = nil");
+            "nil _G.Collected = nil _G.Listed = nil _G.ToCollect = nil _G.Kinds = nil _G.PlayerX = nil");
         ReadOnceSaveGameFixture::TearDown();
     }
 
@@ -527,6 +580,88 @@ TEST_F(ConstructorsThatReadPlayTest, EachCoinIsTheCoinAtItsPlaceWhicheverWereCol
     }
 }
 
+// Enemies of one name placed by play (beside the player, who stands
+// elsewhere as the save is read) are told apart by the order they are made
+// in: each names the saved enemy made as many before it at the player; the
+// guard of the same name, at its own place, is the saved guard though it is
+// made after them. In the layer or kept by the game, loaded by the game
+// that wrote the save and by a new game, again and again.
+TEST_F(ConstructorsThatReadPlayTest, EnemiesPlacedByPlayAreToldApartByTheirOrder)
+{
+    for (const bool toTheGame : {false, true})
+    {
+        for (const Loader loader : {Loader::TheSameGame, Loader::ANewGame})
+        {
+            SCOPED_TRACE(std::string(toTheGame ? "kept by the game" : "in the layer") + ", loaded by " +
+                         NameOf(loader));
+            Run(std::string("_G.PlayerX = 100 _G.ToTheGame = ") + (toTheGame ? "true" : "nil"));
+            StartAnotherGame();
+            StartLevelScript("enemies_at_the_player.lua");
+            const std::string saved = Saved();
+            Run("_G.PlayerX = -200");
+            GetReadyToLoad(loader);
+            auto expectTheirOwn = [&]
+            {
+                for (int i = 1; i <= 2; ++i)
+                {
+                    SCOPED_TRACE("enemies[" + std::to_string(i) + "]");
+                    ASSERT_NE(Held("enemies", i), nullptr);
+                    ExpectPlacedOnce(Held("enemies", i), "enemy", toTheGame);
+                    EXPECT_NEAR(Held("enemies", i)->GetPosition().x, 100.0f + 30.0f * float(i), 5.0f);
+                }
+                ASSERT_NE(LevelGlobal("guard"), nullptr);
+                ExpectPlacedOnce(LevelGlobal("guard"), "enemy", toTheGame);
+                EXPECT_NEAR(LevelGlobal("guard")->GetPosition().y, -40.0f, 5.0f);
+                EXPECT_EQ(LiveNamed("enemy"), 3u);
+                ExpectEveryPartOwned();
+            };
+            ASSERT_TRUE(Load(saved));
+            harness.RunFrames(1);
+            expectTheirOwn();
+            LoadAgainAndAgain(expectTheirOwn);
+        }
+    }
+}
+
+// A "Constructor" that makes a helper and throws it away before it makes
+// the boss: the run's record keeps the helper's place, empty, so the boss
+// made again is the saved boss, in the layer or kept by the game, loaded by
+// the game that wrote the save and by a new game, again and again.
+TEST_F(ConstructorsThatReadPlayTest, AHelperGoneWithinTheRunLeavesTheBossItsOwn)
+{
+    for (const bool toTheGame : {false, true})
+    {
+        for (const Loader loader : {Loader::TheSameGame, Loader::ANewGame})
+        {
+            SCOPED_TRACE(std::string(toTheGame ? "kept by the game" : "in the layer") + ", loaded by " +
+                         NameOf(loader));
+            Run(std::string("_G.ToTheGame = ") + (toTheGame ? "true" : "nil"));
+            StartAnotherGame();
+            StartLevelScript("a_helper_gone_before_the_boss.lua");
+            Run("collectgarbage()");
+            const Zemira::ConstructorRun* run = Zemira::ConstructorRuns::LastRunOf(game->GetCurrentLevel());
+            ASSERT_NE(run, nullptr);
+            ASSERT_EQ(run->made.size(), 2u);
+            ASSERT_EQ(run->made[0], nullptr) << "the helper outlived the run";
+            const std::string saved = Saved();
+            GetReadyToLoad(loader);
+            auto expectTheBoss = [&]
+            {
+                ASSERT_NE(LevelGlobal("boss"), nullptr);
+                ExpectPlacedOnce(LevelGlobal("boss"), "boss", toTheGame);
+                EXPECT_EQ(LevelGlobal("boss")->GetPosition().y, 40.0f);
+                EXPECT_EQ(LiveNamed("boss"), 1u);
+                EXPECT_EQ(LiveNamed("helper"), 0u);
+                ExpectEveryPartOwned();
+            };
+            ASSERT_TRUE(Load(saved));
+            harness.RunFrames(1);
+            expectTheBoss();
+            LoadAgainAndAgain(expectTheBoss);
+        }
+    }
+}
+
 // A copy of the camera named as the sprite the run made, made before it as
 // the save is read: the sprite made again is the saved sprite, in the layer
 // or kept by the game, and the camera stands for nothing and ends. With a
@@ -581,6 +716,61 @@ TEST_F(ConstructorsThatReadPlayTest, ACopyOfAnotherClassOfTheSameNameIsNotTheSav
                     }
                     ExpectEveryPartOwned();
                 }
+            }
+        }
+    }
+}
+
+// The other way about, with a record of the first form, which pairs by
+// places: the run saved made a camera "made" first, the run at the load a
+// sprite "made", each followed by a sprite "after", handed to the game,
+// that ended before the save. The sprite made again stands for none of the
+// run's objects (its
+// place held a camera) and ends, its parts with it, whether it was put
+// into the layer (which the file fills) or handed to the game that keeps
+// the camera, or to a new game, which keeps nothing; the scripts do not
+// name the camera through it. The sprite "after" made again, which
+// follows it, ends as the saved one had (a new game does not keep it); the
+// camera the game kept is the camera it keeps.
+TEST_F(ConstructorsThatReadPlayTest, ACopyOfAnotherClassThanItsPlaceHeldStandsForNoneAndTheRestGoOn)
+{
+    for (const bool toTheGame : {false, true})
+    {
+        for (const Loader loader : {Loader::TheSameGame, Loader::ANewGame})
+        {
+            SCOPED_TRACE(std::string(toTheGame ? "kept by the game" : "in the layer") + ", loaded by " +
+                         NameOf(loader));
+            Run(std::string("_G.Kinds = {'camera'} _G.ToTheGame = ") + (toTheGame ? "true" : "nil"));
+            StartAnotherGame();
+            StartLevelScript("kinds_then_after.lua");
+            const Zemira::GameObject* savedCamera = Held("made", 1);
+            ASSERT_NE(savedCamera, nullptr);
+            ASSERT_STREQ(savedCamera->GetClassName(), "Zemira::Camera");
+            Call(LevelScript(), "EndAfter");
+            harness.RunFrames(2);
+            const std::string saved = WithTheRecordOfVersion(Saved(), 1);
+            Run("_G.Kinds = {'template'}");
+            GetReadyToLoad(loader);
+            for (int load = 1; load <= 2; ++load)
+            {
+                SCOPED_TRACE(load);
+                ASSERT_TRUE(Load(saved));
+                harness.RunFrames(1);
+                Zemira::GameObject* sprite = Held("made", 1);
+                ASSERT_NE(sprite, nullptr);
+                EXPECT_STREQ(sprite->GetClassName(), "Zemira::Sprite") << "names the saved camera";
+                EXPECT_FALSE(IsLive(sprite)) << "the sprite made again lives on";
+                EXPECT_EQ(sprite->GetCollisionObject(), nullptr);
+                EXPECT_EQ(sprite->GetPhysicsId(), 0u);
+                EXPECT_EQ(LiveNamed("made"), toTheGame && loader == Loader::ANewGame ? 0u : 1u);
+                ASSERT_NE(LevelGlobal("after"), nullptr);
+                EXPECT_FALSE(IsLive(LevelGlobal("after"))) << "the sprite after it lives on";
+                EXPECT_EQ(LiveNamed("after"), 0u);
+                if (toTheGame && loader == Loader::TheSameGame)
+                {
+                    EXPECT_EQ(KeptByTheGame("made"), savedCamera);
+                }
+                ExpectEveryPartOwned();
             }
         }
     }
