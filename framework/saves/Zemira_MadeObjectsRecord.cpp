@@ -105,7 +105,7 @@ void MadeObjectsRecord::Read(Core::File& file)
     // The body is read from its bytes once the checksum has vouched for
     // them, and is all of them.
     const uint32_t bodySize = file.ReadUInt32();
-    if (!file.CanRead(uint64_t(bodySize) + 4))
+    if (!file.CanRead(bodySize))
         return;
     std::vector<uint8_t> bytes(bodySize);
     file.Read(bytes.data(), bodySize);

@@ -441,7 +441,10 @@ TEST(MadeObjectsRecordTest, ARecordOfThePresentFormIsReadWhereItsChecksumVouches
         {"a body that goes on after it", Sealed(body(1).U8(0)), false},
         {"a count past the bytes", ::Test::ByteFixture().Text("ZMADEOBJ").U32(3).U32(1000).Then(body(1)),
          false},
+        {"a count of all a u32 holds",
+         ::Test::ByteFixture().Text("ZMADEOBJ").U32(3).U32(0xFFFFFFFFu).Then(body(1)), false},
         {"sealed as version 2", Sealed(body(1), 2), false},
+        {"sealed as version 4", Sealed(body(1), 4), false},
         {"a kept object of another class than its run made", Sealed(body(1, "Zemira::Camera")), false},
     };
     for (const auto& c : cases)
