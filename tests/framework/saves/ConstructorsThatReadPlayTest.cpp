@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <initializer_list>
 #include <set>
 #include <string>
 #include <vector>
@@ -251,6 +252,40 @@ protected:
         return loader == Loader::TheSameGame
                    ? "the same game"
                    : (loader == Loader::AnotherLevel ? "another level" : "a new game");
+    }
+
+    // Runs `body` (toTheGame, loader) for objects put into the layer and
+    // handed to the game, and for each loader.
+    template <class Body>
+    static void ForEachPlacingAndLoader(std::initializer_list<Loader> loaders, const Body& body)
+    {
+        for (const bool toTheGame : {false, true})
+        {
+            for (const Loader loader : loaders)
+            {
+                SCOPED_TRACE(std::string(toTheGame ? "kept by the game" : "in the layer") + ", loaded by " +
+                             NameOf(loader));
+                body(toTheGame, loader);
+            }
+        }
+    }
+
+    // A new game whose level runs the script, once the scripts share what
+    // `globals` sets and whether they hand their objects to the game.
+    void StartWith(const char* script, const std::string& globals, bool toTheGame)
+    {
+        Run(globals + " _G.ToTheGame = " + (toTheGame ? "true" : "nil"));
+        StartAnotherGame();
+        StartLevelScript(script);
+    }
+
+    // Loads the save and checks the game, then loads it again and again.
+    template <class Check> void LoadThenAgainAndAgain(const std::string& saved, const Check& check)
+    {
+        ASSERT_TRUE(Load(saved));
+        harness.RunFrames(1);
+        check();
+        LoadAgainAndAgain(check);
     }
 };
 
@@ -512,10 +547,9 @@ TEST_F(ConstructorsThatReadPlayTest, EachCoinIsTheCoinAtItsPlaceWhicheverWereCol
                 SCOPED_TRACE(std::string(row.name) + ", " +
                              (toTheGame ? "kept by the game" : "in the layer") + ", loaded by " +
                              NameOf(loader));
-                Run(std::string("_G.Collected = nil _G.Listed = ") + (row.listed ? "true" : "nil") +
-                    " _G.ToTheGame = " + (toTheGame ? "true" : "nil"));
-                StartAnotherGame();
-                StartLevelScript("coins_left_out_once_collected.lua");
+                StartWith("coins_left_out_once_collected.lua",
+                          std::string("_G.Collected = nil _G.Listed = ") + (row.listed ? "true" : "nil"),
+                          toTheGame);
                 auto collect = [&]
                 {
                     Run("_G.ToCollect = " + std::to_string(row.collect));
@@ -571,10 +605,7 @@ TEST_F(ConstructorsThatReadPlayTest, EachCoinIsTheCoinAtItsPlaceWhicheverWereCol
                     }
                     ExpectEveryPartOwned();
                 };
-                ASSERT_TRUE(Load(saved));
-                harness.RunFrames(1);
-                expectTheirOwn();
-                LoadAgainAndAgain(expectTheirOwn);
+                LoadThenAgainAndAgain(saved, expectTheirOwn);
             }
         }
     }
@@ -588,39 +619,31 @@ TEST_F(ConstructorsThatReadPlayTest, EachCoinIsTheCoinAtItsPlaceWhicheverWereCol
 // that wrote the save and by a new game, again and again.
 TEST_F(ConstructorsThatReadPlayTest, EnemiesPlacedByPlayAreToldApartByTheirOrder)
 {
-    for (const bool toTheGame : {false, true})
-    {
-        for (const Loader loader : {Loader::TheSameGame, Loader::ANewGame})
-        {
-            SCOPED_TRACE(std::string(toTheGame ? "kept by the game" : "in the layer") + ", loaded by " +
-                         NameOf(loader));
-            Run(std::string("_G.PlayerX = 100 _G.ToTheGame = ") + (toTheGame ? "true" : "nil"));
-            StartAnotherGame();
-            StartLevelScript("enemies_at_the_player.lua");
-            const std::string saved = Saved();
-            Run("_G.PlayerX = -200");
-            GetReadyToLoad(loader);
-            auto expectTheirOwn = [&]
-            {
-                for (int i = 1; i <= 2; ++i)
-                {
-                    SCOPED_TRACE("enemies[" + std::to_string(i) + "]");
-                    ASSERT_NE(Held("enemies", i), nullptr);
-                    ExpectPlacedOnce(Held("enemies", i), "enemy", toTheGame);
-                    EXPECT_NEAR(Held("enemies", i)->GetPosition().x, 100.0f + 30.0f * float(i), 5.0f);
-                }
-                ASSERT_NE(LevelGlobal("guard"), nullptr);
-                ExpectPlacedOnce(LevelGlobal("guard"), "enemy", toTheGame);
-                EXPECT_NEAR(LevelGlobal("guard")->GetPosition().y, -40.0f, 5.0f);
-                EXPECT_EQ(LiveNamed("enemy"), 3u);
-                ExpectEveryPartOwned();
-            };
-            ASSERT_TRUE(Load(saved));
-            harness.RunFrames(1);
-            expectTheirOwn();
-            LoadAgainAndAgain(expectTheirOwn);
-        }
-    }
+    ForEachPlacingAndLoader({Loader::TheSameGame, Loader::ANewGame},
+                            [&](bool toTheGame, Loader loader)
+                            {
+                                StartWith("enemies_at_the_player.lua", "_G.PlayerX = 100", toTheGame);
+                                const std::string saved = Saved();
+                                Run("_G.PlayerX = -200");
+                                GetReadyToLoad(loader);
+                                auto expectTheirOwn = [&]
+                                {
+                                    for (int i = 1; i <= 2; ++i)
+                                    {
+                                        SCOPED_TRACE("enemies[" + std::to_string(i) + "]");
+                                        ASSERT_NE(Held("enemies", i), nullptr);
+                                        ExpectPlacedOnce(Held("enemies", i), "enemy", toTheGame);
+                                        EXPECT_NEAR(Held("enemies", i)->GetPosition().x,
+                                                    100.0f + 30.0f * float(i), 5.0f);
+                                    }
+                                    ASSERT_NE(LevelGlobal("guard"), nullptr);
+                                    ExpectPlacedOnce(LevelGlobal("guard"), "enemy", toTheGame);
+                                    EXPECT_NEAR(LevelGlobal("guard")->GetPosition().y, -40.0f, 5.0f);
+                                    EXPECT_EQ(LiveNamed("enemy"), 3u);
+                                    ExpectEveryPartOwned();
+                                };
+                                LoadThenAgainAndAgain(saved, expectTheirOwn);
+                            });
 }
 
 // A "Constructor" that makes a helper and throws it away before it makes
@@ -629,37 +652,29 @@ TEST_F(ConstructorsThatReadPlayTest, EnemiesPlacedByPlayAreToldApartByTheirOrder
 // the game that wrote the save and by a new game, again and again.
 TEST_F(ConstructorsThatReadPlayTest, AHelperGoneWithinTheRunLeavesTheBossItsOwn)
 {
-    for (const bool toTheGame : {false, true})
-    {
-        for (const Loader loader : {Loader::TheSameGame, Loader::ANewGame})
-        {
-            SCOPED_TRACE(std::string(toTheGame ? "kept by the game" : "in the layer") + ", loaded by " +
-                         NameOf(loader));
-            Run(std::string("_G.ToTheGame = ") + (toTheGame ? "true" : "nil"));
-            StartAnotherGame();
-            StartLevelScript("a_helper_gone_before_the_boss.lua");
-            Run("collectgarbage()");
-            const Zemira::ConstructorRun* run = Zemira::ConstructorRuns::LastRunOf(game->GetCurrentLevel());
-            ASSERT_NE(run, nullptr);
-            ASSERT_EQ(run->made.size(), 2u);
-            ASSERT_EQ(run->made[0], nullptr) << "the helper outlived the run";
-            const std::string saved = Saved();
-            GetReadyToLoad(loader);
-            auto expectTheBoss = [&]
-            {
-                ASSERT_NE(LevelGlobal("boss"), nullptr);
-                ExpectPlacedOnce(LevelGlobal("boss"), "boss", toTheGame);
-                EXPECT_EQ(LevelGlobal("boss")->GetPosition().y, 40.0f);
-                EXPECT_EQ(LiveNamed("boss"), 1u);
-                EXPECT_EQ(LiveNamed("helper"), 0u);
-                ExpectEveryPartOwned();
-            };
-            ASSERT_TRUE(Load(saved));
-            harness.RunFrames(1);
-            expectTheBoss();
-            LoadAgainAndAgain(expectTheBoss);
-        }
-    }
+    ForEachPlacingAndLoader({Loader::TheSameGame, Loader::ANewGame},
+                            [&](bool toTheGame, Loader loader)
+                            {
+                                StartWith("a_helper_gone_before_the_boss.lua", "", toTheGame);
+                                Run("collectgarbage()");
+                                const Zemira::ConstructorRun* run =
+                                    Zemira::ConstructorRuns::LastRunOf(game->GetCurrentLevel());
+                                ASSERT_NE(run, nullptr);
+                                ASSERT_EQ(run->made.size(), 2u);
+                                ASSERT_EQ(run->made[0], nullptr) << "the helper outlived the run";
+                                const std::string saved = Saved();
+                                GetReadyToLoad(loader);
+                                auto expectTheBoss = [&]
+                                {
+                                    ASSERT_NE(LevelGlobal("boss"), nullptr);
+                                    ExpectPlacedOnce(LevelGlobal("boss"), "boss", toTheGame);
+                                    EXPECT_EQ(LevelGlobal("boss")->GetPosition().y, 40.0f);
+                                    EXPECT_EQ(LiveNamed("boss"), 1u);
+                                    EXPECT_EQ(LiveNamed("helper"), 0u);
+                                    ExpectEveryPartOwned();
+                                };
+                                LoadThenAgainAndAgain(saved, expectTheBoss);
+                            });
 }
 
 // A copy of the camera named as the sprite the run made, made before it as
@@ -734,15 +749,11 @@ TEST_F(ConstructorsThatReadPlayTest, ACopyOfAnotherClassOfTheSameNameIsNotTheSav
 // camera the game kept is the camera it keeps.
 TEST_F(ConstructorsThatReadPlayTest, ACopyOfAnotherClassThanItsPlaceHeldStandsForNoneAndTheRestGoOn)
 {
-    for (const bool toTheGame : {false, true})
-    {
-        for (const Loader loader : {Loader::TheSameGame, Loader::ANewGame})
+    ForEachPlacingAndLoader(
+        {Loader::TheSameGame, Loader::ANewGame},
+        [&](bool toTheGame, Loader loader)
         {
-            SCOPED_TRACE(std::string(toTheGame ? "kept by the game" : "in the layer") + ", loaded by " +
-                         NameOf(loader));
-            Run(std::string("_G.Kinds = {'camera'} _G.ToTheGame = ") + (toTheGame ? "true" : "nil"));
-            StartAnotherGame();
-            StartLevelScript("kinds_then_after.lua");
+            StartWith("kinds_then_after.lua", "_G.Kinds = {'camera'}", toTheGame);
             const Zemira::GameObject* savedCamera = Held("made", 1);
             ASSERT_NE(savedCamera, nullptr);
             ASSERT_STREQ(savedCamera->GetClassName(), "Zemira::Camera");
@@ -772,8 +783,7 @@ TEST_F(ConstructorsThatReadPlayTest, ACopyOfAnotherClassThanItsPlaceHeldStandsFo
                 }
                 ExpectEveryPartOwned();
             }
-        }
-    }
+        });
 }
 
 // A level that hands the game a horde of copies writes a save that the game

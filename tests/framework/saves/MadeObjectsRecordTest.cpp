@@ -60,6 +60,24 @@ uint32_t Crc32(const ::Test::ByteFixture& bytes)
     return bytes.U32(Crc32(bytes));
 }
 
+// The objects the game keeps, as every version carries them: one with
+// parts, one without.
+::Test::ByteFixture KeptBytes()
+{
+    return ::Test::ByteFixture()
+        .U32(2)
+        .U32(1)
+        .Str("first")
+        .Str("Zemira::Sprite")
+        .U32(0x01002590u)
+        .U32(6)
+        .U32(4)
+        .Str("lost")
+        .Str("Zemira::Camera")
+        .U32(0)
+        .U32(0);
+}
+
 ::Test::ByteFixture EveryPartBytes()
 {
     return ::Test::ByteFixture()
@@ -99,17 +117,7 @@ uint32_t Crc32(const ::Test::ByteFixture& bytes)
         .F32(100.0f)
         .U8(1)
         .U32(7)
-        .U32(2)
-        .U32(1)
-        .Str("first")
-        .Str("Zemira::Sprite")
-        .U32(0x01002590u)
-        .U32(6)
-        .U32(4)
-        .Str("lost")
-        .Str("Zemira::Camera")
-        .U32(0)
-        .U32(0)
+        .Then(KeptBytes())
         // The CRC-32 of every byte above.
         .U32(0xef620823u);
 }
@@ -144,17 +152,7 @@ uint32_t Crc32(const ::Test::ByteFixture& bytes)
         .Str("Zemira::Camera")
         .U8(1)
         .U32(7)
-        .U32(2)
-        .U32(1)
-        .Str("first")
-        .Str("Zemira::Sprite")
-        .U32(0x01002590u)
-        .U32(6)
-        .U32(4)
-        .Str("lost")
-        .Str("Zemira::Camera")
-        .U32(0)
-        .U32(0);
+        .Then(KeptBytes());
 }
 
 // The same record as saves written before the objects' names and classes
@@ -177,17 +175,7 @@ uint32_t Crc32(const ::Test::ByteFixture& bytes)
         .U8(3)
         .U8(1)
         .U32(7)
-        .U32(2)
-        .U32(1)
-        .Str("first")
-        .Str("Zemira::Sprite")
-        .U32(0x01002590u)
-        .U32(6)
-        .U32(4)
-        .Str("lost")
-        .Str("Zemira::Camera")
-        .U32(0)
-        .U32(0);
+        .Then(KeptBytes());
 }
 
 std::string AsText(const Core::MemoryFile& file)
@@ -198,6 +186,15 @@ std::string AsText(const Core::MemoryFile& file)
 std::string AsText(const ::Test::ByteFixture& fixture)
 {
     return std::string(fixture.data.begin(), fixture.data.end());
+}
+
+// Whether the bytes read as a record that ends where they end.
+bool ReadsWhole(const ::Test::ByteFixture& bytes)
+{
+    Core::MemoryFile file(bytes.data.data(), static_cast<uint32_t>(bytes.data.size()));
+    Record read;
+    read.Read(file);
+    return !file.HasFailed() && file.GetRemaining() == 0;
 }
 
 void ExpectEqual(const Record& read, const Record& expected)
@@ -380,13 +377,7 @@ TEST(MadeObjectsRecordTest, ARecordCutShortOrNotOfItsFormIsRefused)
         {"more kept objects than bytes", record(1, {}, keptOne, 0x10000000), false},
     };
     for (const auto& c : cases)
-    {
-        SCOPED_TRACE(c.name);
-        Core::MemoryFile file(c.bytes.data.data(), static_cast<uint32_t>(c.bytes.data.size()));
-        Record read;
-        read.Read(file);
-        EXPECT_EQ(!file.HasFailed(), c.whole);
-    }
+        EXPECT_EQ(ReadsWhole(c.bytes), c.whole) << c.name;
 }
 
 // A record of the present form is read only where its checksum is of its
@@ -448,17 +439,7 @@ TEST(MadeObjectsRecordTest, ARecordOfThePresentFormIsReadWhereItsChecksumVouches
         {"a kept object of another class than its run made", Sealed(body(1, "Zemira::Camera")), false},
     };
     for (const auto& c : cases)
-    {
-        SCOPED_TRACE(c.name);
-        Core::MemoryFile file(c.bytes.data.data(), static_cast<uint32_t>(c.bytes.data.size()));
-        Record read;
-        read.Read(file);
-        EXPECT_EQ(!file.HasFailed(), c.whole);
-        if (c.whole)
-        {
-            EXPECT_EQ(file.GetRemaining(), 0u);
-        }
-    }
+        EXPECT_EQ(ReadsWhole(c.bytes), c.whole) << c.name;
 }
 
 // A run's count of objects that its bytes cannot hold, at the fewest bytes

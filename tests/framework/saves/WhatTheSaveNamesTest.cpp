@@ -143,18 +143,41 @@ protected:
         return Saved();
     }
 
+    // The record a save carries after its last field, read back (the
+    // stream failed where it does not read back).
+    static Zemira::MadeObjectsRecord RecordIn(const std::string& saved, bool& readBack)
+    {
+        Zemira::MadeObjectsRecord record;
+        const size_t at = saved.find("ZMADEOBJ");
+        readBack = false;
+        if (at == std::string::npos)
+            return record;
+        Core::MemoryFile written(saved.data() + at, static_cast<uint32_t>(saved.size() - at));
+        record.Read(written);
+        readBack = !written.HasFailed();
+        return record;
+    }
+
+    // The save with that record after its last field in place of its own,
+    // written whole as the game writes one.
+    static std::string WithRecord(const std::string& saved, const Zemira::MadeObjectsRecord& record)
+    {
+        Core::MemoryFile rewritten;
+        record.Write(rewritten);
+        return saved.substr(0, saved.find("ZMADEOBJ")) +
+               std::string(reinterpret_cast<const char*>(rewritten.GetData()), rewritten.GetSize());
+    }
+
     // The objects the game keeps that the save's record lists, read back
     // from the save: "<place> <name>" each, in the record's order; "no
     // record" when the save carries none.
     static std::string KeptTheRecordLists(const std::string& saved)
     {
-        const size_t at = saved.find("ZMADEOBJ");
-        if (at == std::string::npos)
+        if (saved.find("ZMADEOBJ") == std::string::npos)
             return "no record";
-        Core::MemoryFile written(saved.data() + at, static_cast<uint32_t>(saved.size() - at));
-        Zemira::MadeObjectsRecord record;
-        record.Read(written);
-        if (written.HasFailed())
+        bool readBack = false;
+        const Zemira::MadeObjectsRecord record = RecordIn(saved, readBack);
+        if (!readBack)
             return "a record that does not read back";
         std::string listed;
         for (const Zemira::MadeObjectsRecord::Kept& kept : record.kept)
@@ -466,12 +489,9 @@ TEST_F(WhatTheSaveNamesTest, WhatASaveCarriesNamingNoObjectOfItRefusesIt)
 {
     StartLevelScript("keeps_two_grunts.lua");
     const std::string saved = Saved();
-    const size_t at = saved.find("ZMADEOBJ");
-    ASSERT_NE(at, std::string::npos);
-    Core::MemoryFile written(saved.data() + at, static_cast<uint32_t>(saved.size() - at));
-    Zemira::MadeObjectsRecord record;
-    record.Read(written);
-    ASSERT_FALSE(written.HasFailed());
+    bool readBack = false;
+    const Zemira::MadeObjectsRecord record = RecordIn(saved, readBack);
+    ASSERT_TRUE(readBack);
     ASSERT_EQ(record.runs.size(), 1u);
     ASSERT_EQ(record.runs[0].made.size(), 2u);
     ASSERT_EQ(record.runs[0].made[0].fate, Zemira::MadeObjectsRecord::Fate::OfTheSave);
@@ -496,11 +516,7 @@ TEST_F(WhatTheSaveNamesTest, WhatASaveCarriesNamingNoObjectOfItRefusesIt)
         SCOPED_TRACE(c.name);
         Zemira::MadeObjectsRecord damaged = record;
         c.damage(damaged);
-        Core::MemoryFile rewritten;
-        damaged.Write(rewritten);
-        const std::string bytes =
-            saved.substr(0, at) +
-            std::string(reinterpret_cast<const char*>(rewritten.GetData()), rewritten.GetSize());
+        const std::string bytes = WithRecord(saved, damaged);
         EXPECT_FALSE(Load(bytes));
         EXPECT_TRUE(::Test::WholeGameState(*game) == before);
     }
@@ -523,12 +539,9 @@ TEST_F(WhatTheSaveNamesTest, ThePartsASaveGivesTheKeptObjectsAreTheirsAlone)
     ASSERT_TRUE(Load(Saved()));
     harness.RunFrames(1);
     const std::string saved = Saved();
-    const size_t at = saved.find("ZMADEOBJ");
-    ASSERT_NE(at, std::string::npos);
-    Core::MemoryFile written(saved.data() + at, static_cast<uint32_t>(saved.size() - at));
-    Zemira::MadeObjectsRecord record;
-    record.Read(written);
-    ASSERT_FALSE(written.HasFailed());
+    bool readBack = false;
+    const Zemira::MadeObjectsRecord record = RecordIn(saved, readBack);
+    ASSERT_TRUE(readBack);
     ASSERT_EQ(record.kept.size(), 2u);
     const uint32_t levelShape = Named("template")->GetCollisionId();
     const uint32_t cameraShape = Named("camera")->GetCollisionId();
@@ -572,11 +585,7 @@ TEST_F(WhatTheSaveNamesTest, ThePartsASaveGivesTheKeptObjectsAreTheirsAlone)
         SCOPED_TRACE(c.name);
         Zemira::MadeObjectsRecord damaged = record;
         c.give(damaged.kept[1], damaged.kept[0]);
-        Core::MemoryFile rewritten;
-        damaged.Write(rewritten);
-        const std::string bytes =
-            saved.substr(0, at) +
-            std::string(reinterpret_cast<const char*>(rewritten.GetData()), rewritten.GetSize());
+        const std::string bytes = WithRecord(saved, damaged);
         EXPECT_EQ(Load(bytes), c.whole);
         if (c.whole)
         {
