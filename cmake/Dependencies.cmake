@@ -5,6 +5,8 @@ find_package(SDL2 CONFIG REQUIRED)
 find_package(SDL2_image CONFIG REQUIRED)
 # PNG decoding (render) and the content generator.
 find_package(PNG REQUIRED)
+# Checksums of saved records (the framework); libpng brings it.
+find_package(ZLIB REQUIRED)
 set(OpenGL_GL_PREFERENCE LEGACY)
 find_package(OpenGL REQUIRED COMPONENTS OpenGL GLX)
 find_package(OpenAL REQUIRED)

@@ -7,7 +7,7 @@ packages=(
   build-essential cmake ninja-build pkg-config clang lld
   libclang-rt-14-dev
   libgtest-dev libgmock-dev libbenchmark-dev
-  libsdl2-dev libsdl2-image-dev libpng-dev libjpeg-dev
+  libsdl2-dev libsdl2-image-dev libpng-dev zlib1g-dev libjpeg-dev
   libgl-dev libgl1-mesa-dev libglu1-mesa-dev libegl-dev libgl1-mesa-dri
   libopenal-dev libvorbis-dev libogg-dev
   liblua5.1-0-dev

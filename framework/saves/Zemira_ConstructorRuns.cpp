@@ -49,7 +49,7 @@ ConstructorRuns::Scope::~Scope()
     for (const GameObject* object : run.made)
     {
         if (object)
-            run.madeAs.push_back({object->GetName(), object->GetClassName()});
+            run.madeAs.push_back({object->GetName(), object->GetClassName(), object->GetPosition()});
         else
             run.madeAs.emplace_back();
     }

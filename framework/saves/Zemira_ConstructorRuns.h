@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "foundation/core/Core_String.h"
+#include "foundation/math/Math_Point2D.h"
 #include "framework/saves/Zemira_ReadCopies.h"
 
 namespace Core
@@ -25,13 +26,15 @@ class GameObject;
 // as the save is read stand for the objects they stand for, exactly.
 struct ConstructorRun
 {
-    // What each object made was as the run ended: the name the run gave it
-    // and its class (both empty for one gone by then). A run that makes its
-    // objects again makes them so again, whatever became of them since.
+    // What each object made was as the run ended: the name the run gave it,
+    // its class and where the run left it (empty names and 0, 0 for one gone
+    // by then). A run that makes its objects again makes them so again,
+    // whatever became of them since.
     struct MadeAs
     {
         Core::String name;
         std::string className;
+        Math::Point2D position;
     };
 
     // Null where the object is gone.

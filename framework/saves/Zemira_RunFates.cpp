@@ -81,6 +81,7 @@ void RunFates::Write(Core::File& file, const ManagedObjects& kept)
                 {
                     made.name = run.madeAs[i].name;
                     made.className = run.madeAs[i].className.c_str();
+                    made.position = run.madeAs[i].position;
                 }
                 written.made.push_back(std::move(made));
             }
@@ -113,7 +114,10 @@ void RunFates::Read(Core::File& file)
     if (file.HasFailed())
         return;
     carried = true;
-    byName = record.version != 1;
+    pairedBy = record.version == 1   ? MadeObjectPairs::By::Order
+               : record.version == 2 ? MadeObjectPairs::By::NameAndClass
+                                     : MadeObjectPairs::By::NameClassAndPlace;
+    const bool byName = pairedBy != MadeObjectPairs::By::Order;
     for (const MadeObjectsRecord::Run& run : record.runs)
     {
         const Core::Object* holder = file.GetObjectAtPlace(run.holderPlace);
@@ -122,10 +126,10 @@ void RunFates::Read(Core::File& file)
             file.SetFailed();
             return;
         }
-        std::vector<Made> made;
+        HolderRun read{holder, {}, {}};
         for (const MadeObjectsRecord::Made& next : run.made)
         {
-            Made resolved{next.fate, nullptr, next.place, next.name, next.className};
+            Made resolved{next.fate, nullptr, next.place};
             if (next.fate == Fate::OfTheSave)
             {
                 resolved.object = dynamic_cast<GameObject*>(file.GetObjectAtPlace(next.place));
@@ -138,9 +142,10 @@ void RunFates::Read(Core::File& file)
                     return;
                 }
             }
-            made.push_back(resolved);
+            read.made.push_back(resolved);
+            read.madeAs.push_back({next.name, next.className.c_str(), next.position});
         }
-        byHolder.emplace_back(holder, std::move(made));
+        byHolder.push_back(std::move(read));
     }
     kept = std::move(record.kept);
 }
@@ -176,42 +181,17 @@ bool RunFates::GivesTheKeptPartsOfTheirOwn(const Collision2D::CollisionEngine& c
     return true;
 }
 
-std::vector<const RunFates::Made*> RunFates::Pair(const std::vector<Made>& saved,
-                                                  const ConstructorRun& run) const
-{
-    std::vector<const Made*> paired(run.made.size(), nullptr);
-    if (!byName)
-    {
-        for (size_t i = 0; i < paired.size() && i < saved.size(); ++i)
-            paired[i] = &saved[i];
-        return paired;
-    }
-    // The saved objects of each name and class in the order made, and how
-    // many of them the objects made again have taken.
-    using Key = std::pair<std::string, std::string>;
-    std::map<Key, std::pair<std::vector<const Made*>, size_t>> byNameAndClass;
-    for (const Made& next : saved)
-        byNameAndClass[{next.name.c_str(), next.className.c_str()}].first.push_back(&next);
-    for (size_t i = 0; i < paired.size() && i < run.madeAs.size(); ++i)
-    {
-        const auto found = byNameAndClass.find({run.madeAs[i].name.c_str(), run.madeAs[i].className});
-        if (found == byNameAndClass.end())
-            continue;
-        auto& [objects, taken] = found->second;
-        if (taken < objects.size())
-            paired[i] = objects[taken++];
-    }
-    return paired;
-}
+const RunFates::Made RunFates::kStandsForNone{};
 
 void RunFates::StandCopiesForTheirObjects(const Core::File& file, Core::CountedScriptValues& values)
 {
-    for (const auto& [holder, saved] : byHolder)
+    const bool byName = pairedBy != MadeObjectPairs::By::Order;
+    for (const HolderRun& saved : byHolder)
     {
-        const ConstructorRun* run = ConstructorRuns::LastRunOf(holder);
+        const ConstructorRun* run = ConstructorRuns::LastRunOf(saved.holder);
         if (!run)
             continue;
-        const std::vector<const Made*> paired = Pair(saved, *run);
+        const std::vector<size_t> paired = MadeObjectPairs::Pair(saved.madeAs, run->madeAs, pairedBy);
         // Standing for an object changes the run's list.
         const std::vector<GameObject*> made(run->made.begin(), run->made.end());
         for (size_t i = 0; i < made.size(); ++i)
@@ -226,31 +206,34 @@ void RunFates::StandCopiesForTheirObjects(const Core::File& file, Core::CountedS
                 decided.insert(copy.Get());
                 continue;
             }
-            const Made* fate = paired[i];
+            const size_t pair = i < paired.size() ? paired[i] : MadeObjectPairs::kNone;
             // A record of version 1 says nothing of the copies its run made
             // beyond its own.
-            if (!fate && !byName)
+            if (pair == MadeObjectPairs::kNone && !byName)
                 continue;
-            if (fate && fate->fate == Fate::OfTheSave)
+            // A copy the run made no such object for stands for none: it
+            // ends, as one whose object had ended.
+            const Made& fate = pair == MadeObjectPairs::kNone ? kStandsForNone : saved.made[pair];
+            if (fate.fate == Fate::OfTheSave)
             {
-                if (!OfOneClass(*fate->object, *copy))
+                if (!OfOneClass(*fate.object, *copy))
                     continue;
                 // What the scripts hold of the copy names the save's object,
                 // which takes its place in the run; it ends.
-                values.Redirect(copy.Get(), fate->object);
-                ConstructorRuns::TakePlace(*fate->object, *copy);
-                standing.insert(fate->object);
+                values.Redirect(copy.Get(), fate.object);
+                ConstructorRuns::TakePlace(*fate.object, *copy);
+                standing.insert(fate.object);
                 copy->Detach();
                 ReadCopies::Forget(*copy);
             }
-            else if (!fate || fate->fate == Fate::Ended)
+            else if (fate.fate == Fate::Ended)
             {
                 copy->Detach();
                 ReadCopies::Forget(*copy);
             }
-            else if (fate->fate == Fate::KeptByTheGame)
+            else if (fate.fate == Fate::KeptByTheGame)
             {
-                keptCopies[fate->place] = copy;
+                keptCopies[fate.place] = copy;
             }
             decided.insert(copy.Get());
         }

@@ -7,6 +7,8 @@
 #include <vector>
 
 #include "foundation/core/Core_Pointer.h"
+#include "framework/saves/Zemira_ConstructorRuns.h"
+#include "framework/saves/Zemira_MadeObjectPairs.h"
 #include "framework/saves/Zemira_MadeObjectsRecord.h"
 
 namespace Collision2D
@@ -28,7 +30,6 @@ class PhysicsEngine;
 
 namespace Zemira
 {
-struct ConstructorRun;
 class GameObject;
 class ManagedObjects;
 
@@ -74,9 +75,10 @@ public:
     // While the read's scripts' values are logged, before the save's objects
     // are checked: each object a run of a holder read made again that is no
     // object of the save read from `file` (the table holds nothing but what
-    // the read made) stands for the object of its name and class its first
-    // run made as many of those before (see MadeObjectsRecord; by its place
-    // in the run alone for a record of version 1, which carries no names):
+    // the read made) stands for the object its first run made that the
+    // record pairs it with (see MadeObjectsRecord and MadeObjectPairs: by
+    // name, class and place, then order; by its place in the run alone for
+    // a record of version 1, which carries no names):
     // what the scripts hold of it names that object of the save, which takes
     // its place in the run, and it ends; it ends where that object had ended
     // or where the run made no such object; it stays itself where only
@@ -115,21 +117,25 @@ private:
         GameObject* object = nullptr;
         // The place in the game's list, for one the game keeps.
         uint32_t place = 0;
-        // As its run ended (a record of version 2 on).
-        Core::String name;
-        Core::String className;
+    };
+    // What a copy that stands for no object of its run takes for its
+    // object's fate: it ended.
+    static const Made kStandsForNone;
+    // What became of the objects a holder's run made, and what they were as
+    // it ended (names, classes and places, as far as the record carries
+    // them), in the order made.
+    struct HolderRun
+    {
+        const Core::Object* holder = nullptr;
+        std::vector<Made> made;
+        std::vector<ConstructorRun::MadeAs> madeAs;
     };
 
-    // The saved object each object the holder's run made again stands for,
-    // by its place in the run (null for none): by name and class, or, for
-    // a record that carries none, by place.
-    std::vector<const Made*> Pair(const std::vector<Made>& saved, const ConstructorRun& run) const;
-
     bool carried = false;
-    // The record carries the name and class of each object a run made.
-    bool byName = false;
+    // What the record carries to tell the objects a run made apart.
+    MadeObjectPairs::By pairedBy = MadeObjectPairs::By::Order;
     // By the holder read whose script made them, in the save's order.
-    std::vector<std::pair<const Core::Object*, std::vector<Made>>> byHolder;
+    std::vector<HolderRun> byHolder;
     std::vector<MadeObjectsRecord::Kept> kept;
     std::unordered_set<const GameObject*> decided;
     std::unordered_set<const GameObject*> standing;

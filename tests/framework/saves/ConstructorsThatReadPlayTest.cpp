@@ -8,12 +8,15 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
+#include <initializer_list>
+#include <set>
 #include <string>
 #include <vector>
 
-#include "framework/saves/Zemira_MadeObjectsRecord.h"
+#include "framework/saves/Zemira_ConstructorRuns.h"
+#include "tests/framework/saves/EarlierRecordForms.h"
 #include "tests/framework/saves/ReadOnceSaveGameTestSupport.h"
-#include "tests/support/ByteFixture.h"
 
 namespace ReadOnceSaveGame
 {
@@ -66,38 +69,86 @@ const char* const kACameraOfTheSameNameFirst = R"lua(
     place(self, made, "made")
   end
 )lua";
-// The save with what it carries after its last field written as saves
-// written before the objects' names and classes were carried (version 1).
-std::string AsTheFirstForm(const std::string& save)
-{
-    const size_t at = save.find("ZMADEOBJ");
-    Core::MemoryFile file(reinterpret_cast<const uint8_t*>(save.data()) + at,
-                          static_cast<uint32_t>(save.size() - at));
-    Zemira::MadeObjectsRecord record;
-    record.Read(file);
-    EXPECT_FALSE(file.HasFailed());
-    ::Test::ByteFixture bytes;
-    bytes.Text("ZMADEOBJ").U32(1).U32(static_cast<uint32_t>(record.runs.size()));
-    for (const Zemira::MadeObjectsRecord::Run& run : record.runs)
-    {
-        bytes.U32(run.holderPlace).U32(static_cast<uint32_t>(run.made.size()));
-        for (const Zemira::MadeObjectsRecord::Made& made : run.made)
-        {
-            bytes.U8(static_cast<uint8_t>(made.fate));
-            if (made.fate == Zemira::MadeObjectsRecord::Fate::OfTheSave ||
-                made.fate == Zemira::MadeObjectsRecord::Fate::KeptByTheGame)
-                bytes.U32(made.place);
-        }
-    }
-    bytes.U32(static_cast<uint32_t>(record.kept.size()));
-    for (const Zemira::MadeObjectsRecord::Kept& kept : record.kept)
-        bytes.U32(kept.place)
-            .Str(kept.name.c_str())
-            .Str(kept.className.c_str())
-            .U32(kept.collisionHandle)
-            .U32(kept.bodyId);
-    return save.substr(0, at) + std::string(bytes.data.begin(), bytes.data.end());
-}
+// Five coins of one name in a row, x = -40 to 40, each left out once
+// collected (a flag the scripts share): kept by their numbers (coins[i]),
+// or, when the scripts share Listed, in a list in the order made. Put into
+// the layer or handed to the game (ToTheGame). Collect() collects coin
+// ToCollect.
+const char* const kCoinsLeftOutOnceCollected = R"lua(
+  local function place(level, object, name)
+    if ToTheGame then Game:AddManagedObject(object, name) else level:GetLayer(0):AddGameObject(object) end
+  end
+  function Constructor()
+    local t = self:GetGameObjectsByName("template")[1]
+    coins = {}
+    numbers = {}
+    for i = 1, 5 do
+      if not (_G.Collected and _G.Collected[i]) then
+        local coin = t:Clone(); coin:SetName("coin"); coin:SetPosition(20 * i - 60, 0)
+        place(self, coin, "coin")
+        if _G.Listed then table.insert(coins, coin); table.insert(numbers, i) else coins[i] = coin end
+      end
+    end
+  end
+  function Collect()
+    local i = _G.ToCollect
+    _G.Collected = _G.Collected or {}
+    _G.Collected[i] = true
+    if not _G.Listed then coins[i]:Destroy() return end
+    for k = 1, #numbers do
+      if numbers[k] == i then coins[k]:Destroy(); table.remove(coins, k); table.remove(numbers, k); return end
+    end
+  end
+)lua";
+// A helper made and thrown away before the boss is made, in the same run.
+const char* const kAHelperGoneBeforeTheBoss = R"lua(
+  local function place(level, object, name)
+    if ToTheGame then Game:AddManagedObject(object, name) else level:GetLayer(0):AddGameObject(object) end
+  end
+  function Constructor()
+    local t = self:GetGameObjectsByName("template")[1]
+    local helper = t:Clone(); helper:SetName("helper"); helper:Destroy()
+    helper = nil
+    collectgarbage()
+    boss = t:Clone(); boss:SetName("boss"); boss:SetPosition(0, 40); place(self, boss, "boss")
+  end
+)lua";
+// One object of each kind Kinds lists (as found in the level: "camera",
+// "template"), each named "made" at (25, 25) and kept in the table made,
+// put into the layer or handed to the game (ToTheGame); then a sprite
+// "after" at (-25, 25), handed to the game. EndAfter() destroys it.
+const char* const kKindsThenAfter = R"lua(
+  local function place(level, object, name)
+    if ToTheGame then Game:AddManagedObject(object, name) else level:GetLayer(0):AddGameObject(object) end
+  end
+  function Constructor()
+    made = {}
+    for _, kind in ipairs(Kinds) do
+      local object = self:GetGameObjectsByName(kind)[1]:Clone(); object:SetName("made")
+      object:SetPosition(25, 25); place(self, object, "made"); table.insert(made, object)
+    end
+    after = self:GetGameObjectsByName("template")[1]:Clone(); after:SetName("after")
+    after:SetPosition(-25, 25); Game:AddManagedObject(after, "after")
+  end
+  function EndAfter() after:Destroy() end
+)lua";
+// Two enemies placed by play, beside where the player stands (PlayerX), and
+// a guard at a place of its own; put into the layer or handed to the game
+// (ToTheGame).
+const char* const kEnemiesAtThePlayer = R"lua(
+  local function place(level, object, name)
+    if ToTheGame then Game:AddManagedObject(object, name) else level:GetLayer(0):AddGameObject(object) end
+  end
+  function Constructor()
+    local t = self:GetGameObjectsByName("template")[1]
+    enemies = {}
+    for i = 1, 2 do
+      enemies[i] = t:Clone(); enemies[i]:SetName("enemy"); enemies[i]:SetPosition(PlayerX + 30 * i, 10)
+      place(self, enemies[i], "enemy")
+    end
+    guard = t:Clone(); guard:SetName("enemy"); guard:SetPosition(0, -40); place(self, guard, "enemy")
+  end
+)lua";
 // A horde of HordeSize copies handed to the game, kept in a table.
 const char* const kHandsTheGameAHorde = R"lua(
   function Constructor()
@@ -122,12 +173,16 @@ protected:
         WriteScript("minions_then_a_boss.lua", kMinionsThenABoss);
         WriteScript("a_camera_of_the_same_name_first.lua", kACameraOfTheSameNameFirst);
         WriteScript("hands_the_game_a_horde.lua", kHandsTheGameAHorde);
+        WriteScript("coins_left_out_once_collected.lua", kCoinsLeftOutOnceCollected);
+        WriteScript("a_helper_gone_before_the_boss.lua", kAHelperGoneBeforeTheBoss);
+        WriteScript("kinds_then_after.lua", kKindsThenAfter);
+        WriteScript("enemies_at_the_player.lua", kEnemiesAtThePlayer);
     }
 
     void TearDown() override
     {
         Run("_G.KeyTaken = nil _G.Difficulty = nil _G.ToTheGame = nil _G.CameraFirst = nil _G.HordeSize = "
-            "nil");
+            "nil _G.Collected = nil _G.Listed = nil _G.ToCollect = nil _G.Kinds = nil _G.PlayerX = nil");
         ReadOnceSaveGameFixture::TearDown();
     }
 
@@ -197,6 +252,40 @@ protected:
         return loader == Loader::TheSameGame
                    ? "the same game"
                    : (loader == Loader::AnotherLevel ? "another level" : "a new game");
+    }
+
+    // Runs `body` (toTheGame, loader) for objects put into the layer and
+    // handed to the game, and for each loader.
+    template <class Body>
+    static void ForEachPlacingAndLoader(std::initializer_list<Loader> loaders, const Body& body)
+    {
+        for (const bool toTheGame : {false, true})
+        {
+            for (const Loader loader : loaders)
+            {
+                SCOPED_TRACE(std::string(toTheGame ? "kept by the game" : "in the layer") + ", loaded by " +
+                             NameOf(loader));
+                body(toTheGame, loader);
+            }
+        }
+    }
+
+    // A new game whose level runs the script, once the scripts share what
+    // `globals` sets and whether they hand their objects to the game.
+    void StartWith(const char* script, const std::string& globals, bool toTheGame)
+    {
+        Run(globals + " _G.ToTheGame = " + (toTheGame ? "true" : "nil"));
+        StartAnotherGame();
+        StartLevelScript(script);
+    }
+
+    // Loads the save and checks the game, then loads it again and again.
+    template <class Check> void LoadThenAgainAndAgain(const std::string& saved, const Check& check)
+    {
+        ASSERT_TRUE(Load(saved));
+        harness.RunFrames(1);
+        check();
+        LoadAgainAndAgain(check);
     }
 };
 
@@ -392,7 +481,7 @@ TEST_F(ConstructorsThatReadPlayTest, ASaveOfTheFirstFormIsMatchedByPlaces)
         Run(std::string("_G.Difficulty = nil _G.ToTheGame = ") + (toTheGame ? "true" : "nil"));
         StartAnotherGame();
         StartLevelScript("minions_then_a_boss.lua");
-        const std::string saved = AsTheFirstForm(Saved());
+        const std::string saved = WithTheRecordOfVersion(Saved(), 1);
         ASSERT_NE(saved.find(std::string("ZMADEOBJ\x01\0\0\0", 12)), std::string::npos);
         for (int load = 1; load <= 2; ++load)
         {
@@ -426,6 +515,168 @@ TEST_F(ConstructorsThatReadPlayTest, ASaveOfTheFirstFormIsMatchedByPlaces)
     }
 }
 
+// The coins of one name a "Constructor" leaves out once collected. Coin 3
+// collected, then the game saved and loaded: each coins[i] names the live
+// coin at its own x, and coins[3] nothing. Saved with every coin, then coin
+// 3 collected, and loaded: the same (the flag stays set, the scripts'
+// values being no part of a save), and the level holds the saved coin at x
+// = 0, which nothing names (the game, which keeps no record of its objects,
+// no longer keeps it). Kept in a list, the second collected, then saved and
+// loaded: the list names the coins at -40, 0, 20 and 40, in that order. In
+// the layer or kept by the game; loaded by the game that wrote the save,
+// from another level and by a new game; again and again.
+TEST_F(ConstructorsThatReadPlayTest, EachCoinIsTheCoinAtItsPlaceWhicheverWereCollected)
+{
+    const struct
+    {
+        const char* name;
+        bool listed;
+        int collect;
+        bool collectedBeforeTheSave;
+    } rows[] = {
+        {"coin 3 collected, then saved", false, 3, true},
+        {"saved, then coin 3 collected", false, 3, false},
+        {"in a list, the second collected, then saved", true, 2, true},
+    };
+    for (const auto& row : rows)
+    {
+        for (const bool toTheGame : {false, true})
+        {
+            for (const Loader loader : {Loader::TheSameGame, Loader::AnotherLevel, Loader::ANewGame})
+            {
+                SCOPED_TRACE(std::string(row.name) + ", " +
+                             (toTheGame ? "kept by the game" : "in the layer") + ", loaded by " +
+                             NameOf(loader));
+                StartWith("coins_left_out_once_collected.lua",
+                          std::string("_G.Collected = nil _G.Listed = ") + (row.listed ? "true" : "nil"),
+                          toTheGame);
+                auto collect = [&]
+                {
+                    Run("_G.ToCollect = " + std::to_string(row.collect));
+                    Call(LevelScript(), "Collect");
+                    harness.RunFrames(2);
+                };
+                if (row.collectedBeforeTheSave)
+                    collect();
+                const std::string saved = Saved();
+                if (!row.collectedBeforeTheSave)
+                    collect();
+                GetReadyToLoad(loader);
+                // The x of the coin coins[1] to coins[5] name (NaN: none).
+                const float none = std::nanf("");
+                std::vector<float> expected = {-40.0f, -20.0f, 0.0f, 20.0f, 40.0f};
+                if (row.listed)
+                    expected = {-40.0f, 0.0f, 20.0f, 40.0f, none};
+                else
+                    expected[size_t(row.collect - 1)] = none;
+                auto expectTheirOwn = [&]
+                {
+                    std::set<const Zemira::GameObject*> coins;
+                    for (int i = 1; i <= 5; ++i)
+                    {
+                        SCOPED_TRACE("coins[" + std::to_string(i) + "]");
+                        Zemira::GameObject* coin = Held("coins", i);
+                        if (std::isnan(expected[size_t(i - 1)]))
+                        {
+                            EXPECT_EQ(coin, nullptr);
+                            continue;
+                        }
+                        ASSERT_NE(coin, nullptr);
+                        ExpectPlacedOnce(coin, "coin", toTheGame);
+                        // (Coins the game keeps that touch push each other
+                        // a little apart in play; they lie 20 apart.)
+                        EXPECT_NEAR(coin->GetPosition().x, expected[size_t(i - 1)], 5.0f)
+                            << "names another coin";
+                        EXPECT_NEAR(coin->GetPosition().y, 0.0f, 5.0f);
+                        coins.insert(coin);
+                    }
+                    EXPECT_EQ(coins.size(), 4u);
+                    // The coin collected after the save, which the level
+                    // holds again where it was saved.
+                    const bool savedCoinBack = !row.collectedBeforeTheSave && !toTheGame;
+                    EXPECT_EQ(LiveNamed("coin"), savedCoinBack ? 5u : 4u);
+                    if (savedCoinBack)
+                    {
+                        size_t atItsPlace = 0;
+                        for (const Zemira::GameObject* coin : AllNamed("coin"))
+                            atItsPlace +=
+                                IsLive(coin) && !coins.count(coin) && std::fabs(coin->GetPosition().x) < 5.0f;
+                        EXPECT_EQ(atItsPlace, 1u);
+                    }
+                    ExpectEveryPartOwned();
+                };
+                LoadThenAgainAndAgain(saved, expectTheirOwn);
+            }
+        }
+    }
+}
+
+// Enemies of one name placed by play (beside the player, who stands
+// elsewhere as the save is read) are told apart by the order they are made
+// in: each names the saved enemy made as many before it at the player; the
+// guard of the same name, at its own place, is the saved guard though it is
+// made after them. In the layer or kept by the game, loaded by the game
+// that wrote the save and by a new game, again and again.
+TEST_F(ConstructorsThatReadPlayTest, EnemiesPlacedByPlayAreToldApartByTheirOrder)
+{
+    ForEachPlacingAndLoader({Loader::TheSameGame, Loader::ANewGame},
+                            [&](bool toTheGame, Loader loader)
+                            {
+                                StartWith("enemies_at_the_player.lua", "_G.PlayerX = 100", toTheGame);
+                                const std::string saved = Saved();
+                                Run("_G.PlayerX = -200");
+                                GetReadyToLoad(loader);
+                                auto expectTheirOwn = [&]
+                                {
+                                    for (int i = 1; i <= 2; ++i)
+                                    {
+                                        SCOPED_TRACE("enemies[" + std::to_string(i) + "]");
+                                        ASSERT_NE(Held("enemies", i), nullptr);
+                                        ExpectPlacedOnce(Held("enemies", i), "enemy", toTheGame);
+                                        EXPECT_NEAR(Held("enemies", i)->GetPosition().x,
+                                                    100.0f + 30.0f * float(i), 5.0f);
+                                    }
+                                    ASSERT_NE(LevelGlobal("guard"), nullptr);
+                                    ExpectPlacedOnce(LevelGlobal("guard"), "enemy", toTheGame);
+                                    EXPECT_NEAR(LevelGlobal("guard")->GetPosition().y, -40.0f, 5.0f);
+                                    EXPECT_EQ(LiveNamed("enemy"), 3u);
+                                    ExpectEveryPartOwned();
+                                };
+                                LoadThenAgainAndAgain(saved, expectTheirOwn);
+                            });
+}
+
+// A "Constructor" that makes a helper and throws it away before it makes
+// the boss: the run's record keeps the helper's place, empty, so the boss
+// made again is the saved boss, in the layer or kept by the game, loaded by
+// the game that wrote the save and by a new game, again and again.
+TEST_F(ConstructorsThatReadPlayTest, AHelperGoneWithinTheRunLeavesTheBossItsOwn)
+{
+    ForEachPlacingAndLoader({Loader::TheSameGame, Loader::ANewGame},
+                            [&](bool toTheGame, Loader loader)
+                            {
+                                StartWith("a_helper_gone_before_the_boss.lua", "", toTheGame);
+                                Run("collectgarbage()");
+                                const Zemira::ConstructorRun* run =
+                                    Zemira::ConstructorRuns::LastRunOf(game->GetCurrentLevel());
+                                ASSERT_NE(run, nullptr);
+                                ASSERT_EQ(run->made.size(), 2u);
+                                ASSERT_EQ(run->made[0], nullptr) << "the helper outlived the run";
+                                const std::string saved = Saved();
+                                GetReadyToLoad(loader);
+                                auto expectTheBoss = [&]
+                                {
+                                    ASSERT_NE(LevelGlobal("boss"), nullptr);
+                                    ExpectPlacedOnce(LevelGlobal("boss"), "boss", toTheGame);
+                                    EXPECT_EQ(LevelGlobal("boss")->GetPosition().y, 40.0f);
+                                    EXPECT_EQ(LiveNamed("boss"), 1u);
+                                    EXPECT_EQ(LiveNamed("helper"), 0u);
+                                    ExpectEveryPartOwned();
+                                };
+                                LoadThenAgainAndAgain(saved, expectTheBoss);
+                            });
+}
+
 // A copy of the camera named as the sprite the run made, made before it as
 // the save is read: the sprite made again is the saved sprite, in the layer
 // or kept by the game, and the camera stands for nothing and ends. With a
@@ -449,7 +700,7 @@ TEST_F(ConstructorsThatReadPlayTest, ACopyOfAnotherClassOfTheSameNameIsNotTheSav
                 const Zemira::GameObject* savedSprite = LevelGlobal("made");
                 std::string saved = Saved();
                 if (firstForm)
-                    saved = AsTheFirstForm(saved);
+                    saved = WithTheRecordOfVersion(saved, 1);
                 Run("_G.CameraFirst = true");
                 GetReadyToLoad(loader);
                 for (int load = 1; load <= 2; ++load)
@@ -483,6 +734,56 @@ TEST_F(ConstructorsThatReadPlayTest, ACopyOfAnotherClassOfTheSameNameIsNotTheSav
             }
         }
     }
+}
+
+// The other way about, with a record of the first form, which pairs by
+// places: the run saved made a camera "made" first, the run at the load a
+// sprite "made", each followed by a sprite "after", handed to the game,
+// that ended before the save. The sprite made again stands for none of the
+// run's objects (its
+// place held a camera) and ends, its parts with it, whether it was put
+// into the layer (which the file fills) or handed to the game that keeps
+// the camera, or to a new game, which keeps nothing; the scripts do not
+// name the camera through it. The sprite "after" made again, which
+// follows it, ends as the saved one had (a new game does not keep it); the
+// camera the game kept is the camera it keeps.
+TEST_F(ConstructorsThatReadPlayTest, ACopyOfAnotherClassThanItsPlaceHeldStandsForNoneAndTheRestGoOn)
+{
+    ForEachPlacingAndLoader(
+        {Loader::TheSameGame, Loader::ANewGame},
+        [&](bool toTheGame, Loader loader)
+        {
+            StartWith("kinds_then_after.lua", "_G.Kinds = {'camera'}", toTheGame);
+            const Zemira::GameObject* savedCamera = Held("made", 1);
+            ASSERT_NE(savedCamera, nullptr);
+            ASSERT_STREQ(savedCamera->GetClassName(), "Zemira::Camera");
+            Call(LevelScript(), "EndAfter");
+            harness.RunFrames(2);
+            const std::string saved = WithTheRecordOfVersion(Saved(), 1);
+            Run("_G.Kinds = {'template'}");
+            GetReadyToLoad(loader);
+            for (int load = 1; load <= 2; ++load)
+            {
+                SCOPED_TRACE(load);
+                ASSERT_TRUE(Load(saved));
+                harness.RunFrames(1);
+                Zemira::GameObject* sprite = Held("made", 1);
+                ASSERT_NE(sprite, nullptr);
+                EXPECT_STREQ(sprite->GetClassName(), "Zemira::Sprite") << "names the saved camera";
+                EXPECT_FALSE(IsLive(sprite)) << "the sprite made again lives on";
+                EXPECT_EQ(sprite->GetCollisionObject(), nullptr);
+                EXPECT_EQ(sprite->GetPhysicsId(), 0u);
+                EXPECT_EQ(LiveNamed("made"), toTheGame && loader == Loader::ANewGame ? 0u : 1u);
+                ASSERT_NE(LevelGlobal("after"), nullptr);
+                EXPECT_FALSE(IsLive(LevelGlobal("after"))) << "the sprite after it lives on";
+                EXPECT_EQ(LiveNamed("after"), 0u);
+                if (toTheGame && loader == Loader::TheSameGame)
+                {
+                    EXPECT_EQ(KeptByTheGame("made"), savedCamera);
+                }
+                ExpectEveryPartOwned();
+            }
+        });
 }
 
 // A level that hands the game a horde of copies writes a save that the game

@@ -10,6 +10,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <cstdio>
 #include <cstdlib>
 #include <fstream>
 #include <functional>
@@ -25,6 +26,7 @@
 #include "framework/loop/Zemira_Level.h"
 #include "framework/saves/Zemira_MadeObjectsRecord.h"
 #include "render/scene/Engine_SceneGraph.h"
+#include "tests/framework/saves/EarlierRecordForms.h"
 #include "tests/framework/saves/ReadOnceSaveGameTestSupport.h"
 #include "tests/support/ScriptedSaveLevels.h"
 
@@ -301,13 +303,15 @@ protected:
     }
 
     // Where the names of the objects the game keeps lie in the save whose
-    // record begins at `at` (the length and the bytes of each), by their
-    // places in the game's list.
+    // record begins at `at` (the length and the bytes of each, and where the
+    // class after it ends), by their places in the game's list. Their list
+    // ends the record, before the checksum of the present form.
     struct KeptName
     {
         size_t place;
         size_t from;
         size_t to;
+        size_t classTo;
     };
     static std::vector<KeptName> KeptNamesIn(const std::string& save, size_t at)
     {
@@ -315,14 +319,15 @@ protected:
                               static_cast<uint32_t>(save.size() - at));
         Zemira::MadeObjectsRecord record;
         record.Read(file);
-        std::vector<Zemira::MadeObjectsRecord::Kept> kept = std::move(record.kept);
-        Core::MemoryFile withoutKept;
-        record.Write(withoutKept);
+        EXPECT_FALSE(file.HasFailed());
+        size_t next = save.size() - (record.version >= 3 ? 4 : 0);
+        for (const Zemira::MadeObjectsRecord::Kept& object : record.kept)
+            next -= 4 + 4 + object.name.length() + 4 + object.className.length() + 8;
         std::vector<KeptName> names;
-        size_t next = at + withoutKept.GetSize();
-        for (const Zemira::MadeObjectsRecord::Kept& object : kept)
+        for (const Zemira::MadeObjectsRecord::Kept& object : record.kept)
         {
-            names.push_back({object.place, next + 4, next + 8 + object.name.length()});
+            names.push_back({object.place, next + 4, next + 8 + object.name.length(),
+                             next + 12 + object.name.length() + object.className.length()});
             next += 8 + object.name.length() + 4 + object.className.length() + 8;
         }
         return names;
@@ -330,23 +335,30 @@ protected:
 
     // Damages every byte of what the running game's save carries after its
     // last field (the record of what its scripts made and of what the game
-    // keeps) in turn and loads it into the game that wrote it (`start` makes
-    // that game again, whatever an accepted load left it keeping): a
-    // refused load leaves it as it was; an accepted one is whole. Every
+    // keeps), as the game writes it or in the form of `version` that saves
+    // written before carry, in turn and loads it into the game that wrote it
+    // (`start` makes that game again, whatever an accepted load left it
+    // keeping). A refused load leaves it as it was. The record as the game
+    // writes it is refused wherever it is damaged (a damaged beginning is
+    // not taken for the record: the save is one without it, in a stream
+    // that goes on). Of an earlier form an accepted one is whole: every
     // part belongs to one object; every object the scripts hold has ended,
     // is in the level or kept by the game, or is one the scripts alone held
     // after the save was loaded whole; and every object the game keeps has
     // its own collision object and body, but where the damaged byte names
-    // an object it keeps by another name (as a save of another game would,
-    // the game keeps a copy under that name, and takes nothing of the save
-    // for its own object of that place).
-    template <class Start> void DamageEveryByteOfTheRecord(const Start& start)
+    // an object it keeps by another name, or of version 1 (which says not
+    // of what class a run made its objects) by another class (as a save of
+    // another game would, the game keeps a copy under that name, and takes
+    // nothing of the save for its own object of that place).
+    template <class Start> void DamageEveryByteOfTheRecord(const Start& start, uint32_t version = 0)
     {
         start();
         std::string whole = Saved();
         ASSERT_TRUE(Load(whole)) << "the save itself is refused";
         harness.RunFrames(1);
         whole = Saved();
+        if (version != 0)
+            whole = WithTheRecordOfVersion(whole, version);
         const size_t record = whole.find("ZMADEOBJ");
         ASSERT_NE(record, std::string::npos);
         const std::vector<KeptName> keptNames = KeptNamesIn(whole, record);
@@ -369,6 +381,10 @@ protected:
                 continue;
             }
             ++accepted;
+            if (version == 0)
+            {
+                EXPECT_LT(at, record + 8) << "a damaged record is taken";
+            }
             ExpectEveryPartOwnedOnce();
             ExpectTheSceneDrawsTheLevel();
             for (const std::string& name : HeldOnlyByScripts())
@@ -377,7 +393,8 @@ protected:
             // The place of the object whose name is damaged, if one is.
             size_t renamed = SIZE_MAX;
             for (const KeptName& name : keptNames)
-                renamed = at >= name.from && at < name.to ? name.place : renamed;
+                renamed =
+                    at >= name.from && at < (version == 1 ? name.classTo : name.to) ? name.place : renamed;
             const Zemira::ManagedObjects& kept = game->GetManagedObjects();
             for (size_t i = 0; i < kept.GetCount(); ++i)
             {
@@ -394,7 +411,10 @@ protected:
             before = RunningState();
         }
         EXPECT_GT(refused, 0u);
-        EXPECT_GT(accepted, 0u);
+        if (version != 0)
+        {
+            EXPECT_GT(accepted, 0u);
+        }
     }
 };
 
@@ -451,6 +471,9 @@ TEST_F(DamagedSaveGameTest, TheFuzzTargetsSeedsOfTheseLevelsLoad)
         {"lift-with-riders", Scripted::Lift},
         // Written since saves carry the names and classes of what runs made.
         {"doors-in-a-table-named-runs", Scripted::Doors},
+        // Written since the record carries where runs left what they made,
+        // with a checksum.
+        {"doors-in-a-table-placed-runs", Scripted::Doors},
     };
     for (const auto& level : levels)
     {
@@ -472,7 +495,8 @@ TEST_F(DamagedSaveGameTest, TheFuzzTargetsSeedsOfTheseLevelsLoad)
 }
 
 // What the save of each level carries after its last field, damaged byte by
-// byte.
+// byte: refused as the game writes it; of the forms saves written before
+// carry (which have no checksum), refused or read whole.
 TEST_F(DamagedSaveGameTest, EachByteOfTheRecordOfWhatScriptsMadeIsRefusedOrReadWhole)
 {
     const struct
@@ -482,14 +506,55 @@ TEST_F(DamagedSaveGameTest, EachByteOfTheRecordOfWhatScriptsMadeIsRefusedOrReadW
     } levels[] = {{"doors", Scripted::Doors}, {"spawner", Scripted::Spawner}, {"lift", Scripted::Lift}};
     for (const auto& level : levels)
     {
-        SCOPED_TRACE(level.name);
-        DamageEveryByteOfTheRecord(
-            [this, &level]
-            {
-                StartAnotherGame();
-                StartScriptedLevel(level.kind);
-            });
+        for (const uint32_t version : {0u, 2u, 1u})
+        {
+            SCOPED_TRACE(std::string(level.name) + (version ? ", version " + std::to_string(version) : ""));
+            DamageEveryByteOfTheRecord(
+                [this, &level]
+                {
+                    StartAnotherGame();
+                    StartScriptedLevel(level.kind);
+                },
+                version);
+        }
     }
+}
+
+// A save whose record names an object the game keeps by a name one byte
+// off, read from its file: refused, the game as it was (of the form saves
+// written before carry, which has no checksum, it is the save of another
+// game, whose object of that name the game takes on). The record's
+// beginning damaged: refused, the file not ending where the save read does.
+TEST_F(DamagedSaveGameTest, ADamagedNameOfAnObjectTheGameKeepsIsRefused)
+{
+    StartScriptedLevel(Scripted::Doors);
+    std::string whole = Saved();
+    ASSERT_TRUE(Load(whole));
+    harness.RunFrames(1);
+    whole = Saved();
+    const size_t record = whole.find("ZMADEOBJ");
+    ASSERT_NE(record, std::string::npos);
+    const std::vector<KeptName> keptNames = KeptNamesIn(whole, record);
+    ASSERT_FALSE(keptNames.empty()) << "the game keeps nothing";
+    const std::string path = ::testing::TempDir() + "damaged_kept_name.save";
+    for (const size_t at : {keptNames[0].to - 1, record, record + 7})
+    {
+        SCOPED_TRACE("damaged at " + std::to_string(at - record));
+        std::string damaged = whole;
+        damaged[at] = static_cast<char>(damaged[at] ^ 0x01);
+        const std::string before = RunningState();
+        std::ofstream(path, std::ios::binary | std::ios::trunc) << damaged;
+        EXPECT_FALSE(game->LoadFromFile(path.c_str()));
+        const std::string after = RunningState();
+        EXPECT_TRUE(after == before) << ::Test::FirstStateDifference(after, before);
+    }
+    const std::string earlier = WithTheRecordOfVersion(whole, 2);
+    const std::vector<KeptName> earlierNames = KeptNamesIn(earlier, earlier.find("ZMADEOBJ"));
+    std::string damaged = earlier;
+    damaged[earlierNames[0].to - 1] = static_cast<char>(damaged[earlierNames[0].to - 1] ^ 0x01);
+    std::ofstream(path, std::ios::binary | std::ios::trunc) << damaged;
+    EXPECT_TRUE(game->LoadFromFile(path.c_str()));
+    std::remove(path.c_str());
 }
 
 // One suite for each level, so that they run side by side.

@@ -2,6 +2,7 @@
 // objects scripts made and of the objects the game keeps: pinned byte by
 // byte, read back whole, and refused when cut short or not of its form.
 #include <gtest/gtest.h>
+#include <zlib.h>
 
 #include <string>
 #include <vector>
@@ -15,13 +16,15 @@ namespace
 using Record = Zemira::MadeObjectsRecord;
 using Fate = Record::Fate;
 
-Record::Made MadeAs(Fate fate, uint32_t place, const char* name = "", const char* className = "")
+Record::Made MadeAs(Fate fate, uint32_t place, const char* name = "", const char* className = "",
+                    Math::Point2D position = {})
 {
     Record::Made made;
     made.fate = fate;
     made.place = place;
     made.name = name;
     made.className = className;
+    made.position = position;
     return made;
 }
 
@@ -30,18 +33,98 @@ Record::Made MadeAs(Fate fate, uint32_t place, const char* name = "", const char
 Record EveryPartRecord()
 {
     Record record;
-    record.runs.push_back({3,
-                           {MadeAs(Fate::OfTheSave, 12, "door", "Zemira::Sprite"), MadeAs(Fate::Ended, 0),
-                            MadeAs(Fate::KeptByTheGame, 1, "key", "Zemira::Sprite")}});
+    record.runs.push_back(
+        {3,
+         {MadeAs(Fate::OfTheSave, 12, "door", "Zemira::Sprite", {12.5f, -3.0f}), MadeAs(Fate::Ended, 0),
+          MadeAs(Fate::KeptByTheGame, 1, "key", "Zemira::Sprite", {-20.0f, 30.0f})}});
     record.runs.push_back({40,
-                           {MadeAs(Fate::KeptByScripts, 0, "prototype", "Zemira::Sprite"),
-                            MadeAs(Fate::OfTheSave, 7, "eye", "Zemira::Camera")}});
+                           {MadeAs(Fate::KeptByScripts, 0, "prototype", "Zemira::Sprite", {1.5f, 2.25f}),
+                            MadeAs(Fate::OfTheSave, 7, "eye", "Zemira::Camera", {-0.5f, 100.0f})}});
     record.kept.push_back({1, "first", "Zemira::Sprite", 0x01002590u, 6});
     record.kept.push_back({4, "lost", "Zemira::Camera", 0, 0});
     return record;
 }
 
+// zlib's CRC-32 of the bytes.
+uint32_t Crc32(const ::Test::ByteFixture& bytes)
+{
+    return static_cast<uint32_t>(crc32(0L, bytes.data.data(), static_cast<uInt>(bytes.data.size())));
+}
+
+// A record of the present form around its body: the beginning, the version,
+// the body's byte count, the body and the CRC-32 of all of them.
+::Test::ByteFixture Sealed(const ::Test::ByteFixture& body, uint32_t version = 3)
+{
+    ::Test::ByteFixture bytes;
+    bytes.Text("ZMADEOBJ").U32(version).U32(static_cast<uint32_t>(body.data.size())).Then(body);
+    return bytes.U32(Crc32(bytes));
+}
+
+// The objects the game keeps, as every version carries them: one with
+// parts, one without.
+::Test::ByteFixture KeptBytes()
+{
+    return ::Test::ByteFixture()
+        .U32(2)
+        .U32(1)
+        .Str("first")
+        .Str("Zemira::Sprite")
+        .U32(0x01002590u)
+        .U32(6)
+        .U32(4)
+        .Str("lost")
+        .Str("Zemira::Camera")
+        .U32(0)
+        .U32(0);
+}
+
 ::Test::ByteFixture EveryPartBytes()
+{
+    return ::Test::ByteFixture()
+        .Text("ZMADEOBJ")
+        .U32(3)
+        .U32(273)
+        .U32(2)
+        .U32(3)
+        .U32(3)
+        .Str("door")
+        .Str("Zemira::Sprite")
+        .F32(12.5f)
+        .F32(-3.0f)
+        .U8(1)
+        .U32(12)
+        .Str("")
+        .Str("")
+        .F32(0.0f)
+        .F32(0.0f)
+        .U8(0)
+        .Str("key")
+        .Str("Zemira::Sprite")
+        .F32(-20.0f)
+        .F32(30.0f)
+        .U8(2)
+        .U32(1)
+        .U32(40)
+        .U32(2)
+        .Str("prototype")
+        .Str("Zemira::Sprite")
+        .F32(1.5f)
+        .F32(2.25f)
+        .U8(3)
+        .Str("eye")
+        .Str("Zemira::Camera")
+        .F32(-0.5f)
+        .F32(100.0f)
+        .U8(1)
+        .U32(7)
+        .Then(KeptBytes())
+        // The CRC-32 of every byte above.
+        .U32(0xef620823u);
+}
+
+// The same record as saves written before the objects' places were carried
+// (version 2) hold it: no byte count, no places, no checksum.
+::Test::ByteFixture VersionTwoBytes()
 {
     return ::Test::ByteFixture()
         .Text("ZMADEOBJ")
@@ -69,17 +152,7 @@ Record EveryPartRecord()
         .Str("Zemira::Camera")
         .U8(1)
         .U32(7)
-        .U32(2)
-        .U32(1)
-        .Str("first")
-        .Str("Zemira::Sprite")
-        .U32(0x01002590u)
-        .U32(6)
-        .U32(4)
-        .Str("lost")
-        .Str("Zemira::Camera")
-        .U32(0)
-        .U32(0);
+        .Then(KeptBytes());
 }
 
 // The same record as saves written before the objects' names and classes
@@ -102,17 +175,7 @@ Record EveryPartRecord()
         .U8(3)
         .U8(1)
         .U32(7)
-        .U32(2)
-        .U32(1)
-        .Str("first")
-        .Str("Zemira::Sprite")
-        .U32(0x01002590u)
-        .U32(6)
-        .U32(4)
-        .Str("lost")
-        .Str("Zemira::Camera")
-        .U32(0)
-        .U32(0);
+        .Then(KeptBytes());
 }
 
 std::string AsText(const Core::MemoryFile& file)
@@ -123,6 +186,15 @@ std::string AsText(const Core::MemoryFile& file)
 std::string AsText(const ::Test::ByteFixture& fixture)
 {
     return std::string(fixture.data.begin(), fixture.data.end());
+}
+
+// Whether the bytes read as a record that ends where they end.
+bool ReadsWhole(const ::Test::ByteFixture& bytes)
+{
+    Core::MemoryFile file(bytes.data.data(), static_cast<uint32_t>(bytes.data.size()));
+    Record read;
+    read.Read(file);
+    return !file.HasFailed() && file.GetRemaining() == 0;
 }
 
 void ExpectEqual(const Record& read, const Record& expected)
@@ -138,6 +210,7 @@ void ExpectEqual(const Record& read, const Record& expected)
             EXPECT_EQ(read.runs[i].made[k].place, expected.runs[i].made[k].place) << i << " " << k;
             EXPECT_EQ(read.runs[i].made[k].name, expected.runs[i].made[k].name) << i << " " << k;
             EXPECT_EQ(read.runs[i].made[k].className, expected.runs[i].made[k].className) << i << " " << k;
+            EXPECT_EQ(read.runs[i].made[k].position, expected.runs[i].made[k].position) << i << " " << k;
         }
     }
     ASSERT_EQ(read.kept.size(), expected.kept.size());
@@ -154,15 +227,23 @@ void ExpectEqual(const Record& read, const Record& expected)
 
 // The record with every fate and kept objects with and without parts is
 // written as the hand-written bytes say, and those bytes read back into it,
-// ending where they end; so do the bytes of version 1, whose objects carry
-// no names or classes.
+// ending where they end; so do the bytes of versions 2 and 1, whose objects
+// carry no places, and of version 1 no names or classes either.
 TEST(MadeObjectsRecordTest, TheRecordIsWrittenAndReadAsItsBytesSay)
 {
     Core::MemoryFile written;
     EveryPartRecord().Write(written);
     EXPECT_EQ(AsText(written), AsText(EveryPartBytes()));
+    ::Test::ByteFixture beforeTheChecksum = EveryPartBytes();
+    beforeTheChecksum.data.resize(beforeTheChecksum.data.size() - 4);
+    EXPECT_EQ(Crc32(beforeTheChecksum), 0xef620823u);
 
-    Record versionOne = EveryPartRecord();
+    Record versionTwo = EveryPartRecord();
+    versionTwo.version = 2;
+    for (Record::Run& run : versionTwo.runs)
+        for (Record::Made& made : run.made)
+            made.position = {};
+    Record versionOne = versionTwo;
     versionOne.version = 1;
     for (Record::Run& run : versionOne.runs)
         for (Record::Made& made : run.made)
@@ -172,7 +253,8 @@ TEST(MadeObjectsRecordTest, TheRecordIsWrittenAndReadAsItsBytesSay)
         const char* name;
         std::string bytes;
         Record record;
-    } forms[] = {{"version 2", AsText(EveryPartBytes()), EveryPartRecord()},
+    } forms[] = {{"version 3", AsText(EveryPartBytes()), EveryPartRecord()},
+                 {"version 2", AsText(VersionTwoBytes()), versionTwo},
                  {"version 1", AsText(VersionOneBytes()), versionOne}};
     for (const auto& form : forms)
     {
@@ -201,7 +283,8 @@ TEST(MadeObjectsRecordTest, ARecordCutShortOrNotOfItsFormIsRefused)
                               static_cast<uint32_t>(text.size()));
         EXPECT_FALSE(Record::Follows(file)) << other;
     }
-    for (const std::string& whole : {AsText(EveryPartBytes()), AsText(VersionOneBytes())})
+    for (const std::string& whole :
+         {AsText(EveryPartBytes()), AsText(VersionTwoBytes()), AsText(VersionOneBytes())})
     {
         for (size_t cut = 0; cut < whole.size(); ++cut)
         {
@@ -262,7 +345,7 @@ TEST(MadeObjectsRecordTest, ARecordCutShortOrNotOfItsFormIsRefused)
          record(1, {run(5, made("Zemira::Sprite").U8(2).U32(2), 1)}, keptOne, 1), false},
         {"version 1 read as version 2",
          record(2, {run(5, ::Test::ByteFixture().U8(2).U32(2), 1)}, keptOne, 1), false},
-        {"version 3", record(3, {run(5, made("Zemira::Sprite").U8(2).U32(2), 1)}, keptOne, 1), false},
+        {"version 4", record(4, {run(5, made("Zemira::Sprite").U8(2).U32(2), 1)}, keptOne, 1), false},
         {"version 0", record(0, {run(5, ::Test::ByteFixture().U8(2).U32(2), 1)}, keptOne, 1), false},
         {"a fate it does not know", record(1, {run(5, ::Test::ByteFixture().U8(4), 1)}, {}, 0), false},
         {"a holder at place 0", record(1, {run(0, ::Test::ByteFixture().U8(0), 1)}, {}, 0), false},
@@ -294,11 +377,119 @@ TEST(MadeObjectsRecordTest, ARecordCutShortOrNotOfItsFormIsRefused)
         {"more kept objects than bytes", record(1, {}, keptOne, 0x10000000), false},
     };
     for (const auto& c : cases)
+        EXPECT_EQ(ReadsWhole(c.bytes), c.whole) << c.name;
+}
+
+// A record of the present form is read only where its checksum is of its
+// bytes and its body is all its byte count says: a byte damaged anywhere in
+// it is refused (the name of an object the game keeps as well as the
+// beginning or the count), and so is a body that ends before its count or
+// goes on after it, checksum and all right. What its body says is checked
+// as in the earlier forms.
+TEST(MadeObjectsRecordTest, ARecordOfThePresentFormIsReadWhereItsChecksumVouchesForIt)
+{
+    const std::string whole = AsText(EveryPartBytes());
+    for (size_t at = 0; at < whole.size(); ++at)
     {
-        SCOPED_TRACE(c.name);
-        Core::MemoryFile file(c.bytes.data.data(), static_cast<uint32_t>(c.bytes.data.size()));
-        Record read;
-        read.Read(file);
-        EXPECT_EQ(!file.HasFailed(), c.whole);
+        for (const uint8_t flip : {0x01, 0x5A, 0x80})
+        {
+            std::string damaged = whole;
+            damaged[at] = static_cast<char>(damaged[at] ^ flip);
+            Core::MemoryFile file(reinterpret_cast<const uint8_t*>(damaged.data()),
+                                  static_cast<uint32_t>(damaged.size()));
+            Record read;
+            read.Read(file);
+            EXPECT_TRUE(file.HasFailed()) << "damaged at " << at << " by " << int(flip);
+        }
+    }
+
+    // A body: one run of `count` objects (each named "a", of that class,
+    // kept by the game at place 2), then the game's kept object.
+    auto body = [](uint32_t count, const char* className = "Zemira::Sprite")
+    {
+        ::Test::ByteFixture bytes;
+        bytes.U32(1).U32(5).U32(count);
+        for (uint32_t i = 0; i < count; ++i)
+            bytes.Str("a").Str(className).F32(1.0f).F32(2.0f).U8(2).U32(2);
+        return bytes.U32(1).U32(2).Str("a").Str("Zemira::Sprite").U32(0).U32(0);
+    };
+    auto withoutItsLast = [](::Test::ByteFixture bytes)
+    {
+        bytes.data.pop_back();
+        return bytes;
+    };
+    ::Test::ByteFixture checksumOff = Sealed(body(1));
+    checksumOff.data.back() ^= 1;
+    const struct
+    {
+        const char* name;
+        ::Test::ByteFixture bytes;
+        bool whole;
+    } cases[] = {
+        {"as written", Sealed(body(1)), true},
+        {"a checksum that is not of its bytes", checksumOff, false},
+        {"a body that ends before its count", Sealed(withoutItsLast(body(1))), false},
+        {"a body that goes on after it", Sealed(body(1).U8(0)), false},
+        {"a count past the bytes", ::Test::ByteFixture().Text("ZMADEOBJ").U32(3).U32(1000).Then(body(1)),
+         false},
+        {"a count of all a u32 holds",
+         ::Test::ByteFixture().Text("ZMADEOBJ").U32(3).U32(0xFFFFFFFFu).Then(body(1)), false},
+        {"sealed as version 2", Sealed(body(1), 2), false},
+        {"sealed as version 4", Sealed(body(1), 4), false},
+        {"a kept object of another class than its run made", Sealed(body(1, "Zemira::Camera")), false},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(ReadsWhole(c.bytes), c.whole) << c.name;
+}
+
+// A run's count of objects that its bytes cannot hold, at the fewest bytes
+// an object takes in each form (17 of the present form: a name and a class
+// of no byte, a place and the fate; 9 of version 2; 1 of version 1), is
+// refused before a list is made for them: a damaged count makes no list
+// larger than the bytes left could fill.
+TEST(MadeObjectsRecordTest, ACountOfObjectsPastWhatTheBytesHoldIsRefusedAtTheCount)
+{
+    // `count` objects, ended and nameless, of which the bytes hold `held`.
+    auto objects = [](uint32_t version, uint32_t held)
+    {
+        ::Test::ByteFixture bytes;
+        for (uint32_t i = 0; i < held; ++i)
+        {
+            if (version >= 2)
+                bytes.Str("").Str("");
+            if (version >= 3)
+                bytes.F32(0.0f).F32(0.0f);
+            bytes.U8(0);
+        }
+        return bytes;
+    };
+    const struct
+    {
+        uint32_t version;
+        // The fewest bytes an object takes.
+        uint32_t least;
+    } forms[] = {{3, 17}, {2, 9}, {1, 1}};
+    for (const auto& form : forms)
+    {
+        SCOPED_TRACE("version " + std::to_string(form.version));
+        for (const bool past : {false, true})
+        {
+            // 40 objects' bytes, and the kept count after them: a count of
+            // as many objects as those bytes hold, or of one more than they
+            // hold at the fewest bytes an object of the form takes.
+            const uint32_t held = 40;
+            const uint32_t count = past ? (held * form.least + 4) / form.least + 1 : held;
+            ::Test::ByteFixture run =
+                ::Test::ByteFixture().U32(1).U32(5).U32(count).Then(objects(form.version, held)).U32(0);
+            const ::Test::ByteFixture bytes =
+                form.version >= 3 ? Sealed(run)
+                                  : ::Test::ByteFixture().Text("ZMADEOBJ").U32(form.version).Then(run);
+            Core::MemoryFile file(bytes.data.data(), static_cast<uint32_t>(bytes.data.size()));
+            Record read;
+            read.Read(file);
+            EXPECT_EQ(file.HasFailed(), past) << count << " objects";
+            ASSERT_EQ(read.runs.size(), 1u);
+            EXPECT_EQ(read.runs[0].made.size(), past ? 0u : held) << "a list made for " << count;
+        }
     }
 }

@@ -143,18 +143,41 @@ protected:
         return Saved();
     }
 
+    // The record a save carries after its last field, read back (the
+    // stream failed where it does not read back).
+    static Zemira::MadeObjectsRecord RecordIn(const std::string& saved, bool& readBack)
+    {
+        Zemira::MadeObjectsRecord record;
+        const size_t at = saved.find("ZMADEOBJ");
+        readBack = false;
+        if (at == std::string::npos)
+            return record;
+        Core::MemoryFile written(saved.data() + at, static_cast<uint32_t>(saved.size() - at));
+        record.Read(written);
+        readBack = !written.HasFailed();
+        return record;
+    }
+
+    // The save with that record after its last field in place of its own,
+    // written whole as the game writes one.
+    static std::string WithRecord(const std::string& saved, const Zemira::MadeObjectsRecord& record)
+    {
+        Core::MemoryFile rewritten;
+        record.Write(rewritten);
+        return saved.substr(0, saved.find("ZMADEOBJ")) +
+               std::string(reinterpret_cast<const char*>(rewritten.GetData()), rewritten.GetSize());
+    }
+
     // The objects the game keeps that the save's record lists, read back
     // from the save: "<place> <name>" each, in the record's order; "no
     // record" when the save carries none.
     static std::string KeptTheRecordLists(const std::string& saved)
     {
-        const size_t at = saved.find("ZMADEOBJ");
-        if (at == std::string::npos)
+        if (saved.find("ZMADEOBJ") == std::string::npos)
             return "no record";
-        Core::MemoryFile written(saved.data() + at, static_cast<uint32_t>(saved.size() - at));
-        Zemira::MadeObjectsRecord record;
-        record.Read(written);
-        if (written.HasFailed())
+        bool readBack = false;
+        const Zemira::MadeObjectsRecord record = RecordIn(saved, readBack);
+        if (!readBack)
             return "a record that does not read back";
         std::string listed;
         for (const Zemira::MadeObjectsRecord::Kept& kept : record.kept)
@@ -460,18 +483,15 @@ TEST_F(WhatTheSaveNamesTest, WhatASaveCarriesAfterItsLastFieldIsReadWhereItFollo
 
 // What a save carries after its last field naming a place of its object
 // table that holds no object read (for a holder, or for an object a run
-// made), or an object that is no game object: the file is refused, and the
-// running game stays as it was.
+// made), an object that is no game object, or one of another class than the
+// run made: the file is refused, and the running game stays as it was.
 TEST_F(WhatTheSaveNamesTest, WhatASaveCarriesNamingNoObjectOfItRefusesIt)
 {
     StartLevelScript("keeps_two_grunts.lua");
     const std::string saved = Saved();
-    const size_t at = saved.find("ZMADEOBJ");
-    ASSERT_NE(at, std::string::npos);
-    Core::MemoryFile written(saved.data() + at, static_cast<uint32_t>(saved.size() - at));
-    Zemira::MadeObjectsRecord record;
-    record.Read(written);
-    ASSERT_FALSE(written.HasFailed());
+    bool readBack = false;
+    const Zemira::MadeObjectsRecord record = RecordIn(saved, readBack);
+    ASSERT_TRUE(readBack);
     ASSERT_EQ(record.runs.size(), 1u);
     ASSERT_EQ(record.runs[0].made.size(), 2u);
     ASSERT_EQ(record.runs[0].made[0].fate, Zemira::MadeObjectsRecord::Fate::OfTheSave);
@@ -487,6 +507,8 @@ TEST_F(WhatTheSaveNamesTest, WhatASaveCarriesNamingNoObjectOfItRefusesIt)
          [&](auto& damaged) { damaged.runs[0].made[0].place = nowhere; }},
         {"an object made at the level's place",
          [&](auto& damaged) { damaged.runs[0].made[0].place = damaged.runs[0].holderPlace; }},
+        {"an object made of another class than the save's object at its place",
+         [&](auto& damaged) { damaged.runs[0].made[0].className = "Zemira::Camera"; }},
     };
     const std::string before = ::Test::WholeGameState(*game);
     for (const auto& c : cases)
@@ -494,13 +516,91 @@ TEST_F(WhatTheSaveNamesTest, WhatASaveCarriesNamingNoObjectOfItRefusesIt)
         SCOPED_TRACE(c.name);
         Zemira::MadeObjectsRecord damaged = record;
         c.damage(damaged);
-        Core::MemoryFile rewritten;
-        damaged.Write(rewritten);
-        const std::string bytes =
-            saved.substr(0, at) +
-            std::string(reinterpret_cast<const char*>(rewritten.GetData()), rewritten.GetSize());
+        const std::string bytes = WithRecord(saved, damaged);
         EXPECT_FALSE(Load(bytes));
         EXPECT_TRUE(::Test::WholeGameState(*game) == before);
+    }
+}
+
+// The parts a save gives the objects the game keeps naming no part of its
+// worlds, the parts of an object of its level (the template's, the
+// camera's, which is no sprite and binds no collision actor), or the
+// parts it gives another kept object, or a collision object of a copy the
+// read's "Constructor" made: the file is refused, and the running game
+// stays as it was; the same save as written loads.
+TEST_F(WhatTheSaveNamesTest, ThePartsASaveGivesTheKeptObjectsAreTheirsAlone)
+{
+    StartLevelScript("hands_the_game_two.lua");
+    // An object of the level that is no sprite, with a collision object.
+    FrameworkTest::AddActorCollision(*Named("camera"), *game->GetCurrentLevel()->GetLayer(0u),
+                                     FrameworkTest::MakeCircleActor(*game, 3.0f));
+    ASSERT_NE(Named("camera")->GetCollisionId(), 0u);
+    harness.RunFrames(1);
+    ASSERT_TRUE(Load(Saved()));
+    harness.RunFrames(1);
+    const std::string saved = Saved();
+    bool readBack = false;
+    const Zemira::MadeObjectsRecord record = RecordIn(saved, readBack);
+    ASSERT_TRUE(readBack);
+    ASSERT_EQ(record.kept.size(), 2u);
+    const uint32_t levelShape = Named("template")->GetCollisionId();
+    const uint32_t cameraShape = Named("camera")->GetCollisionId();
+    ASSERT_NE(cameraShape, 0u);
+    const uint32_t levelBody = Named("template")->GetPhysicsId();
+    ASSERT_NE(levelShape, 0u);
+    ASSERT_NE(levelBody, 0u);
+    // The next free collision slot of the kept objects' layer, where the
+    // read's "Constructor" puts its first copy.
+    uint32_t index = 0;
+    uint8_t layer = 0, z = 0;
+    Collision2D::DecodeCollisionHandle(record.kept[1].collisionHandle, index, layer, z);
+    const uint32_t slots =
+        static_cast<uint32_t>(game->GetCollisionEngine()->GetLayer(layer)->GetDynamicObjectSlots().count);
+    const uint32_t firstCopy =
+        Collision2D::EncodeCollisionHandle(Collision2D::kDynamicObjectBase + slots, layer, z);
+    const uint32_t none =
+        Collision2D::EncodeCollisionHandle(Collision2D::kDynamicObjectBase + slots + 40, layer, z);
+    const struct
+    {
+        const char* name;
+        std::function<void(Zemira::MadeObjectsRecord::Kept&, const Zemira::MadeObjectsRecord::Kept&)> give;
+        bool whole;
+    } cases[] = {
+        {"as written", [](auto&, auto&) {}, true},
+        {"a collision object that is none", [&](auto& kept, auto&) { kept.collisionHandle = none; }, false},
+        {"a body that is none", [](auto& kept, auto&) { kept.bodyId = 999; }, false},
+        {"the level's collision object", [&](auto& kept, auto&) { kept.collisionHandle = levelShape; },
+         false},
+        {"the level's body", [&](auto& kept, auto&) { kept.bodyId = levelBody; }, false},
+        {"the level camera's collision object",
+         [&](auto& kept, auto&) { kept.collisionHandle = cameraShape; }, false},
+        {"the other's collision object",
+         [](auto& kept, auto& other) { kept.collisionHandle = other.collisionHandle; }, false},
+        {"the other's body", [](auto& kept, auto& other) { kept.bodyId = other.bodyId; }, false},
+        {"a copy's collision object", [&](auto& kept, auto&) { kept.collisionHandle = firstCopy; }, false},
+    };
+    std::string before;
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        Zemira::MadeObjectsRecord damaged = record;
+        c.give(damaged.kept[1], damaged.kept[0]);
+        const std::string bytes = WithRecord(saved, damaged);
+        EXPECT_EQ(Load(bytes), c.whole);
+        if (c.whole)
+        {
+            harness.RunFrames(1);
+            for (const char* name : {"first", "second"})
+            {
+                EXPECT_EQ(LevelGlobal(name), KeptByTheGame(name));
+                ExpectWholeWhereItIs(KeptByTheGame(name));
+            }
+            ExpectEveryPartOwned();
+            before = ::Test::WholeGameState(*game);
+            continue;
+        }
+        const std::string after = ::Test::WholeGameState(*game);
+        EXPECT_TRUE(after == before) << ::Test::FirstStateDifference(after, before);
     }
 }
 

@@ -1,0 +1,158 @@
+// Which object a "Constructor" made when it first ran each object it makes
+// again as a save is read stands for: by name, class and where the run left
+// it; by order among objects alike in all of those, and among those placed
+// where the first run left none of theirs; by order alone in the earlier
+// forms of the record.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <random>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "framework/saves/Zemira_MadeObjectPairs.h"
+
+namespace
+{
+using Zemira::MadeObjectPairs;
+using Made = Zemira::ConstructorRun::MadeAs;
+constexpr size_t kNone = MadeObjectPairs::kNone;
+
+Made M(const char* name, float x, float y = 0.0f, const char* className = "Zemira::Sprite")
+{
+    return {name, className, {x, y}};
+}
+
+std::string Describe(const std::vector<size_t>& paired)
+{
+    std::string text;
+    for (const size_t k : paired)
+        text += (text.empty() ? "" : " ") + (k == kNone ? std::string("-") : std::to_string(k));
+    return text;
+}
+} // namespace
+
+TEST(MadeObjectPairsTest, EachObjectMadeAgainStandsForTheOneItsPlaceAndOrderSay)
+{
+    using By = MadeObjectPairs::By;
+    const std::vector<Made> fiveCoins = {M("coin", -40), M("coin", -20), M("coin", 0), M("coin", 20),
+                                         M("coin", 40)};
+    const struct
+    {
+        const char* name;
+        std::vector<Made> saved;
+        std::vector<Made> again;
+        By by;
+        std::vector<size_t> paired;
+    } cases[] = {
+        {"the third coin left out",
+         fiveCoins,
+         {M("coin", -40), M("coin", -20), M("coin", 20), M("coin", 40)},
+         By::NameClassAndPlace,
+         {0, 1, 3, 4}},
+        {"every coin made again", fiveCoins, fiveCoins, By::NameClassAndPlace, {0, 1, 2, 3, 4}},
+        {"the coins made again in another order",
+         fiveCoins,
+         {M("coin", 40), M("coin", 0), M("coin", -40)},
+         By::NameClassAndPlace,
+         {4, 2, 0}},
+        {"alike in name, class and place: by order",
+         {M("coin", 0), M("coin", 0), M("coin", 0)},
+         {M("coin", 0), M("coin", 0)},
+         By::NameClassAndPlace,
+         {0, 1}},
+        {"more made again alike than saved: the rest stand for none",
+         {M("coin", 0), M("coin", 5)},
+         {M("coin", 0), M("coin", 0), M("coin", 0)},
+         By::NameClassAndPlace,
+         {0, kNone, kNone}},
+        {"placed by play where the first run left none: by order",
+         {M("enemy", 3, 4), M("enemy", 3, 4)},
+         {M("enemy", -7, 1), M("enemy", -7, 1), M("enemy", -7, 1)},
+         By::NameClassAndPlace,
+         {0, 1, kNone}},
+        {"fixed places and one placed by play",
+         {M("enemy", 10), M("enemy", 20), M("enemy", 3, 4)},
+         {M("enemy", 20), M("enemy", -7, 1), M("enemy", 10)},
+         By::NameClassAndPlace,
+         {1, 2, 0}},
+        {"one placed by play takes none left at a place made again",
+         {M("enemy", 10), M("enemy", 10), M("enemy", 3, 4)},
+         {M("enemy", 10), M("enemy", -7, 1), M("enemy", -8, 1)},
+         By::NameClassAndPlace,
+         {0, 2, kNone}},
+        {"names and classes first",
+         {M("made", 25, 25), M("boss", 0, 40), M("minion", 10, -20)},
+         {M("made", 25, 25, "Zemira::Camera"), M("minion", 0, 40), M("boss", 0, 40), M("made", 25, 25)},
+         By::NameClassAndPlace,
+         {kNone, 2, 1, 0}},
+        {"either zero one place",
+         {M("a", 7.0f), M("a", -0.0f, 0.0f)},
+         {M("a", 0.0f, -0.0f)},
+         By::NameClassAndPlace,
+         {1}},
+        {"one place and another a hair apart",
+         {M("a", 1.0f)},
+         {M("a", std::nextafter(1.0f, 2.0f)), M("a", 1.0f)},
+         By::NameClassAndPlace,
+         {kNone, 0}},
+        {"of the second form places count not",
+         fiveCoins,
+         {M("coin", -40), M("coin", 40), M("coin", 0)},
+         By::NameAndClass,
+         {0, 1, 2}},
+        {"of the second form the surplus stands for none",
+         {M("minion", 10), M("minion", 20), M("boss", 0)},
+         {M("minion", 10), M("minion", 20), M("minion", 30), M("boss", 0)},
+         By::NameAndClass,
+         {0, 1, kNone, 2}},
+        {"of the first form by order alone",
+         {M("minion", 10), M("boss", 0)},
+         {M("minion", 10), M("minion", 20), M("boss", 0)},
+         By::Order,
+         {0, 1, kNone}},
+        {"nothing saved", {}, {M("a", 0)}, By::NameClassAndPlace, {kNone}},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(Describe(MadeObjectPairs::Pair(c.saved, c.again, c.by)), Describe(c.paired));
+    }
+}
+
+// Whatever the two runs made, each saved object is stood for once at most,
+// and only by an object of its name and class.
+TEST(MadeObjectPairsTest, EachSavedObjectIsStoodForOnceByOneOfItsNameAndClass)
+{
+    std::mt19937 random(1234);
+    const char* const names[] = {"a", "b"};
+    const char* const classes[] = {"Zemira::Sprite", "Zemira::Camera"};
+    auto runOf = [&](size_t size)
+    {
+        std::vector<Made> run;
+        for (size_t i = 0; i < size; ++i)
+            run.push_back(M(names[random() % 2], float(random() % 3), 0.0f, classes[random() % 2]));
+        return run;
+    };
+    for (int round = 0; round < 500; ++round)
+    {
+        const std::vector<Made> saved = runOf(random() % 8);
+        const std::vector<Made> again = runOf(random() % 8);
+        for (const auto by : {MadeObjectPairs::By::NameAndClass, MadeObjectPairs::By::NameClassAndPlace})
+        {
+            const std::vector<size_t> paired = MadeObjectPairs::Pair(saved, again, by);
+            ASSERT_EQ(paired.size(), again.size());
+            std::set<size_t> taken;
+            for (size_t i = 0; i < paired.size(); ++i)
+            {
+                if (paired[i] == kNone)
+                    continue;
+                ASSERT_LT(paired[i], saved.size());
+                EXPECT_TRUE(taken.insert(paired[i]).second) << "round " << round;
+                EXPECT_EQ(saved[paired[i]].name, again[i].name);
+                EXPECT_EQ(saved[paired[i]].className, again[i].className);
+            }
+        }
+    }
+}
