@@ -7,6 +7,7 @@
 #include <cstring>
 #include <filesystem>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "render/renderer/Renderer_ImageDecoding.h"
@@ -110,6 +111,105 @@ Surface LoadRgba(const std::string& path)
         return nullptr;
     return Surface(SDL_ConvertSurfaceFormat(raw.get(), SDL_PIXELFORMAT_RGBA32, 0));
 }
+
+// The six pages of the orientation file, in the order they are read.
+const char* const OrientationPages[] = {"INTRO",     "TUTORIAL1", "TUTORIAL2",
+                                        "TUTORIAL3", "TUTORIAL4", "TUTORIAL5"};
+
+// The corner the pages' labels sit in; the lettering is far brighter than the
+// paper.
+constexpr int kLabelLeft = 80, kLabelTop = 670, kLabelWidth = 240, kLabelHeight = 40;
+
+// The lettering in a page's label corner, one flag a pixel, rows from the top.
+std::vector<bool> LabelInk(const char* page)
+{
+    Surface s = LoadRgba(TreePath(std::string("Resources/Animations/") + page + ".png"));
+    if (!s || s->w < kLabelLeft + kLabelWidth || s->h < kLabelTop + kLabelHeight)
+        return {};
+    std::vector<bool> mask(kLabelWidth * kLabelHeight);
+    for (int y = 0; y < kLabelHeight; ++y)
+        for (int x = 0; x < kLabelWidth; ++x)
+        {
+            const uint8_t* p =
+                static_cast<const uint8_t*>(s->pixels) + (kLabelTop + y) * s->pitch + (kLabelLeft + x) * 4;
+            mask[y * kLabelWidth + x] = p[0] + p[1] + p[2] > 300;
+        }
+    return mask;
+}
+
+// The game's font as the tree ships it: each printable character's design of
+// 6 x 11, which its 16 x 16 cell of the texture (ten cells a row, from the
+// top) holds one texel in and two down.
+constexpr int kGlyphColumns = 6, kGlyphRows = 11, kGlyphAdvance = 8;
+using Glyph = std::vector<bool>;
+
+std::vector<Glyph> ShippedGlyphs()
+{
+    Surface s = LoadRgba(TreePath("Resources/Fonts/DefaultFont/DefaultFont.png"));
+    if (!s)
+        return {};
+    std::vector<Glyph> glyphs(96, Glyph(kGlyphColumns * kGlyphRows));
+    for (int i = 0; i < 96; ++i)
+        for (int row = 0; row < kGlyphRows; ++row)
+            for (int col = 0; col < kGlyphColumns; ++col)
+                glyphs[i][row * kGlyphColumns + col] =
+                    Alpha(s.get(), (i % 10) * 16 + 1 + col, (i / 10) * 16 + 2 + row) > 127;
+    return glyphs;
+}
+
+// Reads the one line of lettering in a label's ink, drawn with the font at
+// its own size and advance: the text whose drawing, its first glyph starting
+// near the ink's first column and row, gives exactly that ink. Empty when no
+// text does.
+std::string ReadLabel(const std::vector<bool>& ink, const std::vector<Glyph>& glyphs)
+{
+    int left = kLabelWidth, top = kLabelHeight, right = -1;
+    for (int y = 0; y < kLabelHeight; ++y)
+        for (int x = 0; x < kLabelWidth; ++x)
+            if (ink[y * kLabelWidth + x])
+            {
+                left = std::min(left, x);
+                top = std::min(top, y);
+                right = std::max(right, x);
+            }
+    if (right < 0)
+        return {};
+    for (int oy = std::max(top - kGlyphRows + 1, 0); oy <= top && oy + kGlyphRows <= kLabelHeight; ++oy)
+        for (int ox = std::max(left - kGlyphColumns + 1, 0); ox <= left; ++ox)
+        {
+            std::string text;
+            std::vector<bool> drawn(ink.size());
+            bool read = true;
+            for (int pen = ox; read && pen <= right; pen += kGlyphAdvance)
+            {
+                if (pen + kGlyphColumns > kLabelWidth)
+                {
+                    read = false;
+                    break;
+                }
+                auto inkAt = [&](int col, int row) { return ink[(oy + row) * kLabelWidth + pen + col]; };
+                read = false;
+                for (size_t i = 0; i < glyphs.size() && !read; ++i)
+                {
+                    bool same = true;
+                    for (int row = 0; row < kGlyphRows && same; ++row)
+                        for (int col = 0; col < kGlyphColumns && same; ++col)
+                            same = inkAt(col, row) == glyphs[i][row * kGlyphColumns + col];
+                    if (!same)
+                        continue;
+                    read = true;
+                    text += static_cast<char>(32 + i);
+                    for (int row = 0; row < kGlyphRows; ++row)
+                        for (int col = 0; col < kGlyphColumns; ++col)
+                            drawn[(oy + row) * kLabelWidth + pen + col] =
+                                glyphs[i][row * kGlyphColumns + col];
+                }
+            }
+            if (read && drawn == ink)
+                return text;
+        }
+    return {};
+}
 } // namespace
 
 TEST(ContentImages, EverySpriteSheetHasItsGridAndFrameSize)
@@ -132,28 +232,15 @@ TEST(ContentImages, EverySpriteSheetHasItsGridAndFrameSize)
 // the file's total follows.
 TEST(ContentImages, TheOrientationPagesCarryOneLabelThatCountsThem)
 {
-    const char* const pages[] = {"INTRO", "TUTORIAL1", "TUTORIAL2", "TUTORIAL3", "TUTORIAL4", "TUTORIAL5"};
-    // The corner the labels sit in; the lettering is far brighter than the paper.
-    constexpr int kLeft = 80, kTop = 670, kWidth = 240, kHeight = 40;
+    const char* const* pages = OrientationPages;
+    constexpr int kWidth = kLabelWidth, kHeight = kLabelHeight;
     std::vector<std::vector<bool>> ink;
-    for (const char* page : pages)
+    for (const char* page : OrientationPages)
     {
         SCOPED_TRACE(page);
-        Surface s = LoadRgba(TreePath(std::string("Resources/Animations/") + page + ".png"));
-        ASSERT_TRUE(s);
-        ASSERT_GE(s->w, kLeft + kWidth);
-        ASSERT_GE(s->h, kTop + kHeight);
-        std::vector<bool> mask(kWidth * kHeight);
-        int count = 0;
-        for (int y = 0; y < kHeight; ++y)
-            for (int x = 0; x < kWidth; ++x)
-            {
-                const uint8_t* p =
-                    static_cast<const uint8_t*>(s->pixels) + (kTop + y) * s->pitch + (kLeft + x) * 4;
-                mask[y * kWidth + x] = p[0] + p[1] + p[2] > 300;
-                count += mask[y * kWidth + x];
-            }
-        EXPECT_GT(count, 60) << "no label in the corner";
+        std::vector<bool> mask = LabelInk(page);
+        ASSERT_FALSE(mask.empty());
+        EXPECT_GT(std::count(mask.begin(), mask.end(), true), 60) << "no label in the corner";
         ink.push_back(std::move(mask));
     }
     auto columnDiffers = [&](size_t a, size_t b, int x)
@@ -197,6 +284,22 @@ TEST(ContentImages, TheOrientationPagesCarryOneLabelThatCountsThem)
     };
     EXPECT_GT(inkColumns(0, first), 10) << "nothing before the number";
     EXPECT_GT(inkColumns(last + 1, kWidth), 10) << "no total after the number";
+}
+
+// What the labels say: the n-th page of the file reads "FILE n OF 6", counting
+// from 1, with the total the file really has.
+TEST(ContentImages, TheOrientationLabelsReadThePageNumberFromOneAndTheTotalOfSix)
+{
+    const std::vector<Glyph> glyphs = ShippedGlyphs();
+    ASSERT_EQ(glyphs.size(), 96u);
+    const size_t total = std::size(OrientationPages);
+    for (size_t page = 0; page < total; ++page)
+    {
+        std::vector<bool> ink = LabelInk(OrientationPages[page]);
+        ASSERT_FALSE(ink.empty()) << OrientationPages[page];
+        EXPECT_EQ(ReadLabel(ink, glyphs), "FILE " + std::to_string(page + 1) + " OF " + std::to_string(total))
+            << OrientationPages[page];
+    }
 }
 
 TEST(ContentImages, EveryWalkCycleFrameHoldsAFigureAndUnusedCellsStayEmpty)

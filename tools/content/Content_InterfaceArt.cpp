@@ -423,18 +423,46 @@ Sheet IntroPage()
     return s;
 }
 
+// Two rooms joined by a passage through the wall between them, and the
+// player's way across: seen in the rooms, gone inside the wall.
+void WallCrossing(Canvas& c, float cx, float cy)
+{
+    const Colour wall = Rgb(200, 190, 170);
+    auto floor = [=](float px, float py)
+    {
+        float rooms =
+            std::min(BoxDistance(px, py, cx - 52, cy, 24, 24), BoxDistance(px, py, cx + 52, cy, 24, 24));
+        return std::min(rooms, BoxDistance(px, py, cx, cy, 40, 7));
+    };
+    c.FillShape([=](float px, float py) { return BoxDistance(px, py, cx, cy, 84, 32); },
+                Rgb(24, 22, 22, 0.85f));
+    c.FillShape(floor, Rgb(120, 120, 114));
+    c.FillShape([=](float px, float py) { return std::fabs(floor(px, py)) - 1; }, wall);
+    // The stretch inside the wall, where nothing of the player shows.
+    c.FillShape([=](float px, float py) { return std::max(floor(px, py), std::fabs(px - cx) - 26); },
+                Rgb(0, 0, 0, 0.75f));
+    c.Circle(cx - 52, cy, 6, Rgb(236, 228, 210));
+    for (float x : {cx - 14, cx, cx + 14})
+        c.Ring(x, cy, 4, 1, Rgb(236, 228, 210, 0.35f));
+    c.Circle(cx + 52, cy, 6, Rgb(236, 228, 210));
+}
+
 Sheet TutorialPage1()
 {
     Sheet s = FilePage("TUTORIAL1", 2, "MOVING AND AIMING", 0x7171);
     Canvas& c = s.image;
-    KeyCap(c, 196, 190, 44, "W");
-    KeyCap(c, 150, 236, 44, "A");
-    KeyCap(c, 196, 236, 44, "S");
-    KeyCap(c, 242, 236, 44, "D");
-    Paragraph(c, 340, 206, {"W, A, S AND D WALK YOU UP, LEFT,", "DOWN AND RIGHT."});
-    Mouse(c, 218, 430, false);
-    Paragraph(c, 340, 396, {"THE MOUSE AIMS. YOU FACE THE POINTER,", "AND YOUR LAMP SHINES WHERE YOU FACE."});
-    Paragraph(c, 100, 560, {"WALLS STOP YOU. THE DARK DOES NOT."});
+    KeyCap(c, 196, 150, 44, "W");
+    KeyCap(c, 150, 196, 44, "A");
+    KeyCap(c, 196, 196, 44, "S");
+    KeyCap(c, 242, 196, 44, "D");
+    Paragraph(c, 340, 166, {"W, A, S AND D WALK YOU UP, LEFT,", "DOWN AND RIGHT."});
+    Mouse(c, 218, 340, false);
+    Paragraph(c, 340, 306, {"THE MOUSE AIMS. YOU FACE THE POINTER,", "AND YOUR LAMP SHINES WHERE YOU FACE."});
+    WallCrossing(c, 196, 540);
+    Paragraph(c, 340, 440,
+              {"WALLS STOP YOU. THE DARK DOES NOT.", "", "A PASSAGE LEADS INTO THE NEXT ROOM ONLY",
+               "IF THAT ROOM OPENS TOWARD YOU. WHILE", "YOU CROSS THE WALL BETWEEN TWO ROOMS,",
+               "YOU AND YOUR LAMP ARE GONE FROM SIGHT", "UNTIL YOU STEP INTO A ROOM AGAIN."});
     return s;
 }
 
@@ -478,22 +506,76 @@ Sheet TutorialPage3()
     return s;
 }
 
+// A room of the grid from above, its passages running east and west or
+// north and south.
+void RoomPlan(Canvas& c, float cx, float cy, float half, bool eastWest)
+{
+    const float chamber = half * 0.48f, passage = half * 0.17f;
+    auto floor = [=](float px, float py)
+    {
+        float way = eastWest ? BoxDistance(px, py, cx, cy, half, passage)
+                             : BoxDistance(px, py, cx, cy, passage, half);
+        return std::min(BoxDistance(px, py, cx, cy, chamber, chamber), way);
+    };
+    c.FillShape([=](float px, float py) { return BoxDistance(px, py, cx, cy, half, half); },
+                Rgb(24, 22, 22, 0.85f));
+    c.FillShape(floor, Rgb(120, 120, 114));
+    // The walls, left open where the passages leave the room.
+    c.FillShape(
+        [=](float px, float py)
+        { return std::max(std::fabs(floor(px, py)) - 1, BoxDistance(px, py, cx, cy, half - 1, half - 1)); },
+        Rgb(200, 190, 170));
+}
+
+// A shot reaching a room's centre, and the room after it, its passages
+// turned.
+void RoomTurn(Canvas& c, float cx, float top)
+{
+    const float half = 30, before = top + half, after = top + 3 * half + 40;
+    RoomPlan(c, cx, before, half, true);
+    c.Line(cx - 12, before + 12, cx - 2, before + 2, 2, Rgb(230, 220, 200, 0.6f));
+    c.Circle(cx, before, 3, Rgb(255, 250, 230));
+    c.Line(cx, before + half + 8, cx, after - half - 14, 3, Rgb(196, 30, 26));
+    c.FillShape(
+        [=](float px, float py)
+        {
+            float tip = after - half - 6;
+            return std::max(py - tip, std::fabs(px - cx) * 1.2f - (tip - py));
+        },
+        Rgb(196, 30, 26), static_cast<int>(cx - 12), static_cast<int>(after - half - 20),
+        static_cast<int>(cx + 12), static_cast<int>(after - half - 4));
+    RoomPlan(c, cx, after, half, false);
+}
+
+// A room caged shut.
+void Cage(Canvas& c, float cx, float cy, float half)
+{
+    c.FillShape([=](float px, float py) { return std::fabs(BoxDistance(px, py, cx, cy, half, half)) - 2; },
+                Rgb(200, 190, 170));
+    for (float x = cx - half + 8; x < cx + half - 4; x += 12)
+        c.Line(x, cy - half + 2, x, cy + half - 2, 2, Rgb(200, 190, 170, 0.8f));
+}
+
 Sheet TutorialPage4()
 {
     Sheet s = FilePage("TUTORIAL4", 5, "FINDING THE WAY", 0x7474);
     Canvas& c = s.image;
-    CompassArrow(c, 190, 190);
-    Paragraph(c, 300, 162, {"THE COMPASS CIRCLES YOU AND POINTS", "TO THE NEXT CORNER OF THE GRID."});
-    Sparkle(c, 190, 290, 40);
-    Paragraph(c, 300, 262, {"A SPARKLE MARKS THE PLACE. TOUCH IT", "TO MOVE THE STORY ON."});
-    Smoke(c, 190, 400, 0x5A0C);
-    Paragraph(c, 300, 372, {"SMOKE HIDES SPAWN POINTS. WALK INTO", "ONE AND IT WAKES."});
-    // A caged room.
-    c.FillShape([](float px, float py) { return std::fabs(BoxDistance(px, py, 190, 520, 44, 44)) - 2; },
-                Rgb(200, 190, 170));
-    for (int i = -3; i <= 3; ++i)
-        c.Line(190 + i * 12.0f, 478, 190 + i * 12.0f, 562, 2, Rgb(200, 190, 170, 0.8f));
-    Paragraph(c, 300, 490, {"A ROOM THAT WAKES LOCKS YOU IN. IT", "OPENS WHEN EVERYTHING IN IT IS DEAD."});
+    CompassArrow(c, 180, 150);
+    Sparkle(c, 190, 206, 30);
+    Paragraph(c, 300, 140,
+              {"THE COMPASS CIRCLES YOU AND POINTS TO THE", "NEXT CORNER OF THE GRID. A SPARKLE MARKS",
+               "THE PLACE: TOUCH IT TO MOVE THE STORY ON."});
+    RoomTurn(c, 190, 272);
+    Paragraph(c, 300, 266,
+              {"A SHOT THAT REACHES THE CENTRE OF THE ROOM", "YOU STAND IN TURNS ITS PASSAGES: IT SPINS,",
+               "SHRINKS AND GROWS BACK OPEN NORTH AND", "SOUTH IF IT WAS OPEN EAST AND WEST, AND",
+               "THE OTHER WAY ROUND. A ROOM OPEN FOUR WAYS", "GROWS BACK OPEN TWO. WHILE ANYTHING HUNTS",
+               "YOU, THE ROOM YOU SHOT LIES BARE, WITHOUT", "WALLS, AND TURNS WHEN NOTHING DOES."});
+    Smoke(c, 150, 568, 0x5A0C);
+    Cage(c, 244, 568, 30);
+    Paragraph(c, 300, 536,
+              {"SMOKE HIDES SPAWN POINTS. WALK INTO ONE", "AND IT WAKES, AND THE ROOM LOCKS YOU IN.",
+               "IT OPENS WHEN EVERYTHING IN IT IS DEAD."});
     return s;
 }
 
