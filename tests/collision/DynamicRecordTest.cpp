@@ -6,6 +6,7 @@
 
 #include "CollisionScenario.h"
 #include "collision/Collision_EngineState.h"
+#include "collision/Collision_RecordLimits.h"
 #include "foundation/core/Core_MemoryFile.h"
 #include "tests/collision/RecordBytes.h"
 
@@ -171,6 +172,24 @@ TEST_F(RecordTest, StoredInterpolationMaximumIsKeptWithinBounds)
         DynamicObject loaded(0);
         ASSERT_TRUE(loaded.Read(file)) << c.stored;
         EXPECT_EQ(EngineState::GetMaximumInterpolationValue(), c.taken) << c.stored;
+    }
+}
+
+// The candidate reserve has a cap of its own, far above a result list's: a
+// reserve past the results' cap and within its own reads back as written.
+TEST_F(RecordTest, ACandidateReserveReadsUpToItsOwnCap)
+{
+    const std::vector<uint8_t> bytes = WrittenRecord(*object);
+    for (const int32_t reserve : {kMaxResultReserve + 1, kMaxCandidateCapacity})
+    {
+        SCOPED_TRACE(reserve);
+        std::vector<uint8_t> changed = bytes;
+        PutInt(changed, kCapacityOffset, reserve);
+        Core::MemoryFile file(changed.data(), static_cast<uint32_t>(changed.size()));
+        DynamicObject loaded(0);
+        ASSERT_TRUE(loaded.Read(file));
+        EXPECT_EQ(loaded.GetCandidateCapacity(), reserve);
+        EXPECT_EQ(loaded.GetCandidate(5), 6);
     }
 }
 

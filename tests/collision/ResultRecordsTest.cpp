@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "RecordBytes.h"
+#include "collision/Collision_RecordLimits.h"
 #include "collision/Collision_Results.h"
 #include "foundation/core/Core_MemoryFile.h"
 
@@ -276,6 +277,43 @@ TEST(ResultRecordsTest, TileMapRecordReadWithLargeReserveHoldsIt)
     for (int i = 0; i < 10; ++i)
         back.AddStaticEntry(TMAP_DATA_BASE());
     EXPECT_LT(back.currentStaticIdsNumber, back.buffer_StaticIds);
+}
+
+// A tile map entry's reserves are capped as a result list's, not by the
+// growth step (a cap of its own): a reserve between the two reads back as
+// written, in either list.
+TEST(ResultRecordsTest, TileMapReservesReadUpToTheResultsCapNotTheGrowthStep)
+{
+    for (const bool newEntries : {true, false})
+    {
+        for (const int32_t reserve : {kMaxResultGrowth + 1, kMaxResultReserve})
+        {
+            SCOPED_TRACE(testing::Message() << (newEntries ? "new" : "static") << " entries, " << reserve);
+            TMAP_C tileMap;
+            TMAP_DATA entry;
+            entry.id = 7;
+            tileMap.AddNewEntry(entry);
+            tileMap.AddStaticEntry(entry);
+            if (newEntries)
+            {
+                tileMap.newEntries.resize(static_cast<size_t>(reserve));
+                tileMap.buffer_NewIds = reserve;
+            }
+            else
+            {
+                tileMap.staticEntries.resize(static_cast<size_t>(reserve));
+                tileMap.buffer_StaticIds = reserve;
+            }
+            Core::MemoryFile file;
+            tileMap.Write(file);
+            TMAP_C back;
+            ASSERT_TRUE(back.Read(file));
+            EXPECT_EQ(back.buffer_NewIds, tileMap.buffer_NewIds);
+            EXPECT_EQ(back.buffer_StaticIds, tileMap.buffer_StaticIds);
+            EXPECT_EQ(back.newEntries[0].id, 7);
+            EXPECT_EQ(back.staticEntries[0].id, 7);
+        }
+    }
 }
 
 // A stream that is sound in every other way but holds a list whose current

@@ -6,6 +6,8 @@
 # and end, end with a fault, or hang. With an input's limit of 8 s, a run may
 # take 8 s a seed and 16 s more to read its seeds, and FUZZ_SECONDS (3) + 8
 # + the margin (2) = 13 s once they are read; the whole test takes some 34 s.
+# Beside them, a run of its own keeps the margin's default (a minute) for a
+# stand-in that needs more than a few seconds of it.
 #
 # Every stand-in's timing keeps 4 s or more from the limit that would flip
 # its verdict, and a loaded machine only makes a stand-in slower, on the
@@ -15,9 +17,10 @@ set -uo pipefail
 smoke=$(cd "$(dirname "$1")" && pwd)/$(basename "$1")
 work=$(mktemp -d)
 build=$work/build
+default_build=$work/build-default
 corpus=$work/corpus
 pids=$work/pids
-mkdir -p "$build/fuzz" "$corpus" "$pids"
+mkdir -p "$build/fuzz" "$default_build/fuzz" "$corpus" "$pids"
 failures=0
 
 # The stand-ins still there (a watcher that failed to stop one) end with the
@@ -54,23 +57,24 @@ finish() {
   exit 0
 }
 
-# stand_in <name> <seed count> <body>: a fuzz program whose body runs once it
-# has checked its options and counted its seeds (a folder of them is made
-# under the corpus when there are any). The body may use:
+# stand_in <name> <seed count> <body> [<build folder>]: a fuzz program (in
+# $build unless another folder is given) whose body runs once it has checked
+# its options and counted its seeds (a folder of them is made under the
+# corpus when there are any). The body may use:
 #   read_seeds <seconds>   reads every seed, taking that long in all
 #   inited                 prints the start line libFuzzer prints then
 #   pulse                  prints a line of libFuzzer's while it fuzzes
 #   done_fuzzing           prints libFuzzer's last lines and ends
 #   hang                   never ends (an hour)
 stand_in() {
-  local name=$1 count=$2 body=$3 i
+  local name=$1 count=$2 body=$3 into=${4:-$build} i
   if [ "$count" -gt 0 ]; then
     mkdir -p "$corpus/$name"
     for ((i = 1; i <= count; ++i)); do
       echo "seed $i of $name" >"$corpus/$name/seed$i"
     done
   fi
-  cat >"$build/fuzz/fuzz_$name" <<EOF
+  cat >"$into/fuzz/fuzz_$name" <<EOF
 #!/usr/bin/env bash
 echo \$\$ >"$pids/$name"
 options=" \$* "
@@ -99,7 +103,7 @@ done_fuzzing() {
 hang() { exec sleep 3600; }
 $body
 EOF
-  chmod +x "$build/fuzz/fuzz_$name"
+  chmod +x "$into/fuzz/fuzz_$name"
 }
 
 # Reads its seeds at once and ends.
@@ -120,14 +124,35 @@ stand_in SlowSeedsThenHangs 1 'read_seeds 20; inited; sleep 8; pulse; hang'
 # Finds a fault and ends with libFuzzer's status for one.
 stand_in FindsAFault 1 'read_seeds 0; inited; echo "==1== ERROR: libFuzzer: deadly signal"; exit 1'
 
+# Fuzzes 3 s, its last input takes its whole limit (8 s), and its end (the
+# leak check, on a loaded machine) takes 12 s more: 23 s once its seeds are
+# read, 4 s past FUZZ_SECONDS + INPUT_SECONDS + 6 and well within the minute
+# the margin's default gives.
+stand_in LastInputTakesItsLimit 1 'read_seeds 0; inited; sleep 3; pulse; sleep 8; sleep 12; done_fuzzing' \
+  "$default_build"
+
+# The margin as the test command leaves it, in a run of its own that ends
+# (some 23 s) before the others.
+(cd "$work" && env -u FUZZ_MARGIN_SECONDS ENGINE_JOBS=1 FUZZ_SECONDS=3 INPUT_SECONDS=8 FUZZ_CORPUS_DIR="$corpus" \
+  timeout -k 5 90 "$smoke" "$default_build" >"$work/default.out" 2>&1
+  echo $? >"$work/default.status") &
+default_run=$!
+
 # All at once, as a folder of the test command's build. The smoke itself has
 # a limit, far past its 34 s, so that a watcher that stops nothing fails the
 # test instead of hanging it.
 output=$(cd "$work" && ENGINE_JOBS=6 FUZZ_SECONDS=3 INPUT_SECONDS=8 FUZZ_MARGIN_SECONDS=2 \
   FUZZ_CORPUS_DIR="$corpus" timeout -k 5 90 "$smoke" "$build" 2>&1)
 status=$?
+wait "$default_run"
 echo "$output"
 echo "--- (status $status)"
+default_output=$(cat "$work/default.out")
+echo "$default_output"
+echo "--- (status $(cat "$work/default.status"), with the margin's default)"
+if [ "$(cat "$work/default.status")" != 0 ]; then
+  fail "the fuzz smoke with the margin's default ended with $(cat "$work/default.status"), not 0"
+fi
 if [ "$status" = 124 ] || [ "$status" = 137 ]; then
   fail "the fuzz smoke was still running after 90 s: a hung run was not stopped"
   finish
@@ -138,7 +163,7 @@ fi
 # What the smoke printed under "--- <name> (3s)": the last line of a run that
 # passed, the end of the log of one that failed.
 section() {
-  awk -v name="$1" '/^--- / { inside = ($2 == name); next } inside' <<<"$output"
+  awk -v name="$1" '/^--- / { inside = ($2 == name); next } inside' <<<"$output"$'\n'"$default_output"
 }
 
 # expect_passed <name>: its one line is the stand-in's last.
@@ -174,5 +199,6 @@ if ! grep -q $'^#512\tpulse ' <<<"$(section SlowSeedsThenHangs)"; then
   fail "SlowSeedsThenHangs was stopped before it had fuzzed 8 s: $(section SlowSeedsThenHangs)"
 fi
 expect_failed FindsAFault
+expect_passed LastInputTakesItsLimit
 
 finish
