@@ -141,14 +141,14 @@ std::vector<bool> LabelInk(const char* page)
 // 6 x 11, which its 16 x 16 cell of the texture (ten cells a row, from the
 // top) holds one texel in and two down.
 constexpr int kGlyphColumns = 6, kGlyphRows = 11, kGlyphAdvance = 8;
-using Glyph = std::vector<bool>;
+using LabelGlyph = std::vector<bool>;
 
-std::vector<Glyph> ShippedGlyphs()
+std::vector<LabelGlyph> ShippedGlyphs()
 {
     Surface s = LoadRgba(TreePath("Resources/Fonts/DefaultFont/DefaultFont.png"));
     if (!s)
         return {};
-    std::vector<Glyph> glyphs(96, Glyph(kGlyphColumns * kGlyphRows));
+    std::vector<LabelGlyph> glyphs(96, LabelGlyph(kGlyphColumns * kGlyphRows));
     for (int i = 0; i < 96; ++i)
         for (int row = 0; row < kGlyphRows; ++row)
             for (int col = 0; col < kGlyphColumns; ++col)
@@ -161,7 +161,7 @@ std::vector<Glyph> ShippedGlyphs()
 // its own size and advance: the text whose drawing, its first glyph starting
 // near the ink's first column and row, gives exactly that ink. Empty when no
 // text does.
-std::string ReadLabel(const std::vector<bool>& ink, const std::vector<Glyph>& glyphs)
+std::string ReadLabel(const std::vector<bool>& ink, const std::vector<LabelGlyph>& glyphs)
 {
     int left = kLabelWidth, top = kLabelHeight, right = -1;
     for (int y = 0; y < kLabelHeight; ++y)
@@ -290,7 +290,7 @@ TEST(ContentImages, TheOrientationPagesCarryOneLabelThatCountsThem)
 // from 1, with the total the file really has.
 TEST(ContentImages, TheOrientationLabelsReadThePageNumberFromOneAndTheTotalOfSix)
 {
-    const std::vector<Glyph> glyphs = ShippedGlyphs();
+    const std::vector<LabelGlyph> glyphs = ShippedGlyphs();
     ASSERT_EQ(glyphs.size(), 96u);
     const size_t total = std::size(OrientationPages);
     for (size_t page = 0; page < total; ++page)
