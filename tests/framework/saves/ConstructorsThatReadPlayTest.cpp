@@ -524,7 +524,8 @@ TEST_F(ConstructorsThatReadPlayTest, ASaveOfTheFirstFormIsMatchedByPlaces)
 // no longer keeps it). Kept in a list, the second collected, then saved and
 // loaded: the list names the coins at -40, 0, 20 and 40, in that order. In
 // the layer or kept by the game; loaded by the game that wrote the save,
-// from another level and by a new game; again and again.
+// from another level and by a new game; again and again. A damaged record
+// is refused, the game as it was, and the save loads again after it.
 TEST_F(ConstructorsThatReadPlayTest, EachCoinIsTheCoinAtItsPlaceWhicheverWereCollected)
 {
     const struct
@@ -605,6 +606,18 @@ TEST_F(ConstructorsThatReadPlayTest, EachCoinIsTheCoinAtItsPlaceWhicheverWereCol
                     }
                     ExpectEveryPartOwned();
                 };
+                LoadThenAgainAndAgain(saved, expectTheirOwn);
+                if (loader != Loader::TheSameGame)
+                    continue;
+                // A byte of the record of what the scripts made damaged:
+                // refused, the game as it was; the save whole loads again.
+                std::string damaged = saved;
+                const size_t record = saved.find("ZMADEOBJ");
+                ASSERT_NE(record, std::string::npos);
+                damaged[record + (saved.size() - record) / 2] ^= 0x10;
+                const std::string before = ::Test::WholeGameState(*game);
+                EXPECT_FALSE(Load(damaged));
+                EXPECT_TRUE(::Test::WholeGameState(*game) == before);
                 LoadThenAgainAndAgain(saved, expectTheirOwn);
             }
         }
