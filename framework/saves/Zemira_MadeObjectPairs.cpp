@@ -47,27 +47,36 @@ std::vector<size_t> MadeObjectPairs::Pair(const std::vector<ConstructorRun::Made
             paired[i] = i;
         return paired;
     }
+    // Each object's key, made once.
+    auto keysOf = [by](const std::vector<ConstructorRun::MadeAs>& run)
+    {
+        std::vector<MadeKey> keys;
+        keys.reserve(run.size());
+        for (const ConstructorRun::MadeAs& made : run)
+            keys.push_back(MadeKeyOf(made, by));
+        return keys;
+    };
+    const std::vector<MadeKey> savedKeys = keysOf(saved);
+    const std::vector<MadeKey> againKeys = keysOf(again);
+    auto kindOf = [](const MadeKey& key) { return MadeKind{std::get<0>(key), std::get<1>(key)}; };
     // The saved objects of each name, class and place.
     std::map<MadeKey, SavedInOrder> savedAt;
-    for (size_t k = 0; k < saved.size(); ++k)
-        savedAt[MadeKeyOf(saved[k], by)].saved.push_back(k);
+    for (size_t k = 0; k < savedKeys.size(); ++k)
+        savedAt[savedKeys[k]].saved.push_back(k);
     // Those the run made again left no object of their name and class at,
     // for the objects it placed where the first run left none.
-    std::set<MadeKey> placesAgain;
-    for (const ConstructorRun::MadeAs& made : again)
-        placesAgain.insert(MadeKeyOf(made, by));
+    const std::set<MadeKey> placesAgain(againKeys.begin(), againKeys.end());
     std::map<MadeKind, SavedInOrder> leftOut;
-    for (size_t k = 0; k < saved.size(); ++k)
+    for (size_t k = 0; k < savedKeys.size(); ++k)
     {
-        if (!placesAgain.count(MadeKeyOf(saved[k], by)))
-            leftOut[{saved[k].name.c_str(), saved[k].className}].saved.push_back(k);
+        if (!placesAgain.count(savedKeys[k]))
+            leftOut[kindOf(savedKeys[k])].saved.push_back(k);
     }
-    for (size_t i = 0; i < again.size(); ++i)
+    for (size_t i = 0; i < againKeys.size(); ++i)
     {
-        if (const auto at = savedAt.find(MadeKeyOf(again[i], by)); at != savedAt.end())
+        if (const auto at = savedAt.find(againKeys[i]); at != savedAt.end())
             paired[i] = at->second.TakeNext();
-        else if (const auto out = leftOut.find({again[i].name.c_str(), again[i].className});
-                 out != leftOut.end())
+        else if (const auto out = leftOut.find(kindOf(againKeys[i])); out != leftOut.end())
             paired[i] = out->second.TakeNext();
     }
     return paired;
