@@ -1,5 +1,8 @@
 #pragma once
 
+#include <string>
+#include <vector>
+
 // ENGINE_LEAK_CHECK is defined in AddressSanitizer builds, where LeakSanitizer
 // is there to call (__lsan_disable, __lsan_enable,
 // __lsan_do_recoverable_leak_check).
@@ -15,3 +18,14 @@
 #ifdef ENGINE_LEAK_CHECK
 #include <sanitizer/lsan_interface.h>
 #endif
+
+namespace Test
+{
+// Runs a test of this program in a child with the leak checker on (see
+// RunChildTest) and returns its exit status. The checker stops every thread
+// of the process to look for leaks, and that stop can fail on its own (the
+// checker says so, and the child ends without a verdict on leaks): then the
+// child runs again, three times at most. A leak or a failed test fails as it
+// did. The child's output comes out here.
+int RunLeakCheckedChildTest(const std::string& testName, const std::vector<std::string>& environment);
+} // namespace Test

@@ -10,7 +10,6 @@
 #include "physics/Physics_PhysicsEngine.h"
 #include "tests/framework/support/DrawnObjectsTestSupport.h"
 #include "tests/framework/support/FrameworkTestSupport.h"
-#include "tests/support/ChildTest.h"
 #include "tests/support/LeakCheck.h"
 
 namespace
@@ -91,9 +90,8 @@ TEST(LevelSwitchLeakTest, TenLevelSwitchesLeaveNothingBehind)
 #endif
     // A child process: leak checking on, no sound device (OpenAL's own
     // threads keep blocks of their own).
-    EXPECT_EQ(::Test::RunChildTest(
-                  "DISABLED_LevelSwitchLeakChild.*",
-                  {"ASAN_OPTIONS=detect_leaks=1:abort_on_error=0", "ALSOFT_DRIVERS=no-such-backend"}),
+    EXPECT_EQ(::Test::RunLeakCheckedChildTest("DISABLED_LevelSwitchLeakChild.*",
+                                              {"ALSOFT_DRIVERS=no-such-backend"}),
               0);
 }
 

@@ -2,7 +2,6 @@
 
 #include "collision/Collision_Engine.h"
 #include "tests/game/support/GameTestSupport.h"
-#include "tests/support/ChildTest.h"
 #include "tests/support/LeakCheck.h"
 
 namespace
@@ -14,9 +13,8 @@ TEST(GameLevelSwitchLeakTest, EveryLevelBuiltAndLeftTwiceLeavesNothingBehind)
 #endif
     // A child process: leak checking on, no sound device (OpenAL's own
     // threads keep blocks of their own).
-    EXPECT_EQ(::Test::RunChildTest(
-                  "DISABLED_GameLevelSwitchLeakChild.*",
-                  {"ASAN_OPTIONS=detect_leaks=1:abort_on_error=0", "ALSOFT_DRIVERS=no-such-backend"}),
+    EXPECT_EQ(::Test::RunLeakCheckedChildTest("DISABLED_GameLevelSwitchLeakChild.*",
+                                              {"ALSOFT_DRIVERS=no-such-backend"}),
               0);
 }
 
