@@ -327,11 +327,13 @@ TEST_F(ExecutableTest, TheGamePlaysTheIntroSkipsToTheMenuOnEnterAndQuitsWhenItsP
     stages.Reached("intro seen");
     // A frame on the screen means the game has updated once, which is when
     // its keyboard stops ignoring keys held from before: a press now is a
-    // new one. It is held until the menu is there (the menu ignores keys
-    // held across the switch), so however long a frame takes, an update sees
-    // it down.
+    // new one. Enter is tapped, as a player skips the intro: the game keeps a
+    // press that comes and goes between two of its updates until an update
+    // sees it, however long a frame takes. A key held on into the menu is
+    // pressed there too once the menu's keyboard stops waiting for it to be
+    // let go (120 updates at most), which starts the game.
     Xdotool({"windowfocus", "--sync", window});
-    ASSERT_EQ(Xdotool({"keydown", "Return"}), 0);
+    ASSERT_EQ(Xdotool({"key", "Return"}), 0);
     stages.Reached("Enter pressed");
     bool storySeen = false;
     const bool menuSeen = WaitForScreen(
@@ -341,7 +343,6 @@ TEST_F(ExecutableTest, TheGamePlaysTheIntroSkipsToTheMenuOnEnterAndQuitsWhenItsP
             return MenuShown(seen);
         },
         screen);
-    Xdotool({"keyup", "Return"});
     ASSERT_TRUE(menuSeen) << "no menu (corner " << screen.At(50, 50) << ", start " << screen.At(330, 235)
                           << ", time trial " << screen.At(330, 335) << "): " << WhyStopped();
     const double menuAt = stages.Reached("menu seen");
@@ -385,10 +386,8 @@ TEST_F(ExecutableTest, AfterEveryFullScreenSwitchTheMenuLightsTheButtonThePlayer
     ScreenFile screen;
     ASSERT_TRUE(WaitForScreen(IntroShown, screen)) << "no intro: " << WhyStopped();
     Xdotool({"windowfocus", "--sync", window});
-    ASSERT_EQ(Xdotool({"keydown", "Return"}), 0);
-    const bool menuSeen = WaitForScreen(MenuShown, screen);
-    Xdotool({"keyup", "Return"});
-    ASSERT_TRUE(menuSeen) << "no menu: " << WhyStopped();
+    ASSERT_EQ(Xdotool({"key", "Return"}), 0);
+    ASSERT_TRUE(WaitForScreen(MenuShown, screen)) << "no menu: " << WhyStopped();
     ASSERT_TRUE(WaitForScreen(MenuFadedIn, screen)) << "the menu does not fade in: " << WhyStopped();
     stages.Reached("menu faded in");
 
