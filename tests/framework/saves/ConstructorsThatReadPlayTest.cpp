@@ -22,13 +22,17 @@ namespace ReadOnceSaveGame
 {
 namespace
 {
+// Put into the level's first layer, or handed to the game when the scripts
+// share ToTheGame: the scripts that place what they make begin with it.
+const char* const kPlace = R"lua(
+  local function place(level, object, name)
+    if ToTheGame then Game:AddManagedObject(object, name) else level:GetLayer(0):AddGameObject(object) end
+  end
+)lua";
 // The key and the gate: a key the player takes, unless it was taken before
 // the level started; the gate always. Each put into the layer, or handed to
 // the game (ToTheGame).
 const char* const kKeyAndGate = R"lua(
-  local function place(level, object, name)
-    if ToTheGame then Game:AddManagedObject(object, name) else level:GetLayer(0):AddGameObject(object) end
-  end
   function Constructor()
     local t = self:GetGameObjectsByName("template")[1]
     if not _G.KeyTaken then
@@ -41,9 +45,6 @@ const char* const kKeyAndGate = R"lua(
 // As many minions as the difficulty says (two when unset), then a boss; put
 // into the layer or handed to the game (ToTheGame).
 const char* const kMinionsThenABoss = R"lua(
-  local function place(level, object, name)
-    if ToTheGame then Game:AddManagedObject(object, name) else level:GetLayer(0):AddGameObject(object) end
-  end
   function Constructor()
     local t = self:GetGameObjectsByName("template")[1]
     minions = {}
@@ -58,9 +59,6 @@ const char* const kMinionsThenABoss = R"lua(
 // in a global; when the scripts share CameraFirst, a copy of the camera of
 // that name comes first, kept in another.
 const char* const kACameraOfTheSameNameFirst = R"lua(
-  local function place(level, object, name)
-    if ToTheGame then Game:AddManagedObject(object, name) else level:GetLayer(0):AddGameObject(object) end
-  end
   function Constructor()
     if _G.CameraFirst then
       eye = self:GetGameObjectsByName("camera")[1]:Clone(); eye:SetName("made"); place(self, eye, "made")
@@ -75,9 +73,6 @@ const char* const kACameraOfTheSameNameFirst = R"lua(
 // the layer or handed to the game (ToTheGame). Collect() collects coin
 // ToCollect.
 const char* const kCoinsLeftOutOnceCollected = R"lua(
-  local function place(level, object, name)
-    if ToTheGame then Game:AddManagedObject(object, name) else level:GetLayer(0):AddGameObject(object) end
-  end
   function Constructor()
     local t = self:GetGameObjectsByName("template")[1]
     coins = {}
@@ -102,9 +97,6 @@ const char* const kCoinsLeftOutOnceCollected = R"lua(
 )lua";
 // A helper made and thrown away before the boss is made, in the same run.
 const char* const kAHelperGoneBeforeTheBoss = R"lua(
-  local function place(level, object, name)
-    if ToTheGame then Game:AddManagedObject(object, name) else level:GetLayer(0):AddGameObject(object) end
-  end
   function Constructor()
     local t = self:GetGameObjectsByName("template")[1]
     local helper = t:Clone(); helper:SetName("helper"); helper:Destroy()
@@ -118,9 +110,6 @@ const char* const kAHelperGoneBeforeTheBoss = R"lua(
 // put into the layer or handed to the game (ToTheGame); then a sprite
 // "after" at (-25, 25), handed to the game. EndAfter() destroys it.
 const char* const kKindsThenAfter = R"lua(
-  local function place(level, object, name)
-    if ToTheGame then Game:AddManagedObject(object, name) else level:GetLayer(0):AddGameObject(object) end
-  end
   function Constructor()
     made = {}
     for _, kind in ipairs(Kinds) do
@@ -136,9 +125,6 @@ const char* const kKindsThenAfter = R"lua(
 // a guard at a place of its own; put into the layer or handed to the game
 // (ToTheGame).
 const char* const kEnemiesAtThePlayer = R"lua(
-  local function place(level, object, name)
-    if ToTheGame then Game:AddManagedObject(object, name) else level:GetLayer(0):AddGameObject(object) end
-  end
   function Constructor()
     local t = self:GetGameObjectsByName("template")[1]
     enemies = {}
@@ -169,14 +155,14 @@ protected:
     void SetUp() override
     {
         ReadOnceSaveGameFixture::SetUp();
-        WriteScript("key_and_gate.lua", kKeyAndGate);
-        WriteScript("minions_then_a_boss.lua", kMinionsThenABoss);
-        WriteScript("a_camera_of_the_same_name_first.lua", kACameraOfTheSameNameFirst);
+        WriteScript("key_and_gate.lua", std::string(kPlace) + kKeyAndGate);
+        WriteScript("minions_then_a_boss.lua", std::string(kPlace) + kMinionsThenABoss);
+        WriteScript("a_camera_of_the_same_name_first.lua", std::string(kPlace) + kACameraOfTheSameNameFirst);
         WriteScript("hands_the_game_a_horde.lua", kHandsTheGameAHorde);
-        WriteScript("coins_left_out_once_collected.lua", kCoinsLeftOutOnceCollected);
-        WriteScript("a_helper_gone_before_the_boss.lua", kAHelperGoneBeforeTheBoss);
-        WriteScript("kinds_then_after.lua", kKindsThenAfter);
-        WriteScript("enemies_at_the_player.lua", kEnemiesAtThePlayer);
+        WriteScript("coins_left_out_once_collected.lua", std::string(kPlace) + kCoinsLeftOutOnceCollected);
+        WriteScript("a_helper_gone_before_the_boss.lua", std::string(kPlace) + kAHelperGoneBeforeTheBoss);
+        WriteScript("kinds_then_after.lua", std::string(kPlace) + kKindsThenAfter);
+        WriteScript("enemies_at_the_player.lua", std::string(kPlace) + kEnemiesAtThePlayer);
     }
 
     void TearDown() override
