@@ -63,7 +63,8 @@ run_one() { # run_one <fuzz program>: its log and status land in $results
   local options=()
   [ "$name" = SaveGame ] && options=(-max_len=4194304)
   local log="$results/$name.log"
-  ASAN_OPTIONS=detect_leaks=1 SDL_VIDEODRIVER=offscreen ALSOFT_DRIVERS=null \
+  # intercept_tls_get_addr=0: the leak checker's own crash, tests/support/LeakCheck.cpp.
+  ASAN_OPTIONS=detect_leaks=1:intercept_tls_get_addr=0 SDL_VIDEODRIVER=offscreen ALSOFT_DRIVERS=null \
     "$bin" -max_total_time="$seconds" -timeout="$input_seconds" -rss_limit_mb=2048 \
     -print_final_stats=0 "${options[@]}" "$work" >"$log" 2>&1 &
   watch $! "$log" "$(find "$work" -type f | wc -l)"

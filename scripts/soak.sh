@@ -13,7 +13,8 @@ cd "$root/build-asan/game"
 export SDL_VIDEODRIVER=offscreen SDL_NO_SIGNAL_HANDLERS=1
 # No sound device: OpenAL's own threads keep blocks the leak check would list.
 export ALSOFT_DRIVERS=no-such-backend
-export ASAN_OPTIONS=detect_leaks=1:abort_on_error=0 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
+# intercept_tls_get_addr=0: the leak checker's own crash, tests/support/LeakCheck.cpp.
+export ASAN_OPTIONS=detect_leaks=1:abort_on_error=0:intercept_tls_get_addr=0 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
 export SOAK_SECONDS=$seconds
 if [ $# -ge 2 ]; then export SOAK_SEED=$2; fi
 exec timeout -k 10 $((seconds + 600)) ./test_game --gtest_also_run_disabled_tests \

@@ -21,9 +21,4 @@ int WaitChildTest(int pid);
 // it under another name, say).
 int RunChildTestAs(const std::string& program, const std::string& testName,
                    const std::vector<std::string>& environment);
-
-// RunChildTest with the child's standard output and error written to a file
-// (made anew) in place of this process's.
-int RunChildTestInto(const std::string& testName, const std::vector<std::string>& environment,
-                     const std::string& outputFile);
 } // namespace Test

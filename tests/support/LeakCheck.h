@@ -22,10 +22,6 @@
 namespace Test
 {
 // Runs a test of this program in a child with the leak checker on (see
-// RunChildTest) and returns its exit status. The checker stops every thread
-// of the process to look for leaks, and that stop can fail on its own (the
-// checker says so, and the child ends without a verdict on leaks): then the
-// child runs again, three times at most. A leak or a failed test fails as it
-// did. The child's output comes out here.
+// RunChildTest) and returns its exit status.
 int RunLeakCheckedChildTest(const std::string& testName, const std::vector<std::string>& environment);
 } // namespace Test
