@@ -739,11 +739,10 @@ TEST_F(ConstructorsThatReadPlayTest, ACopyOfAnotherClassOfTheSameNameIsNotTheSav
 // places: the run saved made a camera "made" first, the run at the load a
 // sprite "made", each followed by a sprite "after", handed to the game,
 // that ended before the save. The sprite made again stands for none of the
-// run's objects (its
-// place held a camera) and ends, its parts with it, whether it was put
-// into the layer (which the file fills) or handed to the game that keeps
-// the camera, or to a new game, which keeps nothing; the scripts do not
-// name the camera through it. The sprite "after" made again, which
+// run's objects (its place held a camera) and ends, its parts with it,
+// whether it was put into the layer (which the file fills) or handed to the
+// game that keeps the camera, or to a new game, which keeps nothing; the
+// scripts do not name the camera through it. The sprite "after" made again, which
 // follows it, ends as the saved one had (a new game does not keep it); the
 // camera the game kept is the camera it keeps.
 TEST_F(ConstructorsThatReadPlayTest, ACopyOfAnotherClassThanItsPlaceHeldStandsForNoneAndTheRestGoOn)
