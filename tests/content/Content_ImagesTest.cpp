@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "render/renderer/Renderer_ImageDecoding.h"
@@ -431,4 +432,49 @@ TEST(ContentImages, IconIsADirectoryOfPngEntries)
     }
     EXPECT_EQ(sizes[0], 32);
     EXPECT_EQ(sizes[1], 48);
+}
+
+// On every page of the orientation file the lines of its paragraphs lie
+// apart: the rows that hold their lettering (which alone is of its ink's
+// colour) make bands no taller than a line of the font at the paragraphs'
+// size, two design pixels to the font's, and paper lies between each band
+// and the next.
+TEST(ContentImages, TheOrientationPagesLinesLieApart)
+{
+    constexpr uint8_t kParagraphInk[3] = {222, 212, 190};
+    constexpr int kLineHeight = kGlyphRows * 2, kLeastGap = 4;
+    for (const char* page : OrientationPages)
+    {
+        SCOPED_TRACE(page);
+        Surface s = LoadRgba(TreePath(std::string("Resources/Animations/") + page + ".png"));
+        ASSERT_TRUE(s);
+        // The bands of rows with lettering: first and last row of each.
+        std::vector<std::pair<int, int>> bands;
+        for (int y = 0; y < s->h; ++y)
+        {
+            int ink = 0;
+            for (int x = 0; x < s->w; ++x)
+            {
+                const uint8_t* p = static_cast<const uint8_t*>(s->pixels) + y * s->pitch + x * 4;
+                ink += p[0] == kParagraphInk[0] && p[1] == kParagraphInk[1] && p[2] == kParagraphInk[2];
+            }
+            if (ink < 2)
+                continue;
+            if (!bands.empty() && bands.back().second == y - 1)
+                bands.back().second = y;
+            else
+                bands.push_back({y, y});
+        }
+        ASSERT_GE(bands.size(), 2u) << "no paragraph of two lines";
+        for (size_t i = 0; i < bands.size(); ++i)
+        {
+            EXPECT_LE(bands[i].second - bands[i].first + 1, kLineHeight)
+                << "lines printed over each other at rows " << bands[i].first << " to " << bands[i].second;
+            if (i > 0)
+            {
+                EXPECT_GE(bands[i].first - bands[i - 1].second - 1, kLeastGap)
+                    << "lines touch at row " << bands[i].first;
+            }
+        }
+    }
 }

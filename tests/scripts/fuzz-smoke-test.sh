@@ -1,13 +1,16 @@
 #!/usr/bin/env bash
-# fuzz-smoke-test.sh <fuzz-smoke.sh>: runs the fuzz smoke as the test command
-# does (on a build folder's fuzz/fuzz_* programs), on stand-in programs that
-# behave as libFuzzer's do: they read their seeds, print libFuzzer's start
-# line ("#<runs>", a tab, "INITED ...") once the seeds are read, then fuzz
-# and end, end with a fault, or hang. With an input's limit of 8 s, a run may
-# take 8 s a seed and 16 s more to read its seeds, and FUZZ_SECONDS (3) + 8
-# + the margin (2) = 13 s once they are read; the whole test takes some 34 s.
-# Beside them, a run of its own keeps the margin's default (a minute) for a
-# stand-in that needs more than a few seconds of it.
+# fuzz-smoke-test.sh <fuzz-smoke.sh> [<a fuzz program that leaks>]: runs the
+# fuzz smoke as the test command does (on a build folder's fuzz/fuzz_*
+# programs), on stand-in programs that behave as libFuzzer's do: they read
+# their seeds, print libFuzzer's start line ("#<runs>", a tab, "INITED ...")
+# once the seeds are read, then fuzz and end, end with a fault, or hang.
+# With an input's limit of 8 s, a run may take 8 s a seed and 16 s more to
+# read its seeds, and FUZZ_SECONDS (3) + 8 + the margin (2) = 13 s once they
+# are read; the whole test takes some 34 s. Beside them, a run of its own
+# keeps the margin's default (a minute) for a stand-in that needs more than a
+# few seconds of it. Given a real fuzz program that loses a block at every
+# input (a build of the fuzz targets makes one), the smoke runs it among the
+# stand-ins and must fail it for its leak.
 #
 # Every stand-in's timing keeps 4 s or more from the limit that would flip
 # its verdict, and a loaded machine only makes a stand-in slower, on the
@@ -15,6 +18,7 @@
 # an hour, what must end ends well inside its limit.
 set -uo pipefail
 smoke=$(cd "$(dirname "$1")" && pwd)/$(basename "$1")
+leaking=${2:-}
 work=$(mktemp -d)
 build=$work/build
 default_build=$work/build-default
@@ -131,6 +135,11 @@ stand_in FindsAFault 1 'read_seeds 0; inited; echo "==1== ERROR: libFuzzer: dead
 stand_in LastInputTakesItsLimit 1 'read_seeds 0; inited; sleep 3; pulse; sleep 8; sleep 12; done_fuzzing' \
   "$default_build"
 
+# The real program that leaks, beside the stand-ins.
+if [ -n "$leaking" ]; then
+  cp "$leaking" "$build/fuzz/fuzz_Leaks"
+fi
+
 # The margin as the test command leaves it, in a run of its own that ends
 # (some 23 s) before the others.
 (cd "$work" && env -u FUZZ_MARGIN_SECONDS ENGINE_JOBS=1 FUZZ_SECONDS=3 INPUT_SECONDS=8 FUZZ_CORPUS_DIR="$corpus" \
@@ -200,5 +209,8 @@ if ! grep -q $'^#512\tpulse ' <<<"$(section SlowSeedsThenHangs)"; then
 fi
 expect_failed FindsAFault
 expect_passed LastInputTakesItsLimit
+if [ -n "$leaking" ] && ! grep -qE '^SUMMARY: AddressSanitizer: [0-9]+ byte\(s\) leaked' <<<"$(section Leaks)"; then
+  fail "a fuzz program that leaks was not failed for its leak; the smoke printed: $(section Leaks)"
+fi
 
 finish

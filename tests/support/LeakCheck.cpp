@@ -15,6 +15,8 @@ int RunLeakCheckedChildTest(const std::string& testName, const std::vector<std::
     // heap's layout (the same build crashed in one folder and not in another).
     // Without the guess the blocks are still looked through: the dynamic
     // linker made them, and the checker counts what it makes as reachable.
+    // Only a heap laid out as in that one folder shows the option missing,
+    // so no test guards it: keep it wherever leaks are checked.
     changes.push_back("ASAN_OPTIONS=detect_leaks=1:abort_on_error=0:intercept_tls_get_addr=0");
     return RunChildTest(testName, changes);
 }

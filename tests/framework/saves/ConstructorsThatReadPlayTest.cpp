@@ -827,4 +827,110 @@ TEST_F(ConstructorsThatReadPlayTest, AHordeHandedToTheGameLoads)
         }
     }
 }
+
+// A save of the second form (names and classes, no places) pairs each copy
+// with the saved object of its name and class, by order among those alike,
+// and a copy its run made no saved object for ends. The key taken before
+// the save or after it: the "Constructor" makes only the gate, which is the
+// saved gate, not the key its run made first. Saved at difficulty 2 and
+// loaded at 3: the minions name the saved minions and the third, which the
+// save holds no minion for, nothing live (nor does a new game keep it). In
+// the layer or kept by the game, loaded by the game that wrote the save and
+// by a new game; and held by the scripts alone, where nothing but the
+// record tells the third it stands for none.
+TEST_F(ConstructorsThatReadPlayTest, ASaveOfTheSecondFormPairsByNameAndClassThenOrder)
+{
+    ForEachPlacingAndLoader(
+        {Loader::TheSameGame, Loader::ANewGame},
+        [&](bool toTheGame, Loader loader)
+        {
+            for (const bool takenBeforeTheSave : {true, false})
+            {
+                SCOPED_TRACE(takenBeforeTheSave ? "the key taken before the save" : "taken after the save");
+                StartWith("key_and_gate.lua", "_G.KeyTaken = nil", toTheGame);
+                if (takenBeforeTheSave)
+                {
+                    Call(LevelScript(), "TakeKey");
+                    harness.RunFrames(2);
+                }
+                const std::string saved = WithTheRecordOfVersion(Saved(), 2);
+                if (!takenBeforeTheSave)
+                {
+                    Call(LevelScript(), "TakeKey");
+                    harness.RunFrames(2);
+                }
+                GetReadyToLoad(loader);
+                ASSERT_TRUE(Load(saved));
+                harness.RunFrames(1);
+                ASSERT_NE(LevelGlobal("gate"), nullptr);
+                ExpectPlacedOnce(LevelGlobal("gate"), "gate", toTheGame);
+                EXPECT_EQ(LevelGlobal("gate")->GetPosition().x, 40.0f) << "the gate names the key";
+                EXPECT_EQ(LiveNamed("gate"), 1u);
+                ExpectEveryPartOwned();
+            }
+            SCOPED_TRACE("the minions saved at 2, loaded at 3");
+            StartWith("minions_then_a_boss.lua", "_G.Difficulty = nil", toTheGame);
+            const std::string saved = WithTheRecordOfVersion(Saved(), 2);
+            Run("_G.Difficulty = 3");
+            GetReadyToLoad(loader);
+            ASSERT_TRUE(Load(saved));
+            harness.RunFrames(1);
+            for (int i = 1; i <= 2; ++i)
+            {
+                ASSERT_NE(Held("minions", i), nullptr);
+                ExpectPlacedOnce(Held("minions", i), "minion", toTheGame);
+                EXPECT_EQ(Held("minions", i)->GetPosition().x, 10.0f * i) << "minions[" << i << "]";
+            }
+            ExpectNamesNothingLive(Held("minions", 3), "a minion the save holds not");
+            EXPECT_EQ(LiveNamed("minion"), 2u);
+            ASSERT_NE(LevelGlobal("boss"), nullptr);
+            ExpectPlacedOnce(LevelGlobal("boss"), "boss", toTheGame);
+            EXPECT_EQ(LevelGlobal("boss")->GetPosition().y, 40.0f);
+            ExpectEveryPartOwned();
+        });
+
+    // As many copies as the difficulty says (two when unset), which only
+    // the scripts hold.
+    WriteScript("held_by_scripts_alone.lua", R"lua(
+      function Constructor()
+        local t = self:GetGameObjectsByName("template")[1]
+        held = {}
+        for i = 1, (_G.Difficulty or 2) do
+          held[i] = t:Clone(); held[i]:SetName("held"); held[i]:SetPosition(10 * i, 60)
+        end
+      end
+    )lua");
+    StartWith("held_by_scripts_alone.lua", "_G.Difficulty = nil", false);
+    const std::string saved = WithTheRecordOfVersion(Saved(), 2);
+    Run("_G.Difficulty = 3");
+    ASSERT_TRUE(Load(saved));
+    harness.RunFrames(1);
+    for (int i = 1; i <= 2; ++i)
+    {
+        ASSERT_NE(Held("held", i), nullptr);
+        EXPECT_TRUE(IsLive(Held("held", i))) << "held[" << i << "]";
+    }
+    ASSERT_NE(Held("held", 3), nullptr);
+    ExpectNamesNothingLive(Held("held", 3), "a copy the save holds not");
+}
+
+// A save of the second form whose record names, for an object of the save
+// its run made, another class than the object the save holds there (a
+// camera for the key, a sprite) is refused, the game as it was.
+TEST_F(ConstructorsThatReadPlayTest, ASaveOfTheSecondFormNamingAnotherClassForItsObjectIsRefused)
+{
+    StartWith("key_and_gate.lua", "_G.KeyTaken = nil", false);
+    const std::string saved = WithTheRecordOfVersion(Saved(), 2);
+    // The key's name and class in the record (both classes' names are of
+    // one length).
+    const std::string key = std::string("\x03\0\0\0key\x0e\0\0\0", 11) + "Zemira::Sprite";
+    const size_t at = saved.find(key, saved.find("ZMADEOBJ"));
+    ASSERT_NE(at, std::string::npos);
+    std::string otherClass = saved;
+    otherClass.replace(at + 11, 14, "Zemira::Camera");
+    const std::string before = ::Test::WholeGameState(*game);
+    EXPECT_FALSE(Load(otherClass));
+    EXPECT_TRUE(::Test::WholeGameState(*game) == before);
+    EXPECT_TRUE(Load(saved));
+}
 } // namespace ReadOnceSaveGame

@@ -161,3 +161,29 @@ TEST(MadeObjectPairsTest, EachSavedObjectIsStoodForOnceByOneOfItsNameAndClass)
         }
     }
 }
+
+// A place is its x and its y, each whole: objects alike but for where they
+// were left are told apart however their coordinates relate (equal in each,
+// or one's x the other's y), made again in the other order.
+TEST(MadeObjectPairsTest, PlacesAreToldApartByBothCoordinatesWhole)
+{
+    const struct
+    {
+        const char* name;
+        Made first;
+        Made second;
+    } cases[] = {
+        {"(5, 5) and (7, 7)", M("a", 5, 5), M("a", 7, 7)},
+        {"(3, 4) and (4, 3)", M("a", 3, 4), M("a", 4, 3)},
+        {"(0, 6) and (6, 0)", M("a", 0, 6), M("a", 6, 0)},
+        {"(-2, 9) and (2, -9)", M("a", -2, 9), M("a", 2, -9)},
+        {"(1.5, 2.25) and (2.25, 1.5)", M("a", 1.5f, 2.25f), M("a", 2.25f, 1.5f)},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(Describe(MadeObjectPairs::Pair({c.first, c.second}, {c.second, c.first},
+                                                 MadeObjectPairs::By::NameClassAndPlace)),
+                  "1 0");
+    }
+}

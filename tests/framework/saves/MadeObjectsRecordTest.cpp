@@ -10,6 +10,7 @@
 #include "foundation/core/Core_MemoryFile.h"
 #include "framework/saves/Zemira_MadeObjectsRecord.h"
 #include "tests/support/ByteFixture.h"
+#include "tests/support/HeapWatch.h"
 
 namespace
 {
@@ -491,5 +492,93 @@ TEST(MadeObjectsRecordTest, ACountOfObjectsPastWhatTheBytesHoldIsRefusedAtTheCou
             ASSERT_EQ(read.runs.size(), 1u);
             EXPECT_EQ(read.runs[0].made.size(), past ? 0u : held) << "a list made for " << count;
         }
+    }
+}
+
+namespace
+{
+// The bytes with the u32 at `at` changed as `change` says.
+template <class Change>
+::Test::ByteFixture WithU32At(::Test::ByteFixture bytes, size_t at, const Change& change)
+{
+    uint32_t value = 0;
+    for (size_t i = 0; i < 4; ++i)
+        value |= uint32_t(bytes.data[at + i]) << (8 * i);
+    value = change(value);
+    for (size_t i = 0; i < 4; ++i)
+        bytes.data[at + i] = static_cast<uint8_t>(value >> (8 * i));
+    return bytes;
+}
+
+// Where a record's version and, of the present form, its body's byte count
+// stand; of version 2, its count of runs and its first run's count of
+// objects.
+constexpr size_t kVersionAt = 8, kBodySizeAt = 12, kRunCountAt = 12, kFirstMadeCountAt = 20;
+} // namespace
+
+// A version the record never had (0, or past the present one) is refused
+// whatever form its body has: that of version 1; that of version 2, names
+// and classes and all, which version 0 would be read as carrying; or the
+// present form's, sealed as that version.
+TEST(MadeObjectsRecordTest, AVersionTheRecordNeverHadIsRefusedWhateverFormItsBodyHas)
+{
+    ::Test::ByteFixture body = EveryPartBytes();
+    body.data = std::vector<uint8_t>(body.data.begin() + 16, body.data.end() - 4);
+    for (const uint32_t version : {0u, 4u, 0xFFFFFFFFu})
+    {
+        SCOPED_TRACE("version " + std::to_string(version));
+        auto claiming = [version](uint32_t) { return version; };
+        EXPECT_FALSE(ReadsWhole(WithU32At(VersionOneBytes(), kVersionAt, claiming))) << "the first form";
+        EXPECT_FALSE(ReadsWhole(WithU32At(VersionTwoBytes(), kVersionAt, claiming))) << "the second form";
+        EXPECT_FALSE(ReadsWhole(Sealed(body, version))) << "the present form";
+    }
+    // (Each reads whole as its own version.)
+    EXPECT_TRUE(ReadsWhole(VersionOneBytes()));
+    EXPECT_TRUE(ReadsWhole(VersionTwoBytes()));
+    EXPECT_TRUE(ReadsWhole(Sealed(body)));
+}
+
+// A record whose count (of its body's bytes, of runs, of a run's objects, of
+// the objects the game keeps) is damaged to claim far more than the bytes
+// left hold is refused having allocated next to nothing: not a block the
+// size the count claims (a count of all a u32 holds would ask for 4 GB).
+TEST(MadeObjectsRecordTest, ARecordRefusedForACountPastItsBytesAllocatesNextToNothing)
+{
+    if (!::Test::HeapWatch::SeesNew())
+        GTEST_SKIP() << "the lists' blocks go to a sanitizer's runtime unseen in this build";
+    const size_t keptCountAt = VersionTwoBytes().data.size() - KeptBytes().data.size();
+    // A damaged bit of the count's top byte: some 128 million more.
+    auto bitOfTheTopByte = [](uint32_t count) { return count ^ (1u << 27); };
+    // Of a count of records tens of bytes each: some 4 or 2 million more
+    // (a list of them would take 100 MB or more).
+    auto fourMillion = [](uint32_t count) { return count ^ (1u << 22); };
+    auto twoMillion = [](uint32_t count) { return count ^ (1u << 21); };
+    const struct
+    {
+        const char* name;
+        ::Test::ByteFixture bytes;
+    } cases[] = {
+        {"the body's byte count", WithU32At(EveryPartBytes(), kBodySizeAt, bitOfTheTopByte)},
+        {"the count of runs", WithU32At(VersionTwoBytes(), kRunCountAt, fourMillion)},
+        {"a run's count of objects", WithU32At(VersionTwoBytes(), kFirstMadeCountAt, twoMillion)},
+        {"the count of kept objects", WithU32At(VersionTwoBytes(), keptCountAt, twoMillion)},
+    };
+    // What a refused read may allocate in all.
+    constexpr size_t kBound = 64 * 1024;
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        Core::MemoryFile file(c.bytes.data.data(), static_cast<uint32_t>(c.bytes.data.size()));
+        size_t total = 0;
+        size_t largest = 0;
+        {
+            Record read;
+            ::Test::HeapWatch heap;
+            read.Read(file);
+            total = heap.Total();
+            largest = heap.Largest();
+        }
+        EXPECT_TRUE(file.HasFailed());
+        EXPECT_LE(total, kBound) << "the largest block: " << largest << " bytes";
     }
 }

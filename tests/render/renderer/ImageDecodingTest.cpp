@@ -7,24 +7,11 @@
 #include <zlib.h>
 
 #include <algorithm>
-#include <atomic>
 #include <cstdio>
 #include <cstdlib>
 #include <sstream>
 #include <string>
 #include <vector>
-
-#if defined(__has_feature)
-#if __has_feature(address_sanitizer)
-#define IMAGE_TEST_SEES_THE_HEAP 1
-#endif
-#endif
-#if defined(__SANITIZE_ADDRESS__)
-#define IMAGE_TEST_SEES_THE_HEAP 1
-#endif
-#if defined(IMAGE_TEST_SEES_THE_HEAP)
-#include <sanitizer/allocator_interface.h>
-#endif
 
 #include "foundation/core/Core_AllocationObserver.h"
 #include "foundation/core/Core_Allocator.h"
@@ -33,6 +20,7 @@
 #include "render/renderer/Renderer_Surface.h"
 #include "tests/render/renderer/ImageFixtures.h"
 #include "tests/render/renderer/ImageWriters.h"
+#include "tests/support/HeapWatch.h"
 
 namespace
 {
@@ -413,91 +401,53 @@ TEST(ImageDecodingTest, BmpHeadersThatDoNotFitTheFileAreRefused)
 
 namespace
 {
-// The blocks asked for while it lives (the largest, and all together): of
-// SDL's heap (where SDL2_image puts its surfaces) and of the engine's (the
-// decoded pictures, libpng's blocks); in the sanitised build, of the whole
-// C heap (libjpeg's blocks too).
+// The blocks asked for while it lives (the largest, and all together): those
+// the heap watch sees (the engine's: the decoded pictures, libpng's blocks;
+// in the sanitised build the whole C heap, libjpeg's blocks too), and where
+// it does not see the C heap, SDL's (where SDL2_image puts its surfaces).
 class AllocationWatch
 {
 public:
     AllocationWatch()
     {
-        largest = 0;
-        total = 0;
-#if defined(IMAGE_TEST_SEES_THE_HEAP)
-        // Hooks stay for the process's life: they note only while watched.
-        static const bool hooked = __sanitizer_install_malloc_and_free_hooks(&HeapMalloc, &HeapFree) != 0;
-        EXPECT_TRUE(hooked) << "the sanitizer's heap hooks";
-        watching = true;
-#else
+        if (::Test::HeapWatch::SeesTheCHeap())
+            return;
         SDL_GetMemoryFunctions(&sdlMalloc, &sdlCalloc, &sdlRealloc, &sdlFree);
         SDL_SetMemoryFunctions(&Malloc, &Calloc, &Realloc, sdlFree);
-        Core::SetAllocationObserver(&Note);
-#endif
     }
     ~AllocationWatch()
     {
-#if defined(IMAGE_TEST_SEES_THE_HEAP)
-        watching = false;
-#else
-        Core::SetAllocationObserver(nullptr);
-        SDL_SetMemoryFunctions(sdlMalloc, sdlCalloc, sdlRealloc, sdlFree);
-#endif
+        if (!::Test::HeapWatch::SeesTheCHeap())
+            SDL_SetMemoryFunctions(sdlMalloc, sdlCalloc, sdlRealloc, sdlFree);
     }
     AllocationWatch(const AllocationWatch&) = delete;
     AllocationWatch& operator=(const AllocationWatch&) = delete;
 
-    size_t Largest() const
-    {
-        return largest.load();
-    }
-    size_t Total() const
-    {
-        return total.load();
-    }
+    size_t Largest() const { return heap.Largest(); }
+    size_t Total() const { return heap.Total(); }
 
 private:
-    static void Note(size_t size)
-    {
-        total += size;
-        size_t seen = largest.load();
-        while (size > seen && !largest.compare_exchange_weak(seen, size))
-        {
-        }
-    }
-
-#if defined(IMAGE_TEST_SEES_THE_HEAP)
-    static void HeapMalloc(const volatile void*, size_t size)
-    {
-        if (watching)
-            Note(size);
-    }
-    static void HeapFree(const volatile void*) {}
-    static inline std::atomic<bool> watching{false};
-#else
     static void* Malloc(size_t size)
     {
-        Note(size);
+        ::Test::HeapWatch::Note(size);
         return sdlMalloc(size);
     }
     static void* Calloc(size_t count, size_t size)
     {
-        Note(count * size);
+        ::Test::HeapWatch::Note(count * size);
         return sdlCalloc(count, size);
     }
     static void* Realloc(void* block, size_t size)
     {
-        Note(size);
+        ::Test::HeapWatch::Note(size);
         return sdlRealloc(block, size);
     }
 
+    ::Test::HeapWatch heap;
     static inline SDL_malloc_func sdlMalloc = nullptr;
     static inline SDL_calloc_func sdlCalloc = nullptr;
     static inline SDL_realloc_func sdlRealloc = nullptr;
     static inline SDL_free_func sdlFree = nullptr;
-#endif
-    static inline std::atomic<size_t> largest{0};
-    static inline std::atomic<size_t> total{0};
 };
 
 // The JPEG with its frame header's height and width set to the given ones.
