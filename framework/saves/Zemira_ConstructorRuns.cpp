@@ -24,6 +24,15 @@ std::shared_ptr<ConstructorRun>& CurrentRun()
 uint32_t depth = 0;
 } // namespace
 
+void ConstructorRuns::PlaceIn(const std::shared_ptr<ConstructorRun>& run, size_t place, GameObject& object)
+{
+    MadeInRun& tag = object.GetMadeInRun();
+    tag.Leave();
+    tag.run = run;
+    tag.place = static_cast<uint32_t>(place);
+    run->made[place] = &object;
+}
+
 void MadeInRun::Leave()
 {
     if (run && place < run->made.size())
@@ -97,5 +106,26 @@ void ConstructorRuns::TakePlace(GameObject& object, GameObject& copy)
     to.place = from.place;
     from.place = 0;
     to.run->made[to.place] = &object;
+}
+
+void ConstructorRuns::ReplaceLastRun(const Core::Object& holder, ConstructorRun run)
+{
+    auto replaced = std::make_shared<ConstructorRun>(std::move(run));
+    replaced->madeAs.resize(replaced->made.size());
+    for (size_t place = 0; place < replaced->made.size(); ++place)
+    {
+        // (Named twice, an object keeps the later place.)
+        if (GameObject* object = replaced->made[place])
+            PlaceIn(replaced, place, *object);
+    }
+    LastRuns()[&holder] = std::move(replaced);
+}
+
+void ConstructorRuns::TakeEmptyPlace(const Core::Object& holder, size_t place, GameObject& object)
+{
+    const auto found = LastRuns().find(&holder);
+    if (found == LastRuns().end() || place >= found->second->made.size() || found->second->made[place])
+        return;
+    PlaceIn(found->second, place, object);
 }
 } // namespace Zemira

@@ -98,5 +98,17 @@ public:
     // then; the object leaves any it had): a copy a read's script made
     // stands for the object.
     static void TakePlace(GameObject& object, GameObject& copy);
+    // As a save is read: the holder's last run becomes `run`, what the save
+    // says its run made when it first ran (each object it names takes its
+    // place in it and leaves any it had), so that a save written after the
+    // read says of it what the save read said.
+    static void ReplaceLastRun(const Core::Object& holder, ConstructorRun run);
+    // `object` takes the place in the holder's last run, where the run names
+    // no object (it leaves any place it had).
+    static void TakeEmptyPlace(const Core::Object& holder, size_t place, GameObject& object);
+
+private:
+    // The object's place in the run becomes `place` (it leaves any it had).
+    static void PlaceIn(const std::shared_ptr<ConstructorRun>& run, size_t place, GameObject& object);
 };
 } // namespace Zemira

@@ -27,18 +27,38 @@ MadeKey MadeKeyOf(const ConstructorRun::MadeAs& made, MadeObjectPairs::By by)
             by == MadeObjectPairs::By::NameClassAndPlace ? PlaceBits(made.position) : 0};
 }
 
-// Saved objects in the order made, taken one after the other.
+// The saved objects one group of objects made again may stand for, in the
+// order made, taken one after the other.
 struct SavedInOrder
 {
     std::vector<size_t> saved;
+    // How many objects made again stand for one of these.
+    size_t copies = 0;
     size_t taken = 0;
 
     size_t TakeNext() { return taken < saved.size() ? saved[taken++] : MadeObjectPairs::kNone; }
+
+    // Where exactly as many were made again as these hold live objects, and
+    // some of these had ended, the ones made again are the live ones: a
+    // "Constructor" that leaves out the objects play ended (by a count or a
+    // flag) makes one for each that lived on.
+    void KeepTheLiveWhereAsManyAreMadeAgain(const std::vector<bool>& ended)
+    {
+        std::vector<size_t> live;
+        for (const size_t k : saved)
+        {
+            if (k >= ended.size() || !ended[k])
+                live.push_back(k);
+        }
+        if (live.size() < saved.size() && live.size() == copies)
+            saved = std::move(live);
+    }
 };
 } // namespace
 
 std::vector<size_t> MadeObjectPairs::Pair(const std::vector<ConstructorRun::MadeAs>& saved,
-                                          const std::vector<ConstructorRun::MadeAs>& again, By by)
+                                          const std::vector<ConstructorRun::MadeAs>& again, By by,
+                                          const std::vector<bool>& ended)
 {
     std::vector<size_t> paired(again.size(), kNone);
     if (by == By::Order)
@@ -72,12 +92,29 @@ std::vector<size_t> MadeObjectPairs::Pair(const std::vector<ConstructorRun::Made
         if (!placesAgain.count(savedKeys[k]))
             leftOut[kindOf(savedKeys[k])].saved.push_back(k);
     }
+    // The group each object made again takes its saved object from.
+    std::vector<SavedInOrder*> groups(againKeys.size(), nullptr);
     for (size_t i = 0; i < againKeys.size(); ++i)
     {
         if (const auto at = savedAt.find(againKeys[i]); at != savedAt.end())
-            paired[i] = at->second.TakeNext();
+            groups[i] = &at->second;
         else if (const auto out = leftOut.find(kindOf(againKeys[i])); out != leftOut.end())
-            paired[i] = out->second.TakeNext();
+            groups[i] = &out->second;
+        if (groups[i])
+            ++groups[i]->copies;
+    }
+    // (The earlier forms of the record go by order alone within a group.)
+    if (by == By::NameClassAndPlace)
+    {
+        for (auto& [key, group] : savedAt)
+            group.KeepTheLiveWhereAsManyAreMadeAgain(ended);
+        for (auto& [kind, group] : leftOut)
+            group.KeepTheLiveWhereAsManyAreMadeAgain(ended);
+    }
+    for (size_t i = 0; i < againKeys.size(); ++i)
+    {
+        if (groups[i])
+            paired[i] = groups[i]->TakeNext();
     }
     return paired;
 }

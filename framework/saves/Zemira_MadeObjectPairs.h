@@ -31,7 +31,12 @@ public:
     // For each object made again (`again`, in the order made), the index in
     // `saved` (the first run's objects, in the order made) of the one it
     // stands for, or kNone; each saved object is stood for once at most.
+    // `ended` says which saved objects had ended by the save (none where it
+    // is empty or short): among objects made again that go by order, as
+    // many as the live saved objects of their group, of fewer than the
+    // group holds, stand for the live ones (by name, class and place only).
     static std::vector<size_t> Pair(const std::vector<ConstructorRun::MadeAs>& saved,
-                                    const std::vector<ConstructorRun::MadeAs>& again, By by);
+                                    const std::vector<ConstructorRun::MadeAs>& again, By by,
+                                    const std::vector<bool>& ended = {});
 };
 } // namespace Zemira

@@ -58,15 +58,23 @@ namespace Zemira
 // changed (at the player, say): those stand, in the order made, for the
 // objects of their name and class the saved run left where the new run
 // left none. A copy left with no object to stand for stands for none and
-// ends, as one whose object had ended. So among copies alike in name,
-// class and place, and among those placed by play, only the order they are
-// made in tells them apart: a "Constructor" that makes them in an order of
-// its own at every run (walking a table keyed by objects with pairs())
+// ends, as one whose object had ended. Among copies alike in name, class
+// and place, and among those placed by play (at places that change from
+// run to run, drawn at random, say), the order they are made in tells them
+// apart, but for one count: where the run made exactly as many of them as
+// the saved objects they may stand for that lived on, fewer than it saved,
+// they stand for those, in order (a "Constructor" that leaves out the
+// guards killed at one spawn point, by a count play keeps, makes one for
+// each guard that lived on). So a "Constructor" that makes them in an order
+// of its own at every run (walking a table keyed by objects with pairs())
 // makes copies no record can tell apart. Of version 2 the order alone
 // decides among copies of one name and class. Nor does a record say what
 // play changed after the save: a script's values are no part of it, so a
 // flag play set since (a coin collected) is still set as the save is read,
 // and the saved coin its "Constructor" now leaves out is named by nothing.
+// A read of version 3 leaves each holder the run the save says it made
+// (see ConstructorRuns::ReplaceLastRun), not the one it made again, so a
+// save of the loaded game says what the save read said of it.
 //
 // A save without it (every save written before it existed, and one whose
 // game holds no run and keeps nothing) carries nothing of this.

@@ -191,9 +191,14 @@ void RunFates::StandCopiesForTheirObjects(const Core::File& file, Core::CountedS
         const ConstructorRun* run = ConstructorRuns::LastRunOf(saved.holder);
         if (!run)
             continue;
-        const std::vector<size_t> paired = MadeObjectPairs::Pair(saved.madeAs, run->madeAs, pairedBy);
+        std::vector<bool> ended;
+        for (const Made& made : saved.made)
+            ended.push_back(made.fate == Fate::Ended);
+        const std::vector<size_t> paired = MadeObjectPairs::Pair(saved.madeAs, run->madeAs, pairedBy, ended);
         // Standing for an object changes the run's list.
         const std::vector<GameObject*> made(run->made.begin(), run->made.end());
+        // The copy that stays in the place of each saved object kept.
+        std::vector<GameObject*> keptAs(saved.made.size(), nullptr);
         for (size_t i = 0; i < made.size(); ++i)
         {
             const Core::Pointer<GameObject> copy = made[i];
@@ -231,13 +236,36 @@ void RunFates::StandCopiesForTheirObjects(const Core::File& file, Core::CountedS
                 copy->Detach();
                 ReadCopies::Forget(*copy);
             }
-            else if (fate.fate == Fate::KeptByTheGame)
+            else
             {
-                keptCopies[fate.place] = copy;
+                if (fate.fate == Fate::KeptByTheGame)
+                    keptCopies[fate.place] = copy;
+                keptAs[pair] = copy.Get();
             }
             decided.insert(copy.Get());
         }
+        if (pairedBy == MadeObjectPairs::By::NameClassAndPlace)
+            StandTheSavedRun(saved, keptAs);
     }
+}
+
+void RunFates::StandTheSavedRun(const HolderRun& saved, const std::vector<GameObject*>& keptAs)
+{
+    // Each object the save's run made is where its run made it: the save's
+    // object, or the copy that stays in its place (one the game keeps takes
+    // it from there as the read is accepted); those that ended are gone.
+    // (The other copies the run made again have ended, or are objects of
+    // the save itself, read from it.)
+    ConstructorRun run;
+    run.madeAs = saved.madeAs;
+    run.made.assign(saved.made.size(), nullptr);
+    for (size_t k = 0; k < saved.made.size(); ++k)
+    {
+        run.made[k] = saved.made[k].fate == Fate::OfTheSave ? saved.made[k].object : keptAs[k];
+        if (!run.made[k] && saved.made[k].fate == Fate::KeptByTheGame)
+            keptUnmade[saved.made[k].place] = {saved.holder, k};
+    }
+    ConstructorRuns::ReplaceLastRun(*saved.holder, std::move(run));
 }
 
 GameObject* RunFates::KeptAt(const MadeObjectsRecord::Kept& saved, const ManagedObjects& list)
@@ -271,6 +299,10 @@ void RunFates::KeepWhatTheGameKept(ManagedObjects& list, Core::CountedScriptValu
         if (object)
         {
             rejoining.push_back({object, saved.collisionHandle, saved.bodyId});
+            // One nothing was made again for takes its place in the run
+            // that made it.
+            if (const auto unmade = keptUnmade.find(saved.place); !copy && unmade != keptUnmade.end())
+                ConstructorRuns::TakeEmptyPlace(*unmade->second.first, unmade->second.second, *object);
             if (!copy || copy.Get() == object)
                 continue;
             if (!OfOneClass(*copy, *object))
@@ -295,6 +327,16 @@ void RunFates::KeepWhatTheGameKept(ManagedObjects& list, Core::CountedScriptValu
         }
         copy->LetGoOfEngineParts();
         ReadCopies::Forget(*copy);
+        // Where the game that wrote the save kept it, when the list holds
+        // nothing there yet: so a later load of the same save finds it at its
+        // place, not another object of its name, and a save of this game says
+        // what that one said. (A place far past the list's end is taken for
+        // damage: the copy goes at the end.)
+        if (saved.place > list.GetCount() && saved.place - list.GetCount() <= kMostEmptyPlacesKept)
+        {
+            while (list.GetCount() < saved.place)
+                list.Add(nullptr, Core::String());
+        }
         list.Add(copy.Get(), saved.name);
         rejoining.push_back({copy, saved.collisionHandle, saved.bodyId});
     }

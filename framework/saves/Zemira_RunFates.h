@@ -82,7 +82,8 @@ public:
     // what the scripts hold of it names that object of the save, which takes
     // its place in the run, and it ends; it ends where that object had ended
     // or where the run made no such object; it stays itself where only
-    // scripts held that object.
+    // scripts held that object. Of a record that carries places, the
+    // holder's run is then the one the save says it made.
     void StandCopiesForTheirObjects(const Core::File& file, Core::CountedScriptValues& values);
     // Whether the save named what the copy stands for, and whether the
     // object (the save's, or one the game keeps) stands for a copy.
@@ -98,7 +99,9 @@ public:
     // object the save lists as the game's is the live object the game keeps
     // at that place under that name and class, which the object made again
     // for it stands for; or, where the game keeps no such object, the one
-    // made again, which the game keeps from now on (appended to `kept`).
+    // made again, which the game keeps from now on (in `kept`, at the place
+    // the save lists where the list ends before it, empty places before it;
+    // appended where the list holds others there).
     // Either takes the parts the save gives it once the save is taken. A
     // copy made again for an object the game keeps that neither stands for
     // the game's object nor is kept ends.
@@ -106,6 +109,10 @@ public:
     const std::vector<Rejoining>& GetRejoining() const { return rejoining; }
 
 private:
+    // How many empty places the game's list takes, at most, before an
+    // object it keeps from the save, to keep it at the place the save gives.
+    static constexpr uint32_t kMostEmptyPlacesKept = 65536;
+
     // The object the game keeps at the place the save lists, when it is the
     // one saved: of its name and class, live.
     static GameObject* KeptAt(const MadeObjectsRecord::Kept& saved, const ManagedObjects& list);
@@ -131,6 +138,11 @@ private:
         std::vector<ConstructorRun::MadeAs> madeAs;
     };
 
+    // Of a record that carries places: the holder's last run becomes the
+    // saved one (see ConstructorRuns::ReplaceLastRun), from its fates and
+    // the copies that stay in the places of its kept objects (`keptAs`).
+    void StandTheSavedRun(const HolderRun& saved, const std::vector<GameObject*>& keptAs);
+
     bool carried = false;
     // What the record carries to tell the objects a run made apart.
     MadeObjectPairs::By pairedBy = MadeObjectPairs::By::Order;
@@ -142,6 +154,9 @@ private:
     // The object made again of one the game keeps, by its place in the
     // game's list.
     std::map<uint32_t, Core::Pointer<GameObject>> keptCopies;
+    // The holder and place in its run of each object the game keeps that
+    // nothing was made again for, by its place in the game's list.
+    std::map<uint32_t, std::pair<const Core::Object*, size_t>> keptUnmade;
     std::vector<Rejoining> rejoining;
 };
 } // namespace Zemira

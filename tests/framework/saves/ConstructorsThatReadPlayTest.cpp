@@ -147,6 +147,45 @@ const char* const kHandsTheGameAHorde = R"lua(
     end
   end
 )lua";
+// Three guards at one spawn point, each killed left out as the level starts
+// again (a count the scripts share); the guards live kept in a list.
+// Walk() sends guard i of the list to x = 60 + 20 i; KillFirst() kills the
+// first one listed. Put into the layer or handed to the game (ToTheGame).
+const char* const kGuardsAtOneSpawnPoint = R"lua(
+  function Constructor()
+    local t = self:GetGameObjectsByName("template")[1]
+    guards = {}
+    for i = (_G.GuardsKilled or 0) + 1, 3 do
+      local g = t:Clone(); g:SetName("guard"); g:SetPosition(60, -60)
+      place(self, g, "guard"); table.insert(guards, g)
+    end
+  end
+  function Walk() for i, g in ipairs(guards) do g:SetPosition(60 + 20 * i, -60) end end
+  function KillFirst() _G.GuardsKilled = (_G.GuardsKilled or 0) + 1; table.remove(guards, 1):Destroy() end
+)lua";
+// Six crates at places drawn at random as the level starts (each in a
+// strip of its own, so that no two touch), each broken
+// left out (a flag the scripts share), kept by their numbers (crates[i]).
+// Break() breaks crate ToBreak. Put into the layer or handed to the game
+// (ToTheGame).
+const char* const kCratesAtRandomPlaces = R"lua(
+  function Constructor()
+    local t = self:GetGameObjectsByName("template")[1]
+    crates = {}
+    for i = 1, 6 do
+      if not (_G.Broken and _G.Broken[i]) then
+        local c = t:Clone(); c:SetName("crate")
+        c:SetPosition(100 * i - 380 + math.random() * 60, math.random() * 400 - 200)
+        place(self, c, "crate"); crates[i] = c
+      end
+    end
+  end
+  function Break()
+    _G.Broken = _G.Broken or {}
+    _G.Broken[ToBreak] = true
+    crates[ToBreak]:Destroy(); crates[ToBreak] = nil
+  end
+)lua";
 } // namespace
 
 class ConstructorsThatReadPlayTest : public ReadOnceSaveGameFixture
@@ -163,12 +202,15 @@ protected:
         WriteScript("a_helper_gone_before_the_boss.lua", std::string(kPlace) + kAHelperGoneBeforeTheBoss);
         WriteScript("kinds_then_after.lua", std::string(kPlace) + kKindsThenAfter);
         WriteScript("enemies_at_the_player.lua", std::string(kPlace) + kEnemiesAtThePlayer);
+        WriteScript("guards_at_one_spawn_point.lua", std::string(kPlace) + kGuardsAtOneSpawnPoint);
+        WriteScript("crates_at_random_places.lua", std::string(kPlace) + kCratesAtRandomPlaces);
     }
 
     void TearDown() override
     {
         Run("_G.KeyTaken = nil _G.Difficulty = nil _G.ToTheGame = nil _G.CameraFirst = nil _G.HordeSize = "
-            "nil _G.Collected = nil _G.Listed = nil _G.ToCollect = nil _G.Kinds = nil _G.PlayerX = nil");
+            "nil _G.Collected = nil _G.Listed = nil _G.ToCollect = nil _G.Kinds = nil _G.PlayerX = nil "
+            "_G.GuardsKilled = nil _G.Broken = nil _G.ToBreak = nil");
         ReadOnceSaveGameFixture::TearDown();
     }
 
@@ -265,6 +307,13 @@ protected:
         StartLevelScript(script);
     }
 
+    // The record of what the scripts made that a save ends with.
+    static std::string RecordOf(const std::string& saved)
+    {
+        const size_t record = saved.find("ZMADEOBJ");
+        return record == std::string::npos ? std::string() : saved.substr(record);
+    }
+
     // Loads the save and checks the game, then loads it again and again.
     template <class Check> void LoadThenAgainAndAgain(const std::string& saved, const Check& check)
     {
@@ -349,7 +398,8 @@ TEST_F(ConstructorsThatReadPlayTest, AGateIsTheGateWhetherOrNotTheKeyWasTaken)
 // holds name the saved minions, in order, and one more than the save holds
 // names nothing live; the level holds (or the game keeps) the two saved
 // minions and no other (a new game, which keeps none, only those made again
-// for them). A refused read leaves the game as it was.
+// for them). The save of the loaded game says what the save loaded said. A
+// refused read leaves the game as it was.
 TEST_F(ConstructorsThatReadPlayTest, TheBossIsTheBossWhateverTheDifficultyAtTheLoad)
 {
     for (const bool toTheGame : {false, true})
@@ -399,6 +449,14 @@ TEST_F(ConstructorsThatReadPlayTest, TheBossIsTheBossWhateverTheDifficultyAtTheL
                     ExpectEveryPartOwned();
                 };
                 ASSERT_TRUE(Load(saved));
+                // The save of the loaded game says of the minions what the
+                // save loaded said, but where a new game made no minion again
+                // for one the game kept (it has none).
+                if (!(toTheGame && loader == Loader::ANewGame && difficulty < 2))
+                {
+                    EXPECT_EQ(RecordOf(Saved()), RecordOf(saved))
+                        << "the save of the loaded game says other things of what its scripts made";
+                }
                 harness.RunFrames(1);
                 expectTheirOwn();
                 LoadAgainAndAgain(expectTheirOwn);
@@ -932,5 +990,144 @@ TEST_F(ConstructorsThatReadPlayTest, ASaveOfTheSecondFormNamingAnotherClassForIt
     EXPECT_FALSE(Load(otherClass));
     EXPECT_TRUE(::Test::WholeGameState(*game) == before);
     EXPECT_TRUE(Load(saved));
+}
+
+// The issue's guards: three at one spawn point, the first killed, then the
+// game saved and loaded. Each guard the list names is a live guard, the
+// second and the third (those that walked to 100 and 120, or that stood
+// where they were made), and no live guard is named by nothing; the save of
+// the loaded game says what the save loaded said of them. The second then
+// killed too, saved and loaded: the list names the third alone. In the
+// layer or kept by the game; loaded by the game that wrote the save, from
+// another level and by a new game; again and again.
+TEST_F(ConstructorsThatReadPlayTest, GuardsAtOneSpawnPointAreTheLiveOnesWhicheverWereKilled)
+{
+    for (const bool walked : {true, false})
+    {
+        ForEachPlacingAndLoader(
+            {Loader::TheSameGame, Loader::AnotherLevel, Loader::ANewGame},
+            [&](bool toTheGame, Loader loader)
+            {
+                SCOPED_TRACE(walked ? "walked apart" : "stood at the spawn point");
+                StartWith("guards_at_one_spawn_point.lua", "_G.GuardsKilled = nil", toTheGame);
+                if (walked)
+                {
+                    Call(LevelScript(), "Walk");
+                    harness.RunFrames(1);
+                }
+                // Each kill leaves the guards after it, which walked to
+                // these x.
+                for (const std::vector<float>& left : {std::vector<float>{100.0f, 120.0f}, {120.0f}})
+                {
+                    SCOPED_TRACE(std::to_string(3 - left.size()) + " killed");
+                    Call(LevelScript(), "KillFirst");
+                    harness.RunFrames(2);
+                    const std::string saved = Saved();
+                    GetReadyToLoad(loader);
+                    auto expectTheLiveOnes = [&]
+                    {
+                        std::set<const Zemira::GameObject*> named;
+                        for (int i = 1; i <= 3; ++i)
+                        {
+                            SCOPED_TRACE("guards[" + std::to_string(i) + "]");
+                            Zemira::GameObject* guard = Held("guards", i);
+                            if (size_t(i) > left.size())
+                            {
+                                EXPECT_EQ(guard, nullptr);
+                                continue;
+                            }
+                            ASSERT_NE(guard, nullptr);
+                            ExpectPlacedOnce(guard, "guard", toTheGame);
+                            if (walked)
+                            {
+                                EXPECT_NEAR(guard->GetPosition().x, left[size_t(i - 1)], 5.0f)
+                                    << "names another guard";
+                            }
+                            named.insert(guard);
+                        }
+                        EXPECT_EQ(named.size(), left.size());
+                        EXPECT_EQ(LiveNamed("guard"), left.size()) << "a live guard is named by nothing";
+                        ExpectEveryPartOwned();
+                    };
+                    ASSERT_TRUE(Load(saved));
+                    EXPECT_EQ(RecordOf(Saved()), RecordOf(saved))
+                        << "the save of the loaded game says other things of what its scripts made";
+                    LoadThenAgainAndAgain(saved, expectTheLiveOnes);
+                }
+            });
+    }
+}
+
+// The issue's crates: six at places drawn at random, which differ at every
+// start, the broken left out. Some broken, then the game saved and loaded:
+// each crates[i] names the live crate i where it was saved, and each broken
+// one nothing; the save of the loaded game says what the save loaded said
+// of them, though the places drawn at the load are others. In the layer or
+// kept by the game; loaded by the game that wrote the save, from another
+// level and by a new game; again and again.
+TEST_F(ConstructorsThatReadPlayTest, CratesAtRandomPlacesAreTheirOwnWhicheverWereBroken)
+{
+    const struct
+    {
+        const char* name;
+        std::vector<int> broken;
+    } rows[] = {
+        {"the second broken", {2}},
+        {"the second and the fifth broken", {2, 5}},
+        {"all but the third broken", {1, 2, 4, 5, 6}},
+        {"none broken", {}},
+    };
+    for (const auto& row : rows)
+    {
+        ForEachPlacingAndLoader(
+            {Loader::TheSameGame, Loader::AnotherLevel, Loader::ANewGame},
+            [&](bool toTheGame, Loader loader)
+            {
+                SCOPED_TRACE(row.name);
+                StartWith("crates_at_random_places.lua", "_G.Broken = nil math.randomseed(1108)", toTheGame);
+                for (const int crate : row.broken)
+                {
+                    Run("_G.ToBreak = " + std::to_string(crate));
+                    Call(LevelScript(), "Break");
+                }
+                harness.RunFrames(2);
+                // Where each crate was saved (NaN: broken, none).
+                std::vector<Math::Point2D> at(6, Math::Point2D(std::nanf(""), 0.0f));
+                for (int i = 1; i <= 6; ++i)
+                {
+                    if (const Zemira::GameObject* crate = Held("crates", i))
+                        at[size_t(i - 1)] = crate->GetPosition();
+                }
+                const std::string saved = Saved();
+                GetReadyToLoad(loader);
+                auto expectTheirOwn = [&]
+                {
+                    std::set<const Zemira::GameObject*> named;
+                    for (int i = 1; i <= 6; ++i)
+                    {
+                        SCOPED_TRACE("crates[" + std::to_string(i) + "]");
+                        Zemira::GameObject* crate = Held("crates", i);
+                        if (std::isnan(at[size_t(i - 1)].x))
+                        {
+                            EXPECT_EQ(crate, nullptr);
+                            continue;
+                        }
+                        ASSERT_NE(crate, nullptr);
+                        ExpectPlacedOnce(crate, "crate", toTheGame);
+                        EXPECT_NEAR(crate->GetPosition().x, at[size_t(i - 1)].x, 5.0f)
+                            << "names another crate";
+                        EXPECT_NEAR(crate->GetPosition().y, at[size_t(i - 1)].y, 5.0f)
+                            << "names another crate";
+                        named.insert(crate);
+                    }
+                    EXPECT_EQ(LiveNamed("crate"), named.size()) << "a live crate is named by nothing";
+                    ExpectEveryPartOwned();
+                };
+                ASSERT_TRUE(Load(saved));
+                EXPECT_EQ(RecordOf(Saved()), RecordOf(saved))
+                    << "the save of the loaded game says other things of what its scripts made";
+                LoadThenAgainAndAgain(saved, expectTheirOwn);
+            });
+    }
 }
 } // namespace ReadOnceSaveGame

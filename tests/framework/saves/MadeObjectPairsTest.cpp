@@ -126,6 +126,107 @@ TEST(MadeObjectPairsTest, EachObjectMadeAgainStandsForTheOneItsPlaceAndOrderSay)
     }
 }
 
+// Where a group of objects made again (alike in name, class and place, or
+// placed where the first run left none of theirs) is exactly as large as
+// the live saved objects of its group, and some of that group had ended,
+// they stand for the live ones in order; elsewhere order decides.
+TEST(MadeObjectPairsTest, AsManyMadeAgainAsLiveSavedStandForTheLiveOnes)
+{
+    using By = MadeObjectPairs::By;
+    const std::vector<Made> threeGuards = {M("guard", 60, -60), M("guard", 60, -60), M("guard", 60, -60)};
+    const std::vector<Made> sixCrates = {M("crate", 1, 2), M("crate", 3, 4),  M("crate", 5, 6),
+                                         M("crate", 7, 8), M("crate", 9, 10), M("crate", 11, 12)};
+    const struct
+    {
+        const char* name;
+        std::vector<Made> saved;
+        std::vector<bool> ended;
+        std::vector<Made> again;
+        By by;
+        std::vector<size_t> paired;
+    } cases[] = {
+        {"the first of three at one place ended, two made again",
+         threeGuards,
+         {true, false, false},
+         {M("guard", 60, -60), M("guard", 60, -60)},
+         By::NameClassAndPlace,
+         {1, 2}},
+        {"the second ended, three made again: by order",
+         threeGuards,
+         {false, true, false},
+         threeGuards,
+         By::NameClassAndPlace,
+         {0, 1, 2}},
+        {"the middle one ended, two made again",
+         threeGuards,
+         {false, true, false},
+         {M("guard", 60, -60), M("guard", 60, -60)},
+         By::NameClassAndPlace,
+         {0, 2}},
+        {"fewer made again than live: by order",
+         threeGuards,
+         {true, false, false},
+         {M("guard", 60, -60)},
+         By::NameClassAndPlace,
+         {0}},
+        {"every one ended: by order",
+         threeGuards,
+         {true, true, true},
+         {M("guard", 60, -60)},
+         By::NameClassAndPlace,
+         {0}},
+        {"placed elsewhere at random, the second ended",
+         sixCrates,
+         {false, true, false, false, false, false},
+         {M("crate", -1, 0), M("crate", -2, 0), M("crate", -3, 0), M("crate", -4, 0), M("crate", -5, 0)},
+         By::NameClassAndPlace,
+         {0, 2, 3, 4, 5}},
+        {"placed elsewhere at random, as many as saved",
+         sixCrates,
+         {false, true, false, false, false, false},
+         {M("crate", -1, 0), M("crate", -2, 0), M("crate", -3, 0), M("crate", -4, 0), M("crate", -5, 0),
+          M("crate", -6, 0)},
+         By::NameClassAndPlace,
+         {0, 1, 2, 3, 4, 5}},
+        {"each group counted on its own",
+         {M("g", 0), M("g", 0), M("g", 5), M("g", 5)},
+         {true, false, true, false},
+         {M("g", 0), M("g", 5), M("g", 5)},
+         By::NameClassAndPlace,
+         {1, 2, 3}},
+        {"one group at its place, the rest placed elsewhere",
+         {M("g", 0), M("g", 9), M("g", 8)},
+         {false, true, false},
+         {M("g", 0), M("g", -1)},
+         By::NameClassAndPlace,
+         {0, 2}},
+        {"of another name the ended count not",
+         {M("key", 0), M("gate", 0), M("gate", 0)},
+         {true, true, false},
+         {M("gate", 0)},
+         By::NameClassAndPlace,
+         {2}},
+        {"of the second form by order whatever ended",
+         threeGuards,
+         {true, false, false},
+         {M("guard", 60, -60), M("guard", 60, -60)},
+         By::NameAndClass,
+         {0, 1}},
+        {"of the first form by order whatever ended",
+         threeGuards,
+         {true, false, false},
+         {M("guard", 60, -60), M("guard", 60, -60)},
+         By::Order,
+         {0, 1}},
+        {"none said to have ended", threeGuards, {}, {M("guard", 60, -60)}, By::NameClassAndPlace, {0}},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(Describe(MadeObjectPairs::Pair(c.saved, c.again, c.by, c.ended)), Describe(c.paired));
+    }
+}
+
 // Whatever the two runs made, each saved object is stood for once at most,
 // and only by an object of its name and class.
 TEST(MadeObjectPairsTest, EachSavedObjectIsStoodForOnceByOneOfItsNameAndClass)
@@ -144,9 +245,12 @@ TEST(MadeObjectPairsTest, EachSavedObjectIsStoodForOnceByOneOfItsNameAndClass)
     {
         const std::vector<Made> saved = runOf(random() % 8);
         const std::vector<Made> again = runOf(random() % 8);
+        std::vector<bool> ended;
+        for (size_t k = 0; k < saved.size(); ++k)
+            ended.push_back(random() % 3 == 0);
         for (const auto by : {MadeObjectPairs::By::NameAndClass, MadeObjectPairs::By::NameClassAndPlace})
         {
-            const std::vector<size_t> paired = MadeObjectPairs::Pair(saved, again, by);
+            const std::vector<size_t> paired = MadeObjectPairs::Pair(saved, again, by, ended);
             ASSERT_EQ(paired.size(), again.size());
             std::set<size_t> taken;
             for (size_t i = 0; i < paired.size(); ++i)

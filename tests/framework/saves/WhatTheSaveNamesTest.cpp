@@ -805,6 +805,67 @@ TEST_F(WhatTheSaveNamesTest, ANewGameKeepsCopiesOfWhatTheSaveListsAndNothingElse
     }
 }
 
+// A new game keeps the read's copy of an object the save lists at the place
+// the save lists it at, empty places before it (the first destroyed before
+// the save), so a save of it lists what the save loaded did, and a second
+// load of that save finds the object there; a place far past the end of the
+// list, which no game's list reaches, is taken for damage: the copy goes at
+// the end, and the list takes no empty places.
+TEST_F(WhatTheSaveNamesTest, ANewGameKeepsEachCopyAtThePlaceTheSaveListsItAt)
+{
+    StartAnotherGame();
+    StartLevelScript("hands_the_game_two.lua");
+    LevelGlobal("first")->Destroy();
+    harness.RunFrames(1);
+    const std::string saved = Saved();
+    ASSERT_EQ(KeptTheRecordLists(saved), "1 second");
+    bool readBack = false;
+    Zemira::MadeObjectsRecord farAway = RecordIn(saved, readBack);
+    ASSERT_TRUE(readBack);
+    for (Zemira::MadeObjectsRecord::Run& run : farAway.runs)
+        for (Zemira::MadeObjectsRecord::Made& made : run.made)
+            if (made.fate == Zemira::MadeObjectsRecord::Fate::KeptByTheGame)
+                made.place = 1000000;
+    farAway.kept[0].place = 1000000;
+    const struct
+    {
+        const char* name;
+        std::string bytes;
+        size_t at;
+    } cases[] = {
+        {"as saved", saved, 1},
+        {"listed a million places on", WithRecord(saved, farAway), 0},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        StartAnotherGame();
+        auto expectTheSecondAtItsPlace = [&]
+        {
+            const Zemira::ManagedObjects& kept = game->GetManagedObjects();
+            ASSERT_EQ(kept.GetCount(), c.at + 1);
+            if (c.at != 0)
+            {
+                EXPECT_EQ(kept.GetObject(0), nullptr);
+            }
+            EXPECT_EQ(kept.GetObject(c.at), LevelGlobal("second"));
+            EXPECT_EQ(kept.GetName(c.at), Core::String("second"));
+            ExpectWholeWhereItIs(LevelGlobal("second"));
+            ExpectEveryPartOwned();
+        };
+        // (The far place found no object a second time.)
+        for (size_t load = 1; load <= c.at + 1; ++load)
+        {
+            SCOPED_TRACE("load " + std::to_string(load));
+            ASSERT_TRUE(Load(c.bytes));
+            harness.RunFrames(1);
+            expectTheSecondAtItsPlace();
+        }
+        EXPECT_EQ(KeptTheRecordLists(Saved()), std::to_string(c.at) + " second");
+        LoadAgainAndAgain(expectTheSecondAtItsPlace);
+    }
+}
+
 // A "Constructor" that makes, as the save is read, an object of another
 // class than it made when it first ran (a copy of the camera, not of the
 // template): the copy stands for no object of the template's class.
