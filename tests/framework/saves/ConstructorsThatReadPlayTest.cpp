@@ -164,10 +164,9 @@ const char* const kGuardsAtOneSpawnPoint = R"lua(
   function KillFirst() _G.GuardsKilled = (_G.GuardsKilled or 0) + 1; table.remove(guards, 1):Destroy() end
 )lua";
 // Six crates at places drawn at random as the level starts (each in a
-// strip of its own, so that no two touch), each broken
-// left out (a flag the scripts share), kept by their numbers (crates[i]).
-// Break() breaks crate ToBreak. Put into the layer or handed to the game
-// (ToTheGame).
+// strip of its own, so that no two touch), each broken left out (a flag the
+// scripts share), kept by their numbers (crates[i]). Break() breaks crate
+// ToBreak. Put into the layer or handed to the game (ToTheGame).
 const char* const kCratesAtRandomPlaces = R"lua(
   function Constructor()
     local t = self:GetGameObjectsByName("template")[1]
