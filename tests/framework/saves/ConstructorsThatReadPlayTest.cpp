@@ -150,7 +150,8 @@ const char* const kHandsTheGameAHorde = R"lua(
 // Three guards at one spawn point, each killed left out as the level starts
 // again (a count the scripts share); the guards live kept in a list.
 // Walk() sends guard i of the list to x = 60 + 20 i; KillFirst() kills the
-// first one listed. Put into the layer or handed to the game (ToTheGame).
+// first one listed; Look() counts the guards the level finds by name
+// (found). Put into the layer or handed to the game (ToTheGame).
 const char* const kGuardsAtOneSpawnPoint = R"lua(
   function Constructor()
     local t = self:GetGameObjectsByName("template")[1]
@@ -162,6 +163,7 @@ const char* const kGuardsAtOneSpawnPoint = R"lua(
   end
   function Walk() for i, g in ipairs(guards) do g:SetPosition(60 + 20 * i, -60) end end
   function KillFirst() _G.GuardsKilled = (_G.GuardsKilled or 0) + 1; table.remove(guards, 1):Destroy() end
+  function Look() found = #self:GetGameObjectsByName("guard") end
 )lua";
 // Six crates at places drawn at random as the level starts (each in a
 // strip of its own, so that no two touch), each broken left out (a flag the
@@ -313,6 +315,19 @@ protected:
         return record == std::string::npos ? std::string() : saved.substr(record);
     }
 
+    // A byte of the save's record of what the scripts made damaged: the save
+    // is refused, and the game is as it was.
+    void ExpectADamagedRecordRefused(const std::string& saved)
+    {
+        std::string damaged = saved;
+        const size_t record = saved.find("ZMADEOBJ");
+        ASSERT_NE(record, std::string::npos);
+        damaged[record + (saved.size() - record) / 2] ^= 0x10;
+        const std::string before = ::Test::WholeGameState(*game);
+        EXPECT_FALSE(Load(damaged));
+        EXPECT_TRUE(::Test::WholeGameState(*game) == before);
+    }
+
     // Loads the save and checks the game, then loads it again and again.
     template <class Check> void LoadThenAgainAndAgain(const std::string& saved, const Check& check)
     {
@@ -323,7 +338,7 @@ protected:
     }
 };
 
-// The issue's key and gate. The key taken, then the game saved and loaded:
+// A key and a gate. The key taken, then the game saved and loaded:
 // the gate names the live gate, the key nothing live. Saved with the key,
 // then the key taken, and loaded: the gate names the saved gate, and the
 // level holds the saved key where it was. In the layer or kept by the game; loaded by
@@ -392,7 +407,7 @@ TEST_F(ConstructorsThatReadPlayTest, AGateIsTheGateWhetherOrNotTheKeyWasTaken)
     }
 }
 
-// The issue's minions and boss: saved at difficulty 2, loaded at 3 and at 1
+// Minions and a boss: saved at difficulty 2, loaded at 3 and at 1
 // (and at 2). The boss names the saved boss; the minions the table still
 // holds name the saved minions, in order, and one more than the save holds
 // names nothing live; the level holds (or the game keeps) the two saved
@@ -652,15 +667,8 @@ TEST_F(ConstructorsThatReadPlayTest, EachCoinIsTheCoinAtItsPlaceWhicheverWereCol
                 LoadThenAgainAndAgain(saved, expectTheirOwn);
                 if (loader != Loader::TheSameGame)
                     continue;
-                // A byte of the record of what the scripts made damaged:
-                // refused, the game as it was; the save whole loads again.
-                std::string damaged = saved;
-                const size_t record = saved.find("ZMADEOBJ");
-                ASSERT_NE(record, std::string::npos);
-                damaged[record + (saved.size() - record) / 2] ^= 0x10;
-                const std::string before = ::Test::WholeGameState(*game);
-                EXPECT_FALSE(Load(damaged));
-                EXPECT_TRUE(::Test::WholeGameState(*game) == before);
+                // The save whole loads again after a damaged one.
+                ExpectADamagedRecordRefused(saved);
                 LoadThenAgainAndAgain(saved, expectTheirOwn);
             }
         }
@@ -991,14 +999,16 @@ TEST_F(ConstructorsThatReadPlayTest, ASaveOfTheSecondFormNamingAnotherClassForIt
     EXPECT_TRUE(Load(saved));
 }
 
-// The issue's guards: three at one spawn point, the first killed, then the
-// game saved and loaded. Each guard the list names is a live guard, the
-// second and the third (those that walked to 100 and 120, or that stood
-// where they were made), and no live guard is named by nothing; the save of
-// the loaded game says what the save loaded said of them. The second then
-// killed too, saved and loaded: the list names the third alone. In the
-// layer or kept by the game; loaded by the game that wrote the save, from
-// another level and by a new game; again and again.
+// Three guards at one spawn point, the first killed, then the game saved
+// and loaded. Each guard the list names is a live guard, the second and the
+// third (those that walked to 100 and 120, or that stood where they were
+// made), and no live guard is named by nothing, nor found by name but
+// those; the save of the loaded game says what the save loaded said of
+// them; a damaged save is refused, the game as it was, and the save loads
+// again after it. The second then killed too, saved and loaded: the list
+// names the third alone. In the layer or kept by the game; loaded by the
+// game that wrote the save, from another level and by a new game; again and
+// again.
 TEST_F(ConstructorsThatReadPlayTest, GuardsAtOneSpawnPointAreTheLiveOnesWhicheverWereKilled)
 {
     for (const bool walked : {true, false})
@@ -1046,22 +1056,31 @@ TEST_F(ConstructorsThatReadPlayTest, GuardsAtOneSpawnPointAreTheLiveOnesWhicheve
                         }
                         EXPECT_EQ(named.size(), left.size());
                         EXPECT_EQ(LiveNamed("guard"), left.size()) << "a live guard is named by nothing";
+                        // The level's script finds the live ones alone.
+                        Call(LevelScript(), "Look");
+                        EXPECT_EQ(Global(LevelScript(), "found"),
+                                  std::to_string(toTheGame ? 0 : left.size()));
                         ExpectEveryPartOwned();
                     };
                     ASSERT_TRUE(Load(saved));
                     EXPECT_EQ(RecordOf(Saved()), RecordOf(saved))
                         << "the save of the loaded game says other things of what its scripts made";
                     LoadThenAgainAndAgain(saved, expectTheLiveOnes);
+                    if (loader == Loader::TheSameGame)
+                    {
+                        ExpectADamagedRecordRefused(saved);
+                        LoadThenAgainAndAgain(saved, expectTheLiveOnes);
+                    }
                 }
             });
     }
 }
 
-// The issue's crates: six at places drawn at random, which differ at every
-// start, the broken left out. Some broken, then the game saved and loaded:
-// each crates[i] names the live crate i where it was saved, and each broken
-// one nothing; the save of the loaded game says what the save loaded said
-// of them, though the places drawn at the load are others. In the layer or
+// Six crates at places drawn at random, which differ at every start, the
+// broken left out. Some broken, then the game saved and loaded: each
+// crates[i] names the live crate i where it was saved, and each broken one
+// nothing; the save of the loaded game says what the save loaded said of
+// them, though the places drawn at the load are others. In the layer or
 // kept by the game; loaded by the game that wrote the save, from another
 // level and by a new game; again and again.
 TEST_F(ConstructorsThatReadPlayTest, CratesAtRandomPlacesAreTheirOwnWhicheverWereBroken)
