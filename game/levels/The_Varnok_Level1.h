@@ -11,7 +11,8 @@ class GameObject;
 class Sprite;
 } // namespace Zemira
 
-// The play level: lays out a 9 by 9 grid of rooms, moves the story on act by
+// The play level: lays out a 9 by 9 grid of rooms, from whose centre every
+// corner an act sends the player to can be reached, moves the story on act by
 // act as the game state asks, opens the rooms that enclose the player when a
 // conversation has ended, places the time trial's objectives, and runs the
 // pause menu.
@@ -70,6 +71,10 @@ public:
     // The current objective of the time trial, multiples of 256 from -1024 to 1024.
     int32_t objectiveX = 0;
     int32_t objectiveY = 0;
+    // How many times the act-1 build drew the grid's rooms before every act's
+    // corner could be reached from the centre (1 when the first draw could);
+    // 0 until it has run, and on a loaded level, whose rooms come from the save.
+    int32_t roomDraws = 0;
 
 private:
     // The act trigger `triggerName` at the corner, marked by its glow "act".

@@ -16,6 +16,7 @@
 #include "game/actors/The_Varnok_TimeAttackTrigger.h"
 #include "game/levels/The_Varnok_Level1.h"
 #include "game/levels/The_Varnok_MyGame.h"
+#include "game/levels/The_Varnok_RoomReach.h"
 
 namespace
 {
@@ -23,6 +24,31 @@ const Math::Point2D kAct1Corner(-1024.0f, 1024.0f);
 const Math::Point2D kAct2Corner(1024.0f, -1024.0f);
 const Math::Point2D kAct3Corner(1024.0f, 1024.0f);
 const Math::Point2D kAct4Corner(-1024.0f, -1024.0f);
+
+// A grid room's frame, a third each: four-way (0, for a draw of 0 or 3),
+// east-west (1) or north-south (2).
+uint32_t DrawRoomFrame()
+{
+    const int32_t draw = Zemira::RandomIntRange(0, 3);
+    return draw == 1 || draw == 2 ? static_cast<uint32_t>(draw) : 0u;
+}
+
+// Whether a player starting in the centre room can walk to every corner an
+// act sends them to, with the rooms' frames drawn in the order the grid is
+// laid out (columns, then rows).
+bool ReachesEveryActCorner(const std::vector<uint32_t>& frames)
+{
+    const int32_t middle = Level1::kGridSize / 2;
+    const RoomReach reach(Level1::kGridSize, frames, middle, middle);
+    for (const Math::Point2D& corner : {kAct1Corner, kAct2Corner, kAct3Corner, kAct4Corner})
+    {
+        const auto column = static_cast<int32_t>(corner.x / Level1::kCellSpacing) + middle;
+        const auto row = static_cast<int32_t>(corner.y / Level1::kCellSpacing) + middle;
+        if (!reach.Reaches(column, row))
+            return false;
+    }
+    return true;
+}
 
 // The draws of RandomIntRange(0, 10) that place a spawn on a cell.
 constexpr int32_t kAct3SpawnDraws = 3;
@@ -127,6 +153,8 @@ void Level1::ScatterSpawns(int32_t threshold, const char* spawnName, const char*
 
 void Level1::BuildAct1()
 {
+    std::vector<Core::Pointer<RoomClass>> rooms;
+    std::vector<uint32_t> frames;
     for (int32_t column = 0; column < kGridSize; ++column)
     {
         for (int32_t row = 0; row < kGridSize; ++row)
@@ -136,12 +164,27 @@ void Level1::BuildAct1()
             Prepare(room, "room", centre, true);
             Core::Pointer<Zemira::Sprite> ceiling = CopyOf<Zemira::Sprite>("ceiling0");
             Prepare(ceiling, "ceiling", centre, true);
-            const int32_t draw = Zemira::RandomIntRange(0, 3);
-            if (room)
-                room->SetCurrentFrameIndex(draw == 1 || draw == 2 ? static_cast<uint32_t>(draw) : 0u, false);
+            frames.push_back(DrawRoomFrame());
             AddToPlayLayer(room.Get());
             AddToPlayLayer(ceiling.Get());
+            rooms.push_back(room);
         }
+    }
+    // A grid that shuts the player in, or away from a corner, is drawn
+    // again, the frames alone, cell by cell in the same order (the rooms
+    // made above stay); about one run in 57 needs it. The rooms take their
+    // frames before their first update.
+    roomDraws = 1;
+    while (!ReachesEveryActCorner(frames))
+    {
+        for (uint32_t& frame : frames)
+            frame = DrawRoomFrame();
+        ++roomDraws;
+    }
+    for (size_t i = 0; i < rooms.size(); ++i)
+    {
+        if (rooms[i])
+            rooms[i]->SetCurrentFrameIndex(frames[i], false);
     }
     EncloseAt(Math::Point2D(0.0f, 0.0f));
     PlaceActTrigger("act1", kAct1Corner);
