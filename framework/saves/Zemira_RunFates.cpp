@@ -301,7 +301,7 @@ void RunFates::KeepWhatTheGameKept(ManagedObjects& list, Core::CountedScriptValu
             rejoining.push_back({object, saved.collisionHandle, saved.bodyId});
             // One nothing was made again for takes its place in the run
             // that made it.
-            if (const auto unmade = keptUnmade.find(saved.place); !copy && unmade != keptUnmade.end())
+            if (const auto unmade = keptUnmade.find(saved.place); unmade != keptUnmade.end())
                 ConstructorRuns::TakeEmptyPlace(*unmade->second.first, unmade->second.second, *object);
             if (!copy || copy.Get() == object)
                 continue;
@@ -330,9 +330,10 @@ void RunFates::KeepWhatTheGameKept(ManagedObjects& list, Core::CountedScriptValu
         // Where the game that wrote the save kept it, when the list holds
         // nothing there yet: so a later load of the same save finds it at its
         // place, not another object of its name, and a save of this game says
-        // what that one said. (A place far past the list's end is taken for
-        // damage: the copy goes at the end.)
-        if (saved.place > list.GetCount() && saved.place - list.GetCount() <= kMostEmptyPlacesKept)
+        // what that one said. (A place past the farthest is taken for damage:
+        // the copy goes at the end. However many copies a read's scripts
+        // make, the list takes that many empty places at most.)
+        if (saved.place <= kFarthestPlaceKept)
         {
             while (list.GetCount() < saved.place)
                 list.Add(nullptr, Core::String());

@@ -100,8 +100,8 @@ public:
     // at that place under that name and class, which the object made again
     // for it stands for; or, where the game keeps no such object, the one
     // made again, which the game keeps from now on (in `kept`, at the place
-    // the save lists where the list ends before it, empty places before it;
-    // appended where the list holds others there).
+    // the save lists where the list ends before it, empty places before it,
+    // up to kFarthestPlaceKept; appended where the list holds others there).
     // Either takes the parts the save gives it once the save is taken. A
     // copy made again for an object the game keeps that neither stands for
     // the game's object nor is kept ends.
@@ -109,9 +109,9 @@ public:
     const std::vector<Rejoining>& GetRejoining() const { return rejoining; }
 
 private:
-    // How many empty places the game's list takes, at most, before an
-    // object it keeps from the save, to keep it at the place the save gives.
-    static constexpr uint32_t kMostEmptyPlacesKept = 65536;
+    // The farthest place of the game's list an object it keeps from the save
+    // is kept at, empty places before it, where the save gives that place.
+    static constexpr uint32_t kFarthestPlaceKept = 65536;
 
     // The object the game keeps at the place the save lists, when it is the
     // one saved: of its name and class, live.

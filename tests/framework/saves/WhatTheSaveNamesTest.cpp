@@ -807,10 +807,11 @@ TEST_F(WhatTheSaveNamesTest, ANewGameKeepsCopiesOfWhatTheSaveListsAndNothingElse
 
 // A new game keeps the read's copy of an object the save lists at the place
 // the save lists it at, empty places before it (the first destroyed before
-// the save), so a save of it lists what the save loaded did, and a second
-// load of that save finds the object there; a place far past the end of the
-// list, which no game's list reaches, is taken for damage: the copy goes at
-// the end, and the list takes no empty places.
+// the save; or the save rewritten to list it at the farthest place a list
+// takes so, 65536), so a save of it lists what the save loaded did, and a
+// second load of that save finds the object there. A place past the
+// farthest, which no game's list reaches, is taken for damage: the copy goes
+// at the end, and the list takes no empty places.
 TEST_F(WhatTheSaveNamesTest, ANewGameKeepsEachCopyAtThePlaceTheSaveListsItAt)
 {
     StartAnotherGame();
@@ -819,22 +820,30 @@ TEST_F(WhatTheSaveNamesTest, ANewGameKeepsEachCopyAtThePlaceTheSaveListsItAt)
     harness.RunFrames(1);
     const std::string saved = Saved();
     ASSERT_EQ(KeptTheRecordLists(saved), "1 second");
-    bool readBack = false;
-    Zemira::MadeObjectsRecord farAway = RecordIn(saved, readBack);
-    ASSERT_TRUE(readBack);
-    for (Zemira::MadeObjectsRecord::Run& run : farAway.runs)
-        for (Zemira::MadeObjectsRecord::Made& made : run.made)
-            if (made.fate == Zemira::MadeObjectsRecord::Fate::KeptByTheGame)
-                made.place = 1000000;
-    farAway.kept[0].place = 1000000;
+    // The save with the second listed at that place of the game's list.
+    auto listedAt = [&saved](uint32_t place)
+    {
+        bool readBack = false;
+        Zemira::MadeObjectsRecord record = RecordIn(saved, readBack);
+        EXPECT_TRUE(readBack);
+        for (Zemira::MadeObjectsRecord::Run& run : record.runs)
+            for (Zemira::MadeObjectsRecord::Made& made : run.made)
+                if (made.fate == Zemira::MadeObjectsRecord::Fate::KeptByTheGame)
+                    made.place = place;
+        record.kept.at(0).place = place;
+        return WithRecord(saved, record);
+    };
     const struct
     {
         const char* name;
         std::string bytes;
+        // Where the game keeps it (0: at the end of its empty list).
         size_t at;
     } cases[] = {
         {"as saved", saved, 1},
-        {"listed a million places on", WithRecord(saved, farAway), 0},
+        {"listed at the farthest place", listedAt(65536), 65536},
+        {"listed one past it", listedAt(65537), 0},
+        {"listed a million places on", listedAt(1000000), 0},
     };
     for (const auto& c : cases)
     {
@@ -847,14 +856,15 @@ TEST_F(WhatTheSaveNamesTest, ANewGameKeepsEachCopyAtThePlaceTheSaveListsItAt)
             if (c.at != 0)
             {
                 EXPECT_EQ(kept.GetObject(0), nullptr);
+                EXPECT_EQ(kept.GetObject(c.at - 1), nullptr);
             }
             EXPECT_EQ(kept.GetObject(c.at), LevelGlobal("second"));
             EXPECT_EQ(kept.GetName(c.at), Core::String("second"));
             ExpectWholeWhereItIs(LevelGlobal("second"));
             ExpectEveryPartOwned();
         };
-        // (The far place found no object a second time.)
-        for (size_t load = 1; load <= c.at + 1; ++load)
+        // (A place taken for damage finds no object a second time.)
+        for (int load = 1; load <= (c.at != 0 ? 2 : 1); ++load)
         {
             SCOPED_TRACE("load " + std::to_string(load));
             ASSERT_TRUE(Load(c.bytes));
