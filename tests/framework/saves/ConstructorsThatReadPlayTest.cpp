@@ -529,7 +529,8 @@ TEST_F(ConstructorsThatReadPlayTest, AnObjectRenamedInPlayIsTheOneItsRunMade)
 // A save whose record is of the first form, which carries no names or
 // classes, is matched by the places of the copies in their runs, as before:
 // the minions and the boss, put into the layer or handed to the game, name
-// theirs at the difficulty they were saved at; loaded at 3, the third
+// theirs at the difficulty they were saved at, and so again after each load
+// of a save of the loaded game; loaded at 3, the third
 // minion made again stands for the boss the run made third.
 TEST_F(ConstructorsThatReadPlayTest, ASaveOfTheFirstFormIsMatchedByPlaces)
 {
@@ -541,11 +542,8 @@ TEST_F(ConstructorsThatReadPlayTest, ASaveOfTheFirstFormIsMatchedByPlaces)
         StartLevelScript("minions_then_a_boss.lua");
         const std::string saved = WithTheRecordOfVersion(Saved(), 1);
         ASSERT_NE(saved.find(std::string("ZMADEOBJ\x01\0\0\0", 12)), std::string::npos);
-        for (int load = 1; load <= 2; ++load)
+        auto expectTheirOwn = [&]
         {
-            SCOPED_TRACE(load);
-            ASSERT_TRUE(Load(saved));
-            harness.RunFrames(1);
             ASSERT_NE(LevelGlobal("boss"), nullptr);
             ExpectPlacedOnce(LevelGlobal("boss"), "boss", toTheGame);
             EXPECT_EQ(LevelGlobal("boss")->GetPosition().y, 40.0f);
@@ -556,7 +554,17 @@ TEST_F(ConstructorsThatReadPlayTest, ASaveOfTheFirstFormIsMatchedByPlaces)
                 EXPECT_EQ(Held("minions", i)->GetPosition().x, 10.0f * i);
             }
             ExpectEveryPartOwned();
+        };
+        for (int load = 1; load <= 2; ++load)
+        {
+            SCOPED_TRACE(load);
+            ASSERT_TRUE(Load(saved));
+            harness.RunFrames(1);
+            expectTheirOwn();
         }
+        // The loaded game's own save (of the present form) loads again and
+        // again.
+        LoadAgainAndAgain(expectTheirOwn);
         Run("_G.Difficulty = 3");
         ASSERT_TRUE(Load(saved));
         harness.RunFrames(1);

@@ -219,6 +219,12 @@ TEST(MadeObjectPairsTest, AsManyMadeAgainAsLiveSavedStandForTheLiveOnes)
          By::Order,
          {0, 1}},
         {"none said to have ended", threeGuards, {}, {M("guard", 60, -60)}, By::NameClassAndPlace, {0}},
+        {"the first said to have ended, the rest said nothing of",
+         threeGuards,
+         {true},
+         {M("guard", 60, -60), M("guard", 60, -60)},
+         By::NameClassAndPlace,
+         {1, 2}},
     };
     for (const auto& c : cases)
     {
