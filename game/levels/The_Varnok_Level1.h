@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <vector>
 
 #include "foundation/math/Math_Point2D.h"
 #include "framework/loop/Zemira_Level.h"
@@ -62,6 +63,10 @@ public:
 
     // The centre of cell (column, row), both 0 to 8.
     static Math::Point2D GetCellCentre(int32_t column, int32_t row);
+    // Whether a player starting in the centre room can walk to every corner
+    // an act sends them to (see RoomReach), given the frames of the grid's
+    // rooms in the order the act-1 build lays them out: columns, then rows.
+    static bool ReachesEveryActCorner(const std::vector<uint32_t>& frames);
 
     // A pause menu button took this frame's left click. The click is the
     // menu's: the player, updated after the level, does not fire it too

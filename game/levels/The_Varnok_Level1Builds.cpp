@@ -33,22 +33,8 @@ uint32_t DrawRoomFrame()
     return draw == 1 || draw == 2 ? static_cast<uint32_t>(draw) : 0u;
 }
 
-// Whether a player starting in the centre room can walk to every corner an
-// act sends them to, with the rooms' frames drawn in the order the grid is
-// laid out (columns, then rows).
-bool ReachesEveryActCorner(const std::vector<uint32_t>& frames)
-{
-    const int32_t middle = Level1::kGridSize / 2;
-    const RoomReach reach(Level1::kGridSize, frames, middle, middle);
-    for (const Math::Point2D& corner : {kAct1Corner, kAct2Corner, kAct3Corner, kAct4Corner})
-    {
-        const auto column = static_cast<int32_t>(corner.x / Level1::kCellSpacing) + middle;
-        const auto row = static_cast<int32_t>(corner.y / Level1::kCellSpacing) + middle;
-        if (!reach.Reaches(column, row))
-            return false;
-    }
-    return true;
-}
+// How many times the act-1 build draws the grid's rooms at most.
+constexpr int32_t kMostRoomDraws = 1000;
 
 // The draws of RandomIntRange(0, 10) that place a spawn on a cell.
 constexpr int32_t kAct3SpawnDraws = 3;
@@ -151,6 +137,20 @@ void Level1::ScatterSpawns(int32_t threshold, const char* spawnName, const char*
     }
 }
 
+bool Level1::ReachesEveryActCorner(const std::vector<uint32_t>& frames)
+{
+    const int32_t middle = kGridSize / 2;
+    const RoomReach reach(kGridSize, frames, middle, middle);
+    for (const Math::Point2D& corner : {kAct1Corner, kAct2Corner, kAct3Corner, kAct4Corner})
+    {
+        const auto column = static_cast<int32_t>(corner.x / kCellSpacing) + middle;
+        const auto row = static_cast<int32_t>(corner.y / kCellSpacing) + middle;
+        if (!reach.Reaches(column, row))
+            return false;
+    }
+    return true;
+}
+
 void Level1::BuildAct1()
 {
     std::vector<Core::Pointer<RoomClass>> rooms;
@@ -172,10 +172,12 @@ void Level1::BuildAct1()
     }
     // A grid that shuts the player in, or away from a corner, is drawn
     // again, the frames alone, cell by cell in the same order (the rooms
-    // made above stay); about one run in 57 needs it. The rooms take their
-    // frames before their first update.
+    // made above stay); about one run in 57 needs it, and a thousand draws
+    // in a row that all fail never come (the bound only keeps a broken
+    // random source from hanging the start). The rooms take their frames
+    // before their first update.
     roomDraws = 1;
-    while (!ReachesEveryActCorner(frames))
+    while (!ReachesEveryActCorner(frames) && roomDraws < kMostRoomDraws)
     {
         for (uint32_t& frame : frames)
             frame = DrawRoomFrame();

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "game/content/The_Varnok_CollisionActors.h"
+#include "game/levels/The_Varnok_Level1.h"
 #include "game/levels/The_Varnok_RoomReach.h"
 
 namespace
@@ -148,3 +149,34 @@ TEST(RoomReachTest, NothingOffTheGridIsReached)
     EXPECT_FALSE(outside.Reaches(2, 1)) << "a start off the grid reaches nothing";
 }
 } // namespace
+
+// The level's check looks at the corner each act sends the player to: with
+// the rest of the grid four-way, any one of them closed alone (a cage's
+// frame) fails it, and another room of the edge closed does not.
+TEST(RoomReachTest, TheLevelsCheckLooksAtEachActsCorner)
+{
+    const struct
+    {
+        const char* what;
+        int32_t column;
+        int32_t row;
+        bool reached;
+    } cases[] = {
+        {"act 1's corner, the north-west, closed", 0, 8, false},
+        {"act 2's corner, the south-east, closed", 8, 0, false},
+        {"act 3's corner, the north-east, closed", 8, 8, false},
+        {"act 4's corner, the south-west, closed", 0, 0, false},
+        {"the middle of the north edge closed", 4, 8, true},
+        {"the room beside the north-west corner closed", 1, 8, true},
+    };
+    const int32_t size = Level1::kGridSize;
+    std::vector<uint32_t> frames(size_t(size * size), 0u);
+    EXPECT_TRUE(Level1::ReachesEveryActCorner(frames));
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        std::vector<uint32_t> closed = frames;
+        closed[size_t(c.column * size + c.row)] = Level1::kCageFrame;
+        EXPECT_EQ(Level1::ReachesEveryActCorner(closed), c.reached);
+    }
+}
